@@ -21,7 +21,10 @@ CLockGuard::CLockGuard(CCriticalLock* lock, bool lockNow)
     }
 }
 
-CLockGuard::~CLockGuard() { Unlock(); }
+CLockGuard::~CLockGuard()
+{
+    Unlock();
+}
 
 int CLockGuard::Unlock()
 {
@@ -35,16 +38,16 @@ int CLockGuard::Unlock()
 
 namespace LogFile {
 namespace {
-    QString g_folder;
-    qint64 g_fullSize = 20971520;
-    bool g_overflow = true;
+QString g_folder;
+qint64 g_fullSize = 20971520;
+bool g_overflow = true;
 
-    QString ProgramPath()
-    {
-        if (QCoreApplication::instance())
-            return QCoreApplication::applicationFilePath();
-        return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    }
+QString ProgramPath()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
 } // namespace
 
 QString Folder()
@@ -57,10 +60,22 @@ QString Folder()
     return program.absolutePath() + QStringLiteral("/log-") + name;
 }
 
-void SetFolder(const QString& folder) { g_folder = folder; }
-qint64 FullSize() { return g_fullSize; }
-void SetFullSize(qint64 bytes) { g_fullSize = bytes; }
-void SetOverflowFiles(bool enabled) { g_overflow = enabled; }
+void SetFolder(const QString& folder)
+{
+    g_folder = folder;
+}
+qint64 FullSize()
+{
+    return g_fullSize;
+}
+void SetFullSize(qint64 bytes)
+{
+    g_fullSize = bytes;
+}
+void SetOverflowFiles(bool enabled)
+{
+    g_overflow = enabled;
+}
 
 } // namespace LogFile
 
@@ -70,13 +85,29 @@ int WriteLog(const char* format, ...)
     if (!format || !*format)
         return 0;
 
-    char message[8192];
+    // The message is formatted whole, then cut to the 8191 bytes a fixed
+    // 8192-byte buffer holds, on a character boundary of the file's GBK.
+    char small[1024];
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(message, sizeof(message), format, args);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(small, sizeof(small), format, args);
     va_end(args);
-    if (n < 0)
+    if (n < 0) {
+        va_end(again);
         return 0;
+    }
+    QByteArray utf8;
+    if (n < int(sizeof(small))) {
+        utf8 = QByteArray(small, n);
+    } else {
+        utf8.resize(n + 1);
+        std::vsnprintf(utf8.data(), utf8.size(), format, again);
+        utf8.resize(n);
+    }
+    va_end(again);
+    const QByteArray message = Gbk::EncodeCut(QString::fromUtf8(utf8), 8191);
 
     const QString folder = LogFile::Folder();
     QDir().mkpath(folder);
@@ -97,9 +128,8 @@ int WriteLog(const char* format, ...)
         return 0;
     // Sources and callers hand UTF-8; the file holds GBK like every other
     // text file of the system.
-    const QString line = QString::asprintf("%02d-%02d-%02d %02d:%02d:%02d-- ", d.year(), d.month(), d.day(), t.hour(),
-                             t.minute(), t.second())
-        + QString::fromUtf8(message) + QStringLiteral("\r\n");
-    file.write(Gbk::Encode(line));
+    const QString stamp = QString::asprintf(
+        "%02d-%02d-%02d %02d:%02d:%02d-- ", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+    file.write(stamp.toLatin1() + message + "\r\n");
     return 0;
 }
