@@ -112,10 +112,31 @@ bool HasBreak(const QString& s)
     return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
 }
 
+// A name is written only when the file's reader would find it again.
+bool RoundTrips(const QString& s)
+{
+    return Gbk::Decode(Gbk::Encode(s), false) == s;
+}
+
+bool ValidSection(const QString& s)
+{
+    return !HasBreak(s) && !s.contains(QLatin1Char(']')) && RoundTrips(s);
+}
+
+bool ValidKey(const QString& k)
+{
+    return !k.isEmpty() && !HasBreak(k) && !k.contains(QLatin1Char('=')) && !k.startsWith(QLatin1Char(';'))
+        && !k.startsWith(QLatin1Char('[')) && RoundTrips(k);
+}
+
 } // namespace
 
-QString Lookup(const QByteArray& text, const QString& section, const QString& key)
+QString Lookup(const QByteArray& text, const QString& sectionName, const QString& keyName)
 {
+    // Names are compared without their surrounding blanks, as the file's
+    // names are read.
+    const QString section = sectionName.trimmed();
+    const QString key = keyName.trimmed();
     bool inSection = false;
     bool seenSection = false;
     for (const Line& line : SplitLines(text)) {
@@ -133,10 +154,11 @@ QString Lookup(const QByteArray& text, const QString& section, const QString& ke
     return QString();
 }
 
-bool Write(QByteArray& text, const QString& section, const QString& key, const QString& value)
+bool Write(QByteArray& text, const QString& sectionName, const QString& keyName, const QString& value)
 {
-    if (key.trimmed().isEmpty() || HasBreak(key) || key.contains(QLatin1Char('=')) || HasBreak(section)
-        || section.contains(QLatin1Char(']')))
+    const QString section = sectionName.trimmed();
+    const QString key = keyName.trimmed();
+    if (!ValidSection(section) || !ValidKey(key))
         return false;
 
     QString flat = value;

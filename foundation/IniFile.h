@@ -11,15 +11,17 @@
 namespace IniText {
 
 // The value of key in section, or a null QString when the section or key is
-// missing. Surrounding blanks and one pair of matching quotes are removed.
+// missing. Names are matched ignoring case and surrounding blanks. Surrounding blanks and one pair of
+// matching quotes are removed.
 QString Lookup(const QByteArray& text, const QString& section, const QString& key);
 
 // The text with key in section set to value. Every other byte is kept; a
 // missing section is appended at the end, a missing key after the last line
 // of its section. Line breaks in the value become spaces so a value can
-// never add lines of its own. Returns false (text untouched) for a section or
-// key that could not be read back (empty, or holding a line break, a "]" in
-// the section or a "=" in the key).
+// never add lines of its own. Names are taken without surrounding blanks.
+// Returns false (text untouched) for a section or key that could not be read
+// back: an empty key, a line break, a "]" in the section, a "=" in the key or
+// a ";" or "[" at its start, or a character GBK cannot hold.
 bool Write(QByteArray& text, const QString& section, const QString& key, const QString& value);
 
 // GetPrivateProfileInt's reading of a value: blanks, a sign, an optional

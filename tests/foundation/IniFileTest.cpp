@@ -99,8 +99,9 @@ TEST(IniText, WriteChangesOnlyItsOwnLine)
 TEST(IniText, WriteRefusesNamesThatCouldNotBeReadBack)
 {
     const QByteArray original("[A]\r\nk=1\r\n");
-    const char* bad[][2]
-        = { { "A", "" }, { "A", "a=b" }, { "A", "k\nx" }, { "A]", "k" }, { "A\r\n[B", "k" } };
+    // Each of these could never be found again by a reader of the file.
+    const char* bad[][2] = { { "A", "" }, { "A", "  " }, { "A", "a=b" }, { "A", "k\nx" }, { "A]", "k" },
+        { "A\r\n[B", "k" }, { "A", ";k" }, { "A", "[k]" }, { "A", "한k" }, { "한", "k" } };
     for (const auto& b : bad) {
         QByteArray text = original;
         EXPECT_FALSE(
