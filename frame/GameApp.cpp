@@ -1,5 +1,6 @@
 #include "GameApp.h"
 
+#include "FontSetup.h"
 #include "GbkCodec.h"
 #include "Helpers.h"
 #include "IniFile.h"
@@ -67,6 +68,9 @@ bool CGameApp::InitInstance(const QStringList& arguments)
         return false;
     }
 
+    // The face names of the layout files and skins map onto installed fonts.
+    if (QCoreApplication::instance())
+        InstallFontSubstitutions();
     ReadSkinFolder();
 
     m_pGameDlg = CreateGameDlg();

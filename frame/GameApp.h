@@ -3,6 +3,7 @@
 // the game's main dialog), ends it, and offers the folder helpers, the sound
 // gates, the chat-line helpers and the mapping between table seats and view
 // positions. Each game derives from it and provides CreateGameDlg.
+#include "AvatarSet.h"
 #include "GameDialogLink.h"
 
 #include <QString>
@@ -69,6 +70,8 @@ public:
     static CGameApp* Instance();
 
     bool m_bSoundOn = true;
+    // The players' portraits, loaded by the frame at start-up.
+    CAvatarSet m_Portraits;
 
 protected:
     // The editions that must be started by the lobby refuse an empty
