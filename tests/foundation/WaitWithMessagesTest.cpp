@@ -2,6 +2,7 @@
 #include "Clock.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -83,4 +84,16 @@ TEST(WaitWithMessages, NestedWaitMovesTheOuterEnd)
     // A wait of no time returns at once.
     WaitWithMessages(0, nullptr);
     WaitWithMessages(-5, nullptr);
+}
+
+TEST(GetCursorRect, HundredSquareAtTheCursorInWindowCoordinates)
+{
+    QCursor::setPos(100, 200);
+    if (QCursor::pos() != QPoint(100, 200))
+        GTEST_SKIP() << "the platform does not move the cursor";
+    QWidget window;
+    window.move(10, 20);
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(GetCursorRect(&window), Rect::FromXYWH(100 - origin.x(), 200 - origin.y(), 100, 100));
+    EXPECT_EQ(GetCursorRect(nullptr), (Rect { 100, 200, 200, 300 }));
 }
