@@ -285,9 +285,13 @@ int CIniFile::GetInt(const QString& section, const QString& key, int defaultValu
 QString CIniFile::GetString(const QString& section, const QString& key, const QString& defaultValue) const
 {
     QString value = IniText::Lookup(ReadFile(DiskPath()), section, key);
-    if (value.isNull())
+    if (value.isNull()) {
+        // The default comes back without its trailing blanks.
         value = defaultValue;
-    QByteArray bytes = Gbk::Encode(value);
+        while (value.endsWith(QLatin1Char(' ')))
+            value.chop(1);
+    }
+    const QByteArray bytes = Gbk::Encode(value);
     if (bytes.size() <= 8191)
         return value.isNull() ? QStringLiteral("") : value;
     return Gbk::Decode(Gbk::CutBytes(bytes, 8191), false);

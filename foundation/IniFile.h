@@ -39,7 +39,8 @@ public:
 
     int GetInt(const QString& section, const QString& key, int defaultValue) const;
     // At most 8191 GBK bytes of the value come back, cut on a character
-    // boundary, as a fixed 8192-byte buffer would hold.
+    // boundary, as a fixed 8192-byte buffer would hold. A missing key gives
+    // the default without its trailing blanks.
     QString GetString(
         const QString& section, const QString& key, const QString& defaultValue = QString()) const;
     // Creates the file, the section and the key when missing. Failures are

@@ -140,7 +140,7 @@ TEST(CIniFile, ReadsAndWritesGbkFilesInPlace)
 
     // A missing file gives the defaults and is created by the first write.
     EXPECT_EQ(ini.GetInt(QStringLiteral("皮肤"), QStringLiteral("num"), 3), 3);
-    EXPECT_EQ(ini.GetString(QStringLiteral("皮肤"), QStringLiteral("path"), QStringLiteral("def")),
+    EXPECT_EQ(ini.GetString(QStringLiteral("皮肤"), QStringLiteral("path"), QStringLiteral("def  ")),
         QStringLiteral("def"));
     ini.WriteString(QStringLiteral("皮肤"), QStringLiteral("path"), QStringLiteral(".\\Skin\\蓝色\\"));
     EXPECT_EQ(ReadAll(path), G("[皮肤]\r\npath=.\\Skin\\蓝色\\\r\n"));
