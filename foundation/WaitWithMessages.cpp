@@ -9,12 +9,17 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
 // The program-wide start of the current wait and the last time read.
 std::uint32_t g_waitStart = 0;
 std::uint32_t g_waitLast = 0;
+// The same start on the real clock. With the real program clock both agree;
+// under a test clock that nobody advances the wait still ends.
+std::chrono::steady_clock::time_point g_realStart;
 
 class LeftClickFilter : public QObject {
 public:
@@ -52,6 +57,7 @@ void WaitWithMessages(int ms, QWidget* window)
 {
     g_waitStart = Clock::TimeGetTime();
     g_waitLast = g_waitStart;
+    g_realStart = std::chrono::steady_clock::now();
     if (ms <= 0 || !QCoreApplication::instance())
         return;
 
@@ -64,9 +70,13 @@ void WaitWithMessages(int ms, QWidget* window)
     for (;;) {
         g_waitLast = Clock::TimeGetTime();
         const auto left = static_cast<std::int32_t>(g_waitStart + std::uint32_t(ms) - g_waitLast);
-        if (left <= 0)
+        const auto realLeft = ms
+            - std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - g_realStart)
+                  .count();
+        if (left <= 0 || realLeft <= 0)
             break;
-        wake.start(left);
+        wake.start(int(std::min<std::int64_t>(left, realLeft)));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     QCoreApplication::instance()->removeEventFilter(&filter);

@@ -9,7 +9,8 @@ class QWidget;
 // the window (or at any widget when window is null) are dropped. The start
 // time is shared by the whole program, so a wait begun by a handler inside
 // another wait moves the outer wait's end to the inner start plus the outer
-// duration. User-interface thread only.
+// duration. Under a test clock that is never advanced the wait also ends
+// after the same real time, so it cannot hang. User-interface thread only.
 void WaitWithMessages(int ms, QWidget* window);
 
 // A 100 x 100 rectangle whose top-left corner is the mouse position in the

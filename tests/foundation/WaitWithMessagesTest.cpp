@@ -81,9 +81,12 @@ TEST(WaitWithMessages, NestedWaitMovesTheOuterEnd)
     // The outer wait now ends at the inner start plus its own 500 ms.
     EXPECT_EQ(clock.Now(), 1800);
 
-    // A wait of no time returns at once.
+    // A wait of no time returns at once; one under a clock nobody moves ends
+    // after the same real time.
     WaitWithMessages(0, nullptr);
     WaitWithMessages(-5, nullptr);
+    WaitWithMessages(20, nullptr);
+    EXPECT_EQ(clock.Now(), 1800);
 }
 
 TEST(GetCursorRect, HundredSquareAtTheCursorInWindowCoordinates)
