@@ -90,7 +90,10 @@ QString MakeRelativePath(const QString& filePath, const QString& moduleName)
     const QStringList from = base.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const QStringList to = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     qsizetype common = 0;
-    while (common < from.size() && common < to.size() && from[common] == to[common])
+    // Folder names compare ignoring case, as the stored texts were made on
+    // a case-blind file system (and callers may lower-case the path first).
+    while (common < from.size() && common < to.size()
+        && from[common].compare(to[common], Qt::CaseInsensitive) == 0)
         ++common;
 
     QString relative;

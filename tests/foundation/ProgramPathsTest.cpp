@@ -59,6 +59,7 @@ TEST(ProgramPaths, RelativePathsKeepTheStoredWindowsForm)
         { parent + QStringLiteral("x.zip"), QStringLiteral("..\\x.zip") },
         { sibling + QStringLiteral("skin.ini"), QStringLiteral("..\\Skin\\蓝色\\skin.ini") },
         { program + QStringLiteral("sub/../d.bmp"), QStringLiteral(".\\d.bmp") },
+        { program.toUpper() + QStringLiteral("pic/e.bmp"), QStringLiteral(".\\pic\\e.bmp") },
         { QStringLiteral("no-separator.bmp"), QString() },
     };
     for (const Case& c : cases)
