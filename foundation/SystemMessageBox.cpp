@@ -9,7 +9,7 @@ SystemMessageBoxHook::Handler& TheHandler()
     return handler;
 }
 
-int ShowReal(QWidget* parent, const QString& text, const QString& caption, unsigned type)
+int ShowReal(QWidget* parent, const QString& text, const QString& caption, int type)
 {
     QMessageBox box(parent);
     box.setText(text);
@@ -56,7 +56,7 @@ int ShowReal(QWidget* parent, const QString& text, const QString& caption, unsig
 }
 } // namespace
 
-int SystemMessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type)
+int SystemMessageBox(QWidget* parent, const QString& text, const QString& caption, int type)
 {
     if (TheHandler())
         return TheHandler()(parent, text, caption, type);

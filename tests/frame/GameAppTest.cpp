@@ -61,13 +61,13 @@ private:
 struct MessageCapture {
     struct Shown {
         QString text;
-        unsigned type;
+        int type;
     };
     std::vector<Shown> shown;
     MessageCapture()
     {
         SystemMessageBoxHook::SetHandler(
-            [this](QWidget*, const QString& text, const QString&, unsigned type) {
+            [this](QWidget*, const QString& text, const QString&, int type) {
                 shown.push_back({ text, type });
                 return IDOK;
             });
