@@ -145,7 +145,7 @@ public:
     }
 
 private:
-    const QByteArray& m_text;
+    const QByteArray m_text;
     qsizetype m_pos = 0;
 };
 
