@@ -1,9 +1,12 @@
 #include "Helpers.h"
 
+#include "GbkCodec.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -37,6 +40,26 @@ bool IsNumericText(const QString& text, int count, bool allowSigns)
 QString IntToString(int value)
 {
     return QString::number(value);
+}
+
+QByteArray FormatGbkV(const char* format, va_list args, qsizetype maxBytes)
+{
+    if (!format)
+        return QByteArray();
+    char small[1024];
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(small, sizeof(small), format, args);
+    QByteArray utf8;
+    if (n >= 0 && n < int(sizeof(small))) {
+        utf8 = QByteArray(small, n);
+    } else if (n >= 0) {
+        utf8.resize(qsizetype(n) + 1);
+        std::vsnprintf(utf8.data(), utf8.size(), format, again);
+        utf8.resize(n);
+    }
+    va_end(again);
+    return Gbk::EncodeCut(QString::fromUtf8(utf8), maxBytes);
 }
 
 std::int32_t AtoL(const QString& text)

@@ -4,7 +4,9 @@
 // rank titles, rectangles and resize-handle points.
 #include "Geometry.h"
 
+#include <QByteArray>
 #include <QString>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +21,11 @@ QString SplitAtFirst(QString& text, const QString& separator);
 bool IsNumericText(const QString& text, int count, bool allowSigns = false);
 
 QString IntToString(int value);
+
+// printf-style formatting of UTF-8 arguments into the GBK bytes a fixed
+// buffer of maxBytes + 1 would hold: cut to maxBytes, never inside a
+// double-byte character. Empty when the format is invalid.
+QByteArray FormatGbkV(const char* format, va_list args, qsizetype maxBytes);
 
 // The C library's atol/atoi readings of a decimal text: leading blanks, a
 // sign, digits up to the first other character; 0 when there are none. A

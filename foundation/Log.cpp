@@ -1,6 +1,7 @@
 #include "Log.h"
 
 #include "GbkCodec.h"
+#include "Helpers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -85,29 +86,12 @@ int WriteLog(const char* format, ...)
     if (!format || !*format)
         return 0;
 
-    // The message is formatted whole, then cut to the 8191 bytes a fixed
-    // 8192-byte buffer holds, on a character boundary of the file's GBK.
-    char small[1024];
+    // Formatted whole, then cut to the 8191 bytes a fixed 8192-byte buffer
+    // holds, on a character boundary of the file's GBK.
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(small, sizeof(small), format, args);
+    const QByteArray message = FormatGbkV(format, args, 8191);
     va_end(args);
-    if (n < 0) {
-        va_end(again);
-        return 0;
-    }
-    QByteArray utf8;
-    if (n < int(sizeof(small))) {
-        utf8 = QByteArray(small, n);
-    } else {
-        utf8.resize(n + 1);
-        std::vsnprintf(utf8.data(), utf8.size(), format, again);
-        utf8.resize(n);
-    }
-    va_end(again);
-    const QByteArray message = Gbk::EncodeCut(QString::fromUtf8(utf8), 8191);
 
     const QString folder = LogFile::Folder();
     QDir().mkpath(folder);

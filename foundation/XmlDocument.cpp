@@ -3,11 +3,13 @@
 #include "GbkCodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1162,22 +1164,71 @@ bool CXmlDocument::Load(const QString& path)
     return Parse();
 }
 
+namespace {
+
+// Writes a file whole through a temporary file beside it that replaces the
+// old one only once every byte is on disk; on any failure the old file stays
+// as it was. (Each write is checked: a short write is a failure.)
+bool ReplaceFile(const QString& path, const QByteArray& bytes, int* err)
+{
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temp = target + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        *err = errno;
+        return false;
+    }
+    struct stat old { };
+    mode_t mode;
+    if (::stat(target.constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    auto fail = [&](int e) {
+        *err = e;
+        ::close(fd);
+        ::unlink(temp.constData());
+        return false;
+    };
+    if (::fchmod(fd, mode) != 0)
+        return fail(errno);
+    const char* p = bytes.constData();
+    size_t left = size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(n < 0 ? errno : EIO);
+        p += n;
+        left -= size_t(n);
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        *err = errno;
+        ::unlink(temp.constData());
+        return false;
+    }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        *err = errno;
+        ::unlink(temp.constData());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CXmlDocument::Save(const QString& path)
 {
     const QByteArray bytes = ConvertsUtf8(m_strText) ? AnsiToUtf8(m_strText) : m_strText;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_strResult = ErrorText(errno ? errno : EACCES);
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const int err = errno ? errno : EIO;
-        file.cancelWriting();
-        m_strResult = ErrorText(err);
-        return false;
-    }
-    if (!file.commit()) {
-        m_strResult = ErrorText(errno ? errno : EIO);
+    int err = 0;
+    if (!ReplaceFile(path, bytes, &err)) {
+        m_strResult = ErrorText(err ? err : EIO);
         return false;
     }
     m_strResult = QByteArray::number(bytes.size()) + " bytes";
