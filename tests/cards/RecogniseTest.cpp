@@ -200,3 +200,30 @@ TEST_F(LandlordRules, DuplicateRemoval)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RecogniseWildCards, OnlyJokerSetsAreReadOnEveryTable)
+{
+    CCardLogic logic;
+    logic.Setup(4, 3, 0, 162);
+    logic.m_bWildCards = 1;
+    struct Case {
+        const char* cards;
+        std::vector<int> kinds;
+    } cases[] = { { "SJ BJ", { 102, 102 } }, { "SJ SJ SJ", { 7, 7 } }, { "SJ 5", {} }, { "5 5", { 2 } },
+        { "A SJ SJ", {} } };
+    for (const auto& c : cases) {
+        const auto cards = cardtext::Cards(c.cards);
+        PatternResults results;
+        logic.Analyse(cards.data(), static_cast<int>(cards.size()), results);
+        std::vector<int> kinds;
+        for (const auto& r : results) {
+            kinds.push_back(r.kind);
+            EXPECT_EQ(r.cards[0], cards[0]) << c.cards;
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.cards;
+    }
+}
+
+} // namespace
