@@ -156,9 +156,9 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
     CardPlaces work;
     CopyPlaces(work, cards, count);
     FaceCountList faces;
-    CountFaces(faces, kMaxCardPlaces, work.data(), table);
+    CountFaces(faces, count, work.data(), table);
     const int f = faces.size();
-    SortCards(work.data(), kMaxCardPlaces, table, 2);
+    SortCards(work.data(), count, table, 2);
     FaceCountList sizes;
     CountGroupSizes(faces, sizes);
     const int s1 = LookupFaceCount(sizes, 1);
@@ -169,7 +169,7 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
         big = big || (PairCount(pair) >= 4 && PairCount(pair) <= 19);
 
     auto finish = [&](int kind, bool sequence) {
-        BuildKey(work.data(), kMaxCardPlaces, table, result.key, sequence);
+        BuildKey(work.data(), count, table, result.key, sequence);
         result.kind = static_cast<std::int16_t>(kind);
         return kind;
     };
@@ -177,12 +177,12 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
         return value >= m_byMinMax[static_cast<std::size_t>(minPlace)]
             && value <= m_byMinMax[static_cast<std::size_t>(maxPlace)];
     };
-    auto runs = [&](int n) { return IsSequenceOfCount(n, work.data(), kMaxCardPlaces, table); };
-    auto flush = [&] { return IsFlush(work.data(), kMaxCardPlaces); };
-    auto drop = [&](int n) { ReplaceGroupsOfCount(n, work.data(), kMaxCardPlaces, table, -1); };
+    auto runs = [&](int n) { return IsSequenceOfCount(n, work.data(), count, table); };
+    auto flush = [&] { return IsFlush(work.data(), count); };
+    auto drop = [&](int n) { ReplaceGroupsOfCount(n, work.data(), count, table, -1); };
 
     if (m_bWildCards) {
-        const int jokers = CountJokers(work.data(), kMaxCardPlaces, table);
+        const int jokers = CountJokers(work.data(), count, table);
         if (jokers == valid)
             return finish(BombKindOfCount(jokers), false);
     }
@@ -217,7 +217,7 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
     }
     // f: run of one-suit triples.
     if (listed(9) && f >= 2 && within(kFlushTripleRunMin, kFlushTripleRunMax, s3) && s2 == 0 && s1 == 0
-        && 3 * s3 == valid && runs(3) && GroupsOfCountAreFlush(3, work.data(), kMaxCardPlaces, table))
+        && 3 * s3 == valid && runs(3) && GroupsOfCountAreFlush(3, work.data(), count, table))
         return finish(9, true);
     // g: runs of faces each held N times.
     if (f >= 2) {
@@ -311,7 +311,7 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
     // r: any other set.
     if (listed(19) || listed(20) || listed(21) || listed(22)) {
         const bool isFlush = flush();
-        if (IsSameOrder(work.data(), kMaxCardPlaces))
+        if (IsSameOrder(work.data(), count))
             return finish(isFlush ? 19 : 20, false);
         return finish(isFlush ? 21 : 22, false);
     }
@@ -331,9 +331,9 @@ int CCardLogic::FindSpecialPattern(
     CardPlaces work;
     CopyPlaces(work, cards, count);
     FaceCountList faces;
-    CountFaces(faces, kMaxCardPlaces, work.data(), table);
+    CountFaces(faces, count, work.data(), table);
     const int f = faces.size();
-    SortCards(work.data(), kMaxCardPlaces, table, 2);
+    SortCards(work.data(), count, table, 2);
     FaceCountList sizes;
     CountGroupSizes(faces, sizes);
     const int s1 = LookupFaceCount(sizes, 1);
@@ -344,7 +344,7 @@ int CCardLogic::FindSpecialPattern(
 
     auto finish = [&](int kind) {
         result.cards = work;
-        BuildKey(work.data(), kMaxCardPlaces, table, result.key, false);
+        BuildKey(work.data(), count, table, result.key, false);
         result.kind = static_cast<std::int16_t>(kind);
         return kind;
     };
@@ -353,10 +353,10 @@ int CCardLogic::FindSpecialPattern(
             return 0;
         // The stored cards keep the kickers; only the key leaves them out.
         CardPlaces keyCards = work;
-        ReplaceGroupsOfCount(1, keyCards.data(), kMaxCardPlaces, table, -1);
-        ReplaceGroupsOfCount(2, keyCards.data(), kMaxCardPlaces, table, -1);
+        ReplaceGroupsOfCount(1, keyCards.data(), count, table, -1);
+        ReplaceGroupsOfCount(2, keyCards.data(), count, table, -1);
         result.cards = work;
-        BuildKey(keyCards.data(), kMaxCardPlaces, table, result.key, false);
+        BuildKey(keyCards.data(), count, table, result.key, false);
         result.kind = 104;
         return 104;
     }
@@ -380,7 +380,7 @@ void CCardLogic::BuildKey(const CardId* cards, int count, CardTable table, std::
     count = std::clamp(count, 0, kMaxCardPlaces);
     CardPlaces work;
     CopyPlaces(work, cards, count);
-    NormalizeCards(work.data(), kMaxCardPlaces);
+    NormalizeCards(work.data(), count);
     if (!sequence) {
         for (int i = 0; i < count; ++i) {
             if (work[static_cast<std::size_t>(i)] != -1)
@@ -390,7 +390,7 @@ void CCardLogic::BuildKey(const CardId* cards, int count, CardTable table, std::
     }
     SortCards(work.data(), count, table, 3);
     // Every card of one key shares the run row, so it is looked up once.
-    const int row = RunRowOf(work.data(), kMaxCardPlaces);
+    const int row = RunRowOf(work.data(), count);
     for (int i = 0; i < count; ++i) {
         const CardId card = work[static_cast<std::size_t>(i)];
         if (card < 0)

@@ -35,22 +35,23 @@ bool CCardLogic::IsConsecutiveInRow(const std::uint8_t* row, int rowLength, cons
     if (!row || !faces || count <= 0)
         return false;
     rowLength = std::clamp(rowLength, 0, kSeqRowLength);
-    // The places of each value in the row, as bits.
-    std::array<std::uint32_t, 256> placesOf {};
-    for (int p = 0; p < rowLength; ++p)
-        placesOf[row[p]] |= 1u << p;
+    // Each place holding a wanted face counts once per card of that face.
+    std::array<std::uint8_t, 256> held {};
     int wanted = 0;
-    int found = 0;
-    std::uint32_t occupied = 0;
     for (int i = 0; i < count; ++i) {
         if (faces[i] == -1)
             continue;
         ++wanted;
-        if (faces[i] < 0 || faces[i] > 255)
+        if (faces[i] >= 0 && faces[i] <= 255 && held[static_cast<std::size_t>(faces[i])] < 255)
+            ++held[static_cast<std::size_t>(faces[i])];
+    }
+    int found = 0;
+    std::uint32_t occupied = 0;
+    for (int p = 0; p < rowLength; ++p) {
+        if (held[row[p]] == 0)
             continue;
-        const std::uint32_t places = placesOf[static_cast<std::size_t>(faces[i])];
-        found += std::popcount(places);
-        occupied |= places;
+        found += held[row[p]];
+        occupied |= 1u << p;
     }
     if (found != wanted || found < 2)
         return false;

@@ -107,7 +107,7 @@ public:
     void addOne(std::int16_t key);
 
 private:
-    std::array<std::uint32_t, kMaxCardPlaces> m_items {};
+    std::array<std::uint32_t, kMaxCardPlaces> m_items; // read below m_size only
     int m_size = 0;
 };
 
