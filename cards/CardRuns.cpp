@@ -131,7 +131,7 @@ std::uint8_t CCardLogic::GetSequencePos(CardId card, const CardId* cards, int co
 
 bool CCardLogic::GroupsOfCountAreFlush(int n, const CardId* cards, int count, CardTable table)
 {
-    if (n < 1 || !cards)
+    if (count < 1 || !cards)
         return false;
     FaceCountList counts;
     CountFaces(counts, count, cards, table);
