@@ -64,25 +64,23 @@ void CCardLogic::SortCards(CardId* cards, int count, CardTable table, int mode)
     for (int i = 0; i < count; ++i) {
         if (cards[i] < 0)
             continue;
-        CardGroup g;
-        g.card = cards[i];
+        CardGroup g { cards[i], 255, -1, 0, 255, 255, 255 };
         if (const CardEntry* e = Lookup(table, cards[i])) {
             g.face = e->face;
             g.score = e->score;
             g.order = e->order;
         }
-        g.count = 0;
-        g.rank = 255;
         groups[valid++] = g;
     }
     if (valid == 0)
         return;
+    std::array<std::uint8_t, 256> held {};
     for (int i = 0; i < valid; ++i) {
-        int same = 0;
-        for (int j = 0; j < valid; ++j)
-            same += groups[j].face == groups[i].face ? 1 : 0;
-        groups[i].count = static_cast<std::uint8_t>(std::min(same, 255));
+        if (held[groups[i].face] < 255)
+            ++held[groups[i].face];
     }
+    for (int i = 0; i < valid; ++i)
+        groups[i].count = held[groups[i].face];
     SortGroups(groups, valid, mode);
     std::fill(cards, cards + count, CardId(-1));
     for (int i = 0; i < valid; ++i)

@@ -201,9 +201,15 @@ void CCardLogic::NormalizeCards(CardId* cards, int count)
     if (!cards || count <= 0)
         return;
     int held = 0;
-    for (int i = 0; i < count; ++i)
-        held += cards[i] != -1 ? 1 : 0;
-    const int redTens = CountFaceSuit(cards, count, 10, 2) + CountFaceSuit(cards, count, 10, 0);
+    int redTens = 0;
+    for (int i = 0; i < count; ++i) {
+        if (cards[i] == -1)
+            continue;
+        ++held;
+        const int suit = SuitOfCard(cards[i]);
+        if ((suit == 2 || suit == 0) && FaceOf(cards[i]) == 10)
+            ++redTens;
+    }
     if (held <= 1 || redTens == held || redTens == 0)
         return;
     const CardId clubs = FindCard(10, 1, 1);

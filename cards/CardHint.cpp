@@ -458,7 +458,9 @@ void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& la
     };
     if (firstBeating(candidates))
         return;
-    if (last.kind != 1 && last.kind != 2 && last.kind != 7)
+    // Cards broken out of larger groups are offered only to a caller whose
+    // array holds no proposal yet.
+    if ((last.kind != 1 && last.kind != 2 && last.kind != 7) || !out.empty())
         return;
     PatternResults broken;
     if (last.kind == 1) {

@@ -140,6 +140,13 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
     CopyPlaces(result.cards, cards, count);
     CopyPlaces(result.given, given, givenCount);
 
+    std::array<bool, 128> enabled {};
+    for (const auto& def : m_vecPatterns) {
+        if (def.id > 0 && def.id < static_cast<int>(enabled.size()))
+            enabled[static_cast<std::size_t>(def.id)] = true;
+    }
+    auto listed = [&](int kind) { return kind > 0 && kind < 128 && enabled[static_cast<std::size_t>(kind)]; };
+
     const int special = FindSpecialPattern(cards, count, table, result, given, givenCount);
     if (special == -1)
         return 0;
@@ -149,9 +156,9 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
     CardPlaces work;
     CopyPlaces(work, cards, count);
     FaceCountList faces;
-    CountFaces(faces, kMaxCardPlaces, work.data(), table);
+    CountFaces(faces, count, work.data(), table);
     const int f = faces.size();
-    SortCards(work.data(), kMaxCardPlaces, table, 2);
+    SortCards(work.data(), count, table, 2);
     FaceCountList sizes;
     CountGroupSizes(faces, sizes);
     const int s1 = LookupFaceCount(sizes, 1);
@@ -162,7 +169,7 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
         big = big || (PairCount(pair) >= 4 && PairCount(pair) <= 19);
 
     auto finish = [&](int kind, bool sequence) {
-        BuildKey(work.data(), kMaxCardPlaces, table, result.key, sequence);
+        BuildKey(work.data(), count, table, result.key, sequence);
         result.kind = static_cast<std::int16_t>(kind);
         return kind;
     };
@@ -170,53 +177,53 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
         return value >= m_byMinMax[static_cast<std::size_t>(minPlace)]
             && value <= m_byMinMax[static_cast<std::size_t>(maxPlace)];
     };
-    auto runs = [&](int n) { return IsSequenceOfCount(n, work.data(), kMaxCardPlaces, table); };
-    auto flush = [&] { return IsFlush(work.data(), kMaxCardPlaces); };
-    auto drop = [&](int n) { ReplaceGroupsOfCount(n, work.data(), kMaxCardPlaces, table, -1); };
+    auto runs = [&](int n) { return IsSequenceOfCount(n, work.data(), count, table); };
+    auto flush = [&] { return IsFlush(work.data(), count); };
+    auto drop = [&](int n) { ReplaceGroupsOfCount(n, work.data(), count, table, -1); };
 
     if (m_bWildCards) {
-        const int jokers = CountJokers(work.data(), kMaxCardPlaces, table);
+        const int jokers = CountJokers(work.data(), count, table);
         if (jokers == valid)
             return finish(BombKindOfCount(jokers), false);
     }
 
     // a-c: one face held once, twice or three times.
-    if (f == 1 && s1 == 1 && IsListed(1))
+    if (f == 1 && s1 == 1 && listed(1))
         return finish(1, false);
-    if (f == 1 && s2 == 1 && (IsListed(2) || IsListed(3))) {
-        if (IsListed(3) && flush())
+    if (f == 1 && s2 == 1 && (listed(2) || listed(3))) {
+        if (listed(3) && flush())
             return finish(3, false);
-        if (IsListed(2))
+        if (listed(2))
             return finish(2, false);
     }
-    if (f == 1 && s3 == 1 && (IsListed(7) || IsListed(8))) {
-        if (IsListed(8) && flush())
+    if (f == 1 && s3 == 1 && (listed(7) || listed(8))) {
+        if (listed(8) && flush())
             return finish(8, false);
-        if (IsListed(7))
+        if (listed(7))
             return finish(7, false);
     }
     // d: four or more of one face.
-    if (f == 1 && valid >= 4 && IsListed(BombKindOfCount(valid))) {
-        if (valid == 4 && IsListed(25) && flush())
+    if (f == 1 && valid >= 4 && listed(BombKindOfCount(valid))) {
+        if (valid == 4 && listed(25) && flush())
             return finish(25, false);
-        if (valid == 5 && IsListed(26) && flush())
+        if (valid == 5 && listed(26) && flush())
             return finish(26, false);
         return finish(BombKindOfCount(valid), false);
     }
     // e: four with one single.
-    if (IsListed(24) && f == 2 && big && valid == 5 && s1 == 1) {
+    if (listed(24) && f == 2 && big && valid == 5 && s1 == 1) {
         drop(1);
         return finish(24, false);
     }
     // f: run of one-suit triples.
-    if (IsListed(9) && f >= 2 && within(kFlushTripleRunMin, kFlushTripleRunMax, s3) && s2 == 0 && s1 == 0
-        && 3 * s3 == valid && runs(3) && GroupsOfCountAreFlush(3, work.data(), kMaxCardPlaces, table))
+    if (listed(9) && f >= 2 && within(kFlushTripleRunMin, kFlushTripleRunMax, s3) && s2 == 0 && s1 == 0
+        && 3 * s3 == valid && runs(3) && GroupsOfCountAreFlush(3, work.data(), count, table))
         return finish(9, true);
     // g: runs of faces each held N times.
     if (f >= 2) {
         for (int n = 4; n <= 16; ++n) {
             const int kind = SequenceKindOfLength(n);
-            if (!IsListed(kind))
+            if (!listed(kind))
                 continue;
             const int groups = LookupFaceCount(sizes, static_cast<std::int16_t>(n));
             if (valid == n * groups && within(kGroupRunMin, kGroupRunMax, groups) && runs(n))
@@ -224,7 +231,7 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
         }
     }
     // h: triple with a pair.
-    if (IsListed(11) && f == 2 && !big && s3 == 1 && s1 == 0 && s2 == 1) {
+    if (listed(11) && f == 2 && !big && s3 == 1 && s1 == 0 && s2 == 1) {
         bool ok = true;
         if (m_bPairInTripleKey) {
             if (m_bTripleAbovePair) {
@@ -239,18 +246,18 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
             return finish(11, false);
     }
     // i: triple with two singles.
-    if (IsListed(12) && f >= 3 && !big && s3 == 1 && s1 == 2 && s2 == 0 && !m_bNoTripleTwoSingles) {
+    if (listed(12) && f >= 3 && !big && s3 == 1 && s1 == 2 && s2 == 0 && !m_bNoTripleTwoSingles) {
         drop(1);
         return finish(12, false);
     }
     // j, k: runs of pairs.
-    if (IsListed(6) && within(kFlushPairRunMin, kFlushPairRunMax, s2) && s1 == 0 && !big && s3 == 0 && flush()
+    if (listed(6) && within(kFlushPairRunMin, kFlushPairRunMax, s2) && s1 == 0 && !big && s3 == 0 && flush()
         && runs(2))
         return finish(6, true);
-    if (IsListed(5) && within(kPairRunMin, kPairRunMax, s2) && s1 == 0 && !big && s3 == 0 && runs(2))
+    if (listed(5) && within(kPairRunMin, kPairRunMax, s2) && s1 == 0 && !big && s3 == 0 && runs(2))
         return finish(5, true);
     // l: run of triples with one pair each.
-    if (IsListed(14) && within(kTripleRunWithPairsMin, kTripleRunWithPairsMax, s3) && s2 == s3 && s1 == 0
+    if (listed(14) && within(kTripleRunWithPairsMin, kTripleRunWithPairsMax, s3) && s2 == s3 && s1 == 0
         && !big && runs(3)) {
         bool ok = true;
         if (m_bTriplesAbovePairs) {
@@ -273,38 +280,38 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
         }
     }
     // m: run of triples with two kickers each, not all pairs.
-    if (IsListed(15) && within(kTripleRunPairsMin, kTripleRunPairsMax, s3) && s1 + 2 * s2 == 2 * s3 && !big
+    if (listed(15) && within(kTripleRunPairsMin, kTripleRunPairsMax, s3) && s1 + 2 * s2 == 2 * s3 && !big
         && s2 != s3 && runs(3) && !m_bNoMixedTripleRun) {
         drop(2);
         drop(1);
         return finish(15, true);
     }
     // n: triple with one single.
-    if (IsListed(13) && s3 == 1 && s1 == 1 && s2 == 0 && !big) {
+    if (listed(13) && s3 == 1 && s1 == 1 && s2 == 0 && !big) {
         if (!m_bKeepSingleKicker)
             drop(1);
         return finish(13, false);
     }
     // o: run of triples with one single each.
-    if (IsListed(16) && s3 >= 2 && s1 == s3 && s2 == 0 && !big && runs(3)) {
+    if (listed(16) && s3 >= 2 && s1 == s3 && s2 == 0 && !big && runs(3)) {
         drop(1);
         return finish(16, true);
     }
     // p: run of triples.
-    if (IsListed(10) && within(kTripleRunMin, kTripleRunMax, s3) && s2 == 0 && s1 == 0 && 3 * s3 == valid
+    if (listed(10) && within(kTripleRunMin, kTripleRunMax, s3) && s2 == 0 && s1 == 0 && 3 * s3 == valid
         && runs(3))
         return finish(10, true);
     // q: straights.
-    if ((IsListed(17) || IsListed(18)) && within(kStraightMin, kStraightMax, f) && f == s1 && runs(1)) {
-        if (IsListed(18) && flush())
+    if ((listed(17) || listed(18)) && within(kStraightMin, kStraightMax, f) && f == s1 && runs(1)) {
+        if (listed(18) && flush())
             return finish(18, true);
-        if (IsListed(17))
+        if (listed(17))
             return finish(17, true);
     }
     // r: any other set.
-    if (IsListed(19) || IsListed(20) || IsListed(21) || IsListed(22)) {
+    if (listed(19) || listed(20) || listed(21) || listed(22)) {
         const bool isFlush = flush();
-        if (IsSameOrder(work.data(), kMaxCardPlaces))
+        if (IsSameOrder(work.data(), count))
             return finish(isFlush ? 19 : 20, false);
         return finish(isFlush ? 21 : 22, false);
     }
@@ -318,14 +325,15 @@ int CCardLogic::FindSpecialPattern(
         return 0;
     count = std::clamp(count, 0, kMaxCardPlaces);
     const int valid = ValidCount(cards, count);
-    if (valid == 0)
+    // Only sets of two, six or eight cards can be special.
+    if (valid != 2 && valid != 6 && valid != 8)
         return 0;
     CardPlaces work;
     CopyPlaces(work, cards, count);
     FaceCountList faces;
-    CountFaces(faces, kMaxCardPlaces, work.data(), table);
+    CountFaces(faces, count, work.data(), table);
     const int f = faces.size();
-    SortCards(work.data(), kMaxCardPlaces, table, 2);
+    SortCards(work.data(), count, table, 2);
     FaceCountList sizes;
     CountGroupSizes(faces, sizes);
     const int s1 = LookupFaceCount(sizes, 1);
@@ -336,7 +344,7 @@ int CCardLogic::FindSpecialPattern(
 
     auto finish = [&](int kind) {
         result.cards = work;
-        BuildKey(work.data(), kMaxCardPlaces, table, result.key, false);
+        BuildKey(work.data(), count, table, result.key, false);
         result.kind = static_cast<std::int16_t>(kind);
         return kind;
     };
@@ -345,10 +353,10 @@ int CCardLogic::FindSpecialPattern(
             return 0;
         // The stored cards keep the kickers; only the key leaves them out.
         CardPlaces keyCards = work;
-        ReplaceGroupsOfCount(1, keyCards.data(), kMaxCardPlaces, table, -1);
-        ReplaceGroupsOfCount(2, keyCards.data(), kMaxCardPlaces, table, -1);
+        ReplaceGroupsOfCount(1, keyCards.data(), count, table, -1);
+        ReplaceGroupsOfCount(2, keyCards.data(), count, table, -1);
         result.cards = work;
-        BuildKey(keyCards.data(), kMaxCardPlaces, table, result.key, false);
+        BuildKey(keyCards.data(), count, table, result.key, false);
         result.kind = 104;
         return 104;
     }
@@ -372,7 +380,7 @@ void CCardLogic::BuildKey(const CardId* cards, int count, CardTable table, std::
     count = std::clamp(count, 0, kMaxCardPlaces);
     CardPlaces work;
     CopyPlaces(work, cards, count);
-    NormalizeCards(work.data(), kMaxCardPlaces);
+    NormalizeCards(work.data(), count);
     if (!sequence) {
         for (int i = 0; i < count; ++i) {
             if (work[static_cast<std::size_t>(i)] != -1)
@@ -382,7 +390,7 @@ void CCardLogic::BuildKey(const CardId* cards, int count, CardTable table, std::
     }
     SortCards(work.data(), count, table, 3);
     // Every card of one key shares the run row, so it is looked up once.
-    const int row = RunRowOf(work.data(), kMaxCardPlaces);
+    const int row = RunRowOf(work.data(), count);
     for (int i = 0; i < count; ++i) {
         const CardId card = work[static_cast<std::size_t>(i)];
         if (card < 0)

@@ -4,6 +4,7 @@
 #include "CardLogic.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -34,36 +35,30 @@ bool CCardLogic::IsConsecutiveInRow(const std::uint8_t* row, int rowLength, cons
     if (!row || !faces || count <= 0)
         return false;
     rowLength = std::clamp(rowLength, 0, kSeqRowLength);
-    std::vector<int> heap;
-    std::array<int, 2 * kMaxCardPlaces> local;
-    int* places = local.data();
-    std::size_t capacity = local.size();
+    // Each place holding a wanted face counts once per card of that face.
+    std::array<std::uint8_t, 256> held {};
     int wanted = 0;
-    int found = 0;
     for (int i = 0; i < count; ++i) {
         if (faces[i] == -1)
             continue;
         ++wanted;
-        for (int p = 0; p < rowLength; ++p) {
-            if (row[p] != faces[i])
-                continue;
-            if (static_cast<std::size_t>(found) == capacity) {
-                heap.assign(places, places + found);
-                heap.resize(capacity * 2);
-                capacity = heap.size();
-                places = heap.data();
-            }
-            places[found++] = p;
-        }
+        if (faces[i] >= 0 && faces[i] <= 255 && held[static_cast<std::size_t>(faces[i])] < 255)
+            ++held[static_cast<std::size_t>(faces[i])];
+    }
+    int found = 0;
+    std::uint32_t occupied = 0;
+    for (int p = 0; p < rowLength; ++p) {
+        if (held[row[p]] == 0)
+            continue;
+        found += held[row[p]];
+        occupied |= 1u << p;
     }
     if (found != wanted || found < 2)
         return false;
-    std::sort(places, places + found);
-    for (int i = 1; i < found; ++i) {
-        if (places[i] != places[i - 1] && places[i] != places[i - 1] + 1)
-            return false;
-    }
-    return true;
+    // Sorted places step by 0 or 1 exactly when the occupied places form one
+    // block.
+    const std::uint32_t block = occupied >> std::countr_zero(occupied);
+    return (block & (block + 1)) == 0;
 }
 
 bool CCardLogic::IsSequence(const CardId* cards, int count)
@@ -136,7 +131,7 @@ std::uint8_t CCardLogic::GetSequencePos(CardId card, const CardId* cards, int co
 
 bool CCardLogic::GroupsOfCountAreFlush(int n, const CardId* cards, int count, CardTable table)
 {
-    if (n < 1 || !cards)
+    if (count < 1 || !cards)
         return false;
     FaceCountList counts;
     CountFaces(counts, count, cards, table);
@@ -195,13 +190,28 @@ bool CCardLogic::IsSameOrder(const CardId* cards, int count)
 
 namespace {
 
-bool SameCards(const CardPlaces& a, const CardPlaces& b)
+// Holds a and b the same cards, in any order? On one table equal cards give
+// equal keys, so the key rules most pairs out cheaply; wild-card analysis
+// reads one set on several tables and compares the cards alone.
+bool SameCards(const PatternResult& a, const PatternResult& b, bool oneTable)
 {
-    CardPlaces x = a;
-    CardPlaces y = b;
-    std::sort(x.begin(), x.end());
-    std::sort(y.begin(), y.end());
-    return x == y;
+    if (oneTable && a.key != b.key)
+        return false;
+    auto compact = [](const CardPlaces& places, CardPlaces& out) {
+        int n = 0;
+        for (CardId c : places) {
+            if (c != -1)
+                out[static_cast<std::size_t>(n++)] = c;
+        }
+        std::sort(out.begin(), out.begin() + n);
+        return n;
+    };
+    CardPlaces x;
+    CardPlaces y;
+    const int n = compact(a.cards, x);
+    if (n != compact(b.cards, y))
+        return false;
+    return std::equal(x.begin(), x.begin() + n, y.begin());
 }
 
 } // namespace
@@ -215,7 +225,7 @@ void CCardLogic::RemoveDuplicatePatterns(PatternResults& results, bool byCards)
             if (results[j].kind != results[i].kind)
                 continue;
             if (byCards) {
-                if (SameCards(results[i].cards, results[j].cards)) {
+                if (SameCards(results[i], results[j], !m_bWildCards)) {
                     results.erase(results.begin() + static_cast<std::ptrdiff_t>(j));
                     --j;
                 }

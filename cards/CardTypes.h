@@ -34,15 +34,15 @@ struct CardEntry {
 using CardTable = std::span<const CardEntry>;
 using CardTableCopy = std::array<CardEntry, kMaxTableEntries>;
 
-// Sort record of one card.
+// Sort record of one card (plain data: sorts build many of them on the stack).
 struct CardGroup {
-    CardId card = -1;
-    std::uint8_t face = 255;
-    std::int16_t score = -1;
-    std::uint8_t count = 0;
-    std::uint8_t order = 255;
-    std::uint8_t rank = 255;
-    std::uint8_t spare = 255;
+    CardId card;
+    std::uint8_t face;
+    std::int16_t score;
+    std::uint8_t count;
+    std::uint8_t order;
+    std::uint8_t rank;
+    std::uint8_t spare;
 };
 
 struct PatternDef {
@@ -107,7 +107,7 @@ public:
     void addOne(std::int16_t key);
 
 private:
-    std::array<std::uint32_t, kMaxCardPlaces> m_items {};
+    std::array<std::uint32_t, kMaxCardPlaces> m_items; // read below m_size only
     int m_size = 0;
 };
 

@@ -66,6 +66,19 @@ INSTANTIATE_TEST_SUITE_P(Landlord, Hint,
         // nothing beats the rocket
         HintCase { "2 2 2 2 A", "SJ BJ", "" }, HintCase { "3 4 5", "2", "" }));
 
+TEST_F(LandlordRules, BrokenGroupsOnlyIntoAnEmptyArray)
+{
+    std::array<CardId, 22> hand;
+    hand.fill(-1);
+    const auto h = Cards("3 3 2 2");
+    std::copy(h.begin(), h.end(), hand.begin());
+    for (std::size_t held : { 0u, 1u }) {
+        PatternResults out(held, First("9"));
+        logic.FindHint(hand.data(), 22, First("A"), out);
+        EXPECT_EQ(out.size(), held == 0 ? 1u : held) << held;
+    }
+}
+
 // The proposal's order reads lowest first; compare faces sorted by score.
 TEST_F(LandlordRules, SearchersOnTheirOwn)
 {

@@ -172,6 +172,32 @@ TEST_F(LandlordRules, RunsAlongTheRows)
     EXPECT_EQ(logic.GetSequencePos(-1, run.data(), 3), 255);
 }
 
+TEST_F(LandlordRules, FlushTests)
+{
+    struct Case {
+        int n; // 0: IsFlush of the cards; else GroupsOfCountAreFlush with n
+        const char* cards;
+        int count; // -1: every card
+        bool expected;
+    } cases[] = {
+        { 0, "d3 d5", -1, true },
+        { 0, "d3 c5", -1, false },
+        { 0, "d3", -1, false },
+        { 0, "SJ BJ", -1, true },
+        { 3, "3 3 3", -1, false },
+        { 3, "3 3 4", -1, true }, // no face held three times
+        { 3, "d5 d6", 0, false }, // an empty list
+        { 0, "d5 d6", 0, false },
+    };
+    for (const auto& c : cases) {
+        const auto cards = Cards(c.cards);
+        const int count = c.count < 0 ? static_cast<int>(cards.size()) : c.count;
+        const bool got = c.n == 0 ? logic.IsFlush(cards.data(), count)
+                                  : logic.GroupsOfCountAreFlush(c.n, cards.data(), count, {});
+        EXPECT_EQ(got, c.expected) << c.n << ": " << c.cards << " / " << count;
+    }
+}
+
 TEST_F(LandlordRules, DuplicateRemoval)
 {
     PatternResults results(4);
@@ -197,6 +223,33 @@ TEST_F(LandlordRules, DuplicateRemoval)
     logic.Analyse(reversed, 2, same);
     logic.RemoveDuplicatePatterns(same, true);
     EXPECT_EQ(same.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecogniseWildCards, OnlyJokerSetsAreReadOnEveryTable)
+{
+    CCardLogic logic;
+    logic.Setup(4, 3, 0, 162);
+    logic.m_bWildCards = 1;
+    struct Case {
+        const char* cards;
+        std::vector<int> kinds;
+    } cases[] = { { "SJ BJ", { 102, 102 } }, { "SJ SJ SJ", { 7, 7 } }, { "SJ 5", {} }, { "5 5", { 2 } },
+        { "A SJ SJ", {} } };
+    for (const auto& c : cases) {
+        const auto cards = cardtext::Cards(c.cards);
+        PatternResults results;
+        logic.Analyse(cards.data(), static_cast<int>(cards.size()), results);
+        std::vector<int> kinds;
+        for (const auto& r : results) {
+            kinds.push_back(r.kind);
+            EXPECT_EQ(r.cards[0], cards[0]) << c.cards;
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.cards;
+    }
 }
 
 } // namespace

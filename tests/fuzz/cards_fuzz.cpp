@@ -1,0 +1,47 @@
+// Card lists as a peer could send them: two lists of 16-bit ids (a last play
+// and a hand or play) and a few selector bytes, through the play check, the
+// hint and the sorts.
+
+#include "CardLogic.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 3)
+        return 0;
+    static CCardLogic* engines = [] {
+        auto* e = new CCardLogic[2];
+        e[0].Setup(3, 1, 3, 54);
+        e[1].Setup(4, 5, 0, 270);
+        return e;
+    }();
+    CCardLogic& logic = engines[data[0] & 1];
+    const int split = data[1];
+    const bool freeLead = data[2] & 1;
+    data += 3;
+    size -= 3;
+    std::vector<CardId> ids(size / 2);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        ids[i] = static_cast<CardId>(data[2 * i] | (data[2 * i + 1] << 8));
+    const int n = static_cast<int>(ids.size());
+    const int lastCount = std::min(split, n);
+    CardId* last = ids.data();
+    CardId* play = ids.data() + lastCount;
+    const int playCount = n - lastCount;
+
+    logic.CheckPlay(last, lastCount, play, playCount, freeLead);
+    PatternResults lastList;
+    logic.Analyse(last, lastCount, lastList);
+    PatternResults hint;
+    logic.FindHint(play, playCount, lastList.empty() ? PatternResult {} : lastList.front(), hint);
+    PatternResults groups;
+    logic.CollectGroupsBySize(play, playCount, groups);
+    logic.FindTripleRunsWithSingles(play, playCount, groups);
+    logic.SortPatternResults(groups, split % 3);
+    logic.SortBySuitScore(play, playCount, split % 6);
+    return 0;
+}
