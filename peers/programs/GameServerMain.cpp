@@ -1,0 +1,54 @@
+// game-server: the game server for local play and tests.
+#include "GameServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Game server on 127.0.0.1"));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"),
+        QStringLiteral("TCP port; 0 picks one and prints it."), QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption accounts(QStringLiteral("accounts"),
+        QStringLiteral("Account file: lines of 'user-id digest [nickname]'."), QStringLiteral("file"));
+    const QCommandLineOption anyUser(
+        QStringLiteral("any-user"), QStringLiteral("Accept every user (local play)."));
+    const QCommandLineOption seats(QStringLiteral("seats"), QStringLiteral("Seats per table."),
+        QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption tables(QStringLiteral("tables"), QStringLiteral("Tables in the room."),
+        QStringLiteral("n"), QStringLiteral("4"));
+    const QCommandLineOption keepAlive(QStringLiteral("keepalive-ms"), QStringLiteral("Keep-alive period."),
+        QStringLiteral("ms"), QStringLiteral("10000"));
+    const QCommandLineOption log(QStringLiteral("log"),
+        QStringLiteral("Write every received message to this file."), QStringLiteral("file"));
+    parser.addOptions({ port, accounts, anyUser, seats, tables, keepAlive, log });
+    parser.process(app);
+
+    GameServerConfig config;
+    config.port = quint16(parser.value(port).toUInt());
+    config.acceptAnyUser = parser.isSet(anyUser);
+    config.seatCount = parser.value(seats).toInt();
+    config.tableCount = parser.value(tables).toInt();
+    config.keepAliveMs = parser.value(keepAlive).toInt();
+    config.logFile = parser.value(log);
+    if (parser.isSet(accounts) && !GameServer::LoadAccounts(parser.value(accounts), &config.accounts)) {
+        std::fprintf(stderr, "cannot read the account file\n");
+        return 2;
+    }
+    if (!config.acceptAnyUser && config.accounts.isEmpty()) {
+        std::fprintf(stderr, "no accounts: give --accounts FILE or --any-user\n");
+        return 2;
+    }
+    GameServer server(config);
+    if (!server.Listen()) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", unsigned(config.port));
+        return 1;
+    }
+    std::printf("port %u\n", unsigned(server.Port()));
+    std::fflush(stdout);
+    return app.exec();
+}
