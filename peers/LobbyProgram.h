@@ -28,6 +28,7 @@ struct LobbyConfig {
     QString serverHost = QStringLiteral("127.0.0.1");
     quint16 serverPort = 0; // 0: no server connection
     QString passwordDigest; // for the login made on the client's behalf
+    QString logFile; // every record from the client as one line, when set
 };
 
 class LobbyProgram : public QObject, public ISocketSink {

@@ -1,5 +1,6 @@
 // game-server: the game server for local play and tests.
 #include "GameServer.h"
+#include "LineReader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -50,5 +51,44 @@ int main(int argc, char** argv)
     }
     std::printf("port %u\n", unsigned(server.Port()));
     std::fflush(stdout);
+
+    auto say = [](const QString& text) {
+        std::printf("%s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+    };
+    QObject::connect(&server, &GameServer::SessionOpened, &app,
+        [&](int id) { say(QStringLiteral("session-opened %1").arg(id)); });
+    QObject::connect(&server, &GameServer::SessionClosed, &app,
+        [&](int id) { say(QStringLiteral("session-closed %1").arg(id)); });
+    QObject::connect(&server, &GameServer::MessageReceived, &app,
+        [&](int id, std::uint32_t message) { say(QStringLiteral("received %1 %2").arg(id).arg(message)); });
+
+    // Script commands on standard input, one per line:
+    //   send SESSION ID HEX | room ID HEX | raw SESSION HEX | drop SESSION |
+    //   keepalive | silence on|off     (HEX may be "-" for nothing)
+    LineReader script(0);
+    QObject::connect(&script, &LineReader::LineRead, &app, [&](const QString& line) {
+        const QStringList w = PeerScript::Words(line);
+        const QString cmd = w.value(0);
+        bool ok = false;
+        if (cmd == QStringLiteral("send") && w.size() == 4)
+            ok = server.SendTo(w[1].toInt(), w[2].toUInt(), PeerScript::Hex(w[3]));
+        else if (cmd == QStringLiteral("room") && w.size() == 3) {
+            server.SendToRoom(w[1].toUInt(), PeerScript::Hex(w[2]));
+            ok = true;
+        } else if (cmd == QStringLiteral("raw") && w.size() == 3)
+            ok = server.SendRaw(w[1].toInt(), PeerScript::Hex(w[2]));
+        else if (cmd == QStringLiteral("drop") && w.size() == 2) {
+            server.Drop(w[1].toInt());
+            ok = true;
+        } else if (cmd == QStringLiteral("keepalive")) {
+            server.KeepAliveTick();
+            ok = true;
+        } else if (cmd == QStringLiteral("silence") && w.size() == 2) {
+            server.SetKeepAliveEnabled(w[1] != QStringLiteral("on"));
+            ok = true;
+        }
+        say(QStringLiteral("%1 %2").arg(ok ? QStringLiteral("ok") : QStringLiteral("error"), cmd));
+    });
     return app.exec();
 }
