@@ -33,15 +33,26 @@ struct CLinkEndpoint::Connection {
 namespace {
 int g_guardMs = 5000;
 
-// Endpoints of this thread: a send serves all of them while it waits.
-thread_local std::vector<CLinkEndpoint*> t_endpoints;
+// The link lives on the user-interface thread. Its registries outlive every
+// endpoint and channel, static ones included, so they are never destroyed.
+
+// Endpoints of the process: a send serves all of them while it waits.
+std::vector<CLinkEndpoint*>& Endpoints()
+{
+    static auto* endpoints = new std::vector<CLinkEndpoint*>();
+    return *endpoints;
+}
 
 struct OutConnection {
     int fd = -1;
     bool busy = false;
 };
 // One reusable connection per target.
-thread_local std::map<std::uint32_t, OutConnection> t_outgoing;
+std::map<std::uint32_t, OutConnection>& Outgoing()
+{
+    static auto* outgoing = new std::map<std::uint32_t, OutConnection>();
+    return *outgoing;
+}
 
 std::optional<LinkPeer> PeerOf(int fd)
 {
@@ -95,9 +106,9 @@ bool Healthy(int fd)
 
 void DropOutgoing(std::uint32_t target, int fd)
 {
-    auto it = t_outgoing.find(target);
-    if (it != t_outgoing.end() && it->second.fd == fd)
-        t_outgoing.erase(it);
+    auto it = Outgoing().find(target);
+    if (it != Outgoing().end() && it->second.fd == fd)
+        Outgoing().erase(it);
     ::close(fd);
 }
 } // namespace
@@ -141,15 +152,15 @@ void SetGuardTimeMs(int ms)
 
 bool IsAlive(std::uint32_t id)
 {
-    auto it = t_outgoing.find(id);
-    if (it != t_outgoing.end() && (it->second.busy || Healthy(it->second.fd)))
+    auto it = Outgoing().find(id);
+    if (it != Outgoing().end() && (it->second.busy || Healthy(it->second.fd)))
         return true;
-    if (it != t_outgoing.end())
+    if (it != Outgoing().end())
         DropOutgoing(id, it->second.fd);
     const int fd = ConnectTo(id);
     if (fd < 0)
         return false;
-    t_outgoing[id] = OutConnection { fd, false };
+    Outgoing()[id] = OutConnection { fd, false };
     return true;
 }
 
@@ -207,7 +218,7 @@ bool CLinkEndpoint::Listen(std::uint32_t id)
             m_path = QFile::decodeName(addr.sun_path);
             m_listenNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
             connect(m_listenNotifier.get(), &QSocketNotifier::activated, this, [this] { Accept(); });
-            t_endpoints.push_back(this);
+            Endpoints().push_back(this);
             return true;
         }
         if (errno != EADDRINUSE || id != 0)
@@ -219,7 +230,7 @@ bool CLinkEndpoint::Listen(std::uint32_t id)
 
 void CLinkEndpoint::Shutdown()
 {
-    t_endpoints.erase(std::remove(t_endpoints.begin(), t_endpoints.end(), this), t_endpoints.end());
+    Endpoints().erase(std::remove(Endpoints().begin(), Endpoints().end(), this), Endpoints().end());
     m_listenNotifier.reset();
     if (m_listenFd >= 0) {
         ::close(m_listenFd);
@@ -335,7 +346,7 @@ void CLinkEndpoint::CollectFds(std::vector<pollfd>& fds, std::vector<std::functi
     }
 }
 
-// Polls the endpoints of this thread (and optionally one more descriptor)
+// Polls the endpoints of the process (and optionally one more descriptor)
 // and runs one ready action at a time, so that handlers which change the
 // endpoints never leave a stale action behind.
 struct LinkWaiter {
@@ -349,7 +360,7 @@ struct LinkWaiter {
                 fds.push_back(pollfd { extraFd, extraEvents, 0 });
                 actions.emplace_back();
             }
-            for (CLinkEndpoint* e : t_endpoints)
+            for (CLinkEndpoint* e : Endpoints())
                 e->CollectFds(fds, actions);
             const qint64 left = deadline.remainingTime();
             const int timeout = deadline.isForever() ? -1 : int(qMin<qint64>(left, 1000 * 60));
@@ -380,7 +391,7 @@ void CLinkEndpoint::ServePending()
     for (int i = 0; i < 64; ++i) {
         std::vector<pollfd> fds;
         std::vector<std::function<void()>> actions;
-        for (CLinkEndpoint* e : t_endpoints)
+        for (CLinkEndpoint* e : Endpoints())
             e->CollectFds(fds, actions);
         if (fds.empty() || ::poll(fds.data(), nfds_t(fds.size()), 0) <= 0)
             return;
@@ -395,8 +406,8 @@ bool CLinkEndpoint::Send(
         return false;
     int fd = -1;
     bool cached = false;
-    auto it = t_outgoing.find(target);
-    if (it != t_outgoing.end() && !it->second.busy) {
+    auto it = Outgoing().find(target);
+    if (it != Outgoing().end() && !it->second.busy) {
         if (Healthy(it->second.fd)) {
             fd = it->second.fd;
             cached = true;
@@ -408,15 +419,15 @@ bool CLinkEndpoint::Send(
         fd = ConnectTo(target);
         if (fd < 0)
             return false;
-        if (t_outgoing.find(target) == t_outgoing.end()) {
-            t_outgoing[target] = OutConnection { fd, false };
+        if (Outgoing().find(target) == Outgoing().end()) {
+            Outgoing()[target] = OutConnection { fd, false };
             cached = true;
         }
     }
     auto finish = [&](bool ok) {
         if (cached) {
-            auto c = t_outgoing.find(target);
-            if (c != t_outgoing.end() && c->second.fd == fd)
+            auto c = Outgoing().find(target);
+            if (c != Outgoing().end() && c->second.fd == fd)
                 c->second.busy = false;
             if (!ok)
                 DropOutgoing(target, fd);
@@ -426,7 +437,7 @@ bool CLinkEndpoint::Send(
         return ok;
     };
     if (cached)
-        t_outgoing[target].busy = true;
+        Outgoing()[target].busy = true;
 
     const QDeadlineTimer deadline(LobbyLink::GuardTimeMs());
     const QByteArray datagram = LobbyLink::EncodeRequest(m_id, tag, data);

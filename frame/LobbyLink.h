@@ -5,7 +5,7 @@
 // the user's own with mode 0700. One delivery is one datagram
 // {u32 kind = 1; u32 sender; u32 tag; u32 size; size bytes}, answered on the
 // same connection with {u32 kind = 2; i32 result}. A send waits for its
-// answer and meanwhile serves every endpoint of this thread, so two sides
+// answer and meanwhile serves every endpoint of this process, so two sides
 // sending at once cannot deadlock; it gives up after the guard time.
 #include <QByteArray>
 #include <QObject>
@@ -75,7 +75,7 @@ public:
     bool Send(
         std::uint32_t target, std::uint32_t tag, const QByteArray& data, std::int32_t* result = nullptr);
 
-    // Serves whatever is pending on every endpoint of this thread, without
+    // Serves whatever is pending on every endpoint, without
     // waiting; for callers that drive the link without an event loop.
     static void ServePending();
 

@@ -1,0 +1,523 @@
+#include "GameServer.h"
+
+#include "ByteIo.h"
+#include "GbkCodec.h"
+#include "Log.h"
+#include "MessageIds.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextStream>
+
+struct GameServer::Session {
+    int id = 0;
+    QTcpSocket* socket = nullptr; // owned by the listener's children
+    PacketAssembler assembler;
+    bool loggedIn = false;
+    std::uint32_t userId = 0;
+    QString nickname;
+    int table = -1;
+    int seat = -1;
+    std::uint8_t status = 0;
+    bool autoPlay = false;
+    int missedEchoes = 0;
+};
+
+class GameServer::Table : public ITableHost {
+public:
+    Table(GameServer* server, int index, int seats)
+        : m_server(server)
+        , m_index(index)
+        , m_seats(std::size_t(seats), 0)
+    {
+    }
+
+    int SeatCount() const override { return int(m_seats.size()); }
+    std::uint32_t UserAtSeat(int seat) const override
+    {
+        return seat >= 0 && seat < SeatCount() ? m_seats[std::size_t(seat)] : 0;
+    }
+    bool IsAutoPlay(int seat) const override
+    {
+        const Session* s = m_server->FindUser(UserAtSeat(seat));
+        return s && s->autoPlay;
+    }
+    void SendToSeat(int seat, std::uint32_t id, const QByteArray& body) override
+    {
+        if (Session* s = m_server->FindUser(UserAtSeat(seat)))
+            m_server->Send(*s, id, body);
+    }
+    void SendToTable(std::uint32_t id, const QByteArray& body) override
+    {
+        m_server->SendToTableOf(m_index, id, body);
+    }
+    void EndGame(const GameEndBlock& result) override
+    {
+        if (!playing)
+            return;
+        playing = false;
+        SendToTable(MsgId::GameEnded, result.Encode());
+        for (std::uint32_t user : m_seats) {
+            if (Session* s = m_server->FindUser(user)) {
+                s->status = UserStatusCode::Seated;
+                m_server->SendToRoom(
+                    MsgId::UserState, UserStateBody { s->userId, std::uint8_t(s->seat), s->status }.Encode());
+            }
+        }
+    }
+
+    int FreeSeat() const
+    {
+        for (int i = 0; i < SeatCount(); ++i)
+            if (!m_seats[std::size_t(i)])
+                return i;
+        return -1;
+    }
+    void Set(int seat, std::uint32_t user) { m_seats[std::size_t(seat)] = user; }
+    bool Full() const { return FreeSeat() < 0; }
+
+    bool playing = false;
+    std::unique_ptr<ITableEngine> engine;
+
+private:
+    GameServer* m_server;
+    int m_index;
+    std::vector<std::uint32_t> m_seats;
+};
+
+GameServer::GameServer(GameServerConfig config, QObject* parent)
+    : QObject(parent)
+    , m_config(std::move(config))
+{
+    for (int i = 0; i < qMax(1, m_config.tableCount); ++i) {
+        m_tables.push_back(std::make_unique<Table>(this, i, qBound(1, m_config.seatCount, 8)));
+        if (m_config.engineFactory)
+            m_tables.back()->engine = m_config.engineFactory();
+    }
+    m_keepAlive.setInterval(qMax(100, m_config.keepAliveMs));
+    connect(&m_keepAlive, &QTimer::timeout, this, &GameServer::KeepAliveTick);
+    m_keepAlive.start();
+}
+
+GameServer::~GameServer()
+{
+    m_sessions.clear();
+    m_listener.reset();
+}
+
+bool GameServer::Listen()
+{
+    m_listener = std::make_unique<QTcpServer>();
+    connect(m_listener.get(), &QTcpServer::newConnection, this, &GameServer::OnNewConnection);
+    return m_listener->listen(QHostAddress::LocalHost, m_config.port);
+}
+
+quint16 GameServer::Port() const
+{
+    return m_listener ? m_listener->serverPort() : 0;
+}
+
+bool GameServer::LoadAccounts(const QString& path, QHash<std::uint32_t, ServerAccount>* accounts)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().section(QLatin1Char('#'), 0, 0).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool ok = false;
+        const std::uint32_t id = parts.value(0).toUInt(&ok);
+        if (!ok || parts.size() < 2)
+            continue;
+        (*accounts)[id] = ServerAccount { parts[1], parts.value(2, QStringLiteral("user%1").arg(id)) };
+    }
+    return true;
+}
+
+GameServer::Session* GameServer::FindSession(int id) const
+{
+    auto it = m_sessions.find(id);
+    return it == m_sessions.end() ? nullptr : it->second.get();
+}
+
+GameServer::Session* GameServer::FindUser(std::uint32_t userId) const
+{
+    if (!userId)
+        return nullptr;
+    for (const auto& [id, s] : m_sessions)
+        if (s->loggedIn && s->userId == userId)
+            return s.get();
+    return nullptr;
+}
+
+int GameServer::SessionOfUser(std::uint32_t userId) const
+{
+    const Session* s = FindUser(userId);
+    return s ? s->id : 0;
+}
+
+QList<int> GameServer::Sessions() const
+{
+    QList<int> out;
+    for (const auto& [id, s] : m_sessions)
+        out.append(id);
+    return out;
+}
+
+bool GameServer::IsLoggedIn(int session) const
+{
+    const Session* s = FindSession(session);
+    return s && s->loggedIn;
+}
+
+std::uint8_t GameServer::StatusOf(std::uint32_t userId) const
+{
+    const Session* s = FindUser(userId);
+    return s ? s->status : 0;
+}
+
+ITableEngine* GameServer::Engine(int table) const
+{
+    return table >= 0 && std::size_t(table) < m_tables.size() ? m_tables[std::size_t(table)]->engine.get()
+                                                              : nullptr;
+}
+
+void GameServer::OnNewConnection()
+{
+    while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
+        auto session = std::make_unique<Session>();
+        session->id = m_nextSession++;
+        session->socket = socket;
+        const int id = session->id;
+        socket->setParent(m_listener.get());
+        connect(socket, &QTcpSocket::readyRead, this, [this, id] {
+            if (Session* s = FindSession(id))
+                OnReadyRead(*s);
+        });
+        connect(
+            socket, &QTcpSocket::disconnected, this, [this, id] { CloseSession(id, "closed by the peer"); });
+        m_sessions[id] = std::move(session);
+        Q_EMIT SessionOpened(id);
+    }
+}
+
+void GameServer::OnReadyRead(Session& s)
+{
+    const int id = s.id;
+    while (FindSession(id) && s.socket->bytesAvailable() > 0) {
+        if (s.assembler.Free() == 0)
+            break;
+        const qint64 n = s.socket->read(reinterpret_cast<char*>(s.assembler.WritePtr()), s.assembler.Free());
+        if (n <= 0)
+            break;
+        s.assembler.Commit(std::uint32_t(n));
+        std::uint8_t message[Wire::kMaxPacketSize];
+        PacketHeader h;
+        while (FindSession(id) && s.assembler.TakeNext(message, &h)) {
+            const QByteArray body(reinterpret_cast<const char*>(message) + 8, qsizetype(h.total) - 8);
+            HandleMessage(s, h.id, body);
+        }
+        if (FindSession(id) && s.assembler.Stalled() != PacketAssembler::Stall::None) {
+            CloseSession(id, "malformed frame");
+            return;
+        }
+    }
+}
+
+void GameServer::LogLine(const Received& r)
+{
+    if (m_config.logFile.isEmpty())
+        return;
+    QFile f(m_config.logFile);
+    if (!f.open(QIODevice::Append))
+        return;
+    // The login body carries the password digest: its bytes are never written.
+    const QByteArray shown = r.id == MsgId::Login ? QByteArray("-") : r.body.toHex();
+    f.write(QStringLiteral("session=%1 user=%2 id=%3 length=%4 body=")
+                .arg(r.session)
+                .arg(r.userId)
+                .arg(r.id)
+                .arg(r.body.size())
+                .toUtf8()
+        + shown + "\n");
+}
+
+void GameServer::HandleMessage(Session& s, std::uint32_t id, const QByteArray& body)
+{
+    Received r { s.id, s.userId, id, body };
+    LogLine(r);
+    if (id == MsgId::Login)
+        r.body = QByteArray(); // the digest stays out of the log
+    m_log.append(r);
+    Q_EMIT MessageReceived(s.id, id);
+
+    if (id == MsgId::KeepAlive) {
+        s.missedEchoes = 0;
+        return;
+    }
+    if (!s.loggedIn) {
+        // Nothing counts before the login.
+        if (id == MsgId::Login)
+            HandleLogin(s, body);
+        return;
+    }
+    switch (id) {
+    case MsgId::Login:
+        return;
+    case MsgId::Chat:
+        HandleChat(s, body);
+        return;
+    case MsgId::ReadyOrStarted:
+        if (ReadyRequest::Decode(body.constData(), body.size()))
+            HandleReady(s);
+        return;
+    case MsgId::ReadyLobby:
+        if (LobbyReady::Decode(body.constData(), body.size()))
+            HandleReady(s);
+        return;
+    case MsgId::AutoPlay:
+        HandleAutoPlay(s, body);
+        return;
+    default:
+        break;
+    }
+    if (s.table >= 0) {
+        Table& t = *m_tables[std::size_t(s.table)];
+        if (t.playing && t.engine)
+            t.engine->OnGameMessage(t, s.seat, id, body);
+    }
+}
+
+void GameServer::HandleLogin(Session& s, const QByteArray& body)
+{
+    const auto login = LoginRequest::Decode(body.constData(), body.size());
+    if (!login) {
+        CloseSession(s.id, "login of a wrong size");
+        return;
+    }
+    QString nickname = QStringLiteral("user%1").arg(login->userId);
+    bool accepted = login->userId != 0 && m_config.acceptAnyUser;
+    const auto account = m_config.accounts.constFind(login->userId);
+    if (account != m_config.accounts.constEnd()) {
+        nickname = account->nickname;
+        // Compare without an early exit so the time taken tells nothing.
+        const QByteArray want = account->passwordDigest.toUtf8();
+        const QByteArray got = login->passwordDigest.toUtf8();
+        int diff = want.size() ^ got.size();
+        for (qsizetype i = 0; i < qMin(want.size(), got.size()); ++i)
+            diff |= want[i] ^ got[i];
+        accepted = accepted || (login->userId != 0 && diff == 0);
+    }
+    if (!accepted) {
+        WriteLog("game server: login refused for user %u", login->userId);
+        Send(s, MsgId::SystemNotice, SystemNotice { 1, 4, QStringLiteral("登录失败") }.Encode());
+        s.socket->flush();
+        CloseSession(s.id, "login refused");
+        return;
+    }
+    if (Session* old = FindUser(login->userId))
+        CloseSession(old->id, "logged in again elsewhere");
+    s.loggedIn = true;
+    s.userId = login->userId;
+    s.nickname = nickname;
+    s.status = UserStatusCode::Seated;
+    Seat(s);
+}
+
+void GameServer::Seat(Session& s)
+{
+    for (std::size_t i = 0; i < m_tables.size(); ++i) {
+        Table& t = *m_tables[i];
+        if (t.playing || t.Full())
+            continue;
+        s.table = int(i);
+        s.seat = t.FreeSeat();
+        t.Set(s.seat, s.userId);
+        break;
+    }
+    // The newcomer learns the room and its table; the others learn of it.
+    RoomSetup setup;
+    Send(s, MsgId::RoomInfo, setup.Encode());
+    QByteArray records;
+    QList<CompactUser> everyone;
+    for (const auto& [id, other] : m_sessions) {
+        if (!other->loggedIn)
+            continue;
+        everyone.append(CompactUser::FromRecord(RecordOf(*other)));
+        if (other->table == s.table && s.table >= 0)
+            records += RecordOf(*other).Encode();
+    }
+    Send(s, MsgId::UserList, Wire::EncodeCompactUsers(everyone, 4));
+    Send(s, MsgId::UserRecords, records);
+    const QByteArray entered = RecordOf(s).Encode();
+    for (const auto& [id, other] : m_sessions)
+        if (other->loggedIn && other.get() != &s)
+            Send(*other, MsgId::UserEntered, entered);
+}
+
+void GameServer::Unseat(Session& s)
+{
+    if (s.table < 0)
+        return;
+    Table& t = *m_tables[std::size_t(s.table)];
+    const int seat = s.seat;
+    t.Set(seat, 0);
+    s.table = -1;
+    s.seat = -1;
+    if (t.playing && t.engine)
+        t.engine->OnSeatLeft(t, seat);
+}
+
+UserRecord GameServer::RecordOf(const Session& s) const
+{
+    UserRecord r = UserRecord::Empty();
+    r.userId = s.userId;
+    r.nickname = s.nickname;
+    r.tableNumber = s.table;
+    r.seat = s.seat >= 0 ? std::uint8_t(s.seat) : UserRecord::kNoSeat;
+    r.roomSlot = std::uint32_t(s.id);
+    r.status = s.status;
+    r.group = 0;
+    return r;
+}
+
+void GameServer::HandleChat(Session& s, const QByteArray& body)
+{
+    const auto chat = ChatMessage::Decode(body.constData(), body.size());
+    if (!chat)
+        return;
+    SpeechRecord speech;
+    speech.speakerId = s.userId; // the session's user, whatever the body claims
+    speech.speakerName = s.nickname;
+    speech.text = Gbk::CutBytes(chat->text, 1000);
+    if (s.table >= 0)
+        SendToTableOf(s.table, MsgId::Speech, speech.Encode());
+    else
+        Send(s, MsgId::Speech, speech.Encode());
+}
+
+void GameServer::HandleReady(Session& s)
+{
+    if (s.table < 0)
+        return;
+    Table& t = *m_tables[std::size_t(s.table)];
+    if (t.playing)
+        return;
+    s.status = UserStatusCode::Ready;
+    SendToRoom(MsgId::UserState, UserStateBody { s.userId, std::uint8_t(s.seat), s.status }.Encode());
+    for (int seat = 0; seat < t.SeatCount(); ++seat) {
+        const Session* p = FindUser(t.UserAtSeat(seat));
+        if (!p || p->status != UserStatusCode::Ready)
+            return;
+    }
+    t.playing = true;
+    for (int seat = 0; seat < t.SeatCount(); ++seat)
+        if (Session* p = FindUser(t.UserAtSeat(seat)))
+            p->status = UserStatusCode::Playing;
+    SendToTableOf(s.table, MsgId::ReadyOrStarted, Wire::EncodeI32(0));
+    if (t.engine)
+        t.engine->OnGameStart(t);
+}
+
+void GameServer::HandleAutoPlay(Session& s, const QByteArray& body)
+{
+    const auto on = Wire::DecodeI32(body.constData(), body.size());
+    if (!on)
+        return;
+    s.autoPlay = *on != 0;
+    if (s.table >= 0) {
+        Table& t = *m_tables[std::size_t(s.table)];
+        if (t.playing && t.engine)
+            t.engine->OnAutoPlay(t, s.seat, s.autoPlay);
+    }
+}
+
+void GameServer::Send(Session& s, std::uint32_t id, const QByteArray& body)
+{
+    const QByteArray packet = Wire::BuildPacket(id, body);
+    if (!packet.isEmpty() && s.socket)
+        s.socket->write(packet);
+}
+
+void GameServer::SendToTableOf(int table, std::uint32_t id, const QByteArray& body)
+{
+    for (const auto& [sid, s] : m_sessions)
+        if (s->loggedIn && s->table == table)
+            Send(*s, id, body);
+}
+
+void GameServer::SendToRoom(std::uint32_t id, const QByteArray& body)
+{
+    for (const auto& [sid, s] : m_sessions)
+        if (s->loggedIn)
+            Send(*s, id, body);
+}
+
+bool GameServer::SendTo(int session, std::uint32_t id, const QByteArray& body)
+{
+    Session* s = FindSession(session);
+    if (!s || std::uint32_t(body.size()) > Wire::kMaxSendBody)
+        return false;
+    Send(*s, id, body);
+    return true;
+}
+
+bool GameServer::SendRaw(int session, const QByteArray& bytes)
+{
+    Session* s = FindSession(session);
+    return s && s->socket->write(bytes) == bytes.size();
+}
+
+void GameServer::Drop(int session)
+{
+    CloseSession(session, "dropped");
+}
+
+void GameServer::SetKeepAliveEnabled(bool on)
+{
+    if (on)
+        m_keepAlive.start();
+    else
+        m_keepAlive.stop();
+}
+
+void GameServer::KeepAliveTick()
+{
+    QList<int> late;
+    for (const auto& [id, s] : m_sessions) {
+        if (s->missedEchoes >= m_config.missedEchoLimit)
+            late.append(id);
+    }
+    for (int id : late)
+        CloseSession(id, "no keep-alive echo");
+    for (const auto& [id, s] : m_sessions) {
+        ++s->missedEchoes;
+        Send(*s, MsgId::KeepAlive, {});
+    }
+}
+
+void GameServer::CloseSession(int id, const char* why)
+{
+    auto it = m_sessions.find(id);
+    if (it == m_sessions.end())
+        return;
+    std::unique_ptr<Session> s = std::move(it->second);
+    m_sessions.erase(it);
+    WriteLog("game server: session %d (user %u) ends: %s", id, s->userId, why);
+    if (s->loggedIn) {
+        const std::uint8_t seat = s->seat >= 0 ? std::uint8_t(s->seat) : UserRecord::kNoSeat;
+        Unseat(*s);
+        SendToRoom(MsgId::UserStatus, UserStateBody { s->userId, seat, UserStatusCode::Left }.Encode());
+        UserRecord gone = RecordOf(*s);
+        SendToRoom(MsgId::UsersRemoved, Wire::EncodeCompactUsers({ CompactUser::FromRecord(gone) }));
+    }
+    QTcpSocket* socket = s->socket;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    Q_EMIT SessionClosed(id);
+}

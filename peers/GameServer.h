@@ -1,0 +1,117 @@
+#pragma once
+// The game server the clients and the lobby log in to: TCP on 127.0.0.1,
+// login against an account list, keep-alive under the client's 35-second
+// watchdog, one room of tables and seats, chat relay, ready and auto-play,
+// and the framework messages about users. Each table's game runs in a
+// pluggable engine. Identity always comes from the session, never from a
+// message body.
+#include "Bodies.h"
+#include "Packet.h"
+#include "TableEngine.h"
+#include "UserRecords.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+
+struct ServerAccount {
+    QString passwordDigest;
+    QString nickname;
+};
+
+struct GameServerConfig {
+    quint16 port = 0; // 0: pick a free one
+    int tableCount = 4;
+    int seatCount = 3;
+    // Local play: any user id logs in, whatever its digest.
+    bool acceptAnyUser = false;
+    QHash<std::uint32_t, ServerAccount> accounts;
+    int keepAliveMs = 10000;
+    // Keep-alives sent without an echo before the connection is dropped.
+    int missedEchoLimit = 3;
+    TableEngineFactory engineFactory;
+    QString logFile; // every received message as one line, when set
+};
+
+class GameServer : public QObject {
+    Q_OBJECT
+public:
+    struct Received {
+        int session;
+        std::uint32_t userId; // 0 before the login
+        std::uint32_t id;
+        QByteArray body;
+    };
+
+    explicit GameServer(GameServerConfig config, QObject* parent = nullptr);
+    ~GameServer() override;
+
+    bool Listen();
+    quint16 Port() const;
+
+    // Reads "user-id digest [nickname]" lines; '#' starts a comment.
+    static bool LoadAccounts(const QString& path, QHash<std::uint32_t, ServerAccount>* accounts);
+
+    // What the server received, in order, from every connection.
+    const QList<Received>& ReceivedLog() const { return m_log; }
+    int SessionOfUser(std::uint32_t userId) const;
+    QList<int> Sessions() const;
+    bool IsLoggedIn(int session) const;
+
+    // Scripting for tests.
+    bool SendTo(int session, std::uint32_t id, const QByteArray& body);
+    bool SendRaw(int session, const QByteArray& bytes);
+    void Drop(int session);
+    void SendToRoom(std::uint32_t id, const QByteArray& body);
+    void SetKeepAliveEnabled(bool on);
+    // One keep-alive round now: drops the connections that missed too many
+    // echoes, sends 200002 to the others.
+    void KeepAliveTick();
+    ITableEngine* Engine(int table) const;
+    std::uint8_t StatusOf(std::uint32_t userId) const;
+
+Q_SIGNALS:
+    void SessionOpened(int session);
+    void SessionClosed(int session);
+    void MessageReceived(int session, std::uint32_t id);
+
+private:
+    struct Session;
+    class Table;
+
+    void OnNewConnection();
+    void OnReadyRead(Session& s);
+    void CloseSession(int id, const char* why);
+    void HandleMessage(Session& s, std::uint32_t id, const QByteArray& body);
+    void HandleLogin(Session& s, const QByteArray& body);
+    void HandleChat(Session& s, const QByteArray& body);
+    void HandleReady(Session& s);
+    void HandleAutoPlay(Session& s, const QByteArray& body);
+    void Seat(Session& s);
+    void Unseat(Session& s);
+    UserRecord RecordOf(const Session& s) const;
+    Session* FindSession(int id) const;
+    Session* FindUser(std::uint32_t userId) const;
+    void Send(Session& s, std::uint32_t id, const QByteArray& body);
+    void SendToTableOf(int table, std::uint32_t id, const QByteArray& body);
+    void LogLine(const Received& r);
+
+    GameServerConfig m_config;
+    std::unique_ptr<QTcpServer> m_listener;
+    std::map<int, std::unique_ptr<Session>> m_sessions;
+    std::vector<std::unique_ptr<Table>> m_tables;
+    int m_nextSession = 1;
+    QList<Received> m_log;
+    QTimer m_keepAlive;
+};

@@ -1,0 +1,94 @@
+// game-server: the game server for local play and tests.
+#include "GameServer.h"
+#include "LineReader.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Game server on 127.0.0.1"));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"),
+        QStringLiteral("TCP port; 0 picks one and prints it."), QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption accounts(QStringLiteral("accounts"),
+        QStringLiteral("Account file: lines of 'user-id digest [nickname]'."), QStringLiteral("file"));
+    const QCommandLineOption anyUser(
+        QStringLiteral("any-user"), QStringLiteral("Accept every user (local play)."));
+    const QCommandLineOption seats(QStringLiteral("seats"), QStringLiteral("Seats per table."),
+        QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption tables(QStringLiteral("tables"), QStringLiteral("Tables in the room."),
+        QStringLiteral("n"), QStringLiteral("4"));
+    const QCommandLineOption keepAlive(QStringLiteral("keepalive-ms"), QStringLiteral("Keep-alive period."),
+        QStringLiteral("ms"), QStringLiteral("10000"));
+    const QCommandLineOption log(QStringLiteral("log"),
+        QStringLiteral("Write every received message to this file."), QStringLiteral("file"));
+    parser.addOptions({ port, accounts, anyUser, seats, tables, keepAlive, log });
+    parser.process(app);
+
+    GameServerConfig config;
+    config.port = quint16(parser.value(port).toUInt());
+    config.acceptAnyUser = parser.isSet(anyUser);
+    config.seatCount = parser.value(seats).toInt();
+    config.tableCount = parser.value(tables).toInt();
+    config.keepAliveMs = parser.value(keepAlive).toInt();
+    config.logFile = parser.value(log);
+    if (parser.isSet(accounts) && !GameServer::LoadAccounts(parser.value(accounts), &config.accounts)) {
+        std::fprintf(stderr, "cannot read the account file\n");
+        return 2;
+    }
+    if (!config.acceptAnyUser && config.accounts.isEmpty()) {
+        std::fprintf(stderr, "no accounts: give --accounts FILE or --any-user\n");
+        return 2;
+    }
+    GameServer server(config);
+    if (!server.Listen()) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", unsigned(config.port));
+        return 1;
+    }
+    std::printf("port %u\n", unsigned(server.Port()));
+    std::fflush(stdout);
+
+    auto say = [](const QString& text) {
+        std::printf("%s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+    };
+    QObject::connect(&server, &GameServer::SessionOpened, &app,
+        [&](int id) { say(QStringLiteral("session-opened %1").arg(id)); });
+    QObject::connect(&server, &GameServer::SessionClosed, &app,
+        [&](int id) { say(QStringLiteral("session-closed %1").arg(id)); });
+    QObject::connect(&server, &GameServer::MessageReceived, &app,
+        [&](int id, std::uint32_t message) { say(QStringLiteral("received %1 %2").arg(id).arg(message)); });
+
+    // Script commands on standard input, one per line:
+    //   send SESSION ID HEX | room ID HEX | raw SESSION HEX | drop SESSION |
+    //   keepalive | silence on|off     (HEX may be "-" for nothing)
+    LineReader script(0);
+    QObject::connect(&script, &LineReader::LineRead, &app, [&](const QString& line) {
+        const QStringList w = PeerScript::Words(line);
+        const QString cmd = w.value(0);
+        bool ok = false;
+        if (cmd == QStringLiteral("send") && w.size() == 4)
+            ok = server.SendTo(w[1].toInt(), w[2].toUInt(), PeerScript::Hex(w[3]));
+        else if (cmd == QStringLiteral("room") && w.size() == 3) {
+            server.SendToRoom(w[1].toUInt(), PeerScript::Hex(w[2]));
+            ok = true;
+        } else if (cmd == QStringLiteral("raw") && w.size() == 3)
+            ok = server.SendRaw(w[1].toInt(), PeerScript::Hex(w[2]));
+        else if (cmd == QStringLiteral("drop") && w.size() == 2) {
+            server.Drop(w[1].toInt());
+            ok = true;
+        } else if (cmd == QStringLiteral("keepalive")) {
+            server.KeepAliveTick();
+            ok = true;
+        } else if (cmd == QStringLiteral("silence") && w.size() == 2) {
+            server.SetKeepAliveEnabled(w[1] != QStringLiteral("on"));
+            ok = true;
+        }
+        say(QStringLiteral("%1 %2").arg(ok ? QStringLiteral("ok") : QStringLiteral("error"), cmd));
+    });
+    return app.exec();
+}

@@ -1,0 +1,99 @@
+// lobby: starts one client and stays its peer until the client ends.
+#include "LineReader.h"
+#include "LobbyProgram.h"
+
+#include <QFile>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Lobby program: starts a client and relays for it"));
+    parser.addHelpOption();
+    const QCommandLineOption client(
+        QStringLiteral("client"), QStringLiteral("Client program to start."), QStringLiteral("path"));
+    const QCommandLineOption edition(QStringLiteral("edition"), QStringLiteral("main, 2014 or arena."),
+        QStringLiteral("name"), QStringLiteral("main"));
+    const QCommandLineOption serverPort(QStringLiteral("server-port"), QStringLiteral("Game server port."),
+        QStringLiteral("port"), QStringLiteral("0"));
+    // The digest is a secret: it comes from a file, never from this command
+    // line, which every local user can read.
+    const QCommandLineOption digest(QStringLiteral("digest-file"),
+        QStringLiteral("File holding the user's password digest."), QStringLiteral("file"));
+    const QCommandLineOption logOption(QStringLiteral("log"),
+        QStringLiteral("Write every record from the client here."), QStringLiteral("file"));
+    const QCommandLineOption token(QStringLiteral("token"),
+        QStringLiteral("Shared block name (random if unset)."), QStringLiteral("token"));
+    const QCommandLineOption value(QStringLiteral("set"),
+        QStringLiteral("A client switch, as Name=value (e.g. UserID=11); repeatable."),
+        QStringLiteral("switch"));
+    parser.addOptions({ client, edition, serverPort, digest, token, value, logOption });
+    parser.process(app);
+
+    LobbyConfig config;
+    config.clientProgram = parser.value(client);
+    const QString ed = parser.value(edition);
+    config.edition = ed == QStringLiteral("2014") ? ClientEdition::Edition2014
+        : ed == QStringLiteral("arena")           ? ClientEdition::Arena
+                                                  : ClientEdition::Main;
+    config.serverPort = quint16(parser.value(serverPort).toUInt());
+    if (parser.isSet(digest)) {
+        QFile f(parser.value(digest));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "lobby: cannot read the digest file\n");
+            return 2;
+        }
+        config.passwordDigest = QString::fromUtf8(f.readAll()).trimmed();
+    }
+    config.logFile = parser.value(logOption);
+    config.token = parser.isSet(token)
+        ? parser.value(token)
+        : QStringLiteral("room-%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    for (const QString& item : parser.values(value)) {
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            config.switches[QStringLiteral("/") + item.left(eq) + QStringLiteral(":")] = item.mid(eq + 1);
+    }
+    if (config.serverPort) {
+        config.switches.insert(QStringLiteral("/IP:"), QStringLiteral("127.0.0.1"));
+        config.switches.insert(QStringLiteral("/Port:"), QString::number(config.serverPort));
+    }
+
+    LobbyProgram lobby(config);
+    if (!lobby.Start()) {
+        std::fprintf(stderr, "lobby: start failed\n");
+        return 1;
+    }
+    std::printf("token %s endpoint %08x\n", config.token.toUtf8().constData(), lobby.EndpointId());
+    std::fflush(stdout);
+    if (!config.clientProgram.isEmpty())
+        QObject::connect(&lobby.Process(), &QProcess::finished, &app, [&app] { app.quit(); });
+
+    // Script commands on standard input, one per line:
+    //   send MAIN SUB HEX | event CODE HEX | end event|close   (HEX may be "-")
+    LineReader script(0);
+    QObject::connect(&script, &LineReader::LineRead, &app, [&](const QString& line) {
+        const QStringList w = PeerScript::Words(line);
+        const QString cmd = w.value(0);
+        bool ok = false;
+        if (cmd == QStringLiteral("send") && w.size() == 4)
+            ok = lobby.SendToClient(
+                std::uint16_t(w[1].toUInt()), std::uint16_t(w[2].toUInt()), PeerScript::Hex(w[3]));
+        else if (cmd == QStringLiteral("event") && w.size() == 3)
+            ok = lobby.SendRoomEvent(w[1].toUInt(), PeerScript::Hex(w[2]));
+        else if (cmd == QStringLiteral("end") && w.size() == 2)
+            ok = lobby.EndClient(w[1] == QStringLiteral("event"));
+        std::printf("%s %s\n", ok ? "ok" : "error", cmd.toUtf8().constData());
+        std::fflush(stdout);
+    });
+    QObject::connect(&lobby, &LobbyProgram::ClientRecord, &app, [](std::uint16_t main, std::uint16_t sub) {
+        std::printf("record %u %u\n", unsigned(main), unsigned(sub));
+        std::fflush(stdout);
+    });
+    return app.exec();
+}

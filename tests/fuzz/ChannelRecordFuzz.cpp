@@ -1,0 +1,61 @@
+// Delivers arbitrary records, as if from the peer, to the lobby channel: the
+// record checks, the queue and the processing must take anything.
+#include "ByteIo.h"
+#include "LobbyChannel.h"
+#include "LobbyLink.h"
+
+#include <QCoreApplication>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+class NullSink : public ILobbyDataSink {
+public:
+    bool OnLobbyData(const ChannelHeader*, const void* body, std::uint16_t length, std::uint32_t) override
+    {
+        // Touch every byte so a wrong length shows up under the sanitizer.
+        unsigned sum = 0;
+        for (std::uint16_t i = 0; i < length; ++i)
+            sum += static_cast<const std::uint8_t*>(body)[i];
+        return sum != 0xFFFFFFFFu;
+    }
+};
+
+struct World {
+    CLinkEndpoint lobby { [](std::uint32_t, std::uint32_t, const QByteArray&, const LinkPeer&) {
+        return 1;
+    } };
+    NullSink sink;
+    std::unique_ptr<CLobbyChannelWnd> channel;
+    World()
+    {
+        lobby.Listen();
+        Reopen();
+    }
+    void Reopen()
+    {
+        channel = std::make_unique<CLobbyChannelWnd>(CDataStorage::HeaderWidth::Wide12);
+        channel->SetDataSink(&sink);
+        channel->Open(lobby.Id(), {});
+    }
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = { name, nullptr };
+    static QCoreApplication app(argc, argv);
+    static World world;
+    if (!world.channel->IsConnected(false))
+        world.Reopen();
+    if (size < 4)
+        return 0;
+    const std::uint32_t tag = data[0] & 3;
+    const QByteArray record(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    world.channel->OnCopyData(world.lobby.Id(), tag, record, LinkPeer { getpid(), getuid() });
+    return 0;
+}

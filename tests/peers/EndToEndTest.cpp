@@ -1,0 +1,221 @@
+// A test client on both roads: over TCP straight to the game server, and
+// through the lobby program's channel, with the lobby logged in to the server
+// on its behalf.
+#include "ByteIo.h"
+#include "GameServer.h"
+#include "LobbyClientLink.h"
+#include "LobbyProgram.h"
+#include "PeerTestClient.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+using PeerTest::PumpUntil;
+using PeerTest::TcpClient;
+
+namespace {
+// The channel side of the test client: logs what the lobby relays and
+// echoes keep-alives back through the channel.
+class ChannelClient : public ILobbyDataSink {
+public:
+    explicit ChannelClient(CDataStorage::HeaderWidth width)
+        : link(width)
+    {
+    }
+    bool OnLobbyData(const ChannelHeader* h, const void* body, std::uint16_t length, std::uint32_t) override
+    {
+        const QByteArray b = body ? QByteArray(static_cast<const char*>(body), length) : QByteArray();
+        if (h->main == Wire::kMainGame && b.size() >= 8) {
+            const std::uint32_t id = Wire::GetU32(b.constData());
+            messages.push_back({ id, b.mid(8) });
+            if (id == MsgId::KeepAlive)
+                SendGame(MsgId::KeepAlive, {});
+        } else if (h->main == Wire::kMainRoomEvent && b.size() >= 8) {
+            events.push_back({ Wire::GetU32(b.constData()), b.mid(8) });
+        }
+        return true;
+    }
+    bool SendGame(std::uint32_t id, const QByteArray& payload)
+    {
+        const QByteArray body
+            = Wire::BuildRelayBody(id, payload.constData(), std::uint32_t(payload.size()), false);
+        return link.Channel().SendData(Wire::kMainGame, 0, body.constData(), std::uint16_t(body.size()));
+    }
+    int Count(std::uint32_t id) const
+    {
+        int n = 0;
+        for (const auto& m : messages)
+            n += m.id == id;
+        return n;
+    }
+    bool HasEvent(std::uint32_t code, std::uint32_t user) const
+    {
+        for (const auto& e : events) {
+            if (e.id != code)
+                continue;
+            const auto r = RoomEvent::Decode(e.body.constData(), e.body.size());
+            if (!user || (r && r->user.userId == user))
+                return true;
+        }
+        return false;
+    }
+
+    CLobbyClientLink link;
+    std::vector<PeerTest::Message> messages;
+    std::vector<PeerTest::Message> events;
+};
+
+int EchoesFrom(const GameServer& server, std::uint32_t user)
+{
+    int n = 0;
+    for (const auto& r : server.ReceivedLog())
+        n += r.id == MsgId::KeepAlive && r.userId == user;
+    return n;
+}
+} // namespace
+
+TEST(EndToEnd, BothRoadsLogInEchoKeepAlivesAndReportDrops)
+{
+    GameServerConfig sc;
+    sc.seatCount = 2;
+    sc.accounts[11] = { QStringLiteral("d11"), QStringLiteral("tcp") };
+    sc.accounts[12] = { QStringLiteral("d12"), QStringLiteral("relayed") };
+    sc.keepAliveMs = 600000;
+    GameServer server(sc);
+    ASSERT_TRUE(server.Listen());
+
+    TcpClient tcp;
+    ASSERT_TRUE(tcp.Connect(server.Port()));
+    ASSERT_TRUE(tcp.Login(11, QStringLiteral("d11")));
+    ASSERT_TRUE(tcp.WaitFor(MsgId::UserRecords));
+
+    LobbyConfig lc;
+    lc.token = QStringLiteral("e2e-%1").arg(QRandomGenerator::global()->generate());
+    lc.edition = ClientEdition::Edition2014;
+    lc.switches[QStringLiteral("/UserID:")] = QStringLiteral("12");
+    lc.switches[QStringLiteral("/ChannelIndex:")] = QStringLiteral("1");
+    lc.serverPort = server.Port();
+    lc.passwordDigest = QStringLiteral("d12");
+    LobbyProgram lobby(lc);
+    ASSERT_TRUE(lobby.RelaysGameMessages());
+    ASSERT_TRUE(lobby.Start());
+    ASSERT_TRUE(PumpUntil([&] { return server.SessionOfUser(12) != 0; }))
+        << "the lobby logs in for the client";
+
+    ChannelClient relayed(CDataStorage::HeaderWidth::Narrow8);
+    ASSERT_TRUE(relayed.link.Open(lc.token, QStringLiteral("1"), &relayed));
+    ASSERT_FALSE(lobby.ReceivedLog().isEmpty());
+    EXPECT_EQ(lobby.ReceivedLog().first().main, 0);
+    EXPECT_EQ(lobby.ReceivedLog().first().sub, 1);
+    EXPECT_EQ(lobby.ClientChannel(), relayed.link.Channel().WindowId());
+
+    // The relayed client learns of the TCP user as a room event.
+    ASSERT_TRUE(tcp.WaitFor(MsgId::UserEntered));
+    ASSERT_TRUE(PumpUntil([&] { return relayed.HasEvent(RoomEventCode::UserSit, 11); }));
+
+    // Keep-alives come back on the road they went out on.
+    server.KeepAliveTick();
+    ASSERT_TRUE(PumpUntil([&] { return EchoesFrom(server, 11) == 1 && EchoesFrom(server, 12) == 1; }));
+    EXPECT_EQ(tcp.Count(MsgId::KeepAlive), 1);
+    EXPECT_EQ(relayed.Count(MsgId::KeepAlive), 1);
+    for (const auto& r : server.ReceivedLog()) {
+        if (r.id == MsgId::KeepAlive) {
+            EXPECT_EQ(r.session, server.SessionOfUser(r.userId));
+        }
+    }
+
+    // Chat through the lobby reaches the TCP user as speech, and comes back
+    // to the relayed client under the lobby road's speech id.
+    ChatMessage chat { 0, QStringLiteral("relayed"), QByteArray("hi all") };
+    ASSERT_TRUE(relayed.SendGame(MsgId::Chat, chat.Encode()));
+    ASSERT_TRUE(tcp.WaitFor(MsgId::Speech));
+    EXPECT_EQ(
+        SpeechRecord::Decode(tcp.Last(MsgId::Speech)->body.constData(), tcp.Last(MsgId::Speech)->body.size())
+            ->speakerId,
+        12u);
+    ASSERT_TRUE(PumpUntil([&] { return relayed.Count(MsgId::SpeechLobby) == 1; }));
+    EXPECT_EQ(relayed.Count(MsgId::Speech), 0);
+
+    // Ready on both roads starts the table.
+    ASSERT_TRUE(relayed.SendGame(MsgId::ReadyLobby, LobbyReady { 0, 0, {} }.Encode()));
+    ASSERT_TRUE(tcp.Send(MsgId::ReadyOrStarted, ReadyRequest { 11, 0, 0 }.Encode()));
+    ASSERT_TRUE(tcp.WaitFor(MsgId::ReadyOrStarted));
+    ASSERT_TRUE(PumpUntil([&] { return relayed.Count(MsgId::ReadyOrStarted) == 1; }));
+    EXPECT_TRUE(relayed.HasEvent(RoomEventCode::TableStarted, 0));
+
+    // A notice reaches the lobby.
+    ASSERT_TRUE(relayed.link.Channel().SendData(Wire::kMainNotice, LobbyNoticeCode::Started, nullptr, 0));
+    EXPECT_EQ(lobby.ReceivedLog().last().main, Wire::kMainNotice);
+
+    // The server drops the TCP connection: the client's sink hears of it, and
+    // the relayed client sees the user leave.
+    server.Drop(server.SessionOfUser(11));
+    ASSERT_TRUE(PumpUntil([&] { return tcp.closes == 1; }));
+    EXPECT_EQ(tcp.socket.GetState(), CClientSocket::Closed);
+    ASSERT_TRUE(PumpUntil([&] { return relayed.HasEvent(RoomEventCode::UserLeave, 11); }));
+
+    // The lobby ends the client: with room event 7, then with a close record.
+    ASSERT_TRUE(lobby.EndClient(true));
+    EXPECT_TRUE(relayed.HasEvent(RoomEventCode::CloseClient, 0));
+    ASSERT_TRUE(lobby.EndClient(false));
+    EXPECT_FALSE(relayed.link.Channel().IsConnected(false));
+}
+
+TEST(LobbyProgramChecks, RefusesStrangersAndUnsafeCommandLines)
+{
+    LobbyConfig lc;
+    lc.token = QStringLiteral("chk-%1").arg(QRandomGenerator::global()->generate());
+    lc.switches[QStringLiteral("/UserName:")] = QStringLiteral("eve /UserID:1");
+    LobbyProgram unsafe(lc);
+    EXPECT_TRUE(unsafe.ClientArguments().isEmpty());
+    EXPECT_FALSE(unsafe.Start());
+
+    lc.switches[QStringLiteral("/UserName:")] = QStringLiteral("eve");
+    LobbyProgram lobby(lc);
+    ASSERT_TRUE(lobby.Start());
+    // An endpoint that did not write itself into the block cannot open.
+    CLinkEndpoint stranger(
+        [](std::uint32_t, std::uint32_t, const QByteArray&, const LinkPeer&) { return 0; });
+    ASSERT_TRUE(stranger.Listen());
+    std::int32_t result = -1;
+    ASSERT_TRUE(stranger.Send(lobby.EndpointId(), 1, Wire::BuildChannelRecord(0, 1), &result));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(lobby.ClientChannel(), 0u);
+    EXPECT_TRUE(lobby.ReceivedLog().isEmpty());
+}
+
+TEST(ClientCommandLineSwitches, PerEdition)
+{
+    EXPECT_EQ(ClientCommandLine::Switches(ClientEdition::Main).size(), 26);
+    EXPECT_EQ(ClientCommandLine::Switches(ClientEdition::Edition2014).size(), 21);
+    EXPECT_EQ(ClientCommandLine::Switches(ClientEdition::Arena).size(), 19);
+    EXPECT_FALSE(ClientCommandLine::Switches(ClientEdition::Arena).contains(QStringLiteral("/GameType:")));
+    EXPECT_TRUE(ClientCommandLine::Switches(ClientEdition::Arena).contains(QStringLiteral("/RuleParmName:")));
+
+    QMap<QString, QString> v { { QStringLiteral("/UserID:"), QStringLiteral("123") },
+        { QStringLiteral("/GameType:"), QStringLiteral("7") },
+        { QStringLiteral("/IP:"), QStringLiteral("http://a:b/c") } };
+    const QStringList args = ClientCommandLine::Build(ClientEdition::Main, v);
+    EXPECT_TRUE(args.contains(QStringLiteral("/UserID:123")));
+    EXPECT_TRUE(args.contains(QStringLiteral("/IP:http://a:b/c")));
+    EXPECT_TRUE(args.contains(QStringLiteral("/LookerID:")));
+    struct Road {
+        ClientEdition edition;
+        const char* key;
+        const char* value;
+        bool tcp;
+    };
+    for (const Road r : { Road { ClientEdition::Main, "/GameType:", "7", true },
+             Road { ClientEdition::Main, "/GameType:", "9", true },
+             Road { ClientEdition::Main, "/GameType:", "5", false },
+             Road { ClientEdition::Main, "/GameType:", "", false },
+             Road { ClientEdition::Edition2014, "/GameType:", "7", false },
+             Road { ClientEdition::Arena, "/RuleParmName:", "自由场(参)", false },
+             Road { ClientEdition::Arena, "/RuleParmName:", "秀编辑器", false },
+             Road { ClientEdition::Arena, "/RuleParmName:", "淘汰赛", true } }) {
+        EXPECT_EQ(ClientCommandLine::HasTcpRoad(
+                      r.edition, { { QString::fromUtf8(r.key), QString::fromUtf8(r.value) } }),
+            r.tcp)
+            << r.value;
+    }
+}

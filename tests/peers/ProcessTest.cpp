@@ -1,0 +1,147 @@
+// The peers as separate processes, scripted through their standard input and
+// read back through their logs.
+#include "ByteIo.h"
+#include "LobbyClientLink.h"
+#include "PeerTestClient.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using PeerTest::PumpUntil;
+using PeerTest::TcpClient;
+
+namespace {
+QString Program(const char* name)
+{
+    return QStringLiteral(GAME_STAGE_DIR "/%1/%1").arg(QLatin1String(name));
+}
+
+// Collects the peer's standard output lines.
+struct PeerProcess {
+    QProcess process;
+    QStringList lines;
+    QByteArray pending;
+
+    bool Start(const QString& program, const QStringList& args)
+    {
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
+            pending += process.readAllStandardOutput();
+            qsizetype nl;
+            while ((nl = pending.indexOf('\n')) >= 0) {
+                lines << QString::fromUtf8(pending.left(nl));
+                pending.remove(0, nl + 1);
+            }
+        });
+        process.start(program, args);
+        return process.waitForStarted(10000);
+    }
+    QString WaitLine(const QString& prefix)
+    {
+        QString found;
+        PumpUntil([&] {
+            for (const QString& l : std::as_const(lines))
+                if (l.startsWith(prefix)) {
+                    found = l;
+                    return true;
+                }
+            return false;
+        });
+        return found;
+    }
+    void Command(const QString& line) { process.write((line + QStringLiteral("\n")).toUtf8()); }
+    ~PeerProcess()
+    {
+        process.closeWriteChannel();
+        process.kill();
+        process.waitForFinished(5000);
+    }
+};
+
+class EventSink : public ILobbyDataSink {
+public:
+    bool OnLobbyData(const ChannelHeader* h, const void* body, std::uint16_t n, std::uint32_t) override
+    {
+        got.push_back({ h->main, body ? QByteArray(static_cast<const char*>(body), n) : QByteArray() });
+        return true;
+    }
+    std::vector<std::pair<std::uint16_t, QByteArray>> got;
+};
+} // namespace
+
+TEST(PeerProcesses, GameServerFollowsItsScriptAndLogsWithoutSecrets)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("server.log"));
+    PeerProcess server;
+    ASSERT_TRUE(
+        server.Start(Program("game-server"), { QStringLiteral("--any-user"), QStringLiteral("--log"), log }));
+    const QString portLine = server.WaitLine(QStringLiteral("port "));
+    ASSERT_FALSE(portLine.isEmpty());
+    const quint16 port = quint16(portLine.mid(5).toUInt());
+
+    TcpClient client;
+    ASSERT_TRUE(client.Connect(port));
+    ASSERT_TRUE(client.Login(77, QStringLiteral("secret-digest")));
+    ASSERT_TRUE(client.WaitFor(MsgId::UserRecords));
+
+    // A message split in two raw writes, then an empty one.
+    const QByteArray msg = Wire::BuildPacket(2001, QByteArray("abcdef"));
+    server.Command(QStringLiteral("raw 1 ") + QString::fromLatin1(msg.left(5).toHex()));
+    server.Command(QStringLiteral("raw 1 ") + QString::fromLatin1(msg.mid(5).toHex()));
+    server.Command(QStringLiteral("send 1 2002 -"));
+    ASSERT_TRUE(client.WaitFor(2002));
+    EXPECT_EQ(client.Last(2001)->body, "abcdef");
+    EXPECT_TRUE(client.Last(2002)->body.isEmpty());
+
+    server.Command(QStringLiteral("keepalive"));
+    ASSERT_TRUE(client.WaitFor(MsgId::KeepAlive));
+    ASSERT_FALSE(server.WaitLine(QStringLiteral("received 1 200002")).isEmpty());
+
+    server.Command(QStringLiteral("drop 1"));
+    ASSERT_TRUE(PumpUntil([&] { return client.closes == 1; }));
+
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("id=200002"));
+    EXPECT_FALSE(text.contains("secret")) << text.constData();
+    EXPECT_FALSE(text.contains(QByteArray("secret").toHex()));
+}
+
+TEST(PeerProcesses, LobbyAnswersOpenAndSendsWhatItIsTold)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("lobby.log"));
+    const QString token = QStringLiteral("proc-%1").arg(QRandomGenerator::global()->generate());
+    PeerProcess lobby;
+    ASSERT_TRUE(lobby.Start(Program("lobby"),
+        { QStringLiteral("--token"), token, QStringLiteral("--edition"), QStringLiteral("2014"),
+            QStringLiteral("--log"), log }));
+    ASSERT_FALSE(lobby.WaitLine(QStringLiteral("token ")).isEmpty());
+
+    EventSink sink;
+    CLobbyClientLink link(CDataStorage::HeaderWidth::Narrow8);
+    ASSERT_TRUE(link.Open(token, QStringLiteral("1"), &sink));
+    ASSERT_FALSE(lobby.WaitLine(QStringLiteral("record 0 1")).isEmpty());
+
+    lobby.Command(
+        QStringLiteral("send 1 0 ") + QString::fromLatin1(Wire::BuildRelayBody(2001, "xy", 2, true).toHex()));
+    ASSERT_TRUE(PumpUntil([&] { return sink.got.size() == 1; }));
+    EXPECT_EQ(sink.got[0].first, 1);
+    EXPECT_EQ(sink.got[0].second.mid(8), "xy");
+
+    lobby.Command(QStringLiteral("end event"));
+    ASSERT_TRUE(PumpUntil([&] { return sink.got.size() == 2; }));
+    EXPECT_EQ(sink.got[1].first, 2);
+    EXPECT_EQ(Wire::GetU32(sink.got[1].second.constData()), 7u);
+
+    lobby.Command(QStringLiteral("end close"));
+    ASSERT_TRUE(PumpUntil([&] { return !link.Channel().IsConnected(false); }));
+
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("main=0 sub=1 length=0"));
+}
