@@ -299,7 +299,8 @@ TEST(XmlDocument, EditsKeepOddDocumentsWellFormed)
         const CXmlDocument edited(doc.Text());
         EXPECT_TRUE(edited.IsWellFormed()) << doc.Text().constData() << " -> " << edited.Result().constData();
         ExpectIndexMatchesFreshParse(doc);
-        if (c.readable)
+        if (c.readable) {
             EXPECT_EQ(doc.GetAttributeAt(doc.Current(), "t"), c.value);
+        }
     }
 }
