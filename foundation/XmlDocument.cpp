@@ -498,7 +498,9 @@ bool CXmlDocument::Parse()
         setError("Empty document");
     } else {
         std::vector<int> open;
+        std::vector<int> openNameLength; // start tags' name lengths, to match end tags without copies
         open.reserve(6);
+        openNameLength.reserve(6);
         int parent = 0;
         int offset = 0;
         for (;;) {
@@ -516,15 +518,16 @@ bool CXmlDocument::Parse()
                 LinkLast(parent, index);
                 if (!n.empty) {
                     open.push_back(index);
+                    openNameLength.push_back(n.nameLength);
                     parent = index;
                 }
             } else if (n.kind == NodeEndTag) {
                 int k = int(open.size()) - 1;
+                const char* text = m_strText.constData();
                 while (k >= 0) {
-                    const QByteArray oname = NameAt(open[size_t(k)]);
-                    if (oname.size() == n.nameLength
-                        && std::memcmp(
-                               oname.constData(), m_strText.constData() + n.nameStart, size_t(n.nameLength))
+                    if (openNameLength[size_t(k)] == n.nameLength
+                        && std::memcmp(text + Pos(open[size_t(k)]).offset + 1, text + n.nameStart,
+                               size_t(n.nameLength))
                             == 0)
                         break;
                     --k;
@@ -549,6 +552,7 @@ bool CXmlDocument::Parse()
                 for (size_t u = size_t(k) + 1; u < open.size(); ++u)
                     LeaveUnclosed(open[u]);
                 open.resize(size_t(k));
+                openNameLength.resize(size_t(k));
                 parent = open.empty() ? 0 : open.back();
             } else if (n.kind == -1) {
                 markError(parent);
