@@ -58,14 +58,39 @@ const QImage& CElementPainter::PaintToBuffer(const Rect& R, bool cull)
 {
     if (!m_bDrawEnabled || R.IsEmpty())
         return m_buffer;
-    if (m_buffer.width() != R.Width() || m_buffer.height() != R.Height())
-        m_buffer = QImage(R.Width(), R.Height(), QImage::Format_ARGB32_Premultiplied);
-    if (m_buffer.isNull())
-        return m_buffer;
+    if (m_bufferStore.width() < R.Width() || m_bufferStore.height() < R.Height()) {
+        m_bufferStore = QImage(std::max(m_bufferStore.width(), R.Width()),
+            std::max(m_bufferStore.height(), R.Height()), QImage::Format_ARGB32_Premultiplied);
+        m_buffer = QImage();
+        if (m_bufferStore.isNull())
+            return m_buffer;
+    }
+    if (m_buffer.width() != R.Width() || m_buffer.height() != R.Height()) {
+        // A view of the top-left part of the store: no allocation per paint.
+        m_buffer = QImage(m_bufferStore.bits(), R.Width(), R.Height(), m_bufferStore.bytesPerLine(),
+            QImage::Format_ARGB32_Premultiplied);
+    }
+    RenderArea(m_buffer, R, cull);
+    return m_buffer;
+}
+
+void CElementPainter::PaintInto(QImage& target, const Rect& R, bool cull)
+{
+    if (!m_bDrawEnabled || R.IsEmpty() || target.format() != QImage::Format_ARGB32_Premultiplied
+        || !(Rect { 0, 0, target.width(), target.height() }.Intersected(R) == R))
+        return;
+    // The target's own memory under R is the back buffer: no copy at all.
+    QImage area(target.bits() + qsizetype(R.top) * target.bytesPerLine() + qsizetype(R.left) * 4, R.Width(),
+        R.Height(), target.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+    RenderArea(area, R, cull);
+}
+
+void CElementPainter::RenderArea(QImage& area, const Rect& R, bool cull)
+{
     // The background is an element like any other; black shows only where
     // the layout leaves a hole.
-    m_buffer.fill(Qt::black);
-    QPainter p(&m_buffer);
+    area.fill(Qt::black);
+    QPainter p(&area);
     m_map.CollectDrawList(m_drawList, R, cull, false, false);
     for (LayoutElement* e : m_drawList) {
         if (m_map.m_bEditing && m_drawSelectionFrame
@@ -75,7 +100,6 @@ const QImage& CElementPainter::PaintToBuffer(const Rect& R, bool cull)
         DrawElementText(p, e, R);
         DrawElementFrame(p, e, R);
     }
-    return m_buffer;
 }
 
 void CElementPainter::SetupClipped(CFaceDraw* s, const LayoutElement* e, const Rect& R) const

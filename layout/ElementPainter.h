@@ -23,6 +23,9 @@ public:
     // Paints R of the view into the painter at R's position. Nothing while
     // drawing is switched off or R is empty.
     void Paint(QPainter& target, const Rect& R, bool cull);
+    // Paints R of the view into the same rectangle of a 32-bit premultiplied
+    // image that stands for the screen; R must lie inside it.
+    void PaintInto(QImage& target, const Rect& R, bool cull);
     // Paints R into the back buffer only and returns it (R's size).
     const QImage& PaintToBuffer(const Rect& R, bool cull);
 
@@ -42,6 +45,7 @@ public:
     std::function<void(QPainter&, const LayoutElement&, const Rect& R)> m_drawSelectionFrame;
 
 private:
+    void RenderArea(QImage& area, const Rect& R, bool cull);
     void SetupClipped(CFaceDraw* s, const LayoutElement* e, const Rect& R) const;
     void SetupWhole(CFaceDraw* s, const LayoutElement* e, const Rect& R) const;
     static void CopyEffects(CFaceDraw* s, const LayoutElement* e);
@@ -52,6 +56,7 @@ private:
     CLayoutMap& m_map;
     CPictureStore& m_store;
     CStretchCache m_cache;
-    QImage m_buffer;
+    QImage m_bufferStore; // grows to the largest painted size and is reused
+    QImage m_buffer; // R's size, over the memory of m_bufferStore
     std::vector<LayoutElement*> m_drawList;
 };

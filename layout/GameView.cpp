@@ -157,9 +157,7 @@ void CGameView::PaintRect(const Rect& rect, bool cull)
     const Rect r = rect.Intersected(ClientRect());
     if (r.IsEmpty())
         return;
-    QPainter p(&m_screen);
-    m_Painter.Paint(p, r, cull);
-    p.end();
+    m_Painter.PaintInto(m_screen, r, cull);
     m_fresh += r.ToQRect();
     update(r.ToQRect());
 }
@@ -219,8 +217,7 @@ void CGameView::paintEvent(QPaintEvent* event)
     // What was painted at once only needs the blit; the rest is painted now.
     const QRegion stale = event->region() - m_fresh;
     if (!stale.isEmpty()) {
-        QPainter p(&m_screen);
-        m_Painter.Paint(p, Rect::FromQRect(stale.boundingRect()), false);
+        m_Painter.PaintInto(m_screen, Rect::FromQRect(stale.boundingRect()).Intersected(ClientRect()), false);
     }
     m_fresh -= event->region();
     QPainter out(this);
