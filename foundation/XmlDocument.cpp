@@ -16,6 +16,18 @@ namespace {
 // Texts beyond this size are refused: every offset is an int.
 constexpr qint64 kMaxText = 1 << 30;
 
+// Length of the GBK character at p: a lead byte counts as a pair only with
+// a real trail byte after it, so a stray lead byte can never swallow a quote
+// or a "<" that follows it.
+int CharLen(const char* p, qsizetype left)
+{
+    const auto lead = static_cast<unsigned char>(p[0]);
+    if (lead < 0x81 || lead > 0xFE || left < 2)
+        return 1;
+    const auto trail = static_cast<unsigned char>(p[1]);
+    return (trail >= 0x40 && trail <= 0xFE && trail != 0x7F) ? 2 : 1;
+}
+
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -166,7 +178,7 @@ void CXmlDocument::LeaveUnclosed(int index)
 
 int CXmlDocument::Next(int offset) const
 {
-    return offset + Gbk::CharLength(m_strText.constData() + offset, m_strText.size() - offset);
+    return offset + CharLen(m_strText.constData() + offset, m_strText.size() - offset);
 }
 
 void CXmlDocument::Unterminated(Node& node, int kindWord) const
@@ -228,7 +240,7 @@ CXmlDocument::Node CXmlDocument::ParseNode(int offset) const
     };
     auto nameEnd = [&](int from, const char* stops) {
         int i = from;
-        while (i < len && !IsSpace(p[i]) && !std::strchr(stops, p[i]))
+        while (i < len && !IsSpace(p[i]) && (p[i] == 0 || !std::strchr(stops, p[i])))
             i = Next(i);
         return i;
     };
@@ -486,7 +498,9 @@ bool CXmlDocument::Parse()
         setError("Empty document");
     } else {
         std::vector<int> open;
+        std::vector<int> openNameLength; // start tags' name lengths, to match end tags without copies
         open.reserve(6);
+        openNameLength.reserve(6);
         int parent = 0;
         int offset = 0;
         for (;;) {
@@ -504,15 +518,16 @@ bool CXmlDocument::Parse()
                 LinkLast(parent, index);
                 if (!n.empty) {
                     open.push_back(index);
+                    openNameLength.push_back(n.nameLength);
                     parent = index;
                 }
             } else if (n.kind == NodeEndTag) {
                 int k = int(open.size()) - 1;
+                const char* text = m_strText.constData();
                 while (k >= 0) {
-                    const QByteArray oname = NameAt(open[size_t(k)]);
-                    if (oname.size() == n.nameLength
-                        && std::memcmp(
-                               oname.constData(), m_strText.constData() + n.nameStart, size_t(n.nameLength))
+                    if (openNameLength[size_t(k)] == n.nameLength
+                        && std::memcmp(text + Pos(open[size_t(k)]).offset + 1, text + n.nameStart,
+                               size_t(n.nameLength))
                             == 0)
                         break;
                     --k;
@@ -537,6 +552,7 @@ bool CXmlDocument::Parse()
                 for (size_t u = size_t(k) + 1; u < open.size(); ++u)
                     LeaveUnclosed(open[u]);
                 open.resize(size_t(k));
+                openNameLength.resize(size_t(k));
                 parent = open.empty() ? 0 : open.back();
             } else if (n.kind == -1) {
                 markError(parent);
@@ -641,14 +657,11 @@ CXmlDocument::AttributeSpan CXmlDocument::FindAttribute(int position, const char
     const char* p = m_strText.constData();
     const int tagEnd = e.offset + e.startTagLength; // one past the closing ">"
     int i = e.offset + 1 + int(NameAt(position).size());
-    a.tagClose = tagEnd - 1;
     while (i < tagEnd) {
         while (i < tagEnd && IsSpace(p[i]))
             ++i;
-        if (i >= tagEnd || p[i] == '/' || p[i] == '>' || p[i] == '?') {
-            a.tagClose = i;
+        if (i >= tagEnd || p[i] == '/' || p[i] == '>' || p[i] == '?')
             return a;
-        }
         const int nameStart = i;
         while (i < tagEnd && p[i] != '=' && !IsSpace(p[i]) && p[i] != '>' && p[i] != '/' && p[i] != '?')
             i = Next(i);
@@ -746,7 +759,10 @@ bool CXmlDocument::SetAttribute(int position, const char* name, const QByteArray
         removed = 0;
         inserted = '=' + quoted;
     } else {
-        offset = a.tagClose;
+        // Before the tag's own end: "/>" of an empty element, else ">".
+        const XmlPosition& e = Pos(position);
+        const bool empty = e.endTagLength == 0 && !(e.state & XmlPosition::StartTagOnly);
+        offset = e.offset + e.startTagLength - (empty ? 2 : 1);
         removed = 0;
         inserted = ' ' + QByteArray(name) + '=' + quoted;
     }
@@ -800,9 +816,18 @@ bool CXmlDocument::AddElement(const char* name, const char* text, int flags)
     int startTag;
     int endTag;
     if (hasText) {
+        // A text cut in the middle of a double-byte character would take the
+        // "]" or "<" after it as its second byte; the broken half becomes "?".
+        QByteArray raw(text);
+        for (qsizetype i = 0; i < raw.size();) {
+            const int cl = CharLen(raw.constData() + i, raw.size() - i);
+            if (cl == 1 && i + 1 == raw.size() && static_cast<unsigned char>(raw[i]) >= 0x81)
+                raw[i] = '?';
+            i += cl;
+        }
         const QByteArray body = (flags & AddCData)
-            ? "<![CDATA[" + QByteArray(text).replace("]]>", "]]]]><![CDATA[>") + "]]>"
-            : Escape(QByteArray(text), flags);
+            ? "<![CDATA[" + raw.replace("]]>", "]]]]><![CDATA[>") + "]]>"
+            : Escape(raw, flags);
         element = '<' + tag + '>' + body + "</" + tag + '>';
         startTag = int(tag.size()) + 2;
         endTag = int(tag.size()) + 3;
@@ -933,7 +958,7 @@ QByteArray CXmlDocument::Escape(const QByteArray& text, int flags)
     };
     for (qsizetype i = 0; i < len;) {
         const char c = p[i];
-        const int cl = Gbk::CharLength(p + i, len - i);
+        const int cl = CharLen(p + i, len - i);
         if (cl > 1) {
             out.append(p + i, cl);
             i += cl;
@@ -986,7 +1011,7 @@ QByteArray CXmlDocument::Unescape(const QByteArray& text)
     const char* p = text.constData();
     const qsizetype len = text.size();
     for (qsizetype i = 0; i < len;) {
-        const int cl = Gbk::CharLength(p + i, len - i);
+        const int cl = CharLen(p + i, len - i);
         if (cl > 1 || p[i] != '&') {
             out.append(p + i, cl);
             i += cl;

@@ -131,7 +131,6 @@ private:
         int valueStart = -1; // -1: no value
         int valueLength = 0;
         bool quoted = false;
-        int tagClose = 0; // offset of the closing "/>" or ">"
     };
 
     bool Parse();

@@ -5,6 +5,7 @@
 #include "WinPath.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 #include <algorithm>
@@ -313,11 +314,14 @@ void CLayoutController::UpdateAnchors(LayoutElement* element, const LayoutElemen
 
 bool CLayoutController::LoadMap(const QString& path, bool drawEnabled)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    // A file that stands there but cannot be read fails like a missing one.
+    QFile file(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         if (IsEditing())
             m_pHost->ShowEditorTitle(QStringLiteral("未找到任何文件"), RGB(255, 255, 255));
         return false;
     }
+    file.close();
     m_pHost->ClearPictures();
     m_Map.Load(path);
     m_bDrawEnabled = drawEnabled;

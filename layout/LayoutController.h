@@ -75,6 +75,13 @@ public:
     int PutBelowGroup(LayoutElement* element, const QString& namePart);
     void BringToTop(LayoutElement* element);
 
+    // Drops the element's picture from the picture store.
+    void ReleaseElementPicture(LayoutElement* element)
+    {
+        if (element)
+            m_pHost->ReleaseElementPicture(element);
+    }
+
     // Anchors.
     void Relayout();
     void UpdateAnchors(LayoutElement* element, const LayoutElement* source);

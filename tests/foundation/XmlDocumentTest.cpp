@@ -274,3 +274,33 @@ TEST(XmlDocument, IndexGrowthAcrossPagesKeepsPositions)
     EXPECT_EQ(doc.Position(kCount + 1).offset, 3 + 4 * (kCount - 1));
     EXPECT_EQ(doc.Position(doc.Child()).offset, 3 + 4 * kCount);
 }
+
+TEST(XmlDocument, EditsKeepOddDocumentsWellFormed)
+{
+    struct Case {
+        QByteArray text;
+        QByteArray value;
+        bool readable; // the attribute scan stops at a stray slash
+    };
+    const Case cases[] = {
+        { "<a x=1 <b/></a>", "v", false }, // the slash is no end of the tag
+        { QByteArray("<a\0b/>", 6), "v", true }, // a NUL inside a name
+        { "<r/>", "\xDB", true }, // half a double-byte character before "]]>"
+        { "<r k='>'/>", "\"'<&>", true },
+    };
+    for (const Case& c : cases) {
+        CXmlDocument doc(c.text);
+        ASSERT_TRUE(doc.IsWellFormed()) << c.text.constData();
+        ASSERT_TRUE(doc.FindElement());
+        ASSERT_TRUE(doc.SetAttribute(doc.Current(), "t", c.value));
+        ASSERT_TRUE(
+            doc.AddElement("n", c.value.constData(), CXmlDocument::AddAsChild | CXmlDocument::AddCData));
+        ASSERT_TRUE(doc.AddElement("m", c.value.constData(), CXmlDocument::AddAsChild));
+        const CXmlDocument edited(doc.Text());
+        EXPECT_TRUE(edited.IsWellFormed()) << doc.Text().constData() << " -> " << edited.Result().constData();
+        ExpectIndexMatchesFreshParse(doc);
+        if (c.readable) {
+            EXPECT_EQ(doc.GetAttributeAt(doc.Current(), "t"), c.value);
+        }
+    }
+}
