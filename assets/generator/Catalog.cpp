@@ -1,0 +1,165 @@
+#include "Catalog.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QtMath>
+#include <cstdio>
+
+namespace {
+
+Catalog::ImageMaker FromPainter(Catalog::Painter paint)
+{
+    return [paint](QImage& image) {
+        QPainter p(&image);
+        paint(p, image.rect());
+    };
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "skin generator: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+bool WriteIfChanged(const QString& path, const QByteArray& bytes)
+{
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
+        return true;
+    old.close();
+    return WriteFile(path, bytes);
+}
+
+QByteArray Encode(const QImage& image, const QString& path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        image.save(&buffer, "PNG");
+    else
+        image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    return bytes;
+}
+
+} // namespace
+
+void Catalog::AddPicture(const QString& path, int width, int height, Painter paint)
+{
+    AddPictureImage(path, width, height, FromPainter(std::move(paint)));
+}
+
+void Catalog::AddPictureImage(const QString& path, int width, int height, ImageMaker make)
+{
+    m_pictures.push_back(Picture { path, false, width, height, std::move(make) });
+}
+
+void Catalog::AddResource(unsigned id, int width, int height, Painter paint)
+{
+    AddResourceImage(id, width, height, FromPainter(std::move(paint)));
+}
+
+void Catalog::AddResourceImage(unsigned id, int width, int height, ImageMaker make)
+{
+    m_pictures.push_back(
+        Picture { QString::number(id) + QStringLiteral(".bmp"), true, width, height, std::move(make) });
+}
+
+void Catalog::AddSound(const QString& path, std::vector<Tone> tones)
+{
+    m_sounds.push_back(Sound { path, false, std::move(tones) });
+}
+
+void Catalog::AddResourceSound(const QString& name, std::vector<Tone> tones)
+{
+    m_sounds.push_back(
+        Sound { QStringLiteral("wav/") + name + QStringLiteral(".wav"), true, std::move(tones) });
+}
+
+void Catalog::AddTextFile(const QString& path, QByteArray bytes)
+{
+    m_texts.push_back(Text { path, std::move(bytes) });
+}
+
+bool Catalog::Write(const QString& stageDir, const QString& resDir, const QString& qrcPath) const
+{
+    bool ok = true;
+    QStringList resources;
+    for (const Picture& pic : m_pictures) {
+        QImage image(pic.width, pic.height, QImage::Format_RGB32);
+        image.fill(QColor(255, 0, 255));
+        pic.make(image);
+        const QString target = (pic.resource ? resDir : stageDir) + u'/' + pic.path;
+        ok = WriteIfChanged(target, Encode(image, pic.path)) && ok;
+        if (pic.resource)
+            resources << pic.path;
+    }
+    for (const Sound& s : m_sounds) {
+        const QString target = (s.resource ? resDir : stageDir) + u'/' + s.path;
+        ok = WriteIfChanged(target, SynthesizeWave(s.tones)) && ok;
+        if (s.resource)
+            resources << s.path;
+    }
+    for (const Text& t : m_texts)
+        ok = WriteIfChanged(stageDir + u'/' + t.path, t.bytes) && ok;
+
+    QByteArray qrc = "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/res\">\n";
+    const QString relative = QFileInfo(qrcPath).absoluteDir().relativeFilePath(resDir);
+    for (const QString& r : resources)
+        qrc += "  <file alias=\"" + r.toUtf8() + "\">" + (relative + u'/' + r).toUtf8() + "</file>\n";
+    qrc += "</qresource>\n</RCC>\n";
+    ok = WriteIfChanged(qrcPath, qrc) && ok;
+    return ok;
+}
+
+QByteArray SynthesizeWave(const std::vector<Tone>& tones, int sampleRate)
+{
+    QByteArray pcm;
+    for (const Tone& t : tones) {
+        const int n = sampleRate * t.ms / 1000;
+        const int fade = std::min(n / 4, sampleRate / 200); // 5 ms ramps: no clicks
+        for (int i = 0; i < n; ++i) {
+            const double time = double(i) / sampleRate;
+            double v = t.frequency > 0 ? std::sin(2 * M_PI * t.frequency * time) : 0.0;
+            v *= t.volume * std::exp(-t.decay * time);
+            if (i < fade)
+                v *= double(i) / fade;
+            if (n - i < fade)
+                v *= double(n - i) / fade;
+            const auto s = qint16(std::clamp(v, -1.0, 1.0) * 32000);
+            pcm.append(char(s & 0xFF));
+            pcm.append(char((s >> 8) & 0xFF));
+        }
+    }
+    QByteArray w;
+    auto u32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            w.append(char((v >> (8 * i)) & 0xFF));
+    };
+    auto u16 = [&](quint16 v) {
+        w.append(char(v & 0xFF));
+        w.append(char(v >> 8));
+    };
+    w.append("RIFF");
+    u32(36 + quint32(pcm.size()));
+    w.append("WAVEfmt ");
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(quint32(sampleRate));
+    u32(quint32(sampleRate * 2));
+    u16(2);
+    u16(16);
+    w.append("data");
+    u32(quint32(pcm.size()));
+    w.append(pcm);
+    return w;
+}

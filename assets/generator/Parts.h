@@ -1,0 +1,8 @@
+#pragma once
+// Each part of the default skin registers what it makes; main.cpp calls them.
+class Catalog;
+
+void AddDialogSkin(Catalog& c);
+void AddListAndScrollSkin(Catalog& c);
+void AddPortraitsAndEmotes(Catalog& c);
+void AddInterfaceSounds(Catalog& c);

@@ -1,0 +1,29 @@
+// The default skin generator: draws every picture and synthesises every sound
+// of the run tree, and the programs' built-in bitmaps with their resource
+// list. Usage: skin-generator STAGE_DIR RESOURCE_DIR QRC_FILE
+#include "Catalog.h"
+#include "Parts.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s STAGE_DIR RESOURCE_DIR QRC_FILE\n", argv[0]);
+        return 2;
+    }
+    Catalog catalog;
+    // Each part of the skin adds its entries; games add theirs here.
+    AddDialogSkin(catalog);
+    AddListAndScrollSkin(catalog);
+    AddPortraitsAndEmotes(catalog);
+    AddInterfaceSounds(catalog);
+    return catalog.Write(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
+               QString::fromLocal8Bit(argv[3]))
+        ? 0
+        : 1;
+}

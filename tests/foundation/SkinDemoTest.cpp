@@ -1,0 +1,89 @@
+// Renders a framed dialog with buttons, a skinned list and a message box from
+// the generated default skin, checks that the pictures arrived, and saves the
+// result beside the build (skin-demo.png) for a person to look at.
+#include "SkinButton.h"
+#include "SkinFrameDlg.h"
+#include "SkinListCtrl.h"
+#include "SkinMsgBoxDlg.h"
+#include "SkinPaths.h"
+#include "UiGlobals.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DemoFrame : public CSkinFrameDlg {
+public:
+    DemoFrame()
+        : CSkinFrameDlg(DlgStyle { true, true, true, true })
+    {
+    }
+
+protected:
+    void OnDrawContent(QPainter& p) override
+    {
+        p.setFont(theNormalFont());
+        p.setPen(Qt::black);
+        p.drawText(
+            QRect(20, 40, 300, 20), Qt::AlignLeft, QStringLiteral("默认皮肤：对话框、按钮、列表与消息框"));
+    }
+};
+
+TEST(SkinDemoTest, GeneratedSkinRendersAFinishedDialog)
+{
+    SkinPaths::SetRootDir(QStringLiteral(GAME_STAGE_DIR));
+    ASSERT_TRUE(QFile::exists(QStringLiteral(GAME_STAGE_DIR "/Pic/SkinDialog/Skin_Button.bmp")))
+        << "the skin generator did not run";
+
+    DemoFrame frame;
+    frame.resize(560, 380);
+    frame.setWindowTitle(QStringLiteral("游戏设置 - 默认皮肤"));
+    const char* labels[] = { "开始", "托管", "设置", "退出" };
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new CSkinButton(&frame);
+        b->setText(QString::fromUtf8(labels[i]));
+        b->move(20 + i * 74, 300);
+        if (i == 3)
+            b->setEnabled(false);
+    }
+    auto* list = new CSkinListCtrl(&frame);
+    list->setGeometry(20, 40, 226, 240);
+    list->setColumnCount(3);
+    list->setHeaderLabels({ "昵称", "积分", "状态" });
+    list->Header().m_imgBack.SetFile(SkinPaths::SkinFile("\\Image\\frame01\\List_Title_Back.bmp"), true);
+    list->Header().m_imgLine.SetFile(SkinPaths::SkinFile("\\Image\\frame01\\List_Title_Line.bmp"), true);
+    list->ScrollSkin().LoadSkin(SkinPaths::SkinFile("\\Image\\frame01\\scroll.bmp"));
+    for (int i = 0; i < 30; ++i)
+        list->addTopLevelItem(new QTreeWidgetItem({ QStringLiteral("玩家%1").arg(i + 1),
+            QString::number(1000 - i * 7), i % 3 ? QStringLiteral("游戏中") : QStringLiteral("等待") }));
+    ASSERT_TRUE(frame.Create());
+    frame.show();
+    EXPECT_TRUE(frame.CloseButton().Image().IsLoaded());
+    EXPECT_EQ(frame.GetTopBorderHeight(), 26);
+
+    CSkinMsgBoxDlg box;
+    box.ShowModeless(QStringLiteral("您正在游戏中，退出后系统将为您托管，是否确定？"), QStringLiteral("提示"),
+        MB_YESNO | MB_ICONQUESTION, 0, 8, false);
+    EXPECT_TRUE(box.Box().m_imgIcon.IsLoaded());
+    EXPECT_EQ(box.Button(IDYES)->size(), QSize(64, 24));
+
+    QImage out(frame.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    {
+        QPainter p(&out);
+        frame.render(&p);
+        const QPoint at((frame.width() - box.width()) / 2 + 120, (frame.height() - box.height()) / 2 + 20);
+        box.render(&p, at, QRegion(), QWidget::DrawChildren);
+    }
+    // The title bar, the border and the message box's face all show.
+    EXPECT_NE(out.pixelColor(100, 5), QColor(Qt::white));
+    const QString path = QDir(QStringLiteral(GAME_STAGE_DIR "/..")).absoluteFilePath("skin-demo.png");
+    EXPECT_TRUE(out.save(path));
+    box.reject();
+    SkinPaths::SetRootDir(QString());
+}
+
+} // namespace
