@@ -321,10 +321,7 @@ void CFaceDraw::DrawEffects(QPainter& painter, const PictureItem& item, bool key
         painter.restore();
         return;
     }
-    QImage part = picture.copy(src).convertToFormat(QImage::Format_ARGB32);
-    if (keyed)
-        PictureLoader::ApplyColorKey(part, m_crKey);
-    ColorEffects::Apply(part, ColorEffects::ElementMatrix(m_fAlpha, m_fScale, m_fSaturation, m_fHue, false));
+    const QImage& part = EffectPart(item, src, keyed, false);
     painter.save();
     // A bitmap is composed inside its own area; the rotation cannot leave it.
     if (bitmapPath)
@@ -333,6 +330,24 @@ void CFaceDraw::DrawEffects(QPainter& painter, const PictureItem& item, bool key
     ApplyRotation(painter, m_nDestX + w / 2, m_nDestY + h / 2, m_nRotate);
     painter.drawImage(dest.topLeft(), part);
     painter.restore();
+}
+
+const QImage& CFaceDraw::EffectPart(
+    const PictureItem& item, const QRect& src, bool keyed, bool skipNeutralSteps)
+{
+    const QImage& picture = item.Picture();
+    const EffectKey key { picture.cacheKey(), src, keyed, keyed ? m_crKey : 0, m_fAlpha, m_fScale,
+        m_fSaturation, m_fHue, skipNeutralSteps };
+    if (!m_effectPart.isNull() && key == m_effectKey)
+        return m_effectPart;
+    QImage part = picture.copy(src).convertToFormat(QImage::Format_ARGB32);
+    if (keyed)
+        PictureLoader::ApplyColorKey(part, m_crKey);
+    ColorEffects::Apply(
+        part, ColorEffects::ElementMatrix(m_fAlpha, m_fScale, m_fSaturation, m_fHue, skipNeutralSteps));
+    m_effectPart = part.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_effectKey = key;
+    return m_effectPart;
 }
 
 void CFaceDraw::DrawScaled(QPainter& painter, const PictureItem& item, bool keyed)
@@ -358,12 +373,7 @@ void CFaceDraw::DrawScaled(QPainter& painter, const PictureItem& item, bool keye
     if (neutral) {
         painter.drawImage(target, keyed ? item.Keyed(m_crKey) : item.Opaque(), src);
     } else {
-        QImage part = picture.copy(src).convertToFormat(QImage::Format_ARGB32);
-        if (keyed)
-            PictureLoader::ApplyColorKey(part, m_crKey);
-        ColorEffects::Apply(
-            part, ColorEffects::ElementMatrix(m_fAlpha, m_fScale, m_fSaturation, m_fHue, true));
-        painter.drawImage(target, part);
+        painter.drawImage(target, EffectPart(item, src, keyed, true));
     }
     painter.restore();
 }

@@ -4,6 +4,8 @@
 // motion track that animations move it along.
 #include "Geometry.h"
 
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 
@@ -93,6 +95,22 @@ public:
     bool HasNeutralEffects() const;
 
 private:
+    // The source part with key and colour effects applied, kept for the next
+    // drawing with the same inputs (static effect elements redraw often).
+    const QImage& EffectPart(const PictureItem& item, const QRect& src, bool keyed, bool skipNeutralSteps);
+
+    struct EffectKey {
+        qint64 picture = 0;
+        QRect src;
+        bool keyed = false;
+        COLORREF key = 0;
+        float alpha = 0, scale = 0, saturation = 0, hue = 0;
+        bool skip = false;
+        bool operator==(const EffectKey&) const = default;
+    };
+    EffectKey m_effectKey;
+    QImage m_effectPart;
+
     void DrawPlain(QPainter& painter, const PictureItem& item);
     void DrawMasked(QPainter& painter, const PictureItem& item);
     void DrawText(QPainter& painter);

@@ -31,7 +31,8 @@ CPictureStore::FailureReporter& Reporter()
 const QImage& PictureItem::Opaque() const
 {
     const QImage& src = Picture();
-    if (m_opaque.isNull() || m_opaque.size() != src.size()) {
+    if (m_opaque.isNull() || m_opaqueFor != src.cacheKey()) {
+        m_opaqueFor = src.cacheKey();
         m_opaque = src.hasAlphaChannel() ? src.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                                          : src.convertToFormat(QImage::Format_RGB32);
     }
@@ -41,7 +42,8 @@ const QImage& PictureItem::Opaque() const
 const QImage& PictureItem::Keyed(COLORREF key) const
 {
     const QImage& src = Picture();
-    if (m_keyed.isNull() || m_keyedFor != key || m_keyed.size() != src.size()) {
+    if (m_keyed.isNull() || m_keyedFor != key || m_keyedFrom != src.cacheKey()) {
+        m_keyedFrom = src.cacheKey();
         QImage keyed = src.convertToFormat(QImage::Format_ARGB32);
         PictureLoader::ApplyColorKey(keyed, key);
         m_keyed = keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);

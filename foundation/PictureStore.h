@@ -38,7 +38,9 @@ struct PictureItem {
 
 private:
     mutable QImage m_opaque;
+    mutable qint64 m_opaqueFor = 0;
     mutable QImage m_keyed;
+    mutable qint64 m_keyedFrom = 0;
     mutable COLORREF m_keyedFor = 0xFFFFFFFF;
 };
 

@@ -1,0 +1,405 @@
+#include "AnimationEngine.h"
+
+#include "AnimationMap.h"
+#include "Clock.h"
+#include "FaceDraw.h"
+#include "LayoutController.h"
+#include "PictureStore.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+#include <cmath>
+
+// ---- ticker -----------------------------------------------------------------
+
+CAnimationTicker::CAnimationTicker(std::function<void()> onTick, QObject* parent)
+    : QObject(parent)
+    , m_onTick(std::move(onTick))
+    , m_timer(new QTimer(this))
+{
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(3);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (m_onTick)
+            m_onTick();
+    });
+}
+
+CAnimationTicker::~CAnimationTicker()
+{
+    Stop();
+}
+
+bool CAnimationTicker::Start()
+{
+    m_bStarted = true;
+    return true;
+}
+
+void CAnimationTicker::Stop()
+{
+    m_bStarted = false;
+    m_timer->stop();
+}
+
+void CAnimationTicker::Wake()
+{
+    if (m_bStarted && !m_timer->isActive())
+        m_timer->start();
+}
+
+void CAnimationTicker::Sleep()
+{
+    m_timer->stop();
+}
+
+bool CAnimationTicker::IsTicking() const
+{
+    return m_timer->isActive();
+}
+
+void CAnimationTicker::SetInterval(int ms)
+{
+    m_timer->setInterval(std::max(1, ms));
+}
+
+// ---- engine -----------------------------------------------------------------
+
+namespace {
+
+enum AnimationType {
+    MoveBySpeed = 0,
+    MoveBySteps = 1,
+    Rotate = 2,
+    FramesAcross = 3,
+    FramesDown = 4,
+    Shrink = 5,
+    Enlarge = 6,
+    Blink = 7,
+    FloatAndVanish = 8,
+    TimeStop = 9,
+};
+
+constexpr int kEndlessSteps = 100000;
+
+} // namespace
+
+CAnimationEngine::CAnimationEngine(CLayoutController& controller, CPictureStore& store, IAnimationHost& host)
+    : m_controller(controller)
+    , m_store(store)
+    , m_host(host)
+    , m_ticker([this] { m_host.Tick(); })
+{
+}
+
+bool CAnimationEngine::AnyAnimating() const
+{
+    const CLayoutMap& map = m_controller.Map();
+    for (int i = 0; i < map.Count(); ++i) {
+        const LayoutElement* e = map.GetElement(i);
+        if (e && e->m_bAnimating)
+            return true;
+    }
+    return false;
+}
+
+void CAnimationEngine::PlayAnimation(LayoutElement* element, const QByteArray& itemName, int fromX, int fromY,
+    int toX, int toY, LayoutAnimEndFn callback)
+{
+    if (!element)
+        return;
+    element->m_ptAnimFrom = { fromX, fromY };
+    element->m_ptAnimTo = { toX, toY };
+    element->m_pfnAnimEnd = std::move(callback);
+    const AnimationItem* item = m_controller.Animations().FindItemByName(itemName);
+    if (item)
+        m_host.StartAnimation(element, item->id);
+}
+
+void CAnimationEngine::Hide(LayoutElement* e, bool redraw)
+{
+    e->m_bHidden = true;
+    if (redraw)
+        m_controller.RedrawRect(e->m_rcPos, false);
+}
+
+void CAnimationEngine::StartAnimation(LayoutElement* e, int itemId)
+{
+    if (!e)
+        return;
+    e->m_nAnimItem = std::int16_t(itemId);
+    const AnimationItem* item = m_controller.Animations().FindItemById(itemId);
+    CFaceDraw* s = m_store.GetSprite(e->m_nId);
+    if (!item || !s)
+        return;
+    e->m_bAnimating = true;
+    if (!(e->m_rcPos.TopLeft() == e->m_ptAnimFrom))
+        Hide(e, true);
+
+    const int f1 = int(item->fparm[0]);
+    const int f2 = int(item->fparm[1]);
+    const int f4 = int(item->fparm[3]);
+    switch (item->anitype) {
+    case MoveBySpeed:
+    case FloatAndVanish:
+    case TimeStop:
+        s->InitTrackBySpeed(0, e->m_ptAnimFrom, e->m_ptAnimTo, f1);
+        break;
+    case MoveBySteps:
+        s->InitTrackBySteps(0, e->m_ptAnimFrom, e->m_ptAnimTo, f1);
+        break;
+    case Rotate: {
+        // Grow to a square that holds the picture at every angle.
+        const double w = e->m_rcPicOrig.Width();
+        const double h = e->m_rcPicOrig.Height();
+        const double d = std::sqrt(w * w + h * h);
+        const int dx = int((d - e->m_rcPos.Width()) * 0.5);
+        const int dy = int((d - e->m_rcPos.Height()) * 0.5);
+        e->m_rcPos
+            = { e->m_rcPos.left - dx, e->m_rcPos.top - dy, e->m_rcPos.right + dx, e->m_rcPos.bottom + dy };
+        e->m_ptAnimFrom = { e->m_ptAnimFrom.x - dx, e->m_ptAnimFrom.y - dy };
+        e->m_ptAnimTo = { e->m_ptAnimTo.x - dx, e->m_ptAnimTo.y - dy };
+        const int steps = f2 == 0 ? 0 : int(double(f1) / f2 * 360);
+        s->InitTrackBySteps(0, e->m_ptAnimFrom, e->m_ptAnimTo, steps);
+        break;
+    }
+    case FramesAcross:
+    case FramesDown:
+        if (f1 != 0)
+            s->InitTrackBySteps(0, e->m_ptAnimFrom, e->m_ptAnimTo, f1);
+        break;
+    case Shrink:
+    case Enlarge:
+        if (f4 != 0) {
+            s->InitTrackBySpeed(0, e->m_ptAnimFrom, e->m_ptAnimTo, f4);
+            s->m_Track.m_nSteps = 100;
+        }
+        break;
+    case Blink:
+        s->InitTrackBySteps(0, e->m_ptAnimFrom, e->m_ptAnimTo, 1000000);
+        break;
+    default:
+        break;
+    }
+    s->m_dwLastStep = 0;
+    m_ticker.Wake();
+}
+
+void CAnimationEngine::EndByZoom(LayoutElement* e, const AnimationItem& item, CFaceDraw* s)
+{
+    m_controller.UpdateAnchors(e, nullptr);
+    if (!item.aniendframeshow)
+        Hide(e, true);
+    if (item.aniseries) {
+        m_host.StartAnimation(e, item.id);
+    } else {
+        e->m_bAnimating = false;
+        s->ResetTrack(-1);
+    }
+    m_host.AnimationDone(e->m_nId);
+}
+
+void CAnimationEngine::OnTick()
+{
+    if (!m_host.HasWindow())
+        return;
+    m_dirty.clear();
+    const std::uint32_t now = Clock::TimeGetTime();
+    CLayoutMap& map = m_controller.Map();
+    for (int i = map.Count() - 1; i >= 0; --i) {
+        LayoutElement* e = map.GetElement(i);
+        if (!e || !(e->m_bHasPicture || e->m_bHasSprite) || !e->m_bAnimating || e->m_nAnimItem == -1)
+            continue;
+        const AnimationItem* found = m_controller.Animations().FindItemById(e->m_nAnimItem);
+        CFaceDraw* s = m_store.GetSprite(e->m_nId);
+        if (!found || !s)
+            continue;
+        if (!(now >= s->m_dwLastStep + std::uint32_t(found->anispeed)))
+            continue;
+        s->m_dwLastStep = now;
+        if (!s->FindActiveTrack())
+            continue;
+        // A copy: a completion handler may free or reuse the item.
+        const AnimationItem item = *found;
+        MotionTrack& t = s->m_Track;
+        const Rect old = e->m_rcPos;
+        e->m_bHidden = false;
+        const float f1 = item.fparm[0];
+        const float f2 = item.fparm[1];
+        const float f3 = item.fparm[2];
+
+        if ((item.anitype == Shrink || item.anitype == Enlarge) && t.m_nStep != 0 && e->m_fZoom >= f3) {
+            bool ended = item.anitype == Enlarge;
+            if (item.anitype == Shrink) {
+                m_controller.UpdateAnchors(e, nullptr);
+                ended = e->m_fZoom <= f3;
+            }
+            if (ended) {
+                EndByZoom(e, item, s);
+                continue;
+            }
+        }
+
+        if (t.m_nStep >= t.m_nSteps) {
+            m_controller.UpdateAnchors(e, nullptr);
+            if (item.anitype != FloatAndVanish && item.anitype != TimeStop) {
+                if (item.aniseries) {
+                    if (!item.aniendframeshow)
+                        Hide(e, true);
+                    m_host.StartAnimation(e, item.id);
+                } else {
+                    if (!item.aniendframeshow)
+                        e->m_bHidden = true;
+                    e->m_bAnimating = false;
+                    s->ResetTrack(-1);
+                    m_controller.RedrawRect(e->m_rcPos, false);
+                }
+                if (item.anitype == Rotate) {
+                    const Rect covered = e->m_rcPos;
+                    const int cx = (covered.left + covered.right) / 2;
+                    const int cy = (covered.top + covered.bottom) / 2;
+                    const int w = e->m_rcPicOrig.Width();
+                    const int h = e->m_rcPicOrig.Height();
+                    e->m_rcPos = Rect::FromXYWH(cx - w / 2, cy - h / 2, w, h);
+                    m_controller.RedrawRect(covered, false);
+                }
+            }
+            m_host.AnimationDone(e->m_nId);
+            continue;
+        }
+
+        const int W = old.Width();
+        const int H = old.Height();
+        const int step = t.m_nStep;
+        if (item.anitype == FloatAndVanish) {
+            t.m_nSteps = kEndlessSteps;
+            if (t.m_ptCur.y > e->m_ptAnimTo.y) {
+                Place(e, t.m_ptCur.x, t.m_ptCur.y, W, H);
+            } else {
+                e->m_rcPos.bottom -= int(f1);
+                s->m_nCurW = e->m_rcHome.Width();
+                s->m_nCurH = e->m_rcHome.Height();
+                if (e->m_rcPos.Height() <= 0) {
+                    e->m_rcPos = e->m_rcHome;
+                    m_controller.UpdateAnchors(e, nullptr);
+                    e->m_bHidden = true;
+                    e->m_bAnimating = false;
+                    t.m_nSteps = 0;
+                    // The last sliver it covered must not stay on screen.
+                    m_dirty.push_back(old);
+                    m_host.AnimationDone(e->m_nId);
+                    continue;
+                }
+            }
+        } else {
+            s->m_nCurW = W;
+            s->m_nCurH = H;
+        }
+        s->StepTrack();
+        const int X = t.m_ptCur.x;
+        const int Y = t.m_ptCur.y;
+        switch (item.anitype) {
+        case MoveBySpeed:
+        case MoveBySteps:
+            Place(e, X, Y, W, H);
+            break;
+        case Rotate:
+            Place(e, X, Y, W, H);
+            e->m_nRotate = std::int16_t(int((e->m_nRotate % 360) + f2));
+            break;
+        case FramesAcross: {
+            const int x = (step == 0 ? 0 : step * W) + e->m_rcPicOrig.left;
+            e->m_rcPic = Rect::FromXYWH(x, e->m_rcPicOrig.top, e->m_rcPic.Width(), e->m_rcPic.Height());
+            Place(e, X, Y, W, H);
+            break;
+        }
+        case FramesDown: {
+            const int y = (step == 0 ? 0 : step * H) + e->m_rcPicOrig.top;
+            e->m_rcPic = Rect::FromXYWH(e->m_rcPicOrig.left, y, e->m_rcPic.Width(), e->m_rcPic.Height());
+            if (!(e->m_ptAnimFrom == e->m_ptAnimTo))
+                Place(e, X, Y, W, H);
+            break;
+        }
+        case Shrink:
+            Place(e, X, Y, W, H);
+            e->m_fZoom = step == 0 ? f1 : e->m_fZoom - f2;
+            if (e->m_fZoom < f3)
+                e->m_fZoom = f3;
+            if (e->m_fZoom < 0)
+                e->m_fZoom = 0;
+            break;
+        case Enlarge:
+            Place(e, X, Y, W, H);
+            e->m_fZoom = step == 0 ? f1 : e->m_fZoom + f2;
+            if (e->m_fZoom > f3)
+                e->m_fZoom = f3;
+            break;
+        case Blink:
+            Place(e, X, Y, W, H);
+            e->m_bHidden = (step % 2) != 0;
+            break;
+        case TimeStop:
+            t.m_nSteps = kEndlessSteps;
+            // Program-relative milliseconds in doubles: a float holding an
+            // absolute tick count loses whole seconds.
+            if (double(Clock::NowMs()) - double(f1) >= double(f2)) {
+                e->m_bHidden = true;
+                e->m_bAnimating = false;
+                t.m_nSteps = 0;
+                m_host.AnimationDone(e->m_nId);
+                continue;
+            }
+            break;
+        default:
+            break;
+        }
+        m_dirty.push_back(old.United(e->m_rcPos));
+        ++t.m_nStep;
+    }
+
+    for (const Rect& r : MergeDirty(std::move(m_dirty)))
+        m_controller.RedrawRect(r, false);
+    m_dirty.clear();
+    if (!AnyAnimating())
+        m_ticker.Sleep();
+}
+
+std::vector<Rect> CAnimationEngine::MergeDirty(std::vector<Rect> rects)
+{
+    std::vector<bool> merged(rects.size(), false);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (merged[i])
+            continue;
+        bool absorbed = true;
+        while (absorbed) {
+            absorbed = false;
+            for (size_t j = 0; j < rects.size(); ++j) {
+                if (j == i || merged[j] || !rects[i].Intersects(rects[j]))
+                    continue;
+                rects[i] = rects[i].United(rects[j]);
+                merged[j] = true;
+                absorbed = true;
+            }
+        }
+    }
+    std::vector<Rect> out;
+    for (size_t i = 0; i < rects.size(); ++i)
+        if (!merged[i])
+            out.push_back(rects[i]);
+    return out;
+}
+
+void CAnimationEngine::WaitForAnimation(LayoutElement* element, bool dropTimers)
+{
+    if (!element || !element->m_bAnimating)
+        return;
+    if (dropTimers)
+        ++m_nDropTimerWaits;
+    // The ticker keeps running inside the loop, so the animation advances
+    // and ends; the element's record stays valid (records are only reused).
+    while (element->m_bAnimating && m_host.HasWindow() && m_ticker.IsStarted())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (dropTimers)
+        --m_nDropTimerWaits;
+}

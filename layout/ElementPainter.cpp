@@ -1,0 +1,279 @@
+#include "ElementPainter.h"
+
+#include "ElementPictures.h"
+#include "FaceDraw.h"
+#include "FontText.h"
+#include "GbkCodec.h"
+#include "LayoutElement.h"
+#include "LayoutMap.h"
+#include "PictureStore.h"
+
+#include <QPainter>
+
+namespace {
+
+// The stretched or tiled copy of a source part over a size.
+QImage RenderCopy(const QImage& source, const Rect& part, int width, int height, bool tile, bool halftone)
+{
+    Rect src = part;
+    if (src.IsEmpty())
+        src = { 0, 0, source.width(), source.height() };
+    if (width <= 0 || height <= 0 || src.IsEmpty())
+        return QImage();
+    const QImage piece = source.copy(src.ToQRect()).convertToFormat(QImage::Format_RGB32);
+    if (!tile)
+        return piece.scaled(width, height, Qt::IgnoreAspectRatio,
+            halftone ? Qt::SmoothTransformation : Qt::FastTransformation);
+    QImage copy(width, height, QImage::Format_RGB32);
+    copy.fill(Qt::black);
+    QPainter p(&copy);
+    for (int y = 0; y < height; y += piece.height())
+        for (int x = 0; x < width; x += piece.width())
+            p.drawImage(x, y, piece);
+    return copy;
+}
+
+} // namespace
+
+CElementPainter::CElementPainter(CLayoutMap& map, CPictureStore& store)
+    : m_map(map)
+    , m_store(store)
+{
+}
+
+void CElementPainter::ClearCache()
+{
+    m_cache.Clear();
+}
+
+void CElementPainter::Paint(QPainter& target, const Rect& R, bool cull)
+{
+    if (!m_bDrawEnabled || R.IsEmpty())
+        return;
+    const QImage& buffer = PaintToBuffer(R, cull);
+    target.drawImage(R.left, R.top, buffer);
+}
+
+const QImage& CElementPainter::PaintToBuffer(const Rect& R, bool cull)
+{
+    if (!m_bDrawEnabled || R.IsEmpty())
+        return m_buffer;
+    if (m_bufferStore.width() < R.Width() || m_bufferStore.height() < R.Height()) {
+        m_bufferStore = QImage(std::max(m_bufferStore.width(), R.Width()),
+            std::max(m_bufferStore.height(), R.Height()), QImage::Format_ARGB32_Premultiplied);
+        m_buffer = QImage();
+        if (m_bufferStore.isNull())
+            return m_buffer;
+    }
+    if (m_buffer.width() != R.Width() || m_buffer.height() != R.Height()) {
+        // A view of the top-left part of the store: no allocation per paint.
+        m_buffer = QImage(m_bufferStore.bits(), R.Width(), R.Height(), m_bufferStore.bytesPerLine(),
+            QImage::Format_ARGB32_Premultiplied);
+    }
+    RenderArea(m_buffer, R, cull);
+    return m_buffer;
+}
+
+void CElementPainter::PaintInto(QImage& target, const Rect& R, bool cull)
+{
+    if (!m_bDrawEnabled || R.IsEmpty() || target.format() != QImage::Format_ARGB32_Premultiplied
+        || !(Rect { 0, 0, target.width(), target.height() }.Intersected(R) == R))
+        return;
+    // The target's own memory under R is the back buffer: no copy at all.
+    QImage area(target.bits() + qsizetype(R.top) * target.bytesPerLine() + qsizetype(R.left) * 4, R.Width(),
+        R.Height(), target.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+    RenderArea(area, R, cull);
+}
+
+void CElementPainter::RenderArea(QImage& area, const Rect& R, bool cull)
+{
+    // The background is an element like any other; black shows only where
+    // the layout leaves a hole.
+    area.fill(Qt::black);
+    QPainter p(&area);
+    m_map.CollectDrawList(m_drawList, R, cull, false, false);
+    for (LayoutElement* e : m_drawList) {
+        if (m_map.m_bEditing && m_drawSelectionFrame
+            && ((e->m_bySelected != 0 && m_bShowFocus) || m_map.m_bShowHidden || !e->m_bHasPicture))
+            m_drawSelectionFrame(p, *e, R);
+        DrawElement(p, e, R);
+        DrawElementText(p, e, R);
+        DrawElementFrame(p, e, R);
+    }
+}
+
+void CElementPainter::SetupClipped(CFaceDraw* s, const LayoutElement* e, const Rect& R) const
+{
+    const Rect V = e->m_rcPos.Intersected(R);
+    s->m_nSrcX = e->m_rcPic.left + std::max(0, R.left - e->m_rcPos.left);
+    s->m_nSrcY = e->m_rcPic.top + std::max(0, R.top - e->m_rcPos.top);
+    s->m_nDestX = V.left - R.left;
+    s->m_nDestY = V.top - R.top;
+    s->m_nDrawW = s->m_nCurW = V.Width();
+    s->m_nDrawH = s->m_nCurH = V.Height();
+    s->m_nSrcW = e->m_rcPic.Width();
+    s->m_nSrcH = e->m_rcPic.Height();
+    s->m_bColorKey = e->m_bColorKey;
+    s->m_crKey = e->m_crKey;
+    s->m_byMirror = e->m_byMirror;
+}
+
+void CElementPainter::SetupWhole(CFaceDraw* s, const LayoutElement* e, const Rect& R) const
+{
+    s->m_nDestX = e->m_rcPos.left - R.left;
+    s->m_nDestY = e->m_rcPos.top - R.top;
+    s->m_nSrcX = e->m_rcPic.left;
+    s->m_nSrcY = e->m_rcPic.top;
+    s->m_nDrawW = s->m_nCurW = e->m_rcPos.Width();
+    s->m_nDrawH = s->m_nCurH = e->m_rcPos.Height();
+}
+
+void CElementPainter::CopyEffects(CFaceDraw* s, const LayoutElement* e)
+{
+    s->m_nRotate = e->m_nRotate;
+    s->m_fScale = e->m_fContrast;
+    s->m_fAlpha = e->m_fAlpha;
+    s->m_fSaturation = e->m_fSaturation;
+    s->m_fZoom = e->m_fZoom;
+    s->m_fHue = float(e->m_nHue);
+}
+
+bool CElementPainter::DrawCopied(QPainter& buffer, LayoutElement* e, const Rect& R, CFaceDraw* s, bool tile)
+{
+    StretchCacheEntry* entry = m_cache.Find(e->m_nOd);
+    if (!entry) {
+        entry = &m_cache.Create(e->m_nOd, tile ? e->m_rcPic : e->m_rcPicOrig);
+        e->m_nDrawnPicture = e->m_nPicture;
+    } else if (entry->m_bStale) {
+        e->m_nDrawnPicture = e->m_nPicture;
+    }
+    const QImage* source = m_store.GetBitmap(e->m_nDrawnPicture);
+    if (!source) {
+        if (!tile) {
+            s->ResetEffects();
+            s->Draw(buffer, CFaceDraw::ModePlain);
+        }
+        return false;
+    }
+    const int w = e->m_rcPos.Width();
+    const int h = e->m_rcPos.Height();
+    if (!entry->m_bStale && entry->m_nWidth == w && entry->m_nHeight == h) {
+        if (tile || e->m_bTile) {
+            s->ResetEffects();
+            s->Draw(buffer, CFaceDraw::ModePlain);
+            return false;
+        }
+        return true;
+    }
+    entry->m_bStale = false;
+    entry->m_nWidth = w;
+    entry->m_nHeight = h;
+    const QImage copy = RenderCopy(*source, entry->m_rcSource, w, h, tile, e->m_bHalftone);
+    entry->m_bmpCache = copy;
+    if (copy.isNull())
+        return false;
+    // The copy replaces the element's previous copy in the store, so that
+    // resizing does not leave one dead entry behind per size.
+    PictureItem* previous = nullptr;
+    if (entry->m_nCopyIndex >= 0 && entry->m_nCopyIndex < m_store.Count()
+        && entry->m_nCopyIndex != e->m_nDrawnPicture)
+        previous = m_store.GetPicture(entry->m_nCopyIndex);
+    if (previous && previous->kind == PictureItem::Bitmap && previous->handle != 0) {
+        previous->bitmap = copy;
+        previous->handle = copy.cacheKey();
+        CFaceDraw* sprite = m_store.GetOrCreateSprite(e->m_nId, CFaceDraw::KindBmp);
+        ElementPictures::AttachPicture(m_store, sprite, e, entry->m_nCopyIndex);
+    } else {
+        ElementPictures::SetElementBitmap(m_store, e, copy);
+        entry->m_nCopyIndex = e->m_nPicture;
+    }
+    e->m_rcPic = { 0, 0, copy.width(), copy.height() };
+    SetupClipped(s, e, R);
+    s->ResetEffects();
+    s->Draw(buffer, CFaceDraw::ModePlain);
+    return false;
+}
+
+void CElementPainter::DrawElement(QPainter& buffer, LayoutElement* e, const Rect& R)
+{
+    if (!e || !e->m_bHasPicture || !m_map.IsDisplayed(e, false) || !e->m_rcPos.Intersects(R))
+        return;
+    CFaceDraw* s = m_store.GetSprite(e->m_nId);
+    if (!s)
+        return;
+    try {
+        SetupClipped(s, e, R);
+        if (e->m_bPlainDraw) {
+            s->ResetEffects();
+            s->Draw(buffer, CFaceDraw::ModePlain);
+            return;
+        }
+        if (e->m_bStretch || e->m_bTile) {
+            if (!DrawCopied(buffer, e, R, s, !e->m_bStretch))
+                return;
+        }
+        if (e->m_byMirror != 0) {
+            SetupWhole(s, e, R);
+            s->ResetEffects();
+            s->Draw(buffer, CFaceDraw::ModePlain);
+            return;
+        }
+        if (m_bWin98Se) {
+            CopyEffects(s, e);
+            s->Draw(buffer, CFaceDraw::ModePlain);
+            return;
+        }
+        const bool neutral = e->m_nRotate == 0 && e->m_nHue == 0 && e->m_fContrast == 1.0f
+            && e->m_fAlpha == 1.0f && e->m_fSaturation == 1.0f && e->m_fZoom == 1.0f;
+        const bool sameSize
+            = e->m_rcPos.Width() == e->m_rcPic.Width() && e->m_rcPos.Height() == e->m_rcPic.Height();
+        if (neutral) {
+            // Effects that were set for an earlier drawing must not linger.
+            s->ResetEffects();
+            if (e->m_rcPos.Width() > e->m_rcPic.Width() || e->m_rcPos.Height() > e->m_rcPic.Height()) {
+                SetupWhole(s, e, R);
+                s->Draw(buffer, CFaceDraw::ModeScaled);
+            } else {
+                s->Draw(buffer, CFaceDraw::ModePlain);
+            }
+            return;
+        }
+        CopyEffects(s, e);
+        if (e->m_fZoom == 1.0f && e->m_nRotate == 0 && sameSize) {
+            s->Draw(buffer, CFaceDraw::ModeEffects);
+        } else {
+            SetupWhole(s, e, R);
+            s->Draw(buffer, CFaceDraw::ModeScaled);
+        }
+    } catch (const std::exception&) {
+        // A sprite whose picture index went stale draws nothing.
+    }
+}
+
+void CElementPainter::DrawElementText(QPainter& buffer, const LayoutElement* e, const Rect& R)
+{
+    if (!e || e->m_szText[0] == 0 || !e->m_rcPos.Intersects(R) || !m_map.IsDisplayed(e, false))
+        return;
+    CFaceDraw s;
+    s.m_nDestX = e->m_rcPos.left - R.left;
+    s.m_nDestY = e->m_rcPos.top - R.top;
+    s.m_nDrawW = e->m_rcPos.Width();
+    s.m_nDrawH = e->m_rcPos.Height();
+    s.m_strFont = e->m_szFont[0] ? Gbk::Decode(e->Font()) : FontText::DefaultText();
+    s.SetText(Gbk::Decode(e->Text()));
+    s.m_nTextAngle = e->m_nTextAngle;
+    s.m_nTextAlign = e->m_byTextAlign;
+    s.Draw(buffer, CFaceDraw::ModeText);
+}
+
+void CElementPainter::DrawElementFrame(QPainter& buffer, const LayoutElement* e, const Rect& R)
+{
+    if (!e || e->m_crFrame == 0xFFFFFFFFu || !e->m_rcPos.Intersects(R) || !m_map.IsDisplayed(e, false))
+        return;
+    CFaceDraw s;
+    s.m_nDestX = e->m_rcPos.left - R.left;
+    s.m_nDestY = e->m_rcPos.top - R.top;
+    s.m_nDrawW = e->m_rcPos.Width();
+    s.m_nDrawH = e->m_rcPos.Height();
+    s.Draw(buffer, CFaceDraw::ModeFrame);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Painting a rectangle of the view: every element that meets it, in draw
+// order, drawn into one back buffer (pictures plain, stretched or tiled
+// through the copy cache, mirrored, or with colour effects; then texts and
+// frames), and the buffer copied out in one blit.
+#include "Geometry.h"
+#include "StretchCache.h"
+
+#include <QImage>
+#include <functional>
+#include <vector>
+
+struct LayoutElement;
+class CLayoutMap;
+class CPictureStore;
+class CFaceDraw;
+class QPainter;
+
+class CElementPainter {
+public:
+    CElementPainter(CLayoutMap& map, CPictureStore& store);
+
+    // Paints R of the view into the painter at R's position. Nothing while
+    // drawing is switched off or R is empty.
+    void Paint(QPainter& target, const Rect& R, bool cull);
+    // Paints R of the view into the same rectangle of a 32-bit premultiplied
+    // image that stands for the screen; R must lie inside it.
+    void PaintInto(QImage& target, const Rect& R, bool cull);
+    // Paints R into the back buffer only and returns it (R's size).
+    const QImage& PaintToBuffer(const Rect& R, bool cull);
+
+    // Draws the element's picture into a buffer whose origin is R's top-left.
+    void DrawElement(QPainter& buffer, LayoutElement* e, const Rect& R);
+    void DrawElementText(QPainter& buffer, const LayoutElement* e, const Rect& R);
+    void DrawElementFrame(QPainter& buffer, const LayoutElement* e, const Rect& R);
+
+    CStretchCache& Cache() { return m_cache; }
+    // Drops every copy and its picture-store entry.
+    void ClearCache();
+
+    bool m_bDrawEnabled = true;
+    bool m_bWin98Se = false; // never true on this platform; kept for the plain-only path
+    bool m_bShowFocus = true;
+    // The editor's selection frames, drawn before an element in editing mode.
+    std::function<void(QPainter&, const LayoutElement&, const Rect& R)> m_drawSelectionFrame;
+
+private:
+    void RenderArea(QImage& area, const Rect& R, bool cull);
+    void SetupClipped(CFaceDraw* s, const LayoutElement* e, const Rect& R) const;
+    void SetupWhole(CFaceDraw* s, const LayoutElement* e, const Rect& R) const;
+    static void CopyEffects(CFaceDraw* s, const LayoutElement* e);
+    // Rebuilds or reuses the element-sized copy; false when the caller
+    // should stop (already drawn, or nothing to draw).
+    bool DrawCopied(QPainter& buffer, LayoutElement* e, const Rect& R, CFaceDraw* s, bool tile);
+
+    CLayoutMap& m_map;
+    CPictureStore& m_store;
+    CStretchCache m_cache;
+    QImage m_bufferStore; // grows to the largest painted size and is reused
+    QImage m_buffer; // R's size, over the memory of m_bufferStore
+    std::vector<LayoutElement*> m_drawList;
+};

@@ -1,0 +1,240 @@
+#include "GameView.h"
+
+#include "ElementPictures.h"
+#include "Log.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+CGameView::MessageSink& MessageSinkRef()
+{
+    static CGameView::MessageSink sink
+        = [](const QString& text) { QMessageBox::warning(nullptr, QString(), text); };
+    return sink;
+}
+
+} // namespace
+
+CGameView::CGameView(QWidget* parent)
+    : QWidget(parent)
+    , m_Layout(this)
+    , m_Painter(m_Layout.Map(), m_Pictures)
+    , m_Animation(m_Layout, m_Pictures, *this)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+CGameView::~CGameView()
+{
+    m_bAlive = false;
+    m_Animation.Ticker().Stop();
+    m_Painter.ClearCache();
+    m_Pictures.Clear();
+    m_Layout.SetHost(nullptr);
+    m_Layout.Map().Clear();
+}
+
+// ---- the view's own operations -------------------------------------------------
+
+void CGameView::OnElementAnimationEnd(LayoutElement* element)
+{
+    if (element && element->m_pfnAnimEnd) {
+        // A copy: the callback may start the next animation and replace it.
+        const LayoutAnimEndFn callback = element->m_pfnAnimEnd;
+        callback(element, 0);
+    }
+}
+
+void CGameView::OnElementEvent(LayoutElement*, long) { }
+void CGameView::OnAnimationQueueStep(LayoutElement*, long, long, long) { }
+void CGameView::OnReserved() { }
+void CGameView::OnMatchInfoHidden() { }
+void CGameView::OnMatchInfoShown() { }
+
+void CGameView::ClearOtherSeats()
+{
+    if (!m_pFrame || m_pFrame->IsPlaying())
+        return;
+    const int mine = m_pFrame->GetMySeat();
+    for (int seat = 0; seat < 8; ++seat) {
+        if (seat != mine)
+            ClearSeatPanel(std::uint8_t(seat));
+    }
+    RefreshTable();
+}
+
+void CGameView::RefreshTable()
+{
+    ResetTable();
+}
+void CGameView::ResetTable() { }
+void CGameView::OnSeatPanelCleared(std::uint8_t) { }
+void CGameView::OnSeatPanelUpdated(std::uint8_t) { }
+
+void CGameView::OnAnimationTick()
+{
+    m_Animation.OnTick();
+}
+
+void CGameView::StartAnimation(LayoutElement* element, int itemId)
+{
+    m_Animation.StartAnimation(element, itemId);
+}
+
+// ---- messages ----------------------------------------------------------------------
+
+LayoutElement* CGameView::ElementById(int id, const char* what)
+{
+    LayoutElement* e = id >= 0 ? m_Layout.Map().GetElement(id) : nullptr;
+    if (!e)
+        WriteLog("%s: no element %d", what, id);
+    return e;
+}
+
+void CGameView::OnAnimationTickMsg()
+{
+    if (HasWindow())
+        OnAnimationTick();
+}
+
+void CGameView::OnAnimationDoneMsg(int elementId, long queueStep)
+{
+    LayoutElement* e = ElementById(elementId, "animation end");
+    if (!e)
+        return;
+    if (queueStep != 0)
+        OnAnimationQueueStep(e, queueStep, 0, 0);
+    OnElementAnimationEnd(e);
+}
+
+void CGameView::OnElementEventMsg(int elementId, long value)
+{
+    LayoutElement* e = ElementById(elementId, "element event");
+    if (e)
+        OnElementEvent(e, value);
+}
+
+// ---- animations and pictures ----------------------------------------------------------
+
+void CGameView::PlayAnimation(LayoutElement* element, const QByteArray& itemName, int fromX, int fromY,
+    int toX, int toY, LayoutAnimEndFn callback)
+{
+    m_Animation.PlayAnimation(element, itemName, fromX, fromY, toX, toY, std::move(callback));
+}
+
+void CGameView::WaitForAnimation(LayoutElement* element, bool dropTimers)
+{
+    m_Animation.WaitForAnimation(element, dropTimers);
+}
+
+CFaceDraw* CGameView::SetElementBitmap(LayoutElement* element, const QImage& bitmap)
+{
+    return ElementPictures::SetElementBitmap(m_Pictures, element, bitmap);
+}
+
+// ---- layout host ---------------------------------------------------------------------
+
+bool CGameView::IsMinimised() const
+{
+    if (m_pFrame && m_pFrame->IsMinimised())
+        return true;
+    return window()->isMinimized();
+}
+
+void CGameView::PaintRect(const Rect& rect, bool cull)
+{
+    if (!HasWindow() || IsMinimised())
+        return;
+    if (m_screen.size() != size()) {
+        m_screen = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        m_screen.fill(Qt::black);
+    }
+    const Rect r = rect.Intersected(ClientRect());
+    if (r.IsEmpty())
+        return;
+    m_Painter.PaintInto(m_screen, r, cull);
+    m_fresh += r.ToQRect();
+    update(r.ToQRect());
+}
+
+void CGameView::PaintAll()
+{
+    PaintRect(ClientRect(), false);
+}
+
+void CGameView::ClearPictures()
+{
+    // Cached copies name entries of the store: they go with it.
+    m_Painter.ClearCache();
+    m_Pictures.Clear();
+}
+
+void CGameView::LoadElementPicture(LayoutElement* element, const QByteArray& password)
+{
+    ElementPictures::LoadElementPicture(
+        m_Pictures, element, password.isEmpty() ? nullptr : &password, &m_Painter.Cache());
+}
+
+void CGameView::ReleaseElementPicture(LayoutElement* element)
+{
+    ElementPictures::ReleaseElementPicture(m_Pictures, m_Layout.Map(), element);
+}
+
+void CGameView::StartTicker()
+{
+    m_Animation.Ticker().Start();
+}
+
+void CGameView::ShowEditorTitle(const QString& text, COLORREF)
+{
+    window()->setWindowTitle(text);
+}
+
+void CGameView::ShowSystemMessage(const QString& text)
+{
+    MessageSinkRef()(text);
+}
+
+void CGameView::SetSystemMessageSink(MessageSink sink)
+{
+    MessageSinkRef() = sink ? std::move(sink) : MessageSink([](const QString&) {});
+}
+
+// ---- widget events --------------------------------------------------------------------
+
+void CGameView::paintEvent(QPaintEvent* event)
+{
+    if (m_screen.size() != size()) {
+        m_screen = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        m_screen.fill(Qt::black);
+        m_fresh = QRegion();
+    }
+    // What was painted at once only needs the blit; the rest is painted now.
+    const QRegion stale = event->region() - m_fresh;
+    if (!stale.isEmpty()) {
+        m_Painter.PaintInto(m_screen, Rect::FromQRect(stale.boundingRect()).Intersected(ClientRect()), false);
+    }
+    m_fresh -= event->region();
+    QPainter out(this);
+    for (const QRect& r : event->region())
+        out.drawImage(r.topLeft(), m_screen, r);
+}
+
+void CGameView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_Layout.Relayout();
+    if (m_pVoiceButton)
+        m_Layout.PlaceWindowAtElement(m_pVoiceButton, QStringLiteral("按钮语音-00"), false);
+}
+
+void CGameView::mouseReleaseEvent(QMouseEvent* event)
+{
+    setFocus();
+    QWidget::mouseReleaseEvent(event);
+}

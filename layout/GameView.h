@@ -1,0 +1,122 @@
+#pragma once
+// The base of every game's table view: it owns the layout controller, the
+// picture store, the element painter and the animation engine, paints the
+// table through them, and offers the game module its virtual operations
+// (animation ends, element events, seat panels, table reset), in this order.
+#include "AnimationEngine.h"
+#include "ElementPainter.h"
+#include "LayoutController.h"
+#include "LayoutHost.h"
+#include "PictureStore.h"
+#include "ViewFrame.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+#include <functional>
+
+// Draw order of the seat panel elements: above every ordinary element.
+constexpr int LAYOUT_ORDER_SEAT_PANEL = 100000000;
+
+class CGameView : public QWidget, public ILayoutHost, public IAnimationHost {
+    Q_OBJECT
+public:
+    explicit CGameView(QWidget* parent = nullptr);
+    ~CGameView() override;
+
+    // The view's own operations, overridden by the game's table view.
+    virtual void OnElementAnimationEnd(LayoutElement* element);
+    virtual void OnElementEvent(LayoutElement* element, long value);
+    virtual void OnAnimationQueueStep(LayoutElement* element, long a, long b, long c);
+    virtual void OnReserved();
+    virtual void OnMatchInfoHidden();
+    virtual void OnMatchInfoShown();
+    virtual void ClearOtherSeats();
+    virtual void RefreshTable();
+    virtual void ResetTable();
+    virtual void UpdateSeatPanel(std::uint8_t seat);
+    virtual void UpdateUserPanel(const SeatUser* user);
+    virtual void ClearSeatPanel(std::uint8_t seat);
+    virtual void OnSeatPanelCleared(std::uint8_t seat);
+    virtual void OnSeatPanelUpdated(std::uint8_t seat);
+    virtual void OnAnimationTick();
+    void StartAnimation(LayoutElement* element, int itemId) override;
+
+    // The tick, the animation end and the element event as they arrive:
+    // an element id outside the element list is ignored with a log line.
+    void OnAnimationTickMsg();
+    void OnAnimationDoneMsg(int elementId, long queueStep);
+    void OnElementEventMsg(int elementId, long value);
+
+    CLayoutController& Layout() { return m_Layout; }
+    CPictureStore& Pictures() { return m_Pictures; }
+    CElementPainter& Painter() { return m_Painter; }
+    CAnimationEngine& Animation() { return m_Animation; }
+
+    void SetFrame(IViewFrame* frame) { m_pFrame = frame; }
+    IViewFrame* Frame() const { return m_pFrame; }
+    // mahjong-client and climb-client: game type 7 shows points, not gold.
+    void SetGoldForGameType7(bool on) { m_bGold7 = on; }
+    // The voice button the view keeps centred on "按钮语音-00".
+    void SetVoiceButton(QWidget* button) { m_pVoiceButton = button; }
+
+    // Animations.
+    void PlayAnimation(LayoutElement* element, const QByteArray& itemName, int fromX, int fromY, int toX,
+        int toY, LayoutAnimEndFn callback = nullptr);
+    void WaitForAnimation(LayoutElement* element, bool dropTimers);
+    // Game timers of the view are dropped while a wait asks for it.
+    bool AreTimersSuspended() const { return m_Animation.IsWaitingWithoutTimers(); }
+
+    // Pictures of elements.
+    CFaceDraw* SetElementBitmap(LayoutElement* element, const QImage& bitmap);
+
+    // What the screen shows (the blit target of every paint).
+    const QImage& Screen() const { return m_screen; }
+    // Paints the whole client area into the screen image (a full repaint).
+    void PaintAll();
+
+    // ILayoutHost.
+    bool HasWindow() const override { return m_bAlive; }
+    bool IsMinimised() const override;
+    Rect ClientRect() const override { return Rect::FromQRect(rect()); }
+    void PaintRect(const Rect& rect, bool cull) override;
+    void InvalidateView() override { update(); }
+    void ClearPictures() override;
+    void LoadElementPicture(LayoutElement* element, const QByteArray& password) override;
+    void ReleaseElementPicture(LayoutElement* element) override;
+    void StartTicker() override;
+    void ShowEditorTitle(const QString& text, COLORREF color) override;
+    void ShowSystemMessage(const QString& text) override;
+
+    // The system's plain message box; tests capture it.
+    using MessageSink = std::function<void(const QString&)>;
+    static void SetSystemMessageSink(MessageSink sink);
+
+    // IAnimationHost.
+    void Tick() override { OnAnimationTickMsg(); }
+    void AnimationDone(int elementId) override { OnAnimationDoneMsg(elementId, 0); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    LayoutElement* ElementById(int id, const char* what);
+    // Seat panels (SeatPanels.cpp).
+    void PlaceDecorations(int view, const SeatUser& user, LayoutElement* centre);
+    void PlaceDecoration(int view, const ShopPlacement& p, LayoutElement* centre, bool worn);
+    bool SexAdmits(const ShopItem& item, const SeatUser& user) const;
+    void SetPanelText(LayoutElement* e, const QString& text);
+
+    CLayoutController m_Layout;
+    CPictureStore m_Pictures;
+    CElementPainter m_Painter;
+    CAnimationEngine m_Animation;
+    IViewFrame* m_pFrame = nullptr;
+    QWidget* m_pVoiceButton = nullptr;
+    QImage m_screen;
+    QRegion m_fresh; // painted at once, waiting only for the blit
+    bool m_bAlive = true;
+    bool m_bGold7 = true;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// What the game view reads from the game frame that holds it: the seat
+// table, the own seat, the game type, the root folder and the shop
+// catalogue. The frame implements it; tests give a fake.
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The fields of a user record that the seat panels show.
+struct SeatUser {
+    QString nickname;
+    std::int64_t gold = 0;
+    std::int32_t points = 0;
+    std::int32_t matchPoints = 0;
+    std::uint8_t sex = 0; // 1 male, anything else female
+    std::uint8_t status = 0; // 8 and 14 ready, 12 playing
+    std::uint16_t worn[20] = {}; // shop ids of the worn items, 0 = empty slot
+};
+
+// A shop catalogue item, as far as the show decorations need it.
+struct ShopItem {
+    int shopId = 0;
+    QString type; // "ShopType"; "基本秀" marks the default outfits
+    std::uint16_t slotKind = 0; // "ShopTypeEx"
+    std::int16_t sexRule = 0; // "ShopSex": 0 anyone, 1 only sex 1, 2 only sex 0, else nobody
+};
+
+// Where one picture of a shop item is drawn around the decoration centre.
+struct ShopPlacement {
+    int shopId = 0;
+    int showId = 0;
+    int x = 0;
+    int y = 0;
+    int order = 0;
+};
+
+class IViewFrame {
+public:
+    virtual ~IViewFrame() = default;
+
+    // A game runs at the table.
+    virtual bool IsPlaying() const = 0;
+    virtual int GetMySeat() const = 0;
+    // View position of a seat; 255 for none.
+    virtual int SeatToView(int seat) const = 0;
+    // The own view position (the seat count less one).
+    virtual int GetLastSeat() const = 0;
+    virtual std::optional<SeatUser> GetUserBySeat(int seat) const = 0;
+    virtual QString GetUserNameBySeat(int seat) const = 0;
+    virtual int GameType() const = 0;
+    // The run-tree root ("Pic\Show" lies below it).
+    virtual QString RootDir() const = 0;
+    virtual const ShopItem* FindShopItem(int shopId) const = 0;
+    virtual const std::vector<ShopItem>& ShopList() const = 0;
+    virtual const std::vector<ShopPlacement>& ShopPlacements() const = 0;
+    // The window that holds the view is minimised.
+    virtual bool IsMinimised() const { return false; }
+};

@@ -1,0 +1,240 @@
+// Animations stepped by hand with an injected clock: speeds, track ends,
+// loops, the types with rules of their own, completion callbacks, the
+// ticker that runs only while something moves, and waiting for an end.
+#include "AnimationMap.h"
+#include "Clock.h"
+#include "Log.h"
+#include "ViewFixtures.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ViewFixtures;
+
+namespace {
+
+struct ItemSpec {
+    const char* name;
+    int type;
+    int speed;
+    float f1 = 0, f2 = 0, f3 = 0, f4 = 0;
+    bool loop = false;
+    bool keepShown = false;
+};
+
+class Animated : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_view.resize(200, 200);
+        m_e = AddPictureElement(m_view, "牌-00", { 0, 50, 10, 60 }, Solid(10, 10, qRgb(1, 2, 3)));
+    }
+    AnimationItem* Item(const ItemSpec& s)
+    {
+        AnimationItem* item = m_view.Layout().Animations().AddItem();
+        item->SetName(s.name);
+        item->anitype = std::uint8_t(s.type);
+        item->anispeed = s.speed;
+        item->fparm[0] = s.f1;
+        item->fparm[1] = s.f2;
+        item->fparm[2] = s.f3;
+        item->fparm[3] = s.f4;
+        item->aniseries = s.loop;
+        item->aniendframeshow = s.keepShown;
+        return item;
+    }
+    void Play(const char* name, Point from, Point to)
+    {
+        m_view.PlayAnimation(m_e, name, from.x, from.y, to.x, to.y, [this](LayoutElement* e, int value) {
+            EXPECT_EQ(e, m_e);
+            EXPECT_EQ(value, 0);
+            ++m_done;
+        });
+    }
+    // Advances the clock and ticks once.
+    void TickAt(std::int64_t ms)
+    {
+        m_clock.Set(ms);
+        m_view.OnAnimationTickMsg();
+    }
+
+    Clock::ScopedFake m_clock { 1000 };
+    CGameView m_view;
+    LayoutElement* m_e = nullptr;
+    int m_done = 0;
+};
+
+} // namespace
+
+TEST_F(Animated, StepsAtItsSpeedAndCompletesOnce)
+{
+    Item({ "move", 1, 24, 3 });
+    Play("move", { 0, 50 }, { 20, 50 });
+    EXPECT_TRUE(m_e->m_bAnimating);
+    struct {
+        std::int64_t at;
+        int left;
+        bool animating;
+    } steps[] = {
+        { 1000, 0, true }, // the first tick steps at once
+        { 1010, 0, true }, // too early
+        { 1023, 0, true },
+        { 1024, 10, true },
+        { 1048, 20, true },
+        { 1072, 20, false }, // the track has run out: done
+        { 1200, 20, false },
+    };
+    for (const auto& s : steps) {
+        TickAt(s.at);
+        EXPECT_EQ(m_e->m_rcPos.left, s.left) << s.at;
+        EXPECT_EQ(m_e->m_bAnimating, s.animating) << s.at;
+    }
+    EXPECT_EQ(m_done, 1);
+    EXPECT_TRUE(m_e->m_bHidden); // not kept shown at the end
+    EXPECT_EQ(m_e->m_rcPos.Width(), 10);
+}
+
+TEST_F(Animated, LoopCompletesEveryCycleAndBlinkAlternates)
+{
+    Item({ "loop", 1, 0, 2, 0, 0, 0, true, true });
+    Play("loop", { 0, 50 }, { 10, 50 });
+    for (int i = 0; i < 9; ++i)
+        TickAt(1000 + i);
+    EXPECT_EQ(m_done, 3); // three steps per cycle: two moves and the end
+    EXPECT_TRUE(m_e->m_bAnimating);
+    // Restarted away from its start point: hidden until its first step.
+    EXPECT_TRUE(m_e->m_bHidden);
+    TickAt(1009);
+    EXPECT_FALSE(m_e->m_bHidden);
+
+    Item({ "blink", 7, 0 });
+    Play("blink", { 0, 50 }, { 0, 50 });
+    std::vector<bool> hidden;
+    for (int i = 0; i < 4; ++i) {
+        TickAt(2000 + i);
+        hidden.push_back(m_e->m_bHidden);
+    }
+    EXPECT_EQ(hidden, (std::vector<bool> { false, true, false, true }));
+}
+
+TEST_F(Animated, TimeStopEndsAfterItsDelay)
+{
+    // A delay of one second from now, on the program's own clock.
+    Item({ "wait", 9, 0, float(Clock::NowMs() + 1000), 0 });
+    Play("wait", { 0, 50 }, { 0, 50 });
+    TickAt(1500);
+    EXPECT_TRUE(m_e->m_bAnimating);
+    TickAt(1999);
+    EXPECT_TRUE(m_e->m_bAnimating);
+    TickAt(2000);
+    EXPECT_FALSE(m_e->m_bAnimating);
+    EXPECT_TRUE(m_e->m_bHidden);
+    EXPECT_EQ(m_done, 1);
+}
+
+TEST_F(Animated, FloatThenVanishReturnsHome)
+{
+    const Rect home = m_e->m_rcHome;
+    Item({ "float", 8, 0, 3 });
+    Play("float", { 0, 50 }, { 0, 40 });
+    int ticks = 0;
+    while (m_e->m_bAnimating && ticks < 100)
+        TickAt(1000 + ++ticks);
+    EXPECT_LT(ticks, 100);
+    EXPECT_EQ(m_done, 1);
+    EXPECT_EQ(m_e->m_rcPos, home);
+    EXPECT_TRUE(m_e->m_bHidden);
+}
+
+TEST_F(Animated, ShrinkEndsAtItsFinalZoom)
+{
+    Item({ "shrink", 5, 0, 1.0f, 0.25f, 0.5f, 5 });
+    Play("shrink", { 0, 50 }, { 50, 50 });
+    std::vector<float> zooms;
+    while (m_e->m_bAnimating && zooms.size() < 20) {
+        TickAt(1000 + std::int64_t(zooms.size()));
+        zooms.push_back(m_e->m_fZoom);
+    }
+    EXPECT_EQ(zooms, (std::vector<float> { 1.0f, 0.75f, 0.5f, 0.5f }));
+    EXPECT_EQ(m_done, 1);
+}
+
+TEST_F(Animated, UnknownItemStartsNothing)
+{
+    Play("nothing", { 0, 0 }, { 10, 10 });
+    EXPECT_FALSE(m_e->m_bAnimating);
+    TickAt(2000);
+    EXPECT_EQ(m_done, 0);
+}
+
+TEST_F(Animated, TickerRunsOnlyWhileSomethingMoves)
+{
+    CAnimationTicker& ticker = m_view.Animation().Ticker();
+    m_view.StartTicker();
+    EXPECT_FALSE(ticker.IsTicking());
+    Item({ "move", 1, 0, 2 });
+    Play("move", { 0, 50 }, { 10, 50 });
+    EXPECT_TRUE(ticker.IsTicking());
+    for (int i = 0; i < 3; ++i)
+        TickAt(1000 + i);
+    EXPECT_EQ(m_done, 1);
+    EXPECT_FALSE(ticker.IsTicking());
+}
+
+TEST(AnimationWait, ReturnsWhenTheAnimationEnds)
+{
+    CGameView view;
+    view.resize(100, 100);
+    view.StartTicker();
+    LayoutElement* e = AddPictureElement(view, "牌-00", { 0, 0, 10, 10 }, Solid(10, 10, qRgb(9, 9, 9)));
+    AnimationItem* item = view.Layout().Animations().AddItem();
+    item->SetName("move");
+    item->anitype = 1;
+    item->anispeed = 0;
+    item->fparm[0] = 4;
+    item->aniendframeshow = true;
+    int done = 0;
+    view.PlayAnimation(e, "move", 0, 0, 30, 0, [&](LayoutElement*, int) { ++done; });
+    view.WaitForAnimation(e, true);
+    EXPECT_FALSE(e->m_bAnimating);
+    EXPECT_EQ(e->m_rcPos.left, 30);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(view.AreTimersSuspended());
+    // Waiting on an element that does not move returns at once.
+    view.WaitForAnimation(e, false);
+}
+
+TEST(AnimationMessages, UnknownElementIdsAreIgnored)
+{
+    QTemporaryDir logs;
+    LogFile::SetFolder(logs.path());
+    CGameView view;
+    LayoutElement* e = view.Layout().AddElement(nullptr, "x");
+    int calls = 0;
+    e->m_pfnAnimEnd = [&](LayoutElement*, int) { ++calls; };
+    view.OnAnimationDoneMsg(e->m_nId + 5, 0);
+    view.OnAnimationDoneMsg(-1, 0);
+    view.OnElementEventMsg(99, 1);
+    EXPECT_EQ(calls, 0);
+    view.OnAnimationDoneMsg(e->m_nId, 0);
+    EXPECT_EQ(calls, 1);
+    LogFile::SetFolder(QString());
+}
+
+TEST(AnimationDirty, OverlappingAreasMergeIntoOne)
+{
+    struct Case {
+        std::vector<Rect> in;
+        std::vector<Rect> out;
+    } cases[] = {
+        { { { 0, 0, 10, 10 }, { 20, 0, 30, 10 } }, { { 0, 0, 10, 10 }, { 20, 0, 30, 10 } } },
+        { { { 0, 0, 10, 10 }, { 5, 5, 15, 15 } }, { { 0, 0, 15, 15 } } },
+        // A meets B, B meets C, A does not meet C: still one.
+        { { { 0, 0, 10, 10 }, { 8, 0, 18, 10 }, { 16, 0, 26, 10 } }, { { 0, 0, 26, 10 } } },
+        // The union of the first two reaches the third.
+        { { { 0, 0, 10, 10 }, { 9, 9, 20, 20 }, { 0, 15, 5, 20 } }, { { 0, 0, 20, 20 } } },
+        { {}, {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CAnimationEngine::MergeDirty(c.in), c.out);
+}

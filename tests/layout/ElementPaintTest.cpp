@@ -1,0 +1,183 @@
+// Painting the table: a fixture layout with file, archive and text elements
+// painted offscreen, and the drawing paths of single elements.
+#include "ArchivePasswords.h"
+#include "ViewFixtures.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ViewFixtures;
+
+namespace {
+
+QImage Logo()
+{
+    // Magenta frame (the colour key) around a yellow block.
+    QImage img = Solid(40, 30, qRgb(255, 0, 255));
+    for (int y = 5; y < 25; ++y)
+        for (int x = 5; x < 35; ++x)
+            img.setPixel(x, y, qRgb(255, 220, 0));
+    return img;
+}
+
+// The stretched fixture background at a point of the 640 x 480 view.
+QRgb BgAt(int x, int y)
+{
+    return qRgb(0, 60 + x / 10, 40 + y / 10);
+}
+
+class FixtureLayout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        const QDir dir(m_dir.path());
+        dir.mkpath("pic");
+        QImage bg(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                bg.setPixel(x, y, qRgb(0, 60 + x, 40 + y));
+        ASSERT_TRUE(bg.save(dir.filePath("pic/bg.bmp"), "BMP"));
+        QImage tile = Solid(16, 16, qRgb(90, 50, 20));
+        for (int i = 0; i < 16; ++i)
+            tile.setPixel(i, i, qRgb(200, 160, 90));
+        ASSERT_TRUE(tile.save(dir.filePath("pic/tile.bmp"), "BMP"));
+        QImage card = Solid(60, 80, qRgba(0, 0, 0, 0), QImage::Format_ARGB32);
+        for (int y = 2; y < 78; ++y)
+            for (int x = 2; x < 58; ++x)
+                card.setPixel(
+                    x, y, (x < 6 || y < 6 || x > 53 || y > 73) ? qRgb(200, 0, 0) : qRgb(250, 250, 250));
+        ASSERT_TRUE(card.save(dir.filePath("pic/card.png"), "PNG"));
+        ASSERT_TRUE(Logo().save(dir.filePath("pic/logo.bmp"), "BMP"));
+        ASSERT_TRUE(Solid(32, 32, qRgb(0, 120, 255)).save(dir.filePath("pic/chip.bmp"), "BMP"));
+        ASSERT_TRUE(Zip(dir.filePath("pic"), "pack.zip", { "chip.bmp" }, ArchivePasswords::Default()));
+        for (const char* f : { "Table-GameMap.xml", "Table-AniMap.xml" })
+            ASSERT_TRUE(QFile::copy(QStringLiteral(GAME_TEST_DATA_DIR "/") + f, dir.filePath(f)));
+        ElementPictures::SetProgramFolder(m_dir.path());
+    }
+    void TearDown() override { ElementPictures::SetProgramFolder(QString()); }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(FixtureLayout, PaintsTheTableOffscreen)
+{
+    CGameView view;
+    view.resize(640, 480);
+    ASSERT_TRUE(view.Layout().LoadLayoutFiles(m_dir.path(), QStringLiteral("Table")));
+    view.PaintAll();
+    const QImage& screen = view.Screen();
+    const QString out = QDir::cleanPath(QStringLiteral(GAME_STAGE_DIR "/../test-output/table-paint.png"));
+    QDir().mkpath(QFileInfo(out).absolutePath());
+    EXPECT_TRUE(screen.save(out));
+
+    // Stretched background: 64 x 48 over 640 x 480, so ten pixels a step.
+    EXPECT_EQ(screen.pixel(5, 5), qRgb(0, 60, 40));
+    EXPECT_EQ(screen.pixel(635, 5), qRgb(0, 123, 40));
+    // Tiled strip: the diagonal repeats every 16 pixels.
+    EXPECT_EQ(screen.pixel(16 + 3, 440 + 3), qRgb(200, 160, 90));
+    EXPECT_EQ(screen.pixel(16 + 3, 440 + 4), qRgb(90, 50, 20));
+    // The PNG's transparent corner shows the background; its face is white.
+    EXPECT_EQ(screen.pixel(130, 340), qRgb(250, 250, 250));
+    EXPECT_NE(screen.pixel(100, 300), qRgb(0, 0, 0));
+    // Keyed BMP at half opacity: the key is transparent, the face blended.
+    const QRgb half = screen.pixel(70, 65);
+    EXPECT_NEAR(qRed(half), 255 / 2, 3);
+    EXPECT_EQ(screen.pixel(61, 56), BgAt(61, 56));
+    EXPECT_EQ(screen.pixel(42, 42), BgAt(42, 42));
+    // The archive picture takes its picture's size.
+    // (RGB565: each channel within the quantisation step.)
+    const QRgb chip = screen.pixel(410, 310);
+    EXPECT_NEAR(qGreen(chip), 120, 4);
+    EXPECT_NEAR(qBlue(chip), 255, 8);
+    EXPECT_EQ(qRed(chip), 0);
+    // A no-effect element larger than its picture shows it centred at its
+    // natural size: the 40 x 30 logo in 120 x 90 starts at (540, 70).
+    EXPECT_EQ(screen.pixel(540 + 10, 70 + 10), qRgb(255, 220, 0));
+    EXPECT_EQ(screen.pixel(505, 45), BgAt(505, 45));
+    // The name text is drawn in white, centred.
+    bool white = false;
+    for (int y = 200; y < 240 && !white; ++y)
+        for (int x = 300; x < 500 && !white; ++x)
+            white = qGray(screen.pixel(x, y)) > 240;
+    EXPECT_TRUE(white);
+}
+
+TEST(ElementPaint, EffectsThatReturnToNeutralDoNotLinger)
+{
+    CGameView view;
+    view.resize(50, 50);
+    LayoutElement* e = AddPictureElement(
+        view, "牌-00", { 0, 0, 20, 20 }, Solid(20, 20, qRgb(0, 200, 0), QImage::Format_ARGB32));
+    ASSERT_EQ(view.Pictures().GetPicture(e->m_nPicture)->kind, int(PictureItem::Bitmap));
+    // Make it a picture that carries its own transparency (a PNG's kind).
+    view.Pictures().GetPicture(e->m_nPicture)->kind = PictureItem::Image;
+    view.Pictures().GetPicture(e->m_nPicture)->image = view.Pictures().GetPicture(e->m_nPicture)->bitmap;
+    view.Pictures().GetPicture(e->m_nPicture)->bitmap = QImage();
+
+    e->m_fAlpha = 0.5f;
+    view.PaintAll();
+    EXPECT_NEAR(qGreen(view.Screen().pixel(10, 10)), 100, 2);
+    e->m_fAlpha = 1.0f;
+    view.PaintAll();
+    EXPECT_EQ(view.Screen().pixel(10, 10), qRgb(0, 200, 0));
+}
+
+TEST(ElementPaint, StretchedCopyIsRebuiltOncePerSizeWithoutGrowingTheStore)
+{
+    CGameView view;
+    view.resize(200, 200);
+    LayoutElement* e = AddPictureElement(view, "背景-00", { 0, 0, 40, 40 }, Solid(4, 4, qRgb(10, 20, 30)));
+    e->m_bStretch = true;
+    view.PaintAll();
+    const int entries = view.Pictures().Count();
+    const qint64 copy = view.Pictures().GetBitmap(e->m_nPicture)->cacheKey();
+    view.PaintAll();
+    EXPECT_EQ(view.Pictures().GetBitmap(e->m_nPicture)->cacheKey(), copy); // reused
+    for (int size : { 60, 80, 100, 120 }) {
+        e->m_rcPos = { 0, 0, size, size };
+        view.PaintAll();
+        EXPECT_EQ(view.Screen().pixel(size - 1, size - 1), qRgb(10, 20, 30));
+    }
+    EXPECT_EQ(view.Pictures().Count(), entries);
+}
+
+TEST(ElementPaint, MirroredElementHalfInsideKeepsItsOwnAxis)
+{
+    CGameView view;
+    view.resize(100, 20);
+    QImage pic(10, 1, QImage::Format_RGB32);
+    for (int x = 0; x < 10; ++x)
+        pic.setPixel(x, 0, qRgb(x * 20, 0, 0));
+    LayoutElement* e = AddPictureElement(view, "牌-00", { 10, 0, 20, 1 }, pic);
+    e->m_byMirror = 1;
+    e->m_bColorKey = false;
+    // Only the right half of the element lies in the painted rectangle.
+    view.PaintRect({ 15, 0, 100, 20 }, false);
+    EXPECT_EQ(view.Screen().pixel(15, 0), qRgb(4 * 20, 0, 0));
+    EXPECT_EQ(view.Screen().pixel(19, 0), qRgb(0, 0, 0));
+}
+
+TEST(ElementPaint, TextWithoutPictureAndEmptyRectangles)
+{
+    CGameView view;
+    view.resize(120, 40);
+    LayoutElement* e = view.Layout().AddElement(nullptr, "text");
+    e->m_rcPos = { 0, 0, 120, 40 };
+    e->SetText(QStringLiteral("HELLO"));
+    e->SetFont("-20,0,0,0,700,0,0,0,0,3,2,1,2,Arial,255");
+    view.PaintAll();
+    bool red = false;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x)
+            red = red || (qRed(view.Screen().pixel(x, y)) > 200 && qBlue(view.Screen().pixel(x, y)) < 50);
+    EXPECT_TRUE(red);
+
+    // An empty rectangle paints nothing, and a redraw past the size limits too.
+    QImage before = view.Screen();
+    view.Painter().PaintToBuffer({ 5, 5, 5, 5 }, false);
+    view.Layout().RedrawRect({ 0, 0, 10240, 10 }, false);
+    EXPECT_EQ(view.Screen(), before);
+}
