@@ -392,7 +392,8 @@ CardId CCardLogic::FindHighestCard(const CardId* cards, int count)
     std::string bestKey;
     std::string key;
     for (int i = 0; i < count; ++i) {
-        if (cards[i] < 0)
+        // Placeholders and ids the table does not hold are no cards.
+        if (!Lookup({}, cards[i]))
             continue;
         BuildKey(&cards[i], 1, {}, key, false);
         if (best == -1 || key > bestKey) {
@@ -411,7 +412,7 @@ CardId CCardLogic::FindLowestCard(const CardId* cards, int count)
     std::string bestKey = "9999";
     std::string key;
     for (int i = 0; i < count; ++i) {
-        if (cards[i] < 0)
+        if (!Lookup({}, cards[i]))
             continue;
         BuildKey(&cards[i], 1, {}, key, false);
         if (key < bestKey) {

@@ -54,6 +54,9 @@ public:
 
     // --- the virtual operations, in declaration order ---
     virtual void InitRules();
+    // Reserved places of the operation table that a game's rules may fill;
+    // they do nothing here.
+    virtual void ReservedA(int) { }
     virtual void NormalizeCards(CardId* cards, int count);
     virtual int FindSpecialPattern(const CardId* cards, int count, CardTable table, PatternResult& result,
         const CardId* given, int givenCount);
@@ -65,6 +68,7 @@ public:
     virtual void Deal(CardId& startCard, std::uint8_t& startSeat);
     virtual int GetSeatCards(std::uint8_t seat, CardId* out, int count, bool hidden);
     virtual std::int32_t FindGroupByCount(const FaceCountList& faces, int n);
+    virtual void ReservedB() { }
     virtual int PatternClass(int kind);
     virtual bool IsBomb(int kind);
     virtual void SortGroups(CardGroup* groups, int count, int mode);
@@ -85,11 +89,13 @@ public:
     virtual bool CanBeat(const CardId* last, int lastCount, const CardId* play, int playCount);
     virtual bool FindBeatingByClass(
         const CardId* last, int lastCount, const CardId* hand, int handCount, PatternResult& out);
+    virtual int ReturnZero(int, int) { return 0; }
     virtual bool HasPattern(const CardId* cards, int count);
     virtual void RemoveDuplicatePatterns(PatternResults& results, bool byCards);
     virtual void PromoteSmallJokers(CardId* cards, int count);
     virtual void CountFaces(FaceCountList& out, int count, const CardId* cards, CardTable table);
     virtual void BuildVariantTables(const CardId* cards, int count, std::vector<CardTableCopy>& tables);
+    virtual void ReservedC(int, int, int, int, int, int, int) { }
     virtual void ReplaceGroupsOfCount(int n, CardId* cards, int count, CardTable table, CardId value);
     virtual void ReplaceFace(CardId* cards, int count, CardTable table, int fromFace, int toFace);
     virtual bool HasTopCombination(const CardId* cards, int count);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace {
 
@@ -190,13 +191,24 @@ bool CCardLogic::IsSameOrder(const CardId* cards, int count)
 
 namespace {
 
-// Holds a and b the same cards, in any order? On one table equal cards give
-// equal keys, so the key rules most pairs out cheaply; wild-card analysis
-// reads one set on several tables and compares the cards alone.
-bool SameCards(const PatternResult& a, const PatternResult& b, bool oneTable)
+// The number and the sum of a record's card ids: records that differ in
+// either hold different cards, which rules most pairs out before any sort.
+std::pair<int, int> CardSummary(const PatternResult& r)
 {
-    if (oneTable && a.key != b.key)
-        return false;
+    int n = 0;
+    int sum = 0;
+    for (CardId c : r.cards) {
+        if (c != -1) {
+            ++n;
+            sum += c;
+        }
+    }
+    return { n, sum };
+}
+
+// Holds a and b the same cards, in any order?
+bool SameCards(const PatternResult& a, const PatternResult& b)
+{
     auto compact = [](const CardPlaces& places, CardPlaces& out) {
         int n = 0;
         for (CardId c : places) {
@@ -218,6 +230,12 @@ bool SameCards(const PatternResult& a, const PatternResult& b, bool oneTable)
 
 void CCardLogic::RemoveDuplicatePatterns(PatternResults& results, bool byCards)
 {
+    std::vector<std::pair<int, int>> summaries;
+    if (byCards) {
+        summaries.reserve(results.size());
+        for (const auto& r : results)
+            summaries.push_back(CardSummary(r));
+    }
     for (std::size_t i = 0; i < results.size(); ++i) {
         if (results[i].kind == 0)
             continue;
@@ -225,8 +243,9 @@ void CCardLogic::RemoveDuplicatePatterns(PatternResults& results, bool byCards)
             if (results[j].kind != results[i].kind)
                 continue;
             if (byCards) {
-                if (SameCards(results[i], results[j], !m_bWildCards)) {
+                if (summaries[i] == summaries[j] && SameCards(results[i], results[j])) {
                     results.erase(results.begin() + static_cast<std::ptrdiff_t>(j));
+                    summaries.erase(summaries.begin() + static_cast<std::ptrdiff_t>(j));
                     --j;
                 }
                 continue;

@@ -223,6 +223,15 @@ TEST_F(LandlordRules, DuplicateRemoval)
     logic.Analyse(reversed, 2, same);
     logic.RemoveDuplicatePatterns(same, true);
     EXPECT_EQ(same.size(), 1u);
+
+    // The cards decide, whatever the keys say.
+    PatternResults edited { First("5"), First("5") };
+    edited[1].key = "0001";
+    edited.push_back(First("6"));
+    logic.RemoveDuplicatePatterns(edited, true);
+    ASSERT_EQ(edited.size(), 2u);
+    EXPECT_EQ(edited[0].key, "0015");
+    EXPECT_EQ(edited[1].key, "0020");
 }
 
 } // namespace

@@ -91,9 +91,11 @@ TEST_F(LandlordRules, NamesAndExtremes)
     EXPECT_EQ(logic.FindLowestCard(low.data(), 3), low[1]);
     EXPECT_EQ(logic.FindHighestCard(low.data(), 3), low[2]);
     EXPECT_EQ(logic.FindLowestCard(nullptr, 0), -1);
-    const CardId empty[] = { -1, -11 };
-    EXPECT_EQ(logic.FindLowestCard(empty, 2), -1);
-    EXPECT_EQ(logic.FindHighestCard(empty, 2), -1);
+    const CardId empty[] = { -1, -11, 999 };
+    EXPECT_EQ(logic.FindLowestCard(empty, 3), -1);
+    EXPECT_EQ(logic.FindHighestCard(empty, 3), -1);
+    const CardId unknown[] = { 999, 60, 41 };
+    EXPECT_EQ(logic.FindLowestCard(unknown, 3), 41);
 }
 
 TEST_F(LandlordRules, Counting)

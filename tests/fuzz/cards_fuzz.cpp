@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -36,8 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     logic.CheckPlay(last, lastCount, play, playCount, freeLead);
     PatternResults lastList;
     logic.Analyse(last, lastCount, lastList);
+    PatternResult lastPlay = lastList.empty() ? PatternResult {} : lastList.front();
+    if (split >= 200)
+        lastPlay.kind = static_cast<std::int16_t>(split - 200); // any kind, listed or not
     PatternResults hint;
-    logic.FindHint(play, playCount, lastList.empty() ? PatternResult {} : lastList.front(), hint);
+    logic.FindHint(play, playCount, lastPlay, hint);
+    logic.CanBeatAs(last, lastCount, play, playCount, split % 120, 1, 1);
+    PatternResult byClass;
+    logic.FindBeatingByClass(last, lastCount, play, playCount, byClass);
+    std::string key;
+    logic.BuildKey(play, playCount, {}, key, freeLead);
     PatternResults groups;
     logic.CollectGroupsBySize(play, playCount, groups);
     logic.FindTripleRunsWithSingles(play, playCount, groups);
