@@ -1,5 +1,8 @@
 #include "SkinMsgBoxDlg.h"
 
+#include "SkinPaths.h"
+#include "WaveSound.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
@@ -7,6 +10,8 @@
 #include <QScreen>
 
 namespace {
+bool s_layoutChime = false;
+
 ModalBoxHook& Hook()
 {
     static ModalBoxHook hook;

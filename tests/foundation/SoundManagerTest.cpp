@@ -202,10 +202,16 @@ TEST(SdlSoundBackendTest, PlaysOnTheSilentDriverWithoutASoundCard)
     manager.Shutdown();
 }
 
-TEST(WaveSoundTest, MissingFileIsFalse)
+TEST_F(SoundManagerTest, WaveSoundsUseTheReservedChannel)
 {
     EXPECT_FALSE(PlayWaveFile("/no/such/file.wav"));
     EXPECT_FALSE(PlayWaveResource(":/res", "no-such-sound"));
+    EXPECT_TRUE(PlayWaveResource(":/res", "7")); // no backend open: silent, still true
+    ASSERT_TRUE(GetSoundManager()->Init("bass.dll"));
+    EXPECT_TRUE(PlayWaveResource(":/res", "7"));
+    ASSERT_EQ(fake->reservedPlays.size(), 1);
+    EXPECT_TRUE(fake->reservedPlays[0].startsWith("RIFF"));
+    GetSoundManager()->Shutdown();
 }
 
 } // namespace
