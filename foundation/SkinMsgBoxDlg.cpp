@@ -44,9 +44,16 @@ bool CSkinMsgBoxDlg::OnInitDialog()
     return true;
 }
 
+void CSkinMsgBoxDlg::SetLayoutChime(bool on)
+{
+    s_layoutChime = on;
+}
+
 void CSkinMsgBoxDlg::LayoutButtons()
 {
     m_box.LayoutButtons();
+    if (s_layoutChime)
+        PlayWaveResource(SkinPaths::ProgramModule(), QStringLiteral("7"));
 }
 
 int CSkinMsgBoxDlg::DoModalBox(const QString& text, const QString& caption, int type, int seconds)

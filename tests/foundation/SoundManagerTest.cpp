@@ -1,5 +1,6 @@
 #include "SoundManager.h"
 #include "RecordingSoundBackend.h"
+#include "SkinMsgBoxDlg.h"
 #include "WaveSound.h"
 
 #include <QFile>
@@ -151,6 +152,25 @@ TEST_F(SoundManagerTest, UnloadableFileIsNotCached)
     fake->loadable = QStringList { "/ok.wav" };
     EXPECT_FALSE(manager.PlayFile("/bad.wav", 100, false));
     EXPECT_EQ(manager.CachedCount(), 0);
+}
+
+TEST_F(SoundManagerTest, ArenaBoxChimesOnEveryLayout)
+{
+    ASSERT_TRUE(GetSoundManager()->Init("bass.dll"));
+    CSkinMsgBoxDlg::SetLayoutChime(true);
+    {
+        CSkinMsgBoxDlg box;
+        box.ShowModeless("a", "c", MB_OK, 0, 0, false);
+        box.ShowModeless("b", "c", MB_YESNO, 0, 0, false);
+        EXPECT_EQ(fake->reservedPlays.size(), 2);
+    }
+    CSkinMsgBoxDlg::SetLayoutChime(false);
+    {
+        CSkinMsgBoxDlg box;
+        box.ShowModeless("a", "c", MB_OK, 0, 0, false);
+        EXPECT_EQ(fake->reservedPlays.size(), 2);
+    }
+    GetSoundManager()->Shutdown();
 }
 
 // A short silent PCM wave.
