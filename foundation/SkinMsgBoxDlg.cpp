@@ -1,5 +1,8 @@
 #include "SkinMsgBoxDlg.h"
 
+#include "SkinPaths.h"
+#include "WaveSound.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
@@ -7,6 +10,8 @@
 #include <QScreen>
 
 namespace {
+bool s_layoutChime = false;
+
 ModalBoxHook& Hook()
 {
     static ModalBoxHook hook;
@@ -39,9 +44,16 @@ bool CSkinMsgBoxDlg::OnInitDialog()
     return true;
 }
 
+void CSkinMsgBoxDlg::SetLayoutChime(bool on)
+{
+    s_layoutChime = on;
+}
+
 void CSkinMsgBoxDlg::LayoutButtons()
 {
     m_box.LayoutButtons();
+    if (s_layoutChime)
+        PlayWaveResource(SkinPaths::ProgramModule(), QStringLiteral("7"));
 }
 
 int CSkinMsgBoxDlg::DoModalBox(const QString& text, const QString& caption, int type, int seconds)

@@ -23,6 +23,9 @@ public:
         bool queue, const Rect* place = nullptr);
     void LayoutButtons();
     void OnTimer(unsigned id);
+    // The arena edition chimes (built-in wave "7") each time a framed box is
+    // laid out; the other editions are silent.
+    static void SetLayoutChime(bool on);
 
     MsgBoxCore& Box() { return m_box; }
     int Result() const { return m_box.m_nResult; }

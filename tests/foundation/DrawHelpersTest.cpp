@@ -1,7 +1,9 @@
 #include "DrawHelpers.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -106,6 +108,14 @@ TEST(CopyDCRectTest, MirrorsAndRefusesEmpty)
     EXPECT_EQ(
         RenderBitmapTiled(Rect { 0, 0, 7, 2 }, src, Rect { 0, 0, 3, 1 }).pixelColor(6, 1), QColor(Qt::red));
     EXPECT_TRUE(RenderBitmapStretched(Rect {}, src, Rect { 0, 0, 3, 1 }, false).isNull());
+}
+
+TEST(CaptureScreenRectTest, ClippedToTheScreen)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QImage shot = CaptureScreenRect(Rect { screen.width() - 10, 0, screen.width() + 50, 5 });
+    EXPECT_EQ(shot.size(), QSize(10, 5));
+    EXPECT_TRUE(CaptureScreenRect(Rect { 5, 5, 5, 9 }).isNull());
 }
 
 class UrlCatcher : public QObject {

@@ -73,6 +73,8 @@ TEST_F(SkinButtonTest, StripFallbackChain)
         button.setText("caption");
         EXPECT_TRUE(button.SetBitmapFile(m_root.filePath("missing.bmp"), false, 0, 0, "given"));
         EXPECT_EQ(button.Image().ResourceId(), CSkinButton::kDefaultStripResource);
+        EXPECT_TRUE(button.Image().IsLoaded()); // the built-in strip of the default skin
+        EXPECT_EQ(button.size(), QSize(button.Image().Width() / 5, button.Image().Height()));
         EXPECT_FALSE(button.DrawsWindowText());
         EXPECT_EQ(button.Text(), "given");
     }

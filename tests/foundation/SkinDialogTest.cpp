@@ -56,6 +56,21 @@ TEST_F(SkinDialogTest, CaptionButtonsSitLeftOfTheRightBorder)
     EXPECT_EQ(dlg.CloseRect().left, 500 - 40);
 }
 
+TEST(SkinDialogBuiltInTest, WithoutSkinFilesTheBuiltInFrameIsUsed)
+{
+    QTemporaryDir empty;
+    SkinPaths::SetRootDir(empty.path());
+    CSkinFrameDlg dlg(DlgStyle { true, true, true, true });
+    dlg.resize(300, 200);
+    auto* label = new QLabel("x", &dlg);
+    label->move(5, 5);
+    dlg.Create();
+    EXPECT_EQ(label->pos(), QPoint(6, 29)); // built-in title 24 high, left border 1 wide
+    EXPECT_EQ(dlg.GetTopBorderHeight(), 24);
+    EXPECT_EQ(dlg.CloseRect(), Rect::FromXYWH(300 - (1 + 35 + 4), 4, 35, 18));
+    SkinPaths::SetRootDir(QString());
+}
+
 TEST_F(SkinDialogTest, StyleChoosesTheCaptionButtons)
 {
     struct Case {

@@ -184,4 +184,18 @@ TEST_F(SkinMsgBoxTest, ProgramWideBoxAndShapedBox)
     EXPECT_FALSE(shaped.isVisible());
 }
 
+TEST_F(SkinMsgBoxTest, TextsFromOutsideAreDrawnAsPlainText)
+{
+    CSkinMsgBoxDlg box;
+    box.ShowModeless("<font color=red>红</font><img src=x>", "<b>c</b>", MB_OK, 0, 0, false);
+    const QImage shot = box.grab().toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            ASSERT_FALSE(c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                << "mark-up was interpreted at " << x << "," << y;
+        }
+    box.reject();
+}
+
 } // namespace

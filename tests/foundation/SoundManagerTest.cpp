@@ -1,5 +1,6 @@
 #include "SoundManager.h"
 #include "RecordingSoundBackend.h"
+#include "SkinMsgBoxDlg.h"
 #include "WaveSound.h"
 
 #include <QFile>
@@ -153,6 +154,25 @@ TEST_F(SoundManagerTest, UnloadableFileIsNotCached)
     EXPECT_EQ(manager.CachedCount(), 0);
 }
 
+TEST_F(SoundManagerTest, ArenaBoxChimesOnEveryLayout)
+{
+    ASSERT_TRUE(GetSoundManager()->Init("bass.dll"));
+    CSkinMsgBoxDlg::SetLayoutChime(true);
+    {
+        CSkinMsgBoxDlg box;
+        box.ShowModeless("a", "c", MB_OK, 0, 0, false);
+        box.ShowModeless("b", "c", MB_YESNO, 0, 0, false);
+        EXPECT_EQ(fake->reservedPlays.size(), 2);
+    }
+    CSkinMsgBoxDlg::SetLayoutChime(false);
+    {
+        CSkinMsgBoxDlg box;
+        box.ShowModeless("a", "c", MB_OK, 0, 0, false);
+        EXPECT_EQ(fake->reservedPlays.size(), 2);
+    }
+    GetSoundManager()->Shutdown();
+}
+
 // A short silent PCM wave.
 QByteArray SilentWave()
 {
@@ -202,10 +222,16 @@ TEST(SdlSoundBackendTest, PlaysOnTheSilentDriverWithoutASoundCard)
     manager.Shutdown();
 }
 
-TEST(WaveSoundTest, MissingFileIsFalse)
+TEST_F(SoundManagerTest, WaveSoundsUseTheReservedChannel)
 {
     EXPECT_FALSE(PlayWaveFile("/no/such/file.wav"));
     EXPECT_FALSE(PlayWaveResource(":/res", "no-such-sound"));
+    EXPECT_TRUE(PlayWaveResource(":/res", "7")); // no backend open: silent, still true
+    ASSERT_TRUE(GetSoundManager()->Init("bass.dll"));
+    EXPECT_TRUE(PlayWaveResource(":/res", "7"));
+    ASSERT_EQ(fake->reservedPlays.size(), 1);
+    EXPECT_TRUE(fake->reservedPlays[0].startsWith("RIFF"));
+    GetSoundManager()->Shutdown();
 }
 
 } // namespace

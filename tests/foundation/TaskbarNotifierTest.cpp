@@ -9,6 +9,10 @@ TEST(TaskbarNotifierTest, HoldsTheFramesConfigurationHidden)
     QWidget frame;
     CTaskbarNotifier notifier;
     notifier.Create(&frame);
+    EXPECT_TRUE(notifier.SetSkin(24911, -1, -1, -1));
+    EXPECT_EQ(notifier.SkinWidth(), 148);
+    EXPECT_EQ(notifier.SkinHeight(), 120);
+    EXPECT_FALSE(notifier.SetSkin(1, -1, -1, -1));
     notifier.SetTextFont("Arial", 90, 0, 4);
     notifier.SetTextColor(RGB(0, 0, 0), RGB(0, 0, 200));
     notifier.SetItemPos(0, 34, 90);
