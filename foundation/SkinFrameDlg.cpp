@@ -1,6 +1,7 @@
 #include "SkinFrameDlg.h"
 
 #include "DrawHelpers.h"
+#include "ProgramPaths.h"
 #include "SkinPaths.h"
 #include "UiGlobals.h"
 
@@ -62,7 +63,7 @@ void CSkinFrameDlg::LoadFrameImage(
     CSkinImage& image, const char* file, unsigned resource, int fileW, int fileH, int resW, int resH)
 {
     const QString path = SkinPaths::SkinFile(QString::fromLatin1(file));
-    if (SkinPaths::FileExists(path))
+    if (FileExists(path))
         image.SetFile(path, true, fileW, fileH);
     else
         image.SetResource(SkinPaths::ProgramModule(), resource, true, resW, resH);
@@ -117,7 +118,7 @@ bool CSkinFrameDlg::OnInitDialog()
             if (s.button->isHidden())
                 continue;
             const QString path = SkinPaths::SkinFile(QString::fromLatin1(s.file));
-            if (SkinPaths::FileExists(path))
+            if (FileExists(path))
                 s.button->SetBitmapFile(path, false);
             else
                 s.button->SetBitmapResource(SkinPaths::ProgramModule(), s.resource, false);
