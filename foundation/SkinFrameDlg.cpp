@@ -294,7 +294,7 @@ void CSkinFrameDlg::DrawTitleBar(QPainter& painter)
         painter.setPen(ToQColor(m_crTitle));
         const int top = (m_nTitleHeight - 10) / 2;
         // Caption texts may come from a server: always plain text.
-        painter.drawText(QRect(x, top - 2, std::max(0, m_rcMin.left - x), 16),
+        painter.drawText(QRect(x, top - 2, std::max(0, width() - x), 16),
             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_strTitle);
     }
 }

@@ -129,7 +129,7 @@ void CSkinMsgBoxDlg::OnDrawContent(QPainter& painter)
     if (!m_box.m_strCaption.isEmpty()) {
         painter.setPen(ToQColor(m_crTitle));
         const int top = (GetTopBorderHeight() - 10) / 2;
-        painter.drawText(QRect(30, top - 2, std::max(0, m_rcMin.left - 30), 16),
+        painter.drawText(QRect(30, top - 2, std::max(0, width() - 30), 16),
             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_box.m_strCaption);
     }
 }

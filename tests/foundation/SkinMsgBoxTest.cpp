@@ -184,6 +184,25 @@ TEST_F(SkinMsgBoxTest, ProgramWideBoxAndShapedBox)
     EXPECT_FALSE(shaped.isVisible());
 }
 
+TEST_F(SkinMsgBoxTest, LongCaptionRunsOnWhereTheHiddenCaptionButtonsWouldSit)
+{
+    CSkinMsgBoxDlg box;
+    box.ShowModeless("t", QString(14, QChar(0x4E2D)), MB_OK, 0, 0, false);
+    ASSERT_FALSE(box.MinButton().isVisible());
+    const QImage shot = box.grab().toImage();
+    const int from = box.MinRect().left + 4;
+    const int to = std::min(box.CloseRect().left, 30 + 14 * 12);
+    ASSERT_LT(from, to);
+    int caption = 0;
+    for (int y = 0; y < box.GetTopBorderHeight(); ++y)
+        for (int x = from; x < to; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            caption += c.red() > 220 && c.green() > 220 && c.blue() > 220;
+        }
+    EXPECT_GT(caption, 0) << "the caption was cut at the minimise button's place";
+    box.reject();
+}
+
 TEST_F(SkinMsgBoxTest, TextsFromOutsideAreDrawnAsPlainText)
 {
     CSkinMsgBoxDlg box;
