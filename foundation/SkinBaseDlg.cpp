@@ -3,9 +3,11 @@
 #include "DlgItem.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextEdit>
 
 COLORREF theDialogColors[2] = { RGB(255, 255, 255), RGB(226, 234, 244) };
@@ -81,6 +83,18 @@ void CSkinBaseDlg::ApplyCtlColors()
         }
         w->setPalette(pal);
     }
+}
+
+void CSkinBaseDlg::CentreWindow()
+{
+    QRect area;
+    if (QWidget* p = parentWidget())
+        area = p->window()->geometry();
+    else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    else
+        area = QRect(0, 0, 1024, 768);
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
 }
 
 void CSkinBaseDlg::RepaintAll()

@@ -133,8 +133,7 @@ bool CSkinFrameDlg::OnInitDialog()
     m_btnRestore.setToolTip(QStringLiteral("还原窗口"));
     m_btnClose.setToolTip(QStringLiteral("关闭窗口"));
 
-    const QRect area = parentWidget() ? parentWidget()->window()->geometry() : ScreenGeometry(this, false);
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    CentreWindow();
     return true;
 }
 

@@ -4,10 +4,8 @@
 #include "WaveSound.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 
 namespace {
 bool s_layoutChime = false;
@@ -89,11 +87,8 @@ int CSkinMsgBoxDlg::ShowModeless(
     }
     if (place)
         setGeometry(place->ToQRect());
-    else {
-        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    else
+        CentreWindow();
     if (seconds != 0)
         m_box.m_timers.SetTimer(MsgBoxCore::kCountdownTimer, 1000);
     else

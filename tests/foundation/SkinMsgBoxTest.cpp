@@ -1,6 +1,8 @@
 #include "ShapeMsgBoxDlg.h"
 #include "SkinMsgBoxDlg.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -201,6 +203,31 @@ TEST_F(SkinMsgBoxTest, LongCaptionRunsOnWhereTheHiddenCaptionButtonsWouldSit)
         }
     EXPECT_GT(caption, 0) << "the caption was cut at the minimise button's place";
     box.reject();
+}
+
+TEST_F(SkinMsgBoxTest, ModelessShowsWithoutAPlaceAreCentred)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    auto centred = [&](const QWidget& w) {
+        return QPoint(
+            work.left() + (work.width() - w.width()) / 2, work.top() + (work.height() - w.height()) / 2);
+    };
+    CShapeMsgBoxDlg shaped;
+    CSkinMsgBoxDlg framed;
+    for (int round = 0; round < 2; ++round) { // the first show creates the window, the second reuses it
+        shaped.ShowModeless("s", "c", MB_OK, nullptr, 0, false);
+        framed.ShowModeless("f", "c", MB_OK, 0, 0, false);
+        EXPECT_EQ(shaped.pos(), centred(shaped)) << "round " << round;
+        EXPECT_EQ(framed.pos(), centred(framed)) << "round " << round;
+        shaped.move(work.topLeft() + QPoint(3, 3));
+        framed.move(work.topLeft() + QPoint(3, 3));
+        shaped.reject();
+        framed.reject();
+    }
+    const Rect place { 20, 30, 300, 180 };
+    shaped.ShowModeless("s", "c", MB_OK, nullptr, 0, false, &place);
+    EXPECT_EQ(shaped.geometry(), place.ToQRect());
+    shaped.reject();
 }
 
 TEST_F(SkinMsgBoxTest, TextsFromOutsideAreDrawnAsPlainText)
