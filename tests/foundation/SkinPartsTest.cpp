@@ -144,6 +144,22 @@ TEST(SkinSplitterTest, DropIsClampedToTheRange)
     EXPECT_EQ(rec.moved[0], QPoint(150, 10));
 }
 
+TEST(SkinListTest, TopLineStaysUnderTheHeader)
+{
+    const QColor teal(0, 128, 128);
+    for (bool headerShown : { true, false }) {
+        CSkinListCtrl list(nullptr, false);
+        list.resize(200, 120);
+        list.setColumnCount(1);
+        list.setHeaderHidden(!headerShown);
+        list.addTopLevelItem(new QTreeWidgetItem({ "row" }));
+        list.show();
+        const QImage shot = list.grab().toImage();
+        const QPoint top = list.viewport()->mapTo(&list, QPoint(100, 0));
+        EXPECT_EQ(shot.pixelColor(top) == teal, !headerShown) << "header shown " << headerShown;
+    }
+}
+
 TEST(SkinHeaderTest, ColumnFormats)
 {
     CSkinListCtrl list;
