@@ -77,9 +77,15 @@ void CSkinBaseDlg::ApplyCtlColors()
         pal.setColor(QPalette::Text, ToQColor(entry ? entry->crText : m_crText));
         // A multi-line edit keeps an opaque text background of its own.
         if (!multiLine) {
-            const COLORREF back = entry && entry->crBack != COLORREF(-1) ? entry->crBack : m_crBack;
-            if (!edit || entry)
+            const bool ownBack = entry && entry->crBack != COLORREF(-1);
+            const COLORREF back = ownBack ? entry->crBack : m_crBack;
+            if (edit && entry)
+                pal.setColor(QPalette::Base, ToQColor(back)); // an edit paints its face in Base
+            else if (!edit)
                 pal.setColor(QPalette::Window, ToQColor(back));
+            // A control's own back colour is painted behind it, as its brush would be.
+            if (ownBack && !edit)
+                w->setAutoFillBackground(true);
         }
         w->setPalette(pal);
     }
