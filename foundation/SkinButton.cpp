@@ -81,10 +81,12 @@ CSkinButton::Look CSkinButton::ChooseState(unsigned itemState, bool hover, bool 
     } else if (itemState & ODS_FOCUS) {
         look.state = 2;
     }
+    // Blinking swaps the picture only; the looks chosen above stay, and the
+    // on phase adds the disabled look.
     if (blink && !hover) {
         look.state = blinkOn ? 4 : 0;
-        look.disabledLook = blinkOn;
-        look.pressedLook = false;
+        if (blinkOn)
+            look.disabledLook = true;
     }
     return look;
 }

@@ -22,13 +22,17 @@ TEST(SkinButtonStateTest, PriorityAndBlinking)
         bool hover, blink, blinkOn;
         Look expected;
     } cases[] = {
-        { 0, false, false, false, { 0, false, false } }, { FOC, false, false, false, { 2, false, false } },
+        { 0, false, false, false, { 0, false, false } },
+        { FOC, false, false, false, { 2, false, false } },
         { FOC, true, false, false, { 3, false, false } }, // hover over focus
         { SEL | FOC, true, false, false, { 1, false, true } }, // pressed over hover
         { DIS | SEL, true, false, false, { 4, true, false } }, // disabled over pressed
         { 0, false, true, true, { 4, true, false } }, // blink phase on
         { FOC, false, true, false, { 0, false, false } }, // blink phase off
         { 0, true, true, true, { 3, false, false } }, // hovering: no blinking
+        { DIS, false, true, false, { 0, true, false } }, // off phase of a disabled button keeps its grey text
+        { SEL, false, true, false, { 0, false, true } }, // and a pressed one its lowered text
+        { SEL, false, true, true, { 4, true, true } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(CSkinButton::ChooseState(c.item, c.hover, c.blink, c.blinkOn), c.expected)
