@@ -73,6 +73,10 @@ bool CSkinFrameDlg::OnInitDialog()
 {
     CSkinBaseDlg::OnInitDialog();
     m_crTitle = theDialogColors[0];
+    // The title bar shows an icon the window was given before it opened
+    // (not the application's, which every window inherits).
+    if (testAttribute(Qt::WA_SetWindowIcon))
+        m_hIcon = windowIcon();
     m_strTitle = windowTitle();
 
     LoadFrameImage(m_imgTitle, "\\Pic\\SkinDialog\\Dlg_Top_Back.bmp", 50019, 11, 79, 79, 0);

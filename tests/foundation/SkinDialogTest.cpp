@@ -72,6 +72,22 @@ TEST(SkinDialogBuiltInTest, WithoutSkinFilesTheBuiltInFrameIsUsed)
     SkinPaths::SetRootDir(QString());
 }
 
+TEST_F(SkinDialogTest, TitleBarShowsTheWindowsOwnIcon)
+{
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    for (bool own : { true, false }) {
+        CSkinFrameDlg dlg(DlgStyle { true, true, false, false });
+        dlg.resize(300, 200);
+        if (own)
+            dlg.setWindowIcon(QIcon(red));
+        dlg.Create();
+        const QImage shot = dlg.grab().toImage();
+        // Drawn 16 x 16 at (left width + 8, (26 - 16) / 2).
+        EXPECT_EQ(shot.pixelColor(1 + 8 + 8, 5 + 8) == QColor(Qt::red), own) << "own icon " << own;
+    }
+}
+
 TEST_F(SkinDialogTest, StyleChoosesTheCaptionButtons)
 {
     struct Case {
