@@ -39,8 +39,6 @@ bool CDataStorage::AddData(std::uint16_t type, const void* data, std::uint32_t l
     if (length > 0 && !data)
         return false;
     const std::uint64_t need = std::uint64_t(length) + HeaderSize();
-    if (need > m_capacityLimit)
-        return false;
 
     bool grow = false;
     if (m_used + need > m_capacity) {
