@@ -112,8 +112,10 @@ QByteArray Encode(const QString& text)
             // A character GBK cannot hold (or a lone surrogate): skip the
             // whole UTF-16 unit or pair.
             out.append('?');
-            const auto unit = *reinterpret_cast<const char16_t*>(in);
-            const size_t skip = (unit >= 0xD800 && unit <= 0xDBFF && inLeft >= 4) ? 4 : 2;
+            const auto* units = reinterpret_cast<const char16_t*>(in);
+            const bool pair = inLeft >= 4 && units[0] >= 0xD800 && units[0] <= 0xDBFF && units[1] >= 0xDC00
+                && units[1] <= 0xDFFF;
+            const size_t skip = pair ? 4 : 2;
             in += std::min(skip, inLeft);
             inLeft -= std::min(skip, inLeft);
             iconv(conv.Handle(), nullptr, nullptr, nullptr, nullptr);
