@@ -66,11 +66,10 @@ struct MessageCapture {
     std::vector<Shown> shown;
     MessageCapture()
     {
-        SystemMessageBoxHook::SetHandler(
-            [this](QWidget*, const QString& text, const QString&, int type) {
-                shown.push_back({ text, type });
-                return IDOK;
-            });
+        SystemMessageBoxHook::SetHandler([this](QWidget*, const QString& text, const QString&, int type) {
+            shown.push_back({ text, type });
+            return IDOK;
+        });
     }
     ~MessageCapture() { SystemMessageBoxHook::SetHandler({}); }
 };
