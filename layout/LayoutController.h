@@ -1,0 +1,95 @@
+#pragma once
+// The interface between game code and the layout files: elements are found
+// by formatted name, cloned from templates, shown, hidden, moved and removed,
+// and every change is redrawn at once through the host view. Game code keeps
+// no element pointers across messages.
+#include "AnimationMap.h"
+#include "LayoutHost.h"
+#include "LayoutMap.h"
+
+#include <QString>
+#include <cstdarg>
+#include <vector>
+
+class QWidget;
+
+class CLayoutController {
+public:
+    explicit CLayoutController(ILayoutHost* host = nullptr);
+    virtual ~CLayoutController() = default;
+    CLayoutController(const CLayoutController&) = delete;
+    CLayoutController& operator=(const CLayoutController&) = delete;
+
+    void SetHost(ILayoutHost* host) { m_pHost = host ? host : &m_nullHost; }
+    ILayoutHost* Host() const { return m_pHost; }
+    CLayoutMap& Map() { return m_Map; }
+    const CLayoutMap& Map() const { return m_Map; }
+    CAnimationMap& Animations() { return m_AniMap; }
+    bool IsDrawEnabled() const { return m_bDrawEnabled; }
+    bool IsEditing() const { return m_Map.m_bEditing; }
+
+    // Layout files.
+    bool LoadMap(const QString& path, bool drawEnabled);
+    // Loads "<program folder>.\<program>-GameMap.xml" and the AniMap beside
+    // it; the folder and name default to the running program's.
+    bool LoadLayoutFiles();
+    bool LoadLayoutFiles(const QString& programDir, const QString& programName);
+    // climb-client and mahjong-client write no start-up log line.
+    void SetLogLoadStep(bool on) { m_bLogLoadStep = on; }
+
+    // Lookup and creation. Formats are UTF-8 printf formats; the result is
+    // looked up as GBK, cut to 47 bytes on a character boundary.
+    LayoutElement* FindElement(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    LayoutElement* FindElementByName(const QString& name) const;
+    LayoutElement* CloneElement(const LayoutElement* templ, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
+    LayoutElement* AddElement(const LayoutElement* templ, const QByteArray& gbkName);
+
+    // Removal and visibility. Names match by substring (UTF-8 in, GBK
+    // compared); an element without a name never matches.
+    Rect RemoveElements(const QString& namePart, bool redraw);
+    Rect ShowElements(const QString& namePart, bool show, bool redraw);
+    void ShowElement(LayoutElement* element, bool show, bool redraw = true, bool cull = false);
+    void SetElementVisible(LayoutElement* element, bool show, bool redraw = true, bool cull = false);
+    void ShowElementByName(const QString& name, bool show, bool redraw = true, bool cull = false);
+
+    // Redraw at once.
+    void RedrawRect(const Rect& rect, bool cull);
+    void RedrawElement(const LayoutElement* element, bool cull);
+    void RedrawElementsByName(const QString& namePart, bool visibleOnly);
+
+    // Queries.
+    Rect GetElementsRect(const QString& namePart, bool visibleOnly) const;
+    // visibility: -1 any, 1 visible only, 0 hidden only.
+    void CollectElementsByName(
+        const QString& namePart, std::vector<LayoutElement*>& out, int visibility) const;
+    void ElementsInRect(std::vector<LayoutElement*>& out, const Rect& rect, const QString* namePart,
+        bool includeHidden, bool includeAll) const;
+    Rect GetElementOffsetRect(const QString& name, const QString& originName) const;
+    void PlaceWindowAtElement(QWidget* window, const QString& name, bool stretch);
+
+    // Draw order.
+    int GetGroupTopOrder(const QString& namePart) const;
+    int GetGroupBottomOrder(const QString& namePart) const;
+    int PutAboveGroup(LayoutElement* element, const QString& namePart);
+    int PutBelowGroup(LayoutElement* element, const QString& namePart);
+    void BringToTop(LayoutElement* element);
+
+    // Anchors.
+    void Relayout();
+    void UpdateAnchors(LayoutElement* element, const LayoutElement* source);
+
+    // The GBK name a printf format gives, cut to fit the name field.
+    static QByteArray FormatName(const char* format, va_list args);
+    static QByteArray CutName(const QByteArray& gbk);
+
+private:
+    template <typename Fn> void ForEachNamed(const QString& namePart, Fn fn) const;
+
+    ILayoutHost m_nullHost;
+    ILayoutHost* m_pHost;
+    CLayoutMap m_Map;
+    CAnimationMap m_AniMap;
+    bool m_bDrawEnabled = true;
+    bool m_bLogLoadStep = true;
+};
