@@ -270,6 +270,16 @@ TEST(ClientSocketConnect, ReportsOutcomeAndPeerClose)
     ASSERT_TRUE(NetTest::PumpUntil([&] { return sink.closes == 1; }));
     EXPECT_EQ(socket.GetState(), CClientSocket::Closed);
 
+    // The whole host text is resolved: this 20-character spelling of
+    // 127.0.0.1 names another address when cut to 15 characters.
+    RecordingSink longName;
+    CClientSocket third(&longName);
+    ASSERT_TRUE(third.ConnectByName(QStringLiteral("0x00000000007f000001"), server.serverPort()));
+    ASSERT_TRUE(NetTest::PumpUntil([&] { return !longName.connects.empty(); }));
+    EXPECT_EQ(longName.connects[0], 0);
+    EXPECT_EQ(third.Host(), QStringLiteral("0x00000000007f000001"));
+    third.Close(false);
+
     // Nobody listens any more: the failure arrives as a connection event.
     const quint16 port = server.serverPort();
     server.close();
