@@ -1,6 +1,7 @@
 #include "Log.h"
 
 #include "GbkCodec.h"
+#include "Helpers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,7 +22,10 @@ CLockGuard::CLockGuard(CCriticalLock* lock, bool lockNow)
     }
 }
 
-CLockGuard::~CLockGuard() { Unlock(); }
+CLockGuard::~CLockGuard()
+{
+    Unlock();
+}
 
 int CLockGuard::Unlock()
 {
@@ -35,16 +39,16 @@ int CLockGuard::Unlock()
 
 namespace LogFile {
 namespace {
-    QString g_folder;
-    qint64 g_fullSize = 20971520;
-    bool g_overflow = true;
+QString g_folder;
+qint64 g_fullSize = 20971520;
+bool g_overflow = true;
 
-    QString ProgramPath()
-    {
-        if (QCoreApplication::instance())
-            return QCoreApplication::applicationFilePath();
-        return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    }
+QString ProgramPath()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
 } // namespace
 
 QString Folder()
@@ -57,10 +61,22 @@ QString Folder()
     return program.absolutePath() + QStringLiteral("/log-") + name;
 }
 
-void SetFolder(const QString& folder) { g_folder = folder; }
-qint64 FullSize() { return g_fullSize; }
-void SetFullSize(qint64 bytes) { g_fullSize = bytes; }
-void SetOverflowFiles(bool enabled) { g_overflow = enabled; }
+void SetFolder(const QString& folder)
+{
+    g_folder = folder;
+}
+qint64 FullSize()
+{
+    return g_fullSize;
+}
+void SetFullSize(qint64 bytes)
+{
+    g_fullSize = bytes;
+}
+void SetOverflowFiles(bool enabled)
+{
+    g_overflow = enabled;
+}
 
 } // namespace LogFile
 
@@ -70,13 +86,12 @@ int WriteLog(const char* format, ...)
     if (!format || !*format)
         return 0;
 
-    char message[8192];
+    // Formatted whole, then cut to the 8191 bytes a fixed 8192-byte buffer
+    // holds, on a character boundary of the file's GBK.
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(message, sizeof(message), format, args);
+    const QByteArray message = FormatGbkV(format, args, 8191);
     va_end(args);
-    if (n < 0)
-        return 0;
 
     const QString folder = LogFile::Folder();
     QDir().mkpath(folder);
@@ -97,9 +112,8 @@ int WriteLog(const char* format, ...)
         return 0;
     // Sources and callers hand UTF-8; the file holds GBK like every other
     // text file of the system.
-    const QString line = QString::asprintf("%02d-%02d-%02d %02d:%02d:%02d-- ", d.year(), d.month(), d.day(), t.hour(),
-                             t.minute(), t.second())
-        + QString::fromUtf8(message) + QStringLiteral("\r\n");
-    file.write(Gbk::Encode(line));
+    const QString stamp = QString::asprintf(
+        "%02d-%02d-%02d %02d:%02d:%02d-- ", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+    file.write(stamp.toLatin1() + message + "\r\n");
     return 0;
 }

@@ -24,7 +24,8 @@ struct LogFolderGuard {
     {
         const QDate d = QDate::currentDate();
         return dir.path() + QStringLiteral("/log-test/")
-            + QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day()) + suffix + QStringLiteral(".log");
+            + QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day()) + suffix
+            + QStringLiteral(".log");
     }
 };
 QByteArray ReadAll(const QString& path)
@@ -69,6 +70,12 @@ TEST(WriteLog, LongMessageIsCut)
     WriteLog("%s", big.c_str());
     const QByteArray bytes = ReadAll(guard.DayFile());
     EXPECT_EQ(bytes.count('x'), 8191);
+
+    // A double-byte character that would cross the limit is dropped whole.
+    LogFolderGuard chinese;
+    WriteLog("%s%s", std::string(8190, 'y').c_str(), "中文");
+    const QByteArray line = ReadAll(chinese.DayFile());
+    EXPECT_TRUE(line.endsWith(QByteArray(8190, 'y') + "\r\n"));
 }
 
 class DataStorageTest : public ::testing::TestWithParam<CDataStorage::HeaderWidth> { };

@@ -24,7 +24,9 @@ TEST(GbkCodec, RoundTripsChineseAndAscii)
 
 TEST(GbkCodec, BadBytesBecomeReplacementWithoutLosingTheRest)
 {
-    const QByteArray bad("a\xFF" "b\x81", 4); // 0xFF is never a lead byte; 0x81 is cut short
+    const QByteArray bad("a\xFF"
+                         "b\x81",
+        4); // 0xFF is never a lead byte; 0x81 is cut short
     const QString s = Gbk::Decode(bad);
     EXPECT_EQ(s, QString(QStringLiteral("a")) + QChar(0xFFFD) + QStringLiteral("b") + QChar(0xFFFD));
     EXPECT_EQ(Gbk::Decode(QByteArray("ab\0cd", 5)), QStringLiteral("ab"));
@@ -33,7 +35,9 @@ TEST(GbkCodec, BadBytesBecomeReplacementWithoutLosingTheRest)
 
 TEST(GbkCodec, UnencodableCharacterBecomesQuestionMark)
 {
-    EXPECT_EQ(Gbk::Encode(QString::fromUtf8("a\xF0\x9F\x98\x80" "b")), QByteArray("a?b"));
+    EXPECT_EQ(Gbk::Encode(QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                            "b")),
+        QByteArray("a?b"));
 }
 
 TEST(GbkCodec, CutsOnCharacterBoundary)
@@ -62,11 +66,13 @@ TEST(WinPath, MatchesPartsIgnoringCase)
 
     EXPECT_EQ(WinPath::ToDiskPath(QStringLiteral(".\\pic\\card\\back.bmp"), dir.path()),
         dir.path() + QStringLiteral("/Pic/Card/Back.BMP"));
-    EXPECT_EQ(WinPath::ToDiskPath(QStringLiteral("PIC\\new.bmp"), dir.path()), dir.path() + QStringLiteral("/Pic/new.bmp"));
+    EXPECT_EQ(WinPath::ToDiskPath(QStringLiteral("PIC\\new.bmp"), dir.path()),
+        dir.path() + QStringLiteral("/Pic/new.bmp"));
     EXPECT_EQ(WinPath::ToDiskPath(QStringLiteral("pic\\"), dir.path()), dir.path() + QStringLiteral("/Pic/"));
     EXPECT_EQ(WinPath::ToDiskPath(QStringLiteral("pic\\card\\..\\CARD\\back.bmp"), dir.path()),
         dir.path() + QStringLiteral("/Pic/Card/Back.BMP"));
-    EXPECT_EQ(WinPath::ToDiskPath(Gbk::Encode(QStringLiteral("图\\a.bmp")), dir.path()), dir.path() + QStringLiteral("/图/a.bmp"));
+    EXPECT_EQ(WinPath::ToDiskPath(Gbk::Encode(QStringLiteral("图\\a.bmp")), dir.path()),
+        dir.path() + QStringLiteral("/图/a.bmp"));
 }
 
 TEST(Geometry, RectIsRightBottomExclusive)

@@ -1,0 +1,22 @@
+#pragma once
+// The font text of a layout element ("-12,0,0,0,400,0,0,0,0,3,2,1,2,宋体,0":
+// the fields of a logical font, then the text colour) turned into a QFont.
+#include "Geometry.h"
+
+#include <QFont>
+#include <QString>
+
+namespace FontText {
+
+struct Font {
+    QFont font;
+    COLORREF color = 0;
+};
+
+// The font text elements without one of their own are drawn with.
+QString DefaultText();
+
+// Parses a font text; fields that are missing or malformed read as 0.
+Font Parse(const QString& text);
+
+} // namespace FontText

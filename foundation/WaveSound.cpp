@@ -1,0 +1,39 @@
+#include "WaveSound.h"
+
+#include "SkinPaths.h"
+#include "SoundManager.h"
+
+#include <QFile>
+
+namespace {
+
+bool PlayBytes(const QString& path, unsigned flags)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Interface sounds are short; anything larger is no wave of ours.
+    if (file.size() > 16 * 1024 * 1024)
+        return false;
+    const QByteArray wave = file.readAll();
+    if (ISoundBackend* backend = GetSoundManager()->Backend())
+        backend->PlayReserved(wave, flags & SND_LOOP);
+    return true;
+}
+
+} // namespace
+
+bool PlayWaveFile(const QString& path, unsigned flags)
+{
+    if (!SkinPaths::FileExists(path))
+        return false;
+    PlayBytes(path, flags);
+    return true;
+}
+
+bool PlayWaveResource(const QString& module, const QString& name, unsigned flags)
+{
+    if (module.isEmpty() || name.isEmpty())
+        return false;
+    return PlayBytes(SkinPaths::WaveResource(module, name), flags);
+}
