@@ -1055,7 +1055,9 @@ QByteArray CXmlDocument::Unescape(const QByteArray& text)
                 else if (code >= 0x10000 && code <= 0x10FFFF)
                     ch = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
                 const QByteArray ansi = ch.isEmpty() ? QByteArray() : Gbk::Encode(ch);
-                if (!ansi.isEmpty() && ansi != "?") {
+                // "?" is what an unconvertible character becomes, except for
+                // a reference to "?" itself.
+                if (!ansi.isEmpty() && (ansi != "?" || code == '?')) {
                     out.append(ansi);
                     i = j + 1;
                     continue;

@@ -214,8 +214,8 @@ TEST(XmlDocument, EscapesRoundTrip)
     EXPECT_EQ(
         CXmlDocument::Escape("a&amp;b&c", CXmlDocument::EscapeKeepEntities), QByteArray("a&amp;b&amp;c"));
     // Numeric references become GBK; anything unknown stays as it is.
-    EXPECT_EQ(CXmlDocument::Unescape("&#65;&#x5B8B;&#0;&bogus;&#12345678;&"),
-        QByteArray("A\xCB\xCE&#0;&bogus;&#12345678;&"));
+    EXPECT_EQ(CXmlDocument::Unescape("&#65;&#x5B8B;&#63;&#x3f;&#0;&bogus;&#12345678;&#x1F600;&"),
+        QByteArray("A\xCB\xCE??&#0;&bogus;&#12345678;&#x1F600;&"));
 }
 
 TEST(XmlDocument, LoadConvertsUndeclaredUtf8AndKeepsGbk)
