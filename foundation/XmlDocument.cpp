@@ -697,8 +697,7 @@ CXmlDocument::AttributeSpan CXmlDocument::FindAttribute(int position, const char
             i = Next(i); // a stray character: step over it
             continue;
         }
-        if (NameMatches(nameStart, nameEndAt - nameStart, name)
-            && size_t(nameEndAt - nameStart) == std::strlen(name)) {
+        if (NameMatches(nameStart, nameEndAt - nameStart, name)) {
             a.found = true;
             a.nameStart = nameStart;
             a.nameEnd = nameEndAt;

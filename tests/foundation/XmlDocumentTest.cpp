@@ -130,6 +130,10 @@ TEST(XmlDocument, NavigationMatchesWholeNames)
     EXPECT_EQ(doc.GetAttributeAt(doc.Child(), "v"), QByteArray("1"));
     EXPECT_FALSE(doc.FindChildElement("ID1")); // no further ID1, child unchanged
     EXPECT_EQ(doc.GetAttributeAt(doc.Child(), "v"), QByteArray("1"));
+    // Attribute names are cut the same way as tag names.
+    EXPECT_EQ(doc.GetAttributeAt(doc.Child(), "v and more"), QByteArray("1"));
+    EXPECT_EQ(doc.GetAttributeAt(doc.Child(), "v=x"), QByteArray("1"));
+    EXPECT_EQ(doc.GetAttributeAt(doc.Child(), "vv"), QByteArray());
 
     doc.ResetPosition();
     ASSERT_TRUE(doc.FindElement("HEAD"));
