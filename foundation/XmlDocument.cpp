@@ -1,6 +1,7 @@
 #include "XmlDocument.h"
 
 #include "GbkCodec.h"
+#include "NumberText.h"
 
 #include <QFile>
 #include <cerrno>
@@ -785,9 +786,7 @@ bool CXmlDocument::SetAttributeULong(int position, const char* name, std::uint32
 
 bool CXmlDocument::SetAttributeFloat(int position, const char* name, float value)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", double(value));
-    return SetAttribute(position, name, QByteArray(buffer));
+    return SetAttribute(position, name, NumberText::Fixed(double(value), 2));
 }
 
 // ---------------------------------------------------------------- adding
