@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -90,6 +91,14 @@ public:
         Channel& c = m_channels[handle];
         c.sample = sample;
         c.flags = it->second.flags;
+        // A sample has at most its cap of channels: a new one retires the
+        // oldest handle, so replaying a cached sample never piles them up.
+        std::deque<unsigned>& handles = it->second.handles;
+        handles.push_back(handle);
+        while (handles.size() > it->second.maxPlaybacks) {
+            m_channels.erase(handles.front());
+            handles.pop_front();
+        }
         return handle;
     }
 
@@ -198,6 +207,7 @@ private:
         unsigned flags = 0;
         unsigned maxPlaybacks = 1;
         std::vector<int> plays;
+        std::deque<unsigned> handles; // channel handles, oldest first
     };
     struct Channel {
         unsigned sample = 0;

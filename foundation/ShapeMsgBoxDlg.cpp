@@ -23,10 +23,7 @@ bool CShapeMsgBoxDlg::OnInitDialog()
         m_box.m_timers.SetTimer(MsgBoxCore::kCountdownTimer, 1000);
     LayoutButtons();
     setWindowTitle(m_box.m_strText);
-    if (QWidget* p = parentWidget()) {
-        const QRect area = p->window()->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    CentreWindow();
     return true;
 }
 
@@ -61,6 +58,8 @@ int CShapeMsgBoxDlg::ShowModeless(const QString& text, const QString& caption, i
     raise();
     if (place)
         setGeometry(place->ToQRect());
+    else
+        CentreWindow();
     if (seconds != 0)
         m_box.m_timers.SetTimer(MsgBoxCore::kCountdownTimer, 1000);
     else

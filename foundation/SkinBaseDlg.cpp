@@ -3,9 +3,11 @@
 #include "DlgItem.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextEdit>
 
 COLORREF theDialogColors[2] = { RGB(255, 255, 255), RGB(226, 234, 244) };
@@ -75,12 +77,30 @@ void CSkinBaseDlg::ApplyCtlColors()
         pal.setColor(QPalette::Text, ToQColor(entry ? entry->crText : m_crText));
         // A multi-line edit keeps an opaque text background of its own.
         if (!multiLine) {
-            const COLORREF back = entry && entry->crBack != COLORREF(-1) ? entry->crBack : m_crBack;
-            if (!edit || entry)
+            const bool ownBack = entry && entry->crBack != COLORREF(-1);
+            const COLORREF back = ownBack ? entry->crBack : m_crBack;
+            if (edit && entry)
+                pal.setColor(QPalette::Base, ToQColor(back)); // an edit paints its face in Base
+            else if (!edit)
                 pal.setColor(QPalette::Window, ToQColor(back));
+            // A control's own back colour is painted behind it, as its brush would be.
+            if (ownBack && !edit)
+                w->setAutoFillBackground(true);
         }
         w->setPalette(pal);
     }
+}
+
+void CSkinBaseDlg::CentreWindow()
+{
+    QRect area;
+    if (QWidget* p = parentWidget())
+        area = p->window()->geometry();
+    else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    else
+        area = QRect(0, 0, 1024, 768);
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
 }
 
 void CSkinBaseDlg::RepaintAll()

@@ -29,6 +29,9 @@ public:
     bool IsCreated() const { return m_bCreated; }
 
     void RepaintAll();
+    // Centres the window on its parent's window, or on the screen's work
+    // area when it has no parent.
+    void CentreWindow();
     static void RepaintChildren(QWidget* window);
 
     // Colours of one control; applied at initialisation and at once when

@@ -1,6 +1,7 @@
 #include "SkinButton.h"
 
 #include "DrawHelpers.h"
+#include "ProgramPaths.h"
 #include "SkinPaths.h"
 #include "UiGlobals.h"
 #include "WaveSound.h"
@@ -93,7 +94,7 @@ CSkinButton::CSkinButton(QWidget* parent)
     , m_timers([this](unsigned id) { OnTimer(id); })
 {
     const QString strip = DefaultStripFile();
-    if (SkinPaths::FileExists(strip))
+    if (FileExists(strip))
         CSkinButton::SetBitmapFile(strip, false, 0, 0, QString());
     else
         CSkinButton::SetBitmapResource(SkinPaths::ProgramModule(), kDefaultStripResource, false, 0, 0);
@@ -138,7 +139,7 @@ bool CSkinButton::SetBitmapFile(const QString& path, bool stretch, int width, in
         return true;
     }
     const QString strip = DefaultStripFile();
-    if (SkinPaths::FileExists(strip) && path != strip) {
+    if (FileExists(strip) && path != strip) {
         m_bWindowText = true;
         return SetBitmapFile(strip, stretch, 0, 0, QString());
     }
@@ -254,7 +255,7 @@ bool CSkinRgnButton::SetBitmapFile(const QString& path, bool stretch)
         return true;
     }
     const QString strip = DefaultStripFile();
-    if (SkinPaths::FileExists(strip) && path != strip)
+    if (FileExists(strip) && path != strip)
         return SetBitmapFile(strip, stretch);
     return SetBitmapResource(SkinPaths::ProgramModule(), kDefaultStripResource, stretch);
 }

@@ -1,6 +1,7 @@
 #include "SkinFrameDlg.h"
 
 #include "DrawHelpers.h"
+#include "ProgramPaths.h"
 #include "SkinPaths.h"
 #include "UiGlobals.h"
 
@@ -62,7 +63,7 @@ void CSkinFrameDlg::LoadFrameImage(
     CSkinImage& image, const char* file, unsigned resource, int fileW, int fileH, int resW, int resH)
 {
     const QString path = SkinPaths::SkinFile(QString::fromLatin1(file));
-    if (SkinPaths::FileExists(path))
+    if (FileExists(path))
         image.SetFile(path, true, fileW, fileH);
     else
         image.SetResource(SkinPaths::ProgramModule(), resource, true, resW, resH);
@@ -117,7 +118,7 @@ bool CSkinFrameDlg::OnInitDialog()
             if (s.button->isHidden())
                 continue;
             const QString path = SkinPaths::SkinFile(QString::fromLatin1(s.file));
-            if (SkinPaths::FileExists(path))
+            if (FileExists(path))
                 s.button->SetBitmapFile(path, false);
             else
                 s.button->SetBitmapResource(SkinPaths::ProgramModule(), s.resource, false);
@@ -132,8 +133,7 @@ bool CSkinFrameDlg::OnInitDialog()
     m_btnRestore.setToolTip(QStringLiteral("还原窗口"));
     m_btnClose.setToolTip(QStringLiteral("关闭窗口"));
 
-    const QRect area = parentWidget() ? parentWidget()->window()->geometry() : ScreenGeometry(this, false);
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    CentreWindow();
     return true;
 }
 
@@ -293,7 +293,7 @@ void CSkinFrameDlg::DrawTitleBar(QPainter& painter)
         painter.setPen(ToQColor(m_crTitle));
         const int top = (m_nTitleHeight - 10) / 2;
         // Caption texts may come from a server: always plain text.
-        painter.drawText(QRect(x, top - 2, std::max(0, m_rcMin.left - x), 16),
+        painter.drawText(QRect(x, top - 2, std::max(0, width() - x), 16),
             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_strTitle);
     }
 }

@@ -1,7 +1,9 @@
 #include "SkinImage.h"
 
 #include "DrawHelpers.h"
+#include "ProgramPaths.h"
 #include "SkinPaths.h"
+#include "WinPath.h"
 
 #include <QPainter>
 
@@ -24,7 +26,7 @@ void CSkinImage::Load()
     if (!m_strModule.isEmpty())
         m_dib.LoadFile(SkinPaths::BitmapResource(m_strModule, m_nResourceId));
     else if (!m_strFile.isEmpty())
-        m_dib.LoadFile(m_strFile);
+        m_dib.LoadFile(WinPath::ToDiskPath(m_strFile)); // the file FileExists found
 }
 
 void CSkinImage::AddRef()
@@ -62,7 +64,7 @@ bool CSkinImage::SetFile(const QString& path, bool loadNow, int defaultWidth, in
         return false;
     ClearSource();
     m_bLoadNow = loadNow;
-    if (!SkinPaths::FileExists(path)) {
+    if (!FileExists(path)) {
         // The flag stays as asked, but with no source there is no reference
         // of its own to give back later.
         m_bLoadNow = false;

@@ -41,6 +41,10 @@ void CSkinListCtrl::paintEvent(QPaintEvent* event)
         p.fillRect(viewport()->rect(), ToQColor(m_crRowBack));
     }
     QTreeWidget::paintEvent(event);
-    QPainter p(viewport());
-    p.fillRect(QRect(0, 0, viewport()->width(), 2), QColor(0, 128, 128));
+    // The line runs along the top of the control, where a shown header
+    // covers it; without a header it edges the first row.
+    if (header()->isHidden()) {
+        QPainter p(viewport());
+        p.fillRect(QRect(0, 0, viewport()->width(), 2), QColor(0, 128, 128));
+    }
 }

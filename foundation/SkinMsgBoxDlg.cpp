@@ -4,10 +4,8 @@
 #include "WaveSound.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 
 namespace {
 bool s_layoutChime = false;
@@ -89,11 +87,8 @@ int CSkinMsgBoxDlg::ShowModeless(
     }
     if (place)
         setGeometry(place->ToQRect());
-    else {
-        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    else
+        CentreWindow();
     if (seconds != 0)
         m_box.m_timers.SetTimer(MsgBoxCore::kCountdownTimer, 1000);
     else
@@ -129,7 +124,7 @@ void CSkinMsgBoxDlg::OnDrawContent(QPainter& painter)
     if (!m_box.m_strCaption.isEmpty()) {
         painter.setPen(ToQColor(m_crTitle));
         const int top = (GetTopBorderHeight() - 10) / 2;
-        painter.drawText(QRect(30, top - 2, std::max(0, m_rcMin.left - 30), 16),
+        painter.drawText(QRect(30, top - 2, std::max(0, width() - 30), 16),
             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_box.m_strCaption);
     }
 }

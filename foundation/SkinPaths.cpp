@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 QString& OverrideRoot()
@@ -51,14 +50,6 @@ QString BitmapResource(const QString& module, unsigned id)
 QString WaveResource(const QString& module, const QString& name)
 {
     return module + QStringLiteral("/wav/") + name + QStringLiteral(".wav");
-}
-
-bool FileExists(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
-    QFileInfo info(path);
-    return info.exists() && info.isFile();
 }
 
 } // namespace SkinPaths

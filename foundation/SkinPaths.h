@@ -23,6 +23,4 @@ QString ProgramModule();
 QString BitmapResource(const QString& module, unsigned id);
 QString WaveResource(const QString& module, const QString& name);
 
-bool FileExists(const QString& path);
-
 } // namespace SkinPaths

@@ -17,10 +17,24 @@ CSkinSplitter::CSkinSplitter(int orientation, ISkinSplitterCallback* callback, Q
         if (m_pCallback)
             m_pCallback->OnSplitterButton(this, &m_Button);
     });
-    setCursor(m_nOrientation == 1 ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    RestoreCursor();
 }
 
 CSkinSplitter::~CSkinSplitter() = default;
+
+void CSkinSplitter::EnableTracking(bool on)
+{
+    m_bTracking = on;
+    RestoreCursor();
+}
+
+void CSkinSplitter::RestoreCursor()
+{
+    if (m_bTracking)
+        setCursor(m_nOrientation == 1 ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    else
+        unsetCursor();
+}
 
 int CSkinSplitter::ClampCentre(int coordinate) const
 {
@@ -96,10 +110,12 @@ void CSkinSplitter::mouseReleaseEvent(QMouseEvent* event)
     if (m_bDragging && parentWidget())
         DropAt(mapToParent(event->position().toPoint()));
     m_bDragging = false;
+    RestoreCursor();
 }
 
 void CSkinSplitter::focusOutEvent(QFocusEvent* event)
 {
     m_bDragging = false;
+    RestoreCursor();
     QWidget::focusOutEvent(event);
 }

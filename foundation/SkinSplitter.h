@@ -24,7 +24,8 @@ public:
     CSkinSplitter(int orientation, ISkinSplitterCallback* callback, QWidget* parent = nullptr);
     ~CSkinSplitter() override;
 
-    void EnableTracking(bool on) { m_bTracking = on; }
+    // Without tracking the splitter neither drags nor shows the sizing cursor.
+    void EnableTracking(bool on);
     bool IsTracking() const { return m_bTracking; }
     void SetRange(int min, int max)
     {
@@ -47,6 +48,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void RestoreCursor();
 
 private:
     int m_nMax = 0;

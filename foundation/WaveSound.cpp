@@ -1,7 +1,9 @@
 #include "WaveSound.h"
 
+#include "ProgramPaths.h"
 #include "SkinPaths.h"
 #include "SoundManager.h"
+#include "WinPath.h"
 
 #include <QFile>
 
@@ -25,9 +27,9 @@ bool PlayBytes(const QString& path, unsigned flags)
 
 bool PlayWaveFile(const QString& path, unsigned flags)
 {
-    if (!SkinPaths::FileExists(path))
+    if (!FileExists(path))
         return false;
-    PlayBytes(path, flags);
+    PlayBytes(WinPath::ToDiskPath(path), flags);
     return true;
 }
 

@@ -122,8 +122,18 @@ void AddDialogSkin(Catalog& c)
 {
     // Frame pieces: the run tree's skin files, the skin folder's copies and
     // the built-in bitmaps (which keep the sizes the programs were laid out
-    // for).
-    for (const QString& dir : { QStringLiteral("Pic/SkinDialog/"), QStringLiteral("Image/frame01/") }) {
+    // for). The two folders spell two of the names differently; each keeps
+    // the spelling its readers use.
+    struct Folder {
+        QString dir;
+        const char* bottom;
+        const char* restore;
+    };
+    const Folder folders[]
+        = { { QStringLiteral("Pic/SkinDialog/"), "DLG_Bottom_back.bmp", "Dlg_Button_RES.bmp" },
+              { QStringLiteral("Image/frame01/"), "Dlg_Bottom_Back.bmp", "Dlg_Button_Res.bmp" } };
+    for (const Folder& folder : folders) {
+        const QString& dir = folder.dir;
         c.AddPicture(dir + "Dlg_Top_Back.bmp", 8, 26, TitleBack);
         c.AddPicture(dir + "Dlg_Top_Left.bmp", 6, 26, [](QPainter& p, const QRect& r) {
             TitleBack(p, r);
@@ -137,7 +147,7 @@ void AddDialogSkin(Catalog& c)
             dir + "Dlg_Left.bmp", 3, 4, [](QPainter& p, const QRect& r) { SideBorder(p, r, false); });
         c.AddPicture(
             dir + "Dlg_Right.bmp", 3, 4, [](QPainter& p, const QRect& r) { SideBorder(p, r, true); });
-        c.AddPicture(dir + "Dlg_Bottom_Back.bmp", 4, 3, BottomBorder);
+        c.AddPicture(dir + folder.bottom, 4, 3, BottomBorder);
         c.AddPicture(dir + "Dlg_Bottom_Left.bmp", 6, 3, [](QPainter& p, const QRect& r) {
             BottomBorder(p, r);
             p.fillRect(QRect(0, 0, 1, 3), kBorder);
@@ -148,8 +158,8 @@ void AddDialogSkin(Catalog& c)
         });
         c.AddPicture(dir + "Dlg_Button_Exit.bmp", 175, 18,
             [](QPainter& p, const QRect& r) { Strip(p, r, 3, CloseGlyph); });
-        c.AddPicture(dir + "Dlg_Button_Res.bmp", 110, 18,
-            [](QPainter& p, const QRect& r) { Strip(p, r, 3, RestoreGlyph); });
+        c.AddPicture(
+            dir + folder.restore, 110, 18, [](QPainter& p, const QRect& r) { Strip(p, r, 3, RestoreGlyph); });
         c.AddPicture(dir + "Dlg_Button_Min.bmp", 115, 18,
             [](QPainter& p, const QRect& r) { Strip(p, r, 3, MinGlyph); });
     }

@@ -86,4 +86,60 @@ TEST(SkinDemoTest, GeneratedSkinRendersAFinishedDialog)
     SkinPaths::SetRootDir(QString());
 }
 
+TEST(SkinDemoTest, GeneratedSkinHoldsEveryNamedPictureAndSound)
+{
+    struct Case {
+        const char* path; // below the run tree, or a built-in resource
+        int width, height; // 0: any size
+    } cases[] = {
+        { "Pic/SkinDialog/Dlg_Top_Back.bmp", 0, 0 },
+        { "Pic/SkinDialog/DLG_Bottom_back.bmp", 0, 0 },
+        { "Pic/SkinDialog/Dlg_Left.bmp", 0, 0 },
+        { "Pic/SkinDialog/Dlg_Right.bmp", 0, 0 },
+        { "Pic/SkinDialog/Dlg_Button_RES.bmp", 110, 18 },
+        { "Pic/SkinDialog/Dlg_Button_Exit.bmp", 175, 18 },
+        { "Pic/SkinDialog/Dlg_Button_Min.bmp", 115, 18 },
+        { "Pic/SkinDialog/Skin_Button.bmp", 0, 0 },
+        { "Image/frame01/scroll.bmp", 104, 118 },
+        { "Image/frame01/ySplitter.bmp", 0, 0 },
+        { "Image/frame01/List_Title_Back.bmp", 0, 0 },
+        { "Image/frame01/List_Title_Line.bmp", 0, 0 },
+        { "Image/frame01/List_Point.bmp", 0, 0 },
+        { "Pic/share/Portrait/001.bmp", 0, 0 },
+        { "Pic/share/Portrait/034_1.bmp", 0, 0 },
+        { "Pic/share/Portrait/101.bmp", 0, 0 },
+        { "Pic/share/Portrait/246_1.bmp", 0, 0 },
+        { "Pic/share/Portrait/LOST_LOGO.bmp", 0, 0 },
+        { "Pic/share/Portrait/MATCH.bmp", 0, 0 },
+        { ":/res/50019.bmp", 9, 24 },
+        { ":/res/50011.bmp", 5, 1 },
+        { ":/res/50017.bmp", 1, 4 },
+        { ":/res/50018.bmp", 1, 4 },
+        { ":/res/50016.bmp", 110, 18 },
+        { ":/res/50014.bmp", 175, 18 },
+        { ":/res/50015.bmp", 115, 18 },
+        { ":/res/50027.bmp", 0, 0 },
+        { ":/res/50006.bmp", 32, 32 },
+        { ":/res/50007.bmp", 32, 32 },
+        { ":/res/50008.bmp", 32, 32 },
+        { ":/res/50009.bmp", 50, 44 },
+        { ":/res/50010.bmp", 32, 32 },
+        { ":/res/24911.bmp", 148, 120 },
+    };
+    for (const Case& c : cases) {
+        const QString path = c.path[0] == ':'
+            ? QString::fromUtf8(c.path)
+            : QStringLiteral(GAME_STAGE_DIR "/") + QString::fromUtf8(c.path);
+        // Exact spelling: the names are the skin's own, not just case-blind matches.
+        ASSERT_TRUE(QFile::exists(path)) << c.path;
+        const QImage image(path);
+        ASSERT_FALSE(image.isNull()) << c.path;
+        if (c.width != 0)
+            EXPECT_EQ(image.size(), QSize(c.width, c.height)) << c.path;
+    }
+    for (const char* sound : { "Sound/Button_Click.wav", "Sound/Button_Move.wav" })
+        EXPECT_TRUE(QFile::exists(QStringLiteral(GAME_STAGE_DIR "/") + QString::fromUtf8(sound))) << sound;
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/res/wav/7.wav")));
+}
+
 } // namespace

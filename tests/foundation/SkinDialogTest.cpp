@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -174,6 +175,20 @@ TEST_F(SkinDialogTest, ControlColoursAndDlgItems)
     dlg.Create();
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(200, 0, 0));
     EXPECT_EQ(label->palette().color(QPalette::Window), ToQColor(dlg.BackColor()));
+
+    // Controls with a back colour of their own show it.
+    auto* tinted = new QLabel(QString(), &dlg);
+    tinted->setGeometry(10, 40, 30, 20);
+    SetDlgItemId(tinted, 1003);
+    auto* edit = new QLineEdit(&dlg);
+    edit->setGeometry(10, 70, 60, 20);
+    SetDlgItemId(edit, 1004);
+    dlg.AddCtlColor(1003, RGB(0, 0, 0), RGB(0, 200, 0));
+    dlg.AddCtlColor(1004, RGB(0, 0, 0), RGB(0, 0, 200));
+    dlg.resize(100, 100);
+    const QImage shot = dlg.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(25, 50), QColor(0, 200, 0));
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(0, 0, 200));
 }
 
 } // namespace

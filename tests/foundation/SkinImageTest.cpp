@@ -92,6 +92,14 @@ TEST_F(SkinImageTest, SetFileEdgeCases)
     EXPECT_FALSE(image.SetFile(m_dir.filePath("missing.bmp"), true));
     EXPECT_FALSE(image.HasSource());
     EXPECT_EQ(image.RefCount(), 0);
+
+    // A stored Windows-form name in another case is the same file, found and
+    // loaded alike.
+    MakePicture("Skin.bmp", 6, 4, Qt::red);
+    CSkinImage stored;
+    ASSERT_TRUE(stored.SetFile(m_dir.path() + QStringLiteral("\\SKIN.BMP"), true));
+    EXPECT_TRUE(stored.IsLoaded());
+    EXPECT_EQ(stored.Width(), 6);
 }
 
 TEST_F(SkinImageTest, HolderSizesAndAttach)

@@ -1,6 +1,8 @@
 #include "ShapeMsgBoxDlg.h"
 #include "SkinMsgBoxDlg.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -182,6 +184,50 @@ TEST_F(SkinMsgBoxTest, ProgramWideBoxAndShapedBox)
     shaped.SmallCloseButton().click();
     EXPECT_EQ(shaped.Box().m_nResult, IDCANCEL);
     EXPECT_FALSE(shaped.isVisible());
+}
+
+TEST_F(SkinMsgBoxTest, LongCaptionRunsOnWhereTheHiddenCaptionButtonsWouldSit)
+{
+    CSkinMsgBoxDlg box;
+    box.ShowModeless("t", QString(14, QChar(0x4E2D)), MB_OK, 0, 0, false);
+    ASSERT_FALSE(box.MinButton().isVisible());
+    const QImage shot = box.grab().toImage();
+    const int from = box.MinRect().left + 4;
+    const int to = std::min(box.CloseRect().left, 30 + 14 * 12);
+    ASSERT_LT(from, to);
+    int caption = 0;
+    for (int y = 0; y < box.GetTopBorderHeight(); ++y)
+        for (int x = from; x < to; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            caption += c.red() > 220 && c.green() > 220 && c.blue() > 220;
+        }
+    EXPECT_GT(caption, 0) << "the caption was cut at the minimise button's place";
+    box.reject();
+}
+
+TEST_F(SkinMsgBoxTest, ModelessShowsWithoutAPlaceAreCentred)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    auto centred = [&](const QWidget& w) {
+        return QPoint(
+            work.left() + (work.width() - w.width()) / 2, work.top() + (work.height() - w.height()) / 2);
+    };
+    CShapeMsgBoxDlg shaped;
+    CSkinMsgBoxDlg framed;
+    for (int round = 0; round < 2; ++round) { // the first show creates the window, the second reuses it
+        shaped.ShowModeless("s", "c", MB_OK, nullptr, 0, false);
+        framed.ShowModeless("f", "c", MB_OK, 0, 0, false);
+        EXPECT_EQ(shaped.pos(), centred(shaped)) << "round " << round;
+        EXPECT_EQ(framed.pos(), centred(framed)) << "round " << round;
+        shaped.move(work.topLeft() + QPoint(3, 3));
+        framed.move(work.topLeft() + QPoint(3, 3));
+        shaped.reject();
+        framed.reject();
+    }
+    const Rect place { 20, 30, 300, 180 };
+    shaped.ShowModeless("s", "c", MB_OK, nullptr, 0, false, &place);
+    EXPECT_EQ(shaped.geometry(), place.ToQRect());
+    shaped.reject();
 }
 
 TEST_F(SkinMsgBoxTest, TextsFromOutsideAreDrawnAsPlainText)

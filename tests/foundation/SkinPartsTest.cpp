@@ -144,6 +144,47 @@ TEST(SkinSplitterTest, DropIsClampedToTheRange)
     EXPECT_EQ(rec.moved[0], QPoint(150, 10));
 }
 
+TEST(SkinSplitterTest, CursorFollowsTrackingAndTheRange)
+{
+    QWidget parent;
+    parent.resize(300, 100);
+    CSkinSplitter splitter(1, nullptr, &parent);
+    splitter.setGeometry(100, 0, 6, 100);
+    splitter.SetRange(50, 150);
+    parent.show();
+    auto mouse = [&](QEvent::Type type, int x) {
+        QMouseEvent e(type, QPointF(x, 50), splitter.mapToGlobal(QPointF(x, 50)), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&splitter, &e);
+    };
+    EXPECT_EQ(splitter.cursor().shape(), Qt::SizeHorCursor);
+    mouse(QEvent::MouseButtonPress, 3);
+    mouse(QEvent::MouseMove, 200); // beyond the range
+    EXPECT_EQ(splitter.cursor().shape(), Qt::ForbiddenCursor);
+    mouse(QEvent::MouseButtonRelease, 200);
+    EXPECT_EQ(splitter.cursor().shape(), Qt::SizeHorCursor);
+    splitter.EnableTracking(false);
+    EXPECT_EQ(splitter.cursor().shape(), Qt::ArrowCursor);
+    splitter.EnableTracking(true);
+    EXPECT_EQ(splitter.cursor().shape(), Qt::SizeHorCursor);
+}
+
+TEST(SkinListTest, TopLineStaysUnderTheHeader)
+{
+    const QColor teal(0, 128, 128);
+    for (bool headerShown : { true, false }) {
+        CSkinListCtrl list(nullptr, false);
+        list.resize(200, 120);
+        list.setColumnCount(1);
+        list.setHeaderHidden(!headerShown);
+        list.addTopLevelItem(new QTreeWidgetItem({ "row" }));
+        list.show();
+        const QImage shot = list.grab().toImage();
+        const QPoint top = list.viewport()->mapTo(&list, QPoint(100, 0));
+        EXPECT_EQ(shot.pixelColor(top) == teal, !headerShown) << "header shown " << headerShown;
+    }
+}
+
 TEST(SkinHeaderTest, ColumnFormats)
 {
     CSkinListCtrl list;

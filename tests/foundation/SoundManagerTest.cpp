@@ -219,6 +219,17 @@ TEST(SdlSoundBackendTest, PlaysOnTheSilentDriverWithoutASoundCard)
     EXPECT_EQ(manager.CachedCount(), 1);
     EXPECT_FALSE(manager.PlayFile(dir.filePath("missing.wav"), 50, false));
     EXPECT_TRUE(manager.Backend()->PlayReserved(SilentWave(), false));
+
+    // Channels of a sample are capped like its plays: the oldest handle goes.
+    ISoundBackend& backend = *manager.Backend();
+    const unsigned sample = backend.SampleLoad(path, 3, SOUND_SAMPLE_OVER_POS);
+    ASSERT_NE(sample, 0u);
+    std::vector<unsigned> channels;
+    for (int i = 0; i < 4; ++i)
+        channels.push_back(backend.SampleGetChannel(sample));
+    EXPECT_FALSE(backend.ChannelSetFlags(channels[0], 0));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(backend.ChannelSetFlags(channels[size_t(i)], 0)) << i;
     manager.Shutdown();
 }
 
