@@ -3,10 +3,12 @@
 // rectangles, and releasing a picture that other elements still show.
 #include "ArchivePasswords.h"
 #include "LayoutMap.h"
+#include "PictureLoader.h"
 #include "PictureStore.h"
 #include "StretchCache.h"
 #include "ViewFixtures.h"
 
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -118,4 +120,35 @@ TEST_F(Pictures, ReloadFlagsTheStretchedCopyForARebuild)
     ASSERT_TRUE(cache.Get(e->m_nOd, &entry));
     EXPECT_TRUE(entry.m_bStale);
     EXPECT_EQ(entry.m_rcSource, (Rect { 0, 0, 8, 6 }));
+}
+
+TEST_F(Pictures, ResourceBundleBitmapsById)
+{
+    // A bundle named like the resource library, holding bitmap 5.
+    const QString rcc = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + "/rcc";
+    if (!QFileInfo::exists(rcc))
+        GTEST_SKIP() << "no rcc";
+    ASSERT_TRUE(Solid(7, 3, qRgb(9, 9, 9)).save(m_dir.filePath("5.bmp"), "BMP"));
+    QFile qrc(m_dir.filePath("art.qrc"));
+    ASSERT_TRUE(qrc.open(QIODevice::WriteOnly));
+    qrc.write("<RCC><qresource prefix=\"/\"><file>5.bmp</file></qresource></RCC>");
+    qrc.close();
+    QProcess p;
+    p.setWorkingDirectory(m_dir.path());
+    p.start(rcc, { "-binary", "art.qrc", "-o", "art.rcc" });
+    ASSERT_TRUE(p.waitForFinished(20000) && p.exitCode() == 0);
+
+    LayoutElement* e = Element("");
+    e->SetDll("TestArt");
+    e->m_nResId = 5;
+    EXPECT_EQ(ElementPictures::LoadElementPicture(m_store, e, nullptr),
+        nullptr); // not loaded yet: silently nothing
+    ASSERT_TRUE(PictureLoader::RegisterResourceBundle(m_dir.filePath("art.rcc"), "TestArt"));
+    ASSERT_NE(ElementPictures::LoadElementPicture(m_store, e, nullptr), nullptr);
+    EXPECT_EQ(e->m_rcPic, (Rect { 0, 0, 7, 3 }));
+    LayoutElement* again = Element("");
+    again->SetDll("TestArt");
+    again->m_nResId = 5;
+    ElementPictures::LoadElementPicture(m_store, again, nullptr);
+    EXPECT_EQ(again->m_nPicture, e->m_nPicture);
 }
