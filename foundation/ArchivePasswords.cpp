@@ -1,8 +1,9 @@
 #include "ArchivePasswords.h"
 
+#include "IniFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -32,39 +33,18 @@ QString ConfigFile()
     return QDir(appDir).absoluteFilePath(QStringLiteral("ClientConfig.ini"));
 }
 
-// Reads one key of one section of a GBK INI file as raw bytes; the
-// passwords are ASCII, so no decoding is needed.
-std::optional<QByteArray> ReadIniValue(const QString& file, const QByteArray& section, const QByteArray& key)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    bool inSection = false;
-    while (!f.atEnd()) {
-        const QByteArray line = f.readLine(4096).trimmed();
-        if (line.startsWith('[')) {
-            const qsizetype end = line.indexOf(']');
-            inSection = end > 0 && line.mid(1, end - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!inSection || line.startsWith(';'))
-            continue;
-        const qsizetype eq = line.indexOf('=');
-        if (eq <= 0)
-            continue;
-        if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed();
-    }
-    return std::nullopt;
-}
-
 const Values& Current()
 {
     if (!g_values) {
         const QString file = ConfigFile();
         Values v;
-        v.password = ReadIniValue(file, "Archive", "Password").value_or(kDefaultPassword);
-        v.showPassword = ReadIniValue(file, "Archive", "ShowPassword").value_or(kDefaultShowPassword);
+        const CIniFile ini(file);
+        v.password = ini.GetString(QStringLiteral("Archive"), QStringLiteral("Password"),
+                            QString::fromLatin1(kDefaultPassword))
+                         .toLatin1();
+        v.showPassword = ini.GetString(QStringLiteral("Archive"), QStringLiteral("ShowPassword"),
+                                QString::fromLatin1(kDefaultShowPassword))
+                             .toLatin1();
         g_values = v;
     }
     return *g_values;

@@ -5,18 +5,18 @@
 
 namespace Clock {
 namespace {
-    const auto kStart = std::chrono::steady_clock::now();
+const auto kStart = std::chrono::steady_clock::now();
 
-    std::mutex& SourceMutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    Source& CurrentSource()
-    {
-        static Source s;
-        return s;
-    }
+std::mutex& SourceMutex()
+{
+    static std::mutex m;
+    return m;
+}
+Source& CurrentSource()
+{
+    static Source s;
+    return s;
+}
 } // namespace
 
 std::int64_t NowMs()
@@ -26,7 +26,8 @@ std::int64_t NowMs()
         if (CurrentSource())
             return CurrentSource()();
     }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kStart).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kStart)
+        .count();
 }
 
 void SetSource(Source source)
@@ -41,6 +42,9 @@ ScopedFake::ScopedFake(std::int64_t startMs)
     SetSource([this] { return m_now; });
 }
 
-ScopedFake::~ScopedFake() { SetSource({}); }
+ScopedFake::~ScopedFake()
+{
+    SetSource({});
+}
 
 } // namespace Clock

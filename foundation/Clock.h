@@ -13,7 +13,10 @@ std::int64_t NowMs();
 
 // The same clock as a wrapping 32-bit tick count, for code that keeps tick
 // values in 32 bits.
-inline std::uint32_t TimeGetTime() { return static_cast<std::uint32_t>(NowMs()); }
+inline std::uint32_t TimeGetTime()
+{
+    return static_cast<std::uint32_t>(NowMs());
+}
 
 // Replaces the clock; an empty source restores the real one.
 void SetSource(Source source);

@@ -18,10 +18,14 @@ void PutU32(std::uint8_t* p, std::uint32_t v)
     for (int i = 0; i < 4; ++i)
         p[i] = std::uint8_t(v >> (8 * i));
 }
-std::uint16_t GetU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::uint16_t GetU16(const std::uint8_t* p)
+{
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
 std::uint32_t GetU32(const std::uint8_t* p)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
+        | (std::uint32_t(p[3]) << 24);
 }
 } // namespace
 
@@ -39,8 +43,6 @@ bool CDataStorage::AddData(std::uint16_t type, const void* data, std::uint32_t l
     if (length > 0 && !data)
         return false;
     const std::uint64_t need = std::uint64_t(length) + HeaderSize();
-    if (need > m_capacityLimit)
-        return false;
 
     bool grow = false;
     if (m_used + need > m_capacity) {

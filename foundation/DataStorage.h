@@ -7,8 +7,8 @@
 
 struct DataStorageHeader {
     std::uint32_t length = 0; // payload bytes; 0 when the caller's buffer was too small
-    std::uint32_t type = 0;   // the caller's 16-bit type
-    std::uint32_t time = 0;   // calendar seconds / 1000; nothing reads it
+    std::uint32_t type = 0; // the caller's 16-bit type
+    std::uint32_t time = 0; // calendar seconds / 1000; nothing reads it
 };
 
 class CDataStorage {

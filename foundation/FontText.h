@@ -16,7 +16,8 @@ struct Font {
 // The font text elements without one of their own are drawn with.
 QString DefaultText();
 
-// Parses a font text; fields that are missing or malformed read as 0.
+// The font of a font text (read as the font descriptor reads it), kept for
+// the next drawing with the same text.
 Font Parse(const QString& text);
 
 } // namespace FontText

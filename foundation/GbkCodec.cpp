@@ -8,42 +8,42 @@
 namespace Gbk {
 namespace {
 
-    // glibc's CP936 is GBK with the euro sign at 0x80, the code page the
-    // files and peers use.
-    constexpr const char* kCodePage = "CP936";
+// glibc's CP936 is GBK with the euro sign at 0x80, the code page the
+// files and peers use.
+constexpr const char* kCodePage = "CP936";
 
-    class Converter {
-    public:
-        Converter(const char* to, const char* from)
-            : m_cd(iconv_open(to, from))
-        {
-        }
-        ~Converter()
-        {
-            if (m_cd != reinterpret_cast<iconv_t>(-1))
-                iconv_close(m_cd);
-        }
-        Converter(const Converter&) = delete;
-        Converter& operator=(const Converter&) = delete;
-        bool IsValid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-        iconv_t Handle() const { return m_cd; }
-        std::mutex& Mutex() { return m_mutex; }
-
-    private:
-        iconv_t m_cd;
-        std::mutex m_mutex;
-    };
-
-    Converter& Decoder()
+class Converter {
+public:
+    Converter(const char* to, const char* from)
+        : m_cd(iconv_open(to, from))
     {
-        static Converter c("UTF-16LE", kCodePage);
-        return c;
     }
-    Converter& Encoder()
+    ~Converter()
     {
-        static Converter c(kCodePage, "UTF-16LE");
-        return c;
+        if (m_cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(m_cd);
     }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool IsValid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    iconv_t Handle() const { return m_cd; }
+    std::mutex& Mutex() { return m_mutex; }
+
+private:
+    iconv_t m_cd;
+    std::mutex m_mutex;
+};
+
+Converter& Decoder()
+{
+    static Converter c("UTF-16LE", kCodePage);
+    return c;
+}
+Converter& Encoder()
+{
+    static Converter c(kCodePage, "UTF-16LE");
+    return c;
+}
 
 } // namespace
 
@@ -112,8 +112,10 @@ QByteArray Encode(const QString& text)
             // A character GBK cannot hold (or a lone surrogate): skip the
             // whole UTF-16 unit or pair.
             out.append('?');
-            const auto unit = *reinterpret_cast<const char16_t*>(in);
-            const size_t skip = (unit >= 0xD800 && unit <= 0xDBFF && inLeft >= 4) ? 4 : 2;
+            const auto* units = reinterpret_cast<const char16_t*>(in);
+            const bool pair = inLeft >= 4 && units[0] >= 0xD800 && units[0] <= 0xDBFF && units[1] >= 0xDC00
+                && units[1] <= 0xDFFF;
+            const size_t skip = pair ? 4 : 2;
             in += std::min(skip, inLeft);
             inLeft -= std::min(skip, inLeft);
             iconv(conv.Handle(), nullptr, nullptr, nullptr, nullptr);

@@ -24,7 +24,10 @@ QByteArray Encode(const QString& text);
 QByteArray CutBytes(const QByteArray& gbk, qsizetype maxBytes);
 
 // Encodes and cuts in one step: at most maxBytes GBK bytes.
-inline QByteArray EncodeCut(const QString& text, qsizetype maxBytes) { return CutBytes(Encode(text), maxBytes); }
+inline QByteArray EncodeCut(const QString& text, qsizetype maxBytes)
+{
+    return CutBytes(Encode(text), maxBytes);
+}
 
 // Writes text as GBK into a fixed field of fieldSize bytes, always leaving
 // room for the terminating zero; the rest of the field is zero-filled.

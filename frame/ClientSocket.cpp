@@ -9,10 +9,15 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
+// How long a whole-or-fail send waits for the system to take the rest of a
+// message whose first bytes already went out.
+constexpr int kFinishSendMs = 5000;
+
 bool WouldBlock(int error)
 {
     return error == EAGAIN || error == EWOULDBLOCK || error == EINPROGRESS;
@@ -223,9 +228,25 @@ int CClientSocket::SendWhole(const void* bytes, std::size_t length)
     std::size_t sent = 0;
     while (sent < length) {
         const long n = SysSend(m_fd, p + sent, length - sent);
-        if (n < 0)
+        if (n >= 0) {
+            sent += std::size_t(n);
+            continue;
+        }
+        const int error = errno;
+        // Nothing of this message went out: the stream is intact.
+        if (sent == 0)
             return 0;
-        sent += std::size_t(n);
+        // Part of the message is out: the rest must follow, or the server
+        // would read the next message's bytes as this one's.
+        if (WouldBlock(error) || error == EINTR) {
+            pollfd ready { m_fd, POLLOUT, 0 };
+            if (::poll(&ready, 1, kFinishSendMs) > 0 && (ready.revents & POLLOUT))
+                continue;
+        }
+        WriteLog("CClientSocket::SendPacket cut a message after %lu of %lu bytes, closing",
+            static_cast<unsigned long>(sent), static_cast<unsigned long>(length));
+        Close(true);
+        return 0;
     }
     return 1;
 }

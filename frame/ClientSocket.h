@@ -55,7 +55,9 @@ public:
 
     // Frames and sends one message. 0 without a socket or when the body is
     // over 6136 bytes; otherwise the result of SendData (or, in the
-    // whole-or-fail mode, 1 when all bytes went out and 0 otherwise).
+    // whole-or-fail mode, 1 when all bytes went out and 0 otherwise; a
+    // message whose rest cannot follow its first bytes closes the
+    // connection, with OnClose).
     int SendPacket(std::uint32_t id, const void* body, std::uint32_t length);
     // Sends one framed message: 1 when sent (or handed to the queue behind
     // older messages), the length when it waits behind a would-block, the

@@ -175,10 +175,11 @@ std::uint8_t CGameApp::SeatToView(std::uint8_t seat) const
 {
     const int n = m_nPlayerCount;
     const std::uint8_t own = m_pGameDlg ? m_pGameDlg->GetMySeat() : 255;
-    if (seat == own && n > 0)
-        return std::uint8_t(GetLastSeat());
-    // An unknown own seat counts as -1: seat s shows at s.
+    // An unknown own seat counts as -1: seat s shows at s, and "no seat"
+    // never lands on the own place at the bottom.
     const int ownIndex = own == 255 ? -1 : own;
+    if (seat == ownIndex && n > 0)
+        return std::uint8_t(GetLastSeat());
     for (int k = 1; k < n; ++k) {
         if (seat == Modulo(ownIndex + k, n))
             return std::uint8_t(k - 1);

@@ -1,4 +1,5 @@
 #include "LobbyLink.h"
+#include "LobbyLinkSettings.h"
 
 #include "ByteIo.h"
 #include "Log.h"
@@ -31,7 +32,7 @@ struct CLinkEndpoint::Connection {
 };
 
 namespace {
-int g_guardMs = 5000;
+int g_guardMs = LobbyLink::kDefaultGuardTimeMs;
 
 // The link lives on the user-interface thread. Its registries outlive every
 // endpoint and channel, static ones included, so they are never destroyed.
@@ -147,7 +148,7 @@ int GuardTimeMs()
 }
 void SetGuardTimeMs(int ms)
 {
-    g_guardMs = ms > 0 ? ms : 5000;
+    g_guardMs = ms > 0 ? ms : kDefaultGuardTimeMs;
 }
 
 bool IsAlive(std::uint32_t id)

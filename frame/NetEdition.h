@@ -9,8 +9,8 @@ struct NetEdition {
     // The main edition queues what the system cannot take at once; the
     // older socket of the other editions sends a whole message or fails.
     SocketSendMode socketSend = SocketSendMode::Queued;
-    // Header of the lobby channel's record queue: 12 bytes in the main
-    // edition, 8 in the others.
+    // Header of the lobby channel's record queue: 8 bytes in the 2014
+    // edition, 12 in the main and arena editions.
     CDataStorage::HeaderWidth queueHeader = CDataStorage::HeaderWidth::Wide12;
     // Whether the client ever talks to the game server over TCP; the 2014
     // edition sends everything through the lobby.
@@ -21,5 +21,8 @@ struct NetEdition {
     {
         return { SocketSendMode::WholeOrFail, CDataStorage::HeaderWidth::Narrow8, false };
     }
-    static NetEdition Arena() { return { SocketSendMode::WholeOrFail, CDataStorage::HeaderWidth::Narrow8, true }; }
+    static NetEdition Arena()
+    {
+        return { SocketSendMode::WholeOrFail, CDataStorage::HeaderWidth::Wide12, true };
+    }
 };

@@ -1,5 +1,6 @@
 #include "ElementPainter.h"
 
+#include "DrawHelpers.h"
 #include "ElementPictures.h"
 #include "FaceDraw.h"
 #include "FontText.h"
@@ -12,25 +13,13 @@
 
 namespace {
 
-// The stretched or tiled copy of a source part over a size.
+// The stretched or tiled copy of a source part over a size; a source
+// rectangle that was never set stands for the whole picture.
 QImage RenderCopy(const QImage& source, const Rect& part, int width, int height, bool tile, bool halftone)
 {
-    Rect src = part;
-    if (src.IsEmpty())
-        src = { 0, 0, source.width(), source.height() };
-    if (width <= 0 || height <= 0 || src.IsEmpty())
-        return QImage();
-    const QImage piece = source.copy(src.ToQRect()).convertToFormat(QImage::Format_RGB32);
-    if (!tile)
-        return piece.scaled(width, height, Qt::IgnoreAspectRatio,
-            halftone ? Qt::SmoothTransformation : Qt::FastTransformation);
-    QImage copy(width, height, QImage::Format_RGB32);
-    copy.fill(Qt::black);
-    QPainter p(&copy);
-    for (int y = 0; y < height; y += piece.height())
-        for (int x = 0; x < width; x += piece.width())
-            p.drawImage(x, y, piece);
-    return copy;
+    const Rect src = part.IsEmpty() ? Rect { 0, 0, source.width(), source.height() } : part;
+    const Rect dest { 0, 0, width, height };
+    return tile ? RenderBitmapTiled(dest, source, src) : RenderBitmapStretched(dest, source, src, halftone);
 }
 
 } // namespace

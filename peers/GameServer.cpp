@@ -342,17 +342,8 @@ void GameServer::Seat(Session& s)
     // The newcomer learns the room and its table; the others learn of it.
     RoomSetup setup;
     Send(s, MsgId::RoomInfo, setup.Encode());
-    QByteArray records;
-    QList<CompactUser> everyone;
-    for (const auto& [id, other] : m_sessions) {
-        if (!other->loggedIn)
-            continue;
-        everyone.append(CompactUser::FromRecord(RecordOf(*other)));
-        if (other->table == s.table && s.table >= 0)
-            records += RecordOf(*other).Encode();
-    }
-    Send(s, MsgId::UserList, Wire::EncodeCompactUsers(everyone, 4));
-    Send(s, MsgId::UserRecords, records);
+    Send(s, MsgId::UserList, Wire::EncodeCompactUsers(EveryUser(), 4));
+    Send(s, MsgId::UserRecords, TableRecordsOf(s.table));
     const QByteArray entered = RecordOf(s).Encode();
     for (const auto& [id, other] : m_sessions)
         if (other->loggedIn && other.get() != &s)
@@ -520,4 +511,167 @@ void GameServer::CloseSession(int id, const char* why)
     socket->abort();
     socket->deleteLater();
     Q_EMIT SessionClosed(id);
+}
+
+QList<CompactUser> GameServer::EveryUser() const
+{
+    QList<CompactUser> everyone;
+    for (const auto& [id, s] : m_sessions)
+        if (s->loggedIn)
+            everyone.append(CompactUser::FromRecord(RecordOf(*s)));
+    return everyone;
+}
+
+QByteArray GameServer::TableRecordsOf(int table) const
+{
+    QByteArray records;
+    if (table < 0)
+        return records;
+    for (const auto& [id, s] : m_sessions)
+        if (s->loggedIn && s->table == table)
+            records += RecordOf(*s).Encode();
+    return records;
+}
+
+int GameServer::TableOf(std::uint32_t userId) const
+{
+    const Session* s = FindUser(userId);
+    return s ? s->table : -1;
+}
+
+int GameServer::SeatOf(std::uint32_t userId) const
+{
+    const Session* s = FindUser(userId);
+    return s ? s->seat : -1;
+}
+
+bool GameServer::Deliver(int session, std::uint32_t id, const QByteArray& body)
+{
+    if (std::uint32_t(body.size()) > Wire::kMaxSendBody)
+        return false;
+    if (session == kWholeRoom) {
+        SendToRoom(id, body);
+        return true;
+    }
+    Session* s = FindSession(session);
+    if (!s || !s->loggedIn)
+        return false;
+    Send(*s, id, body);
+    return true;
+}
+
+bool GameServer::SendSystemNotice(int session, std::uint8_t closeFlag, std::uint8_t kind, const QString& text)
+{
+    return Deliver(session, MsgId::SystemNotice, SystemNotice { closeFlag, kind, text }.Encode());
+}
+
+bool GameServer::SendRoomInfo(int session, const RoomSetup& setup)
+{
+    return Deliver(session, MsgId::RoomInfo, setup.Encode());
+}
+
+bool GameServer::SendUserList(int session)
+{
+    return Deliver(session, MsgId::UserList, Wire::EncodeCompactUsers(EveryUser(), 4));
+}
+
+bool GameServer::SendUserUpdates(int session)
+{
+    return Deliver(session, MsgId::UserUpdates, Wire::EncodeCompactUsers(EveryUser()));
+}
+
+bool GameServer::SendTableRecords(int session)
+{
+    const Session* s = FindSession(session);
+    return s && Deliver(session, MsgId::UserRecords, TableRecordsOf(s->table));
+}
+
+bool GameServer::SendUserDetails(int session, std::uint32_t userId, bool wide32)
+{
+    const Session* user = FindUser(userId);
+    return user
+        && Deliver(session, wide32 ? MsgId::UserDetails32 : MsgId::UserDetails,
+            UserDetails::Encode(RecordOf(*user), wide32));
+}
+
+bool GameServer::SendMatchInfo(int session, const MatchInfo& info)
+{
+    return Deliver(session, MsgId::MatchInfo, info.Encode());
+}
+
+bool GameServer::SendMatchFinished(int session, const MatchEnd& end)
+{
+    return Deliver(session, MsgId::MatchFinished, end.Encode());
+}
+
+bool GameServer::SendLeftMatch(int session)
+{
+    return Deliver(session, MsgId::LeftMatch, {});
+}
+
+bool GameServer::SendWatchedPlayerLeft(int session)
+{
+    return Deliver(session, MsgId::WatchedPlayerLeft, {});
+}
+
+bool GameServer::SendAward(int session, const AwardList& award)
+{
+    return Deliver(session, MsgId::Award, award.Encode());
+}
+
+bool GameServer::SendAwardCountdown(int session, std::int32_t minutes)
+{
+    return Deliver(session, MsgId::AwardCountdown, Wire::EncodeI32(minutes));
+}
+
+bool GameServer::SendLobbyFlag(int session, std::uint8_t flag)
+{
+    return Deliver(session, MsgId::LobbyFlag, QByteArray(1, char(flag)));
+}
+
+bool GameServer::SendSeatChange(std::uint32_t userId, int seat)
+{
+    Session* s = FindUser(userId);
+    if (!s || s->table < 0)
+        return false;
+    Table& t = *m_tables[std::size_t(s->table)];
+    if (t.playing || seat < 0 || seat >= t.SeatCount())
+        return false;
+    if (seat != s->seat) {
+        if (t.UserAtSeat(seat))
+            return false;
+        t.Set(s->seat, 0);
+        t.Set(seat, userId);
+        s->seat = seat;
+    }
+    // The record at its new seat replaces the old seat on every client.
+    SendToRoom(MsgId::UserEntered, RecordOf(*s).Encode());
+    return true;
+}
+
+bool GameServer::SendUserStatus(std::uint32_t userId, std::uint8_t status)
+{
+    Session* s = FindUser(userId);
+    if (!s)
+        return false;
+    s->status = status;
+    const std::uint8_t seat = s->seat >= 0 ? std::uint8_t(s->seat) : UserRecord::kNoSeat;
+    SendToRoom(MsgId::UserState, UserStateBody { userId, seat, status }.Encode());
+    return true;
+}
+
+bool GameServer::SendScoreDelta(const ScoreDelta& delta)
+{
+    if (!FindUser(delta.userId))
+        return false;
+    SendToRoom(MsgId::ScoreDelta, delta.Encode());
+    return true;
+}
+
+bool GameServer::EndGame(int table, const GameEndBlock& result)
+{
+    if (table < 0 || std::size_t(table) >= m_tables.size() || !m_tables[std::size_t(table)]->playing)
+        return false;
+    m_tables[std::size_t(table)]->EndGame(result);
+    return true;
 }

@@ -80,6 +80,38 @@ public:
     void KeepAliveTick();
     ITableEngine* Engine(int table) const;
     std::uint8_t StatusOf(std::uint32_t userId) const;
+    // The user's table and seat; -1 when not logged in or not seated.
+    int TableOf(std::uint32_t userId) const;
+    int SeatOf(std::uint32_t userId) const;
+
+    // Framework messages on demand, the bodies built from the given values.
+    // `session` names one logged-in session, or kWholeRoom for every one.
+    // False (nothing sent) for a session that is not logged in or values the
+    // message cannot carry.
+    static constexpr int kWholeRoom = 0;
+    bool SendSystemNotice(int session, std::uint8_t closeFlag, std::uint8_t kind, const QString& text);
+    bool SendRoomInfo(int session, const RoomSetup& setup);
+    bool SendUserList(int session); // 560036: every logged-in user
+    bool SendUserUpdates(int session); // 560037: every logged-in user
+    bool SendTableRecords(int session); // 560045: the users at the session's table
+    bool SendUserDetails(int session, std::uint32_t userId, bool wide32); // 560051 or 560052
+    bool SendMatchInfo(int session, const MatchInfo& info);
+    bool SendMatchFinished(int session, const MatchEnd& end);
+    bool SendLeftMatch(int session);
+    bool SendWatchedPlayerLeft(int session);
+    bool SendAward(int session, const AwardList& award);
+    bool SendAwardCountdown(int session, std::int32_t minutes);
+    bool SendLobbyFlag(int session, std::uint8_t flag);
+    // Moves a seated user to a free seat of the same table while no game
+    // runs there and tells the room with the new record (560043).
+    bool SendSeatChange(std::uint32_t userId, int seat);
+    // Sets a user's status and tells the room (560041).
+    bool SendUserStatus(std::uint32_t userId, std::uint8_t status);
+    // Tells the room of a change of a logged-in user's scores (560053); the
+    // server itself keeps no scores.
+    bool SendScoreDelta(const ScoreDelta& delta);
+    // Ends the game running at the table as an engine would (560047).
+    bool EndGame(int table, const GameEndBlock& result);
 
 Q_SIGNALS:
     void SessionOpened(int session);
@@ -104,6 +136,9 @@ private:
     Session* FindSession(int id) const;
     Session* FindUser(std::uint32_t userId) const;
     void Send(Session& s, std::uint32_t id, const QByteArray& body);
+    bool Deliver(int session, std::uint32_t id, const QByteArray& body);
+    QByteArray TableRecordsOf(int table) const;
+    QList<CompactUser> EveryUser() const;
     void SendToTableOf(int table, std::uint32_t id, const QByteArray& body);
     void LogLine(const Received& r);
 

@@ -1,5 +1,6 @@
 // game-server: the game server for local play and tests.
 #include "GameServer.h"
+#include "GameServerScript.h"
 #include "LineReader.h"
 
 #include <QCommandLineParser>
@@ -63,32 +64,12 @@ int main(int argc, char** argv)
     QObject::connect(&server, &GameServer::MessageReceived, &app,
         [&](int id, std::uint32_t message) { say(QStringLiteral("received %1 %2").arg(id).arg(message)); });
 
-    // Script commands on standard input, one per line:
-    //   send SESSION ID HEX | room ID HEX | raw SESSION HEX | drop SESSION |
-    //   keepalive | silence on|off     (HEX may be "-" for nothing)
+    // Script commands on standard input, one per line (GameServerScript.h).
     LineReader script(0);
     QObject::connect(&script, &LineReader::LineRead, &app, [&](const QString& line) {
-        const QStringList w = PeerScript::Words(line);
-        const QString cmd = w.value(0);
-        bool ok = false;
-        if (cmd == QStringLiteral("send") && w.size() == 4)
-            ok = server.SendTo(w[1].toInt(), w[2].toUInt(), PeerScript::Hex(w[3]));
-        else if (cmd == QStringLiteral("room") && w.size() == 3) {
-            server.SendToRoom(w[1].toUInt(), PeerScript::Hex(w[2]));
-            ok = true;
-        } else if (cmd == QStringLiteral("raw") && w.size() == 3)
-            ok = server.SendRaw(w[1].toInt(), PeerScript::Hex(w[2]));
-        else if (cmd == QStringLiteral("drop") && w.size() == 2) {
-            server.Drop(w[1].toInt());
-            ok = true;
-        } else if (cmd == QStringLiteral("keepalive")) {
-            server.KeepAliveTick();
-            ok = true;
-        } else if (cmd == QStringLiteral("silence") && w.size() == 2) {
-            server.SetKeepAliveEnabled(w[1] != QStringLiteral("on"));
-            ok = true;
-        }
-        say(QStringLiteral("%1 %2").arg(ok ? QStringLiteral("ok") : QStringLiteral("error"), cmd));
+        const bool ok = GameServerScript::Run(server, line);
+        say(QStringLiteral("%1 %2").arg(
+            ok ? QStringLiteral("ok") : QStringLiteral("error"), PeerScript::Words(line).value(0)));
     });
     return app.exec();
 }

@@ -193,18 +193,30 @@ TEST_P(DataStorageTest, KeepsOrderAgainstAPlainQueue)
     }
 }
 
-TEST_P(DataStorageTest, FailedGrowthLeavesTheQueueAsItWas)
+TEST_P(DataStorageTest, FailedGrowthLeavesTheQueueAsItWasAndIsLogged)
 {
-    CDataStorage q(GetParam());
-    q.SetCapacityLimit(1000);
-    ASSERT_TRUE(q.AddData(1, "abc", 3));
-    std::vector<char> big(900);
-    EXPECT_FALSE(q.AddData(2, big.data(), std::uint32_t(big.size())));
-    DataStorageHeader h;
-    char buf[8];
-    ASSERT_TRUE(q.TakeData(&h, buf, sizeof buf));
-    EXPECT_EQ(h.type, 1u);
-    EXPECT_FALSE(q.TakeData(&h, buf, sizeof buf));
+    // A record that needs a growth past the limit, and one that alone is
+    // larger than the limit: both fail the same way, with a log line.
+    for (const std::uint32_t length : { 900u, 5000u }) {
+        LogFolderGuard log;
+        CDataStorage q(GetParam());
+        q.SetCapacityLimit(1000);
+        ASSERT_TRUE(q.AddData(1, "abc", 3));
+        const std::uint32_t cap = q.Capacity();
+        std::vector<char> big(length);
+        EXPECT_FALSE(q.AddData(2, big.data(), length));
+        const std::uint32_t step
+            = GetParam() == CDataStorage::HeaderWidth::Wide12 ? 10 * length + 120 : 10 * (length + 8);
+        EXPECT_TRUE(ReadAll(log.DayFile())
+                        .endsWith(Gbk::Encode(QStringLiteral("CDataStorage 申请内存失败:%1").arg(cap + step))
+                            + "\r\n"))
+            << length;
+        DataStorageHeader h;
+        char buf[8];
+        ASSERT_TRUE(q.TakeData(&h, buf, sizeof buf));
+        EXPECT_EQ(h.type, 1u);
+        EXPECT_FALSE(q.TakeData(&h, buf, sizeof buf));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothHeaders, DataStorageTest,

@@ -35,9 +35,21 @@ TEST(GbkCodec, BadBytesBecomeReplacementWithoutLosingTheRest)
 
 TEST(GbkCodec, UnencodableCharacterBecomesQuestionMark)
 {
-    EXPECT_EQ(Gbk::Encode(QString::fromUtf8("a\xF0\x9F\x98\x80"
-                                            "b")),
-        QByteArray("a?b"));
+    const QChar high(char16_t(0xD83D));
+    const QChar low(char16_t(0xDE00));
+    struct Case {
+        QString text;
+        QByteArray expected;
+    } cases[] = {
+        { QString::fromUtf8("a\xF0\x9F\x98\x80"
+                            "b"),
+            "a?b" }, // a pair outside GBK is one character
+        { QStringLiteral("a") + high + QStringLiteral("bc"), "a?bc" }, // a lone half keeps what follows
+        { QStringLiteral("a") + low + QStringLiteral("b"), "a?b" },
+        { QStringLiteral("a") + high, "a?" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Gbk::Encode(c.text), c.expected) << c.expected.constData();
 }
 
 TEST(GbkCodec, CutsOnCharacterBoundary)

@@ -48,7 +48,7 @@ public:
 class ScriptedSocket : public CClientSocket {
 public:
     using CClientSocket::CClientSocket;
-    std::deque<long> script; // -1 all, -2 would-block, n: at most n bytes
+    std::deque<long> script; // -1 all, -2 would-block, -3 broken pipe, n: at most n bytes
     int sends = 0;
 
 protected:
@@ -60,8 +60,8 @@ protected:
             step = script.front();
             script.pop_front();
         }
-        if (step == -2) {
-            errno = EAGAIN;
+        if (step == -2 || step == -3) {
+            errno = step == -2 ? EAGAIN : EPIPE;
             return -1;
         }
         if (step >= 0 && std::size_t(step) < length)
@@ -249,6 +249,20 @@ TEST(ClientSocketSend, WholeOrFailModeNeverQueues)
     socket.script = { -2 };
     EXPECT_EQ(socket.SendPacket(2, "x", 1), 0);
     EXPECT_EQ(socket.QueuedCount(), 0u);
+    EXPECT_TRUE(pair.ReadAvailable().isEmpty());
+
+    // A would-block in the middle of a message waits for the rest to go out.
+    socket.script = { 3, -2, -1 };
+    EXPECT_EQ(socket.SendPacket(3, "whole", 5), 1);
+    EXPECT_EQ(pair.ReadAvailable(), Packet(3, "whole"));
+    EXPECT_EQ(sink.closes, 0);
+
+    // A message that cannot be finished ends the connection instead of
+    // leaving a cut message in the stream.
+    socket.script = { 3, -3 };
+    EXPECT_EQ(socket.SendPacket(4, "cut", 3), 0);
+    EXPECT_FALSE(socket.IsOpen());
+    EXPECT_EQ(sink.closes, 1);
 }
 
 TEST(ClientSocketConnect, ReportsOutcomeAndPeerClose)
@@ -269,6 +283,16 @@ TEST(ClientSocketConnect, ReportsOutcomeAndPeerClose)
     peer->close();
     ASSERT_TRUE(NetTest::PumpUntil([&] { return sink.closes == 1; }));
     EXPECT_EQ(socket.GetState(), CClientSocket::Closed);
+
+    // The whole host text is resolved: this 20-character spelling of
+    // 127.0.0.1 names another address when cut to 15 characters.
+    RecordingSink longName;
+    CClientSocket third(&longName);
+    ASSERT_TRUE(third.ConnectByName(QStringLiteral("0x00000000007f000001"), server.serverPort()));
+    ASSERT_TRUE(NetTest::PumpUntil([&] { return !longName.connects.empty(); }));
+    EXPECT_EQ(longName.connects[0], 0);
+    EXPECT_EQ(third.Host(), QStringLiteral("0x00000000007f000001"));
+    third.Close(false);
 
     // Nobody listens any more: the failure arrives as a connection event.
     const quint16 port = server.serverPort();

@@ -66,11 +66,10 @@ struct MessageCapture {
     std::vector<Shown> shown;
     MessageCapture()
     {
-        SystemMessageBoxHook::SetHandler(
-            [this](QWidget*, const QString& text, const QString&, int type) {
-                shown.push_back({ text, type });
-                return IDOK;
-            });
+        SystemMessageBoxHook::SetHandler([this](QWidget*, const QString& text, const QString&, int type) {
+            shown.push_back({ text, type });
+            return IDOK;
+        });
     }
     ~MessageCapture() { SystemMessageBoxHook::SetHandler({}); }
 };
@@ -113,6 +112,7 @@ TEST(GameApp, SeatMappingAroundTheTable)
             EXPECT_EQ(app.SeatToView(std::uint8_t(s)), c.viewOfSeat[s])
                 << c.seats << "/" << int(c.own) << " seat " << s;
         EXPECT_EQ(app.SeatToView(7), 255);
+        EXPECT_EQ(app.SeatToView(255), 255); // "no seat" has no place on screen
         for (std::size_t v = 0; v < c.seatOfView.size(); ++v)
             EXPECT_EQ(app.ViewToSeat(std::int8_t(v)), c.seatOfView[v]) << c.seats << " view " << v;
         EXPECT_EQ(app.GetLastSeat(), c.seats - 1);

@@ -211,11 +211,20 @@ TEST_P(LobbyChannel, SendLimitsAndClose)
     EXPECT_FALSE(LobbyLink::IsAlive(id));
     EXPECT_FALSE(channel.SendData(1, 0, body.constData(), 1));
 
+    // A channel that goes away while open says so.
+    {
+        CLobbyChannelWnd shortLived(GetParam());
+        ASSERT_TRUE(shortLived.Open(lobby.endpoint.Id(), {}));
+    }
+    EXPECT_EQ(lobby.Count(0, 3), 1);
+    EXPECT_EQ(lobby.received.back().data, Wire::BuildChannelRecord(0, 3));
+
     // Reopened, then closed by the client with its close record; a lobby that
     // is gone makes sends fail.
     ASSERT_TRUE(channel.Open(lobby.endpoint.Id(), {}));
     EXPECT_TRUE(channel.Close(true));
-    EXPECT_EQ(lobby.Count(0, 3), 1);
+    EXPECT_EQ(lobby.Count(0, 3), 2);
+    EXPECT_FALSE(channel.Close(true)) << "nothing to close";
     ASSERT_TRUE(channel.Open(lobby.endpoint.Id(), {}));
     lobby.endpoint.Shutdown();
     EXPECT_FALSE(channel.SendCommand(0, 2));

@@ -184,6 +184,24 @@ TEST(LobbyProgramChecks, RefusesStrangersAndUnsafeCommandLines)
     EXPECT_TRUE(lobby.ReceivedLog().isEmpty());
 }
 
+TEST(LobbyProgramChecks, StartsTheClientWithOneArgumentPerSwitch)
+{
+    LobbyConfig lc;
+    lc.token = QStringLiteral("run-%1").arg(QRandomGenerator::global()->generate());
+    lc.edition = ClientEdition::Edition2014;
+    lc.clientProgram = QStringLiteral("/bin/echo");
+    lc.switches[QStringLiteral("/UserID:")] = QStringLiteral("5");
+    lc.switches[QStringLiteral("/UserName:")] = QStringLiteral("a;b|c$(x)");
+    LobbyProgram lobby(lc);
+    ASSERT_TRUE(lobby.Start());
+    ASSERT_TRUE(lobby.Process().waitForFinished(10000));
+    const QString printed = QString::fromUtf8(lobby.Process().readAllStandardOutput()).trimmed();
+    EXPECT_EQ(printed, lobby.ClientArguments().join(QLatin1Char(' ')));
+    EXPECT_TRUE(printed.contains(QStringLiteral("/UserName:a;b|c$(x) ")));
+    EXPECT_TRUE(
+        printed.endsWith(QStringLiteral("/RoomToken:") + lc.token + QStringLiteral(" /ChannelIndex:")));
+}
+
 TEST(ClientCommandLineSwitches, PerEdition)
 {
     EXPECT_EQ(ClientCommandLine::Switches(ClientEdition::Main).size(), 26);

@@ -96,6 +96,14 @@ TEST(PeerProcesses, GameServerFollowsItsScriptAndLogsWithoutSecrets)
     EXPECT_EQ(client.Last(2001)->body, "abcdef");
     EXPECT_TRUE(client.Last(2002)->body.isEmpty());
 
+    // Framework commands take their text from the script line.
+    server.Command(QStringLiteral("notice all 0 2 比赛 开始"));
+    ASSERT_TRUE(client.WaitFor(MsgId::SystemNotice));
+    const QByteArray notice = client.Last(MsgId::SystemNotice)->body;
+    EXPECT_EQ(SystemNotice::Decode(notice.constData(), notice.size())->text, QStringLiteral("比赛 开始"));
+    server.Command(QStringLiteral("notice 1"));
+    EXPECT_FALSE(server.WaitLine(QStringLiteral("error notice")).isEmpty());
+
     server.Command(QStringLiteral("keepalive"));
     ASSERT_TRUE(client.WaitFor(MsgId::KeepAlive));
     ASSERT_FALSE(server.WaitLine(QStringLiteral("received 1 200002")).isEmpty());
