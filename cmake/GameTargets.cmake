@@ -52,6 +52,7 @@ function(game_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE game_options GTest::gtest GTest::gmock ${ARG_DEPS})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
   target_compile_definitions(${name} PRIVATE
     GAME_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     GAME_STAGE_DIR="${GAME_STAGE_DIR}")

@@ -5,23 +5,13 @@
 #include "ClientSocket.h"
 #include "MessageIds.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "EventLoopWait.h"
+
 #include <functional>
 #include <vector>
 
 namespace PeerTest {
-inline bool PumpUntil(const std::function<bool()>& done, int guardMs = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > guardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using TestSupport::PumpUntil;
 
 struct Message {
     std::uint32_t id;
