@@ -1,6 +1,7 @@
 #include "XmlDocument.h"
 
 #include "GbkCodec.h"
+#include "NumberText.h"
 
 #include <QFile>
 #include <cerrno>
@@ -697,8 +698,7 @@ CXmlDocument::AttributeSpan CXmlDocument::FindAttribute(int position, const char
             i = Next(i); // a stray character: step over it
             continue;
         }
-        if (NameMatches(nameStart, nameEndAt - nameStart, name)
-            && size_t(nameEndAt - nameStart) == std::strlen(name)) {
+        if (NameMatches(nameStart, nameEndAt - nameStart, name)) {
             a.found = true;
             a.nameStart = nameStart;
             a.nameEnd = nameEndAt;
@@ -786,9 +786,7 @@ bool CXmlDocument::SetAttributeULong(int position, const char* name, std::uint32
 
 bool CXmlDocument::SetAttributeFloat(int position, const char* name, float value)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", double(value));
-    return SetAttribute(position, name, QByteArray(buffer));
+    return SetAttribute(position, name, NumberText::Fixed(double(value), 2));
 }
 
 // ---------------------------------------------------------------- adding
@@ -1055,7 +1053,9 @@ QByteArray CXmlDocument::Unescape(const QByteArray& text)
                 else if (code >= 0x10000 && code <= 0x10FFFF)
                     ch = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
                 const QByteArray ansi = ch.isEmpty() ? QByteArray() : Gbk::Encode(ch);
-                if (!ansi.isEmpty() && ansi != "?") {
+                // "?" is what an unconvertible character becomes, except for
+                // a reference to "?" itself.
+                if (!ansi.isEmpty() && (ansi != "?" || code == '?')) {
                     out.append(ansi);
                     i = j + 1;
                     continue;

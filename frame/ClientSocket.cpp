@@ -13,7 +13,10 @@
 #include <unistd.h>
 
 namespace {
-bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINPROGRESS; }
+bool WouldBlock(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINPROGRESS;
+}
 } // namespace
 
 CClientSocket::CClientSocket(ISocketSink* sink, SocketSendMode mode, QObject* parent)
@@ -128,7 +131,8 @@ bool CClientSocket::Close(bool notify)
     // Queued packets belong to this connection; sent on a later one they
     // would reach a new session out of context.
     if (!m_queue.empty()) {
-        WriteLog("CClientSocket::Close dropped %lu queued packets", static_cast<unsigned long>(m_queue.size()));
+        WriteLog(
+            "CClientSocket::Close dropped %lu queued packets", static_cast<unsigned long>(m_queue.size()));
         m_queue.clear();
     }
     if (notify && wasOpen && m_sink)
@@ -187,7 +191,8 @@ void CClientSocket::OnReadable()
     while (m_fd == fd && m_received.TakeNext(message, &header)) {
         const std::uint32_t bodyLength = header.total - Wire::kPacketHeaderSize;
         if (m_sink)
-            m_sink->OnReceive(&header, bodyLength ? message + Wire::kPacketHeaderSize : nullptr, bodyLength, this);
+            m_sink->OnReceive(
+                &header, bodyLength ? message + Wire::kPacketHeaderSize : nullptr, bodyLength, this);
     }
     if (m_fd == fd && m_received.Stalled() == PacketAssembler::Stall::TooLarge && !m_reportedStall) {
         m_reportedStall = true;
@@ -227,7 +232,8 @@ int CClientSocket::SendWhole(const void* bytes, std::size_t length)
 
 void CClientSocket::Enqueue(const void* bytes, std::size_t length)
 {
-    m_queue.emplace_back(static_cast<const char*>(bytes), qsizetype(qMin<std::size_t>(length, Wire::kMaxPacketSize)));
+    m_queue.emplace_back(
+        static_cast<const char*>(bytes), qsizetype(qMin<std::size_t>(length, Wire::kMaxPacketSize)));
 }
 
 int CClientSocket::SendData(const void* bytes, std::uint16_t length)

@@ -19,8 +19,8 @@ class ISocketSink {
 public:
     virtual ~ISocketSink() = default;
     // One whole message; body is null when the body is empty.
-    virtual bool OnReceive(const PacketHeader* message, const void* body, std::uint32_t bodyLength,
-                           CClientSocket* socket)
+    virtual bool OnReceive(
+        const PacketHeader* message, const void* body, std::uint32_t bodyLength, CClientSocket* socket)
         = 0;
     // The outcome of a connection attempt: 0 on success, else the error code.
     virtual bool OnConnect(int error, CClientSocket* socket) = 0;
@@ -37,8 +37,8 @@ class CClientSocket : public QObject {
 public:
     enum State : std::uint8_t { Closed = 0, Connecting = 1, Connected = 2 };
 
-    explicit CClientSocket(ISocketSink* sink, SocketSendMode mode = SocketSendMode::Queued,
-                           QObject* parent = nullptr);
+    explicit CClientSocket(
+        ISocketSink* sink, SocketSendMode mode = SocketSendMode::Queued, QObject* parent = nullptr);
     ~CClientSocket() override;
     CClientSocket(const CClientSocket&) = delete;
     CClientSocket& operator=(const CClientSocket&) = delete;

@@ -67,6 +67,16 @@ LayoutElement* CLayoutController::FindElement(const char* format, ...)
     return m_Map.FindByName(name);
 }
 
+PictureItem* CLayoutController::FindElementPicture(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const QByteArray name = FormatName(format, args);
+    va_end(args);
+    const LayoutElement* e = m_Map.FindByName(name);
+    return e ? m_pHost->ElementPicture(e) : nullptr;
+}
+
 LayoutElement* CLayoutController::FindElementByName(const QString& name) const
 {
     return m_Map.FindByName(CutName(Gbk::Encode(name)));

@@ -44,6 +44,9 @@ public:
     LayoutElement* CloneElement(const LayoutElement* templ, const char* format, ...)
         __attribute__((format(printf, 3, 4)));
     LayoutElement* AddElement(const LayoutElement* templ, const QByteArray& gbkName);
+    // The picture-store entry of the named element's picture; nullptr when
+    // the element or its picture is missing.
+    PictureItem* FindElementPicture(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     // Removal and visibility. Names match by substring (UTF-8 in, GBK
     // compared); an element without a name never matches.

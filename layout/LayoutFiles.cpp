@@ -4,6 +4,7 @@
 // in that order, so files keep exactly the form the writer gives them.
 #include "AnimationMap.h"
 #include "LayoutMap.h"
+#include "NumberText.h"
 #include "XmlDocument.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ public:
         if (!Raw(key, &raw))
             return;
         const QByteArray digits = CXmlDocument::Unescape(raw).left(63);
-        const double d = std::strtod(digits.constData(), nullptr);
+        const double d = NumberText::ToDouble(digits.constData());
         const double limit = double(std::numeric_limits<float>::max());
         *field = std::isnan(d) ? 0.0f : float(std::clamp(d, -limit, limit));
     }

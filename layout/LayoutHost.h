@@ -9,6 +9,7 @@
 #include <QString>
 
 struct LayoutElement;
+struct PictureItem;
 
 class ILayoutHost {
 public:
@@ -29,6 +30,8 @@ public:
     virtual void ClearPictures() { }
     virtual void LoadElementPicture(LayoutElement* element, const QByteArray& password) { }
     virtual void ReleaseElementPicture(LayoutElement* element) { }
+    // The picture-store entry that shows an element; nullptr when none does.
+    virtual PictureItem* ElementPicture(const LayoutElement* element) { return nullptr; }
 
     // Start-up of the layout: the animation ticker, the editor's title line
     // and the system's plain message box.

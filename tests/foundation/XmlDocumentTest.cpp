@@ -130,6 +130,10 @@ TEST(XmlDocument, NavigationMatchesWholeNames)
     EXPECT_EQ(doc.GetAttributeAt(doc.Child(), "v"), QByteArray("1"));
     EXPECT_FALSE(doc.FindChildElement("ID1")); // no further ID1, child unchanged
     EXPECT_EQ(doc.GetAttributeAt(doc.Child(), "v"), QByteArray("1"));
+    // Attribute names are cut the same way as tag names.
+    EXPECT_EQ(doc.GetAttributeAt(doc.Child(), "v and more"), QByteArray("1"));
+    EXPECT_EQ(doc.GetAttributeAt(doc.Child(), "v=x"), QByteArray("1"));
+    EXPECT_EQ(doc.GetAttributeAt(doc.Child(), "vv"), QByteArray());
 
     doc.ResetPosition();
     ASSERT_TRUE(doc.FindElement("HEAD"));
@@ -214,8 +218,8 @@ TEST(XmlDocument, EscapesRoundTrip)
     EXPECT_EQ(
         CXmlDocument::Escape("a&amp;b&c", CXmlDocument::EscapeKeepEntities), QByteArray("a&amp;b&amp;c"));
     // Numeric references become GBK; anything unknown stays as it is.
-    EXPECT_EQ(CXmlDocument::Unescape("&#65;&#x5B8B;&#0;&bogus;&#12345678;&"),
-        QByteArray("A\xCB\xCE&#0;&bogus;&#12345678;&"));
+    EXPECT_EQ(CXmlDocument::Unescape("&#65;&#x5B8B;&#63;&#x3f;&#0;&bogus;&#12345678;&#x1F600;&"),
+        QByteArray("A\xCB\xCE??&#0;&bogus;&#12345678;&#x1F600;&"));
 }
 
 TEST(XmlDocument, LoadConvertsUndeclaredUtf8AndKeepsGbk)

@@ -21,7 +21,8 @@ class RecordingSink : public ISocketSink {
 public:
     bool OnReceive(const PacketHeader* m, const void* body, std::uint32_t len, CClientSocket*) override
     {
-        received.push_back({ m->id, body ? QByteArray(static_cast<const char*>(body), len) : QByteArray(), !body });
+        received.push_back(
+            { m->id, body ? QByteArray(static_cast<const char*>(body), len) : QByteArray(), !body });
         if (onReceive)
             onReceive();
         return true;
@@ -100,7 +101,10 @@ struct Pair {
     }
 };
 
-QByteArray Packet(std::uint32_t id, const QByteArray& body) { return Wire::BuildPacket(id, body); }
+QByteArray Packet(std::uint32_t id, const QByteArray& body)
+{
+    return Wire::BuildPacket(id, body);
+}
 } // namespace
 
 TEST(ClientSocketReceive, DeliversSplitJoinedAndEmptyMessages)
@@ -231,7 +235,6 @@ TEST(ClientSocketSend, CloseEmptiesTheQueue)
     ASSERT_TRUE(socket.Attach(second.local));
     EXPECT_EQ(socket.SendPacket(2, "fresh", 5), 1);
     EXPECT_EQ(second.ReadAvailable(), Packet(2, "fresh"));
-    EXPECT_FALSE(socket.Close(false) && false);
 }
 
 TEST(ClientSocketSend, WholeOrFailModeNeverQueues)

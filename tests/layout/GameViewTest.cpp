@@ -31,3 +31,16 @@ TEST(GameView, ResizeReappliesAnchorsAndCentresTheVoiceButton)
     EXPECT_EQ(voice->m_rcPos, (Rect { 360, 140, 400, 160 }));
     EXPECT_EQ(button.geometry(), QRect(365, 145, 30, 10));
 }
+
+TEST(GameView, FindsAnElementsPictureByName)
+{
+    CGameView view;
+    const QImage picture = Solid(6, 4, qRgb(3, 3, 3));
+    AddPictureElement(view, "牌-03", { 0, 0, 6, 4 }, picture);
+    view.Layout().AddElement(nullptr, "empty");
+    PictureItem* item = view.Layout().FindElementPicture("牌-%02d", 3);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->bitmap.cacheKey(), picture.cacheKey());
+    EXPECT_EQ(view.Layout().FindElementPicture("empty"), nullptr);
+    EXPECT_EQ(view.Layout().FindElementPicture("none"), nullptr);
+}

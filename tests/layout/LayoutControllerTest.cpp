@@ -3,6 +3,7 @@
 // layout files that stand beside the program.
 #include "LayoutController.h"
 #include "GbkCodec.h"
+#include "PictureStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,6 +21,10 @@ public:
     void LoadElementPicture(LayoutElement* element, const QByteArray&) override { ++pictureLoads; }
     void ShowSystemMessage(const QString& text) override { messages.push_back(text); }
     void StartTicker() override { ++tickerStarts; }
+    PictureItem* ElementPicture(const LayoutElement* element) override
+    {
+        return element->m_nPicture == 0 ? picture : nullptr;
+    }
 
     bool window = true;
     bool minimised = false;
@@ -28,6 +33,8 @@ public:
     std::vector<QString> messages;
     int pictureLoads = 0;
     int tickerStarts = 0;
+    PictureItem item;
+    PictureItem* picture = &item;
 };
 
 LayoutElement* Named(CLayoutController& c, const QString& name, Rect rc = Rect::FromXYWH(0, 0, 10, 10))
@@ -58,6 +65,17 @@ TEST(LayoutController, FindsByFormattedGbkName)
     LayoutElement* wideName = Named(c, wide);
     EXPECT_EQ(wideName->Name().size(), 46);
     EXPECT_EQ(c.FindElement("%s", wide.toUtf8().constData()), wideName);
+}
+
+TEST(LayoutController, FindsTheNamedElementsPicture)
+{
+    RecordingHost host;
+    CLayoutController c(&host);
+    Named(c, QStringLiteral("牌-00"))->m_nPicture = 0;
+    Named(c, QStringLiteral("牌-01")); // no picture
+    EXPECT_EQ(c.FindElementPicture("牌-%02d", 0), host.picture);
+    EXPECT_EQ(c.FindElementPicture("牌-%02d", 1), nullptr);
+    EXPECT_EQ(c.FindElementPicture("牌-%02d", 2), nullptr);
 }
 
 TEST(LayoutController, CloneOrReuseKeepsTheListLength)

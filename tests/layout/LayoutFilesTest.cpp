@@ -9,7 +9,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -223,6 +225,51 @@ TEST(LayoutFiles, GameMapReaderRules)
     CLayoutMap missing;
     missing.Load(dir.filePath(QStringLiteral("none.xml")));
     EXPECT_EQ(missing.Count(), 0);
+}
+
+// The application object takes the user's locale from the environment; a
+// locale with a decimal comma must not reach the numbers in the files.
+TEST(LayoutFiles, NumbersKeepTheDecimalPointUnderACommaLocale)
+{
+    const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
+    if (localedef.isEmpty())
+        GTEST_SKIP() << "localedef is not installed";
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("comma.def")),
+        "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
+    QProcess build;
+    build.start(localedef,
+        { QStringLiteral("-c"), QStringLiteral("-i"), dir.filePath(QStringLiteral("comma.def")),
+            QStringLiteral("-f"), QStringLiteral("ANSI_X3.4-1968"), dir.filePath(QStringLiteral("comma")) });
+    ASSERT_TRUE(build.waitForFinished(30000));
+    qputenv("LOCPATH", QFile::encodeName(dir.path()));
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    const bool switched = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.2f", 1.5);
+    const bool comma = switched && QByteArray(probe) == "1,50";
+
+    const QString path = dir.filePath(QStringLiteral("c-GameMap.xml"));
+    CLayoutMap map;
+    LayoutElement* e = map.NewElement();
+    e->m_fAnchorX = 0.25f;
+    e->m_fAlpha = 0.5f;
+    map.SetPath(path);
+    const bool saved = map.Save();
+    CLayoutMap back;
+    back.Load(path);
+
+    std::setlocale(LC_NUMERIC, before.c_str());
+    qunsetenv("LOCPATH");
+    if (!comma)
+        GTEST_SKIP() << "no decimal-comma locale could be made";
+    ASSERT_TRUE(saved);
+    const QByteArray text = ReadAll(path);
+    EXPECT_TRUE(text.contains("dbxs=\"0.25\"")) << text.constData();
+    EXPECT_TRUE(text.contains("alpha=\"0.50\"")) << text.constData();
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_FLOAT_EQ(back.GetElement(0)->m_fAnchorX, 0.25f);
+    EXPECT_FLOAT_EQ(back.GetElement(0)->m_fAlpha, 0.5f);
 }
 
 TEST(LayoutFiles, AniMapWrittenExactlyAndReadInEitherOrder)

@@ -1,0 +1,515 @@
+// Hint search: candidate plays from a hand, lowest first.
+
+#include "CardLogic.h"
+
+#include <algorithm>
+
+namespace {
+
+// A hand with the face of every place, looked up once.
+class HandFaces {
+public:
+    HandFaces(CCardLogic& logic, const CardId* cards, int count)
+        : m_count(std::clamp(count, 0, kMaxCardPlaces))
+    {
+        m_cards.fill(-1);
+        if (cards)
+            std::copy_n(cards, m_count, m_cards.begin());
+        for (int i = 0; i < m_count; ++i)
+            m_faces[static_cast<std::size_t>(i)] = m_cards[static_cast<std::size_t>(i)] == -1
+                ? -1
+                : logic.FaceOf(m_cards[static_cast<std::size_t>(i)]);
+    }
+    int count() const { return m_count; }
+    CardId card(int i) const { return m_cards[static_cast<std::size_t>(i)]; }
+    int face(int i) const { return m_faces[static_cast<std::size_t>(i)]; }
+    int held(int face) const
+    {
+        int n = 0;
+        for (int i = 0; i < m_count; ++i)
+            n += m_faces[static_cast<std::size_t>(i)] == face ? 1 : 0;
+        return n;
+    }
+    // Appends the first k cards of face (list order) to set at length.
+    void appendFirst(int face, int k, CardPlaces& set, int& length) const
+    {
+        for (int i = 0; i < m_count && k > 0; ++i) {
+            if (m_faces[static_cast<std::size_t>(i)] != face || length >= kMaxCardPlaces)
+                continue;
+            set[static_cast<std::size_t>(length++)] = m_cards[static_cast<std::size_t>(i)];
+            --k;
+        }
+    }
+
+private:
+    int m_count;
+    CardPlaces m_cards;
+    std::array<int, kMaxCardPlaces> m_faces {};
+};
+
+void AppendCards(CardPlaces& set, int& length, const CardPlaces& cards, int limit = kMaxCardPlaces)
+{
+    for (CardId c : cards) {
+        if (limit <= 0)
+            break;
+        if (c == -1 || length >= kMaxCardPlaces)
+            continue;
+        set[static_cast<std::size_t>(length++)] = c;
+        --limit;
+    }
+}
+
+int CardsIn(const CardPlaces& cards)
+{
+    return static_cast<int>(std::count_if(cards.begin(), cards.end(), [](CardId c) { return c != -1; }));
+}
+
+template <typename Less> void InsertionSort(PatternResults& results, Less less)
+{
+    for (std::size_t i = 1; i < results.size(); ++i) {
+        PatternResult moving = std::move(results[i]);
+        std::size_t j = i;
+        for (; j > 0 && less(moving, results[j - 1]); --j)
+            results[j] = std::move(results[j - 1]);
+        results[j] = std::move(moving);
+    }
+}
+
+} // namespace
+
+void CCardLogic::AnalyseKinds(const CardPlaces& set, int kindA, int kindB, PatternResults& out)
+{
+    PatternResults found;
+    Analyse(set.data(), kMaxCardPlaces, found);
+    for (auto& r : found) {
+        if (r.kind == kindA || r.kind == kindB)
+            out.push_back(std::move(r));
+    }
+}
+
+void CCardLogic::CollectExactGroupsInto(int n, const CardId* cards, int count, PatternResults& out)
+{
+    const HandFaces hand(*this, cards, count);
+    std::array<bool, 256> done {};
+    for (int i = 0; i < hand.count(); ++i) {
+        const int face = hand.face(i);
+        if (face < 0 || face > 255 || done[static_cast<std::size_t>(face)])
+            continue;
+        done[static_cast<std::size_t>(face)] = true;
+        if (hand.held(face) != n)
+            continue;
+        CardPlaces group = EmptyPlaces();
+        int length = 0;
+        hand.appendFirst(face, n, group, length);
+        Analyse(group.data(), kMaxCardPlaces, out);
+    }
+}
+
+void CCardLogic::CollectExactGroups(int n, const CardId* cards, int count, PatternResults& out)
+{
+    CollectExactGroupsInto(n, cards, count, out);
+    RemoveDuplicatePatterns(out, true);
+}
+
+void CCardLogic::CollectGroupsBySize(const CardId* cards, int count, PatternResults& out)
+{
+    for (int n = 1; n <= 19; ++n)
+        CollectExactGroupsInto(n, cards, count, out);
+    RemoveDuplicatePatterns(out, true);
+}
+
+void CCardLogic::CollectSplitGroups(int n, const CardId* cards, int count, PatternResults& out)
+{
+    const HandFaces hand(*this, cards, count);
+    for (int i = 0; i < hand.count(); ++i) {
+        const int face = hand.face(i);
+        if (face < 0 || hand.held(face) < n)
+            continue;
+        CardPlaces group = EmptyPlaces();
+        int length = 0;
+        hand.appendFirst(face, n, group, length);
+        Analyse(group.data(), kMaxCardPlaces, out);
+    }
+}
+
+void CCardLogic::CollectAllSplitGroups(const CardId* cards, int count, PatternResults& out)
+{
+    for (int n = 1; n <= 19; ++n)
+        CollectSplitGroups(n, cards, count, out);
+}
+
+void CCardLogic::CollectRocket(const CardId* cards, int count, PatternResults& out)
+{
+    const HandFaces hand(*this, cards, count);
+    CardPlaces jokers = EmptyPlaces();
+    int found = 0;
+    for (int i = 0; i < hand.count(); ++i) {
+        if (hand.face(i) == 15 || hand.face(i) == 16) {
+            if (found < kMaxCardPlaces)
+                jokers[static_cast<std::size_t>(found)] = hand.card(i);
+            ++found;
+        }
+    }
+    if (found == 2)
+        Analyse(jokers.data(), kMaxCardPlaces, out);
+}
+
+void CCardLogic::FindRuns(const CardId* cards, int count, int width, bool exactStart, int minLength,
+    int kindA, int kindB, PatternResults& out)
+{
+    const HandFaces hand(*this, cards, count);
+    for (const auto& row : m_bySeqRows) {
+        std::array<bool, 256> started {};
+        for (int i = 0; i < hand.count(); ++i) {
+            const int face = hand.face(i);
+            if (face < 0 || face > 255 || started[static_cast<std::size_t>(face)])
+                continue;
+            const int held = hand.held(face);
+            if (exactStart ? held != width : held < width)
+                continue;
+            started[static_cast<std::size_t>(face)] = true;
+            CardPlaces set = EmptyPlaces();
+            int length = 0;
+            hand.appendFirst(face, width, set, length);
+            int groups = 1;
+            if (groups >= minLength)
+                AnalyseKinds(set, kindA, kindB, out);
+            int current = face;
+            for (int step = 0; step < 13; ++step) {
+                const auto place = std::find(row.begin(), row.end(), current);
+                if (place == row.end() || place + 1 == row.end() || *(place + 1) == 255)
+                    break;
+                const int next = *(place + 1);
+                if (hand.held(next) < width)
+                    break;
+                hand.appendFirst(next, width, set, length);
+                current = next;
+                if (++groups >= minLength)
+                    AnalyseKinds(set, kindA, kindB, out);
+            }
+        }
+    }
+}
+
+void CCardLogic::FindStraights(const CardId* hand, int count, PatternResults& out)
+{
+    FindRuns(hand, count, 1, false, m_byMinMax[kStraightMin], 17, 18, out);
+}
+
+void CCardLogic::FindPairRuns(const CardId* hand, int count, PatternResults& out)
+{
+    FindRuns(hand, count, 2, false, m_byMinMax[kPairRunMin], 5, 6, out);
+}
+
+void CCardLogic::FindTripleRuns(const CardId* hand, int count, PatternResults& out)
+{
+    FindRuns(hand, count, 3, true, m_byMinMax[kTripleRunMin], 10, 10, out);
+}
+
+void CCardLogic::FindTripleRunsWithPairs(const CardId* hand, int count, PatternResults& out)
+{
+    const std::size_t first = out.size();
+    FindTripleRuns(hand, count, out);
+    if (out.size() == first)
+        return;
+    const PatternResults runs(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    PatternResults pairs;
+    CollectExactGroups(2, hand, count, pairs);
+    for (const auto& run : runs) {
+        const int triples = CardsIn(run.cards) / 3;
+        CardPlaces set = EmptyPlaces();
+        int length = 0;
+        AppendCards(set, length, run.cards);
+        const int fromPairs = std::min<int>(triples, static_cast<int>(pairs.size()));
+        for (int k = 0; k < fromPairs; ++k)
+            AppendCards(set, length, pairs[static_cast<std::size_t>(k)].cards);
+        if (fromPairs < triples) {
+            CardPlaces rest = EmptyPlaces();
+            std::copy_n(hand, std::clamp(count, 0, kMaxCardPlaces), rest.begin());
+            RemoveCards(rest, run.cards.data(), kMaxCardPlaces);
+            PatternResults restTriples;
+            CollectExactGroups(3, rest.data(), kMaxCardPlaces, restTriples);
+            const int fromTriples = std::min<int>(triples - fromPairs, static_cast<int>(restTriples.size()));
+            for (int k = 0; k < fromTriples; ++k)
+                AppendCards(set, length, restTriples[static_cast<std::size_t>(k)].cards, 2);
+        }
+        AnalyseKinds(set, 14, 14, out);
+    }
+}
+
+void CCardLogic::FindTripleRunsWithSingles(const CardId* hand, int count, PatternResults& out)
+{
+    PatternResults runs;
+    FindTripleRuns(hand, count, runs);
+    if (runs.empty())
+        return;
+    PatternResults singles;
+    CollectExactGroups(1, hand, count, singles);
+    for (const auto& run : runs) {
+        const int triples = CardsIn(run.cards) / 3;
+        CardPlaces set = EmptyPlaces();
+        int length = 0;
+        AppendCards(set, length, run.cards);
+        const int fromSingles = std::min<int>(triples, static_cast<int>(singles.size()));
+        for (int k = 0; k < fromSingles; ++k)
+            AppendCards(set, length, singles[static_cast<std::size_t>(k)].cards);
+        if (fromSingles < triples) {
+            CardPlaces rest = EmptyPlaces();
+            std::copy_n(hand, std::clamp(count, 0, kMaxCardPlaces), rest.begin());
+            RemoveCards(rest, run.cards.data(), kMaxCardPlaces);
+            PatternResults groups;
+            CollectExactGroups(2, rest.data(), kMaxCardPlaces, groups);
+            CollectExactGroups(3, rest.data(), kMaxCardPlaces, groups);
+            const int fromGroups = std::min<int>(triples - fromSingles, static_cast<int>(groups.size()));
+            for (int k = 0; k < fromGroups; ++k)
+                AppendCards(set, length, groups[static_cast<std::size_t>(k)].cards, 1);
+        }
+        AnalyseKinds(set, 16, 16, out);
+    }
+}
+
+void CCardLogic::FindTriplesWithPair(const CardId* hand, int count, PatternResults& out)
+{
+    PatternResults triples;
+    CollectExactGroups(3, hand, count, triples);
+    PatternResults pairs;
+    CollectExactGroups(2, hand, count, pairs);
+    for (const auto& triple : triples) {
+        CardPlaces set = EmptyPlaces();
+        int length = 0;
+        AppendCards(set, length, triple.cards);
+        PatternResults found;
+        if (!pairs.empty()) {
+            AppendCards(set, length, pairs.front().cards);
+            AnalyseKinds(set, 11, 11, found);
+        }
+        if (found.empty()) {
+            AppendCards(set, length, triples.front().cards, 2);
+            AnalyseKinds(set, 11, 11, found);
+        }
+        if (!found.empty()) {
+            out.push_back(std::move(found.front()));
+            return;
+        }
+    }
+}
+
+void CCardLogic::FindEachTripleWithPair(const CardId* hand, int count, PatternResults& out)
+{
+    PatternResults triples;
+    CollectExactGroups(3, hand, count, triples);
+    PatternResults pairs;
+    CollectExactGroups(2, hand, count, pairs);
+    for (std::size_t t = 0; t < triples.size(); ++t) {
+        CardPlaces set = EmptyPlaces();
+        int length = 0;
+        AppendCards(set, length, triples[t].cards);
+        if (!pairs.empty()) {
+            AppendCards(set, length, pairs.front().cards);
+        } else {
+            const std::size_t other = t == 0 ? 1 : 0;
+            if (other >= triples.size())
+                continue;
+            AppendCards(set, length, triples[other].cards, 2);
+        }
+        AnalyseKinds(set, 11, 11, out);
+    }
+}
+
+void CCardLogic::FindTriplesWithSingle(const CardId* hand, int count, PatternResults& out)
+{
+    PatternResults triples;
+    CollectExactGroups(3, hand, count, triples);
+    if (triples.empty())
+        return;
+    PatternResults singles;
+    CollectExactGroups(1, hand, count, singles);
+    PatternResults pairs;
+    CollectExactGroups(2, hand, count, pairs);
+    const PatternResults* sources[] = { &singles, &pairs, &triples };
+    for (const auto& triple : triples) {
+        CardPlaces set = EmptyPlaces();
+        int length = 0;
+        AppendCards(set, length, triple.cards);
+        for (const PatternResults* source : sources) {
+            if (source->empty())
+                continue;
+            AppendCards(set, length, source->front().cards, 1);
+            PatternResults found;
+            AnalyseKinds(set, 13, 13, found);
+            if (!found.empty())
+                out.push_back(std::move(found.front()));
+        }
+    }
+}
+
+void CCardLogic::SortPatternResults(PatternResults& results, int mode)
+{
+    PatternResults kept;
+    kept.reserve(results.size());
+    for (auto& r : results) {
+        if (r.kind != 0)
+            kept.push_back(std::move(r));
+    }
+    // Insertion keeps the order of records the predicate does not separate
+    // (the predicates leave records of different kinds unordered).
+    switch (mode) {
+    case 0:
+        InsertionSort(kept, ComparePatternKeyDesc);
+        break;
+    case 1:
+        InsertionSort(kept, ComparePatternWeight);
+        break;
+    case 2:
+        InsertionSort(kept, ComparePatternKeyAsc);
+        break;
+    default:
+        break;
+    }
+    results = std::move(kept);
+}
+
+void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& last, PatternResults& out)
+{
+    if (!hand)
+        return;
+    count = std::clamp(count, 0, kMaxCardPlaces);
+    CardPlaces sorted = EmptyPlaces();
+    std::copy_n(hand, count, sorted.begin());
+    SortCards(sorted.data(), count, {}, 1);
+    const CardId* cards = sorted.data();
+
+    PatternResults candidates;
+    auto bombs = [&] {
+        CollectExactGroups(4, cards, count, candidates);
+        CollectRocket(cards, count, candidates);
+    };
+    auto weigh = [&] {
+        for (auto& c : candidates) {
+            if (c.kind == last.kind)
+                c.weight = 1000;
+            else if (c.kind == 23)
+                c.weight = 3000;
+            else if (c.kind == 102)
+                c.weight = 5000;
+            else
+                c.weight = 10000;
+        }
+        SortPatternResults(candidates, 1);
+    };
+    switch (last.kind) {
+    case 1:
+    case 2:
+    case 7:
+        CollectExactGroups(last.kind == 1 ? 1 : (last.kind == 2 ? 2 : 3), cards, count, candidates);
+        bombs();
+        break;
+    case 11:
+        FindEachTripleWithPair(cards, count, candidates);
+        bombs();
+        break;
+    case 13: {
+        // The jokers of a rocket are kept together, never spent as kickers.
+        CardPlaces rest = sorted;
+        CollectRocket(rest.data(), count, candidates);
+        if (!candidates.empty())
+            RemoveCards(rest, candidates.front().cards.data(), kMaxCardPlaces);
+        FindTriplesWithSingle(rest.data(), count, candidates);
+        CollectExactGroups(4, rest.data(), count, candidates);
+        weigh();
+        break;
+    }
+    case 104:
+    case 23:
+        bombs();
+        break;
+    case 5:
+        FindPairRuns(cards, count, candidates);
+        bombs();
+        break;
+    case 10:
+        FindTripleRuns(cards, count, candidates);
+        bombs();
+        break;
+    case 14:
+        FindTripleRunsWithPairs(cards, count, candidates);
+        bombs();
+        break;
+    case 16:
+        FindTripleRunsWithSingles(cards, count, candidates);
+        bombs();
+        weigh();
+        break;
+    case 17:
+        FindStraights(cards, count, candidates);
+        bombs();
+        break;
+    default:
+        return;
+    }
+    auto firstBeating = [&](const PatternResults& list) {
+        for (const auto& c : list) {
+            if (Compare(c, last) == 1) {
+                out.push_back(c);
+                return true;
+            }
+        }
+        return false;
+    };
+    if (firstBeating(candidates))
+        return;
+    if (last.kind != 1 && last.kind != 2 && last.kind != 7)
+        return;
+    PatternResults broken;
+    if (last.kind == 1) {
+        for (int i = 0; i < count; ++i)
+            Analyse(&sorted[static_cast<std::size_t>(i)], 1, broken);
+    } else {
+        CollectSplitGroups(last.kind == 2 ? 2 : 3, cards, count, broken);
+    }
+    firstBeating(broken);
+}
+
+bool CCardLogic::FindBeatingByClass(
+    const CardId* last, int lastCount, const CardId* hand, int handCount, PatternResult& out)
+{
+    PatternResults lastList;
+    Analyse(last, lastCount, lastList);
+    RemoveDuplicatePatterns(lastList, false);
+    if (lastList.empty())
+        return false;
+    const int lastClass = MaxPatternClass(lastList);
+    for (auto& r : lastList)
+        r.marked = PatternClass(r.kind) == lastClass ? 1 : 0;
+
+    std::array<int, 60> ladder {};
+    for (int i = 0; i < 50; ++i)
+        ladder[static_cast<std::size_t>(i)] = 10 * (i + 1);
+    const auto at = std::find(ladder.begin(), ladder.end(), lastClass);
+    const std::size_t start = at == ladder.end() ? 0 : static_cast<std::size_t>(at - ladder.begin());
+
+    auto walk = [&](const PatternResults& groups) {
+        for (std::size_t l = start; l < ladder.size(); ++l) {
+            for (std::size_t g = groups.size(); g-- > 0;) {
+                if (PatternClass(groups[g].kind) != ladder[l])
+                    continue;
+                PatternResults single { groups[g] };
+                single.front().marked = 1;
+                if (AnyBeats(lastList, single, false)) {
+                    out = groups[g];
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    PatternResults groups;
+    CollectGroupsBySize(hand, handCount, groups);
+    SortPatternResults(groups, 0);
+    if (walk(groups))
+        return true;
+    PatternResults split;
+    CollectAllSplitGroups(hand, handCount, split);
+    SortPatternResults(split, 0);
+    return walk(split);
+}

@@ -1,0 +1,225 @@
+#include "CardLogic.h"
+
+#include <algorithm>
+
+CCardLogic::CCardLogic()
+    : m_random(std::random_device {}())
+{
+    m_byMinMax.fill(2);
+    for (int i = 1; i < 16; i += 2)
+        m_byMinMax[static_cast<std::size_t>(i)] = 99;
+    m_byMinMax[kStraightMin] = 5;
+    // The triple run keeps its pair maximum first.
+    m_byMinMax[kTripleRunMax] = 99;
+    m_byMinMax[kTripleRunMin] = 2;
+    for (auto& row : m_bySeqRows)
+        row.fill(255);
+}
+
+CCardLogic::~CCardLogic() = default;
+
+CardTable CCardLogic::OwnTable() const
+{
+    return CardTable(m_pCardTable.data(), m_pCardTable.size());
+}
+
+void CCardLogic::Setup(
+    std::uint8_t players, std::uint8_t decks, std::uint8_t bottomCards, std::int32_t totalCards)
+{
+    m_nPlayers = players;
+    m_nLastSeat = static_cast<std::uint8_t>(players > 0 ? players - 1 : 0);
+    // Table copies hold five decks; more cannot be represented.
+    m_nDecks = std::min<std::uint8_t>(decks, 5);
+    m_nBottomCards = bottomCards;
+    m_nTotalCards = totalCards;
+    if (m_pCardTable.empty() && m_nDecks > 0) {
+        m_pCardTable.assign(static_cast<std::size_t>(m_nDecks) * 54, CardEntry {});
+        BuildCardTable();
+    }
+    InitRules();
+}
+
+int CCardLogic::BuildCardTable()
+{
+    std::fill(m_pCardTable.begin(), m_pCardTable.end(), CardEntry {});
+    const int entries = static_cast<int>(m_pCardTable.size());
+    for (int i = 0; i < entries; ++i) {
+        auto& e = m_pCardTable[static_cast<std::size_t>(i)];
+        e.id = static_cast<CardId>(i % 54 + (i / 54) * 100);
+        const int index = CardIndex(e.id);
+        const int suit = index / 13;
+        if (suit < 4) {
+            const int r = index % 13 + 1;
+            e.face = static_cast<std::uint8_t>(r <= 12 ? r + 2 : 2);
+            e.score = static_cast<std::int16_t>(r <= 12 ? 5 * r : 65);
+            e.rank = e.face;
+        } else {
+            const int r = index == 52 ? 1 : 2;
+            e.face = static_cast<std::uint8_t>(r + 14);
+            e.rank = static_cast<std::uint8_t>(r + 15);
+            e.score = static_cast<std::int16_t>(r + 75);
+        }
+        if (m_bSuitTieBreak)
+            e.score = static_cast<std::int16_t>(e.score + suit);
+    }
+    return entries;
+}
+
+void CCardLogic::ResetDealList()
+{
+    for (std::size_t i = 0; i < m_arrDeal.size(); ++i) {
+        auto& slot = m_arrDeal[i];
+        slot = DealSlot {};
+        slot.position = static_cast<std::int16_t>(i);
+    }
+}
+
+void CCardLogic::ShuffleIntoDeal(std::vector<DealSlot>& deal, unsigned seed, std::int32_t totalCards)
+{
+    m_nTotalCards = totalCards;
+    for (std::size_t i = 0; i < deal.size(); ++i) {
+        deal[i] = DealSlot {};
+        deal[i].position = static_cast<std::int16_t>(i);
+    }
+    const int count = std::clamp(totalCards, 0, kMaxTableEntries);
+    std::array<CardId, kMaxTableEntries> shuffled {};
+    if (seed != 0) {
+        std::mt19937 seeded(seed);
+        Shuffle(shuffled.data(), count, seeded);
+    } else {
+        Shuffle(shuffled.data(), count, m_random);
+    }
+    if (deal.size() < static_cast<std::size_t>(count))
+        deal.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        auto& slot = deal[static_cast<std::size_t>(i)];
+        slot.position = static_cast<std::int16_t>(i);
+        slot.card = shuffled[static_cast<std::size_t>(i)];
+        slot.state = 0;
+        slot.seat = 255;
+        slot.flag = 0;
+    }
+}
+
+void CCardLogic::Deal(CardId& startCard, std::uint8_t& startSeat)
+{
+    startCard = -1;
+    startSeat = 255;
+    ShuffleIntoDeal(m_arrDeal, 0, m_nTotalCards);
+    const int slots = static_cast<int>(std::min<std::size_t>(m_arrDeal.size(), kMaxTableEntries));
+    const int total = std::min(m_nTotalCards, slots);
+    const int toDeal = std::max(0, total - m_nBottomCards);
+    int place = 0;
+    if (m_nPlayers > 0) {
+        std::uint8_t seat = 0;
+        for (; place < toDeal; ++place) {
+            auto& slot = m_arrDeal[static_cast<std::size_t>(place)];
+            slot.state = 1;
+            slot.seat = seat;
+            slot.flag = 0;
+            seat = static_cast<std::uint8_t>((seat + m_nPlayers - 1) % m_nPlayers);
+        }
+    }
+    for (int b = 0; b < m_nBottomCards && place < total; ++b, ++place) {
+        auto& slot = m_arrDeal[static_cast<std::size_t>(place)];
+        slot.state = 2;
+        slot.seat = 255;
+    }
+    // The starting card is drawn among the dealt slots only; with none dealt
+    // there is no start card (drawing until a dealt slot turns up would never
+    // end).
+    std::array<int, kMaxTableEntries> dealt {};
+    int dealtCount = 0;
+    for (int i = 0; i < slots; ++i) {
+        if (m_arrDeal[static_cast<std::size_t>(i)].state == 1)
+            dealt[static_cast<std::size_t>(dealtCount++)] = i;
+    }
+    if (dealtCount == 0)
+        return;
+    const auto& chosen
+        = m_arrDeal[static_cast<std::size_t>(dealt[m_random() % static_cast<unsigned>(dealtCount)])];
+    startCard = chosen.card;
+    startSeat = chosen.seat;
+}
+
+int CCardLogic::GetSeatCards(std::uint8_t seat, CardId* out, int count, bool hidden)
+{
+    if (!out || count <= 0)
+        return 0;
+    std::fill(out, out + count, CardId(-1));
+    int written = 0;
+    for (const auto& slot : m_arrDeal) {
+        if (written >= count)
+            break;
+        if (slot.state != 1 || slot.seat != seat)
+            continue;
+        out[written] = hidden ? static_cast<CardId>(-64 * seat - written - 11) : slot.card;
+        ++written;
+    }
+    return written;
+}
+
+const CardEntry* CCardLogic::Lookup(CardTable table, CardId card) const
+{
+    if (card < 0)
+        return nullptr;
+    if (table.empty())
+        table = OwnTable();
+    int place;
+    if (card < m_nDeckStride) {
+        place = card;
+    } else {
+        const int deck = card / 100;
+        const int index = card % 100;
+        if (deck > 5 || index >= m_nDeckStride)
+            return nullptr;
+        place = deck * m_nDeckStride + index;
+    }
+    if (place >= static_cast<int>(table.size()))
+        return nullptr;
+    const CardEntry& e = table[static_cast<std::size_t>(place)];
+    return e.id == card ? &e : nullptr;
+}
+
+int CCardLogic::SuitOfCard(CardId card) const
+{
+    if (card < 0)
+        return -1;
+    const int deck = card / 100;
+    const int index = card % 100;
+    if (deck > 5 || index >= m_nDeckStride)
+        return -1;
+    return index / 13;
+}
+
+bool CCardLogic::IsListed(int kind) const
+{
+    for (const auto& def : m_vecPatterns) {
+        if (def.id == kind)
+            return true;
+    }
+    return false;
+}
+
+std::string CCardLogic::PatternName(int kind) const
+{
+    for (const auto& def : m_vecPatterns) {
+        if (def.id == kind)
+            return def.name;
+    }
+    return "无此牌形";
+}
+
+int CCardLogic::PatternIdByName(const std::string& name)
+{
+    for (int kind = 0; kind <= 109; ++kind) {
+        if (PatternName(kind) == name)
+            return kind;
+    }
+    return 0;
+}
+
+int CCardLogic::CardPoints(CardId)
+{
+    return 0;
+}

@@ -1,0 +1,204 @@
+#pragma once
+
+// The card rules engine: the card table of one to five decks, shuffle and deal,
+// pattern recognition, comparison, the play check, hint search, sorting and
+// card attributes. Every rule that a game may change is a virtual operation; a
+// game configures the engine with Setup and overrides what differs. The
+// landlord rules are the base behaviour.
+
+#include "CardTypes.h"
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+class CCardLogic {
+public:
+    // Byte places of m_byMinMax. The triple run (kind 10) keeps its maximum
+    // first.
+    enum LimitPlace : int {
+        kTripleRunPairsMin = 0, // kind 15
+        kTripleRunPairsMax = 1,
+        kTripleRunWithPairsMin = 2, // kind 14
+        kTripleRunWithPairsMax = 3,
+        kStraightMin = 4, // kinds 17, 18 (m_nMinStraight)
+        kStraightMax = 5,
+        kPairRunMin = 6, // kind 5
+        kPairRunMax = 7,
+        kFlushPairRunMin = 8, // kind 6
+        kFlushPairRunMax = 9,
+        kTripleRunMax = 10, // kind 10, maximum first
+        kTripleRunMin = 11,
+        kFlushTripleRunMin = 12, // kind 9
+        kFlushTripleRunMax = 13,
+        kGroupRunMin = 14, // kinds 53..65
+        kGroupRunMax = 15,
+    };
+
+    CCardLogic();
+    virtual ~CCardLogic();
+    CCardLogic(const CCardLogic&) = delete;
+    CCardLogic& operator=(const CCardLogic&) = delete;
+
+    // --- set-up, table and deal (non-virtual) ---
+    void Setup(std::uint8_t players, std::uint8_t decks, std::uint8_t bottomCards, std::int32_t totalCards);
+    int BuildCardTable();
+    void ResetDealList();
+    void ShuffleIntoDeal(std::vector<DealSlot>& deal, unsigned seed, std::int32_t totalCards);
+    // Reseeds the generator behind every unseeded shuffle and deal, so deals
+    // repeat for a given seed (tests, the game server).
+    void SeedRandom(unsigned seed) { m_random.seed(seed); }
+    CardTable OwnTable() const;
+    int MinStraight() const { return m_byMinMax[kStraightMin]; }
+
+    // --- the virtual operations, in declaration order ---
+    virtual void InitRules();
+    virtual void NormalizeCards(CardId* cards, int count);
+    virtual int FindSpecialPattern(const CardId* cards, int count, CardTable table, PatternResult& result,
+        const CardId* given, int givenCount);
+    virtual int CardPoints(CardId card);
+    virtual int Compare(const PatternResult& play, const PatternResult& last);
+    virtual void Analyse(const CardId* cards, int count, PatternResults& out);
+    // Reports a random dealt card and its seat; -1 and 255 when no card was
+    // dealt.
+    virtual void Deal(CardId& startCard, std::uint8_t& startSeat);
+    virtual int GetSeatCards(std::uint8_t seat, CardId* out, int count, bool hidden);
+    virtual std::int32_t FindGroupByCount(const FaceCountList& faces, int n);
+    virtual int PatternClass(int kind);
+    virtual bool IsBomb(int kind);
+    virtual void SortGroups(CardGroup* groups, int count, int mode);
+    virtual void SortCards(CardId* cards, int count, CardTable table, int mode);
+    virtual CardId FindCardOfFace(const CardId* cards, int count, int face, int suit);
+    virtual bool IsSequenceOfCount(int n, const CardId* cards, int count, CardTable table);
+    virtual bool IsSequence(const CardId* cards, int count);
+    virtual bool IsConsecutiveInRow(const std::uint8_t* row, int rowLength, const int* faces, int count);
+    virtual std::uint8_t GetRankOrder(CardId card, CardTable table = {});
+    virtual std::uint8_t GetSequencePos(CardId card, const CardId* cards, int count);
+    virtual int SubstituteJokers(CardId* cards, int count, CardTable table, int n, int face);
+    virtual int SubstituteJokers2(CardId* cards, int count, int n, int face);
+    virtual bool CollectBeatingPatterns(
+        const PatternResults& last, const PatternResults& play, PatternResults& out);
+    virtual bool CanBeatAs(
+        const CardId* last, int lastCount, const CardId* play, int playCount, int declaredKind, int a, int b);
+    virtual bool AnyBeats(const PatternResults& last, const PatternResults& play, bool all);
+    virtual bool CanBeat(const CardId* last, int lastCount, const CardId* play, int playCount);
+    virtual bool FindBeatingByClass(
+        const CardId* last, int lastCount, const CardId* hand, int handCount, PatternResult& out);
+    virtual bool HasPattern(const CardId* cards, int count);
+    virtual void RemoveDuplicatePatterns(PatternResults& results, bool byCards);
+    virtual void PromoteSmallJokers(CardId* cards, int count);
+    virtual void CountFaces(FaceCountList& out, int count, const CardId* cards, CardTable table);
+    virtual void BuildVariantTables(const CardId* cards, int count, std::vector<CardTableCopy>& tables);
+    virtual void ReplaceGroupsOfCount(int n, CardId* cards, int count, CardTable table, CardId value);
+    virtual void ReplaceFace(CardId* cards, int count, CardTable table, int fromFace, int toFace);
+    virtual bool HasTopCombination(const CardId* cards, int count);
+    virtual bool HasPatternKind(const CardId* cards, int kind, int ignored);
+    virtual bool IsPatternKind(int kind, const CardId* cards, int count);
+    virtual std::uint8_t GetOrderByte(CardId card);
+    virtual int CountNonJokers(const CardId* cards, int count);
+    virtual int FaceOf(CardId card);
+    virtual int FaceOfIn(CardTable table, CardId card);
+    virtual CardId FindCard(int face, int suit, int copy);
+    virtual CardId CardOfFace(CardTable table, int face);
+    virtual CardId FindCardIn(CardTable table, int face, int suit, int copy);
+    virtual int CountDistinctFaces(const CardId* cards, int count, CardTable table);
+    virtual int CountFace(const CardId* cards, int count, int face);
+    virtual int CountFaceIn(const CardId* cards, int count, CardTable table, int face);
+    virtual int CountFaceSuit(const CardId* cards, int count, int face, int suit);
+    virtual int CollectFace(const CardId* cards, int count, int face, CardId* out);
+    virtual void BuildKey(const CardId* cards, int count, CardTable table, std::string& key, bool sequence);
+    virtual int CountJokers(const CardId* cards, int count, CardTable table = {});
+    virtual int CountFacesWithCount(const CardId* cards, int count, CardTable table, int n, bool skipJokers);
+    virtual int GroupCountOf(const FaceCountList& faces, int face);
+    virtual int ScoreOf(CardId card, CardTable table = {});
+    virtual const CardEntry* EntryOf(CardId card, CardTable table = {});
+    virtual int Recognise(int count, const CardId* cards, CardTable table, PatternResult& result,
+        const CardId* given, int givenCount);
+    virtual int BestPatternKind(const PatternResults& results);
+    virtual bool GroupsOfCountAreFlush(int n, const CardId* cards, int count, CardTable table);
+    virtual bool IsFlush(const CardId* cards, int count);
+    virtual bool IsSameOrder(const CardId* cards, int count);
+    virtual int MaxPatternClass(const PatternResults& results);
+    virtual std::string CardName(CardId card);
+    virtual CardId FindHighestCard(const CardId* cards, int count);
+    virtual CardId FindLowestCard(const CardId* cards, int count);
+    virtual int PatternIdByName(const std::string& name);
+
+    // --- non-virtual operations ---
+    std::string PatternName(int kind) const;
+    int ScoreOfFace(int face);
+    CheckResult CheckPlay(
+        const CardId* last, int lastCount, const CardId* play, int playCount, bool freeLead);
+    void SortBySuitScore(CardId* cards, int count, int mode, int ignored = 0);
+
+    // Hint search and its searchers; each appends to the array it is given.
+    void FindHint(const CardId* hand, int count, const PatternResult& last, PatternResults& out);
+    void CollectExactGroups(int n, const CardId* cards, int count, PatternResults& out);
+    void CollectGroupsBySize(const CardId* cards, int count, PatternResults& out);
+    void CollectSplitGroups(int n, const CardId* cards, int count, PatternResults& out);
+    void CollectAllSplitGroups(const CardId* cards, int count, PatternResults& out);
+    void CollectRocket(const CardId* cards, int count, PatternResults& out);
+    void FindStraights(const CardId* hand, int count, PatternResults& out);
+    void FindPairRuns(const CardId* hand, int count, PatternResults& out);
+    void FindTripleRuns(const CardId* hand, int count, PatternResults& out);
+    void FindTripleRunsWithPairs(const CardId* hand, int count, PatternResults& out);
+    void FindTripleRunsWithSingles(const CardId* hand, int count, PatternResults& out);
+    void FindTriplesWithPair(const CardId* hand, int count, PatternResults& out);
+    // Every exact triple (ascending) with the lowest exact pair, or with two
+    // cards of the lowest other exact triple when the hand has no exact pair:
+    // the hint against a triple with a pair must see every triple, not only
+    // the lowest one.
+    void FindEachTripleWithPair(const CardId* hand, int count, PatternResults& out);
+    void FindTriplesWithSingle(const CardId* hand, int count, PatternResults& out);
+    void SortPatternResults(PatternResults& results, int mode);
+
+    // --- data ---
+    std::uint8_t m_nPlayers = 0;
+    std::uint8_t m_nLastSeat = 0;
+    std::uint8_t m_nDecks = 0;
+    std::uint8_t m_nBottomCards = 0;
+    std::int32_t m_nTotalCards = 0;
+    std::vector<CardEntry> m_pCardTable; // decks * 54 entries once set up
+
+    std::uint8_t m_bKeepSingleKicker = 0;
+    std::uint8_t m_bPairInTripleKey = 0;
+    std::uint8_t m_bTripleAbovePair = 0;
+    std::uint8_t m_bPairRunRequired = 0;
+    std::uint8_t m_bKeepPairKickers = 0;
+    std::uint8_t m_bTriplesAbovePairs = 0;
+    std::uint8_t m_bNoTripleTwoSingles = 0;
+    std::uint8_t m_bNoMixedTripleRun = 0;
+    std::uint8_t m_bWildCards = 0;
+    std::uint8_t m_bSuitTieBreak = 0;
+    std::uint8_t m_bSpareFlag = 0;
+
+    std::array<std::uint8_t, 16> m_byMinMax {};
+    std::vector<PatternDef> m_vecPatterns;
+    std::array<std::array<std::uint8_t, kSeqRowLength>, 3> m_bySeqRows {};
+    std::vector<DealSlot> m_arrDeal;
+
+protected:
+    // Cards per deck in the table layout: 54 (with jokers); a game whose decks
+    // carry no jokers lays its table out with 52 and sets this accordingly.
+    std::uint8_t m_nDeckStride = 54;
+
+    // The entry of card in table (own table when empty), found by its linear
+    // place; none for negative ids, places outside the table, or a place
+    // holding another id.
+    const CardEntry* Lookup(CardTable table, CardId card) const;
+    // Suit 0..3 (4 for jokers) by the card's index within its deck; -1 for ids
+    // without an index.
+    int SuitOfCard(CardId card) const;
+    bool IsListed(int kind) const;
+    // The first sequence row holding all faces of cards as a run, or -1.
+    int RunRowOf(const CardId* cards, int count);
+    std::mt19937 m_random;
+
+private:
+    void CollectExactGroupsInto(int n, const CardId* cards, int count, PatternResults& out);
+    // Analyses one 64-place set and appends its interpretations of kind a or b.
+    void AnalyseKinds(const CardPlaces& set, int kindA, int kindB, PatternResults& out);
+    void FindRuns(const CardId* hand, int count, int width, bool exactStart, int minLength, int kindA,
+        int kindB, PatternResults& out);
+};

@@ -1,0 +1,424 @@
+// Pattern recognition: interpretations of a set of cards and their keys.
+
+#include "CardLogic.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Appends value as printf's "%0*d" would, without the formatting machinery on
+// the common path.
+void AppendPadded(std::string& out, int value, int width)
+{
+    static constexpr int kLimit[] = { 1, 10, 100, 1000, 10000 };
+    if (value >= 0 && width <= 4 && value < kLimit[width]) {
+        char digits[4];
+        for (int i = width - 1; i >= 0; --i) {
+            digits[i] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+        out.append(digits, static_cast<std::size_t>(width));
+        return;
+    }
+    char buf[16];
+    const int n = std::snprintf(buf, sizeof buf, "%0*d", width, value);
+    if (n > 0)
+        out.append(buf, static_cast<std::size_t>(std::min<int>(n, sizeof buf - 1)));
+}
+
+const std::vector<PatternDef>& LandlordKinds()
+{
+    static const std::vector<PatternDef> kinds = {
+        { 1, 10, "单张" },
+        { 2, 10, "对子" },
+        { 7, 10, "三张" },
+        { 5, 10, "二连" },
+        { 10, 10, "三连" },
+        { 13, 10, "三带一" },
+        { 11, 10, "三带二" },
+        { 104, 10, "四带二" },
+        { 17, 10, "顺子" },
+        { 16, 10, "三带一连" },
+        { 14, 10, "三带二连" },
+        { 23, 20, "4个头炸" },
+        { 102, 20, "火箭" },
+    };
+    return kinds;
+}
+
+int ValidCount(const CardId* cards, int count)
+{
+    int valid = 0;
+    for (int i = 0; i < count; ++i)
+        valid += cards[i] >= 0 ? 1 : 0;
+    return valid;
+}
+
+void CopyPlaces(CardPlaces& to, const CardId* from, int count)
+{
+    to.fill(-1);
+    if (from)
+        std::copy_n(from, std::clamp(count, 0, kMaxCardPlaces), to.begin());
+}
+
+} // namespace
+
+void CCardLogic::InitRules()
+{
+    m_byMinMax[kPairRunMin] = 3;
+    m_byMinMax[kTripleRunMin] = 2;
+    m_vecPatterns = LandlordKinds();
+    for (auto& row : m_bySeqRows)
+        row.fill(255);
+    for (int face = 3; face <= 14; ++face)
+        m_bySeqRows[1][static_cast<std::size_t>(face - 1)] = static_cast<std::uint8_t>(face);
+    BuildCardTable();
+}
+
+void CCardLogic::Analyse(const CardId* cards, int count, PatternResults& out)
+{
+    if (!cards || count <= 0)
+        return;
+    CardPlaces set = EmptyPlaces();
+    int n = 0;
+    if (count <= kMaxCardPlaces) {
+        std::copy_n(cards, count, set.begin());
+        n = count;
+    } else {
+        // A longer list is accepted when its cards fit the 64 places.
+        for (int i = 0; i < count; ++i) {
+            if (cards[i] == -1)
+                continue;
+            if (n == kMaxCardPlaces)
+                return;
+            set[static_cast<std::size_t>(n++)] = cards[i];
+        }
+    }
+
+    if (m_bWildCards && CountJokers(set.data(), n) > 0) {
+        std::vector<CardTableCopy> tables(1);
+        tables[0].fill(CardEntry {});
+        std::copy_n(m_pCardTable.begin(), std::min<std::size_t>(m_pCardTable.size(), kMaxTableEntries),
+            tables[0].begin());
+        BuildVariantTables(set.data(), n, tables);
+        for (int i = 0; i < n; ++i) {
+            const int face = FaceOf(set[static_cast<std::size_t>(i)]);
+            if (set[static_cast<std::size_t>(i)] >= 0 && face != 15 && face != 16)
+                return;
+        }
+        for (const auto& table : tables) {
+            PatternResult r;
+            if (Recognise(n, set.data(), CardTable(table), r, set.data(), n)) {
+                r.cards = set;
+                out.push_back(std::move(r));
+            }
+        }
+        return;
+    }
+
+    PatternResult r;
+    if (Recognise(n, set.data(), {}, r, set.data(), n))
+        out.push_back(std::move(r));
+}
+
+int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, PatternResult& result,
+    const CardId* given, int givenCount)
+{
+    if (!cards)
+        return 0;
+    count = std::clamp(count, 0, kMaxCardPlaces);
+    const int valid = ValidCount(cards, count);
+    if (valid == 0)
+        return 0;
+    // A card the table does not hold is no card of this game: refusing it
+    // keeps unknown ids from passing as a low single.
+    for (int i = 0; i < count; ++i) {
+        if (cards[i] >= 0 && !Lookup(table, cards[i]))
+            return 0;
+    }
+    CopyPlaces(result.cards, cards, count);
+    CopyPlaces(result.given, given, givenCount);
+
+    const int special = FindSpecialPattern(cards, count, table, result, given, givenCount);
+    if (special == -1)
+        return 0;
+    if (special != 0)
+        return 1;
+
+    CardPlaces work;
+    CopyPlaces(work, cards, count);
+    FaceCountList faces;
+    CountFaces(faces, kMaxCardPlaces, work.data(), table);
+    const int f = faces.size();
+    SortCards(work.data(), kMaxCardPlaces, table, 2);
+    FaceCountList sizes;
+    CountGroupSizes(faces, sizes);
+    const int s1 = LookupFaceCount(sizes, 1);
+    const int s2 = LookupFaceCount(sizes, 2);
+    const int s3 = LookupFaceCount(sizes, 3);
+    bool big = false;
+    for (std::uint32_t pair : faces)
+        big = big || (PairCount(pair) >= 4 && PairCount(pair) <= 19);
+
+    auto finish = [&](int kind, bool sequence) {
+        BuildKey(work.data(), kMaxCardPlaces, table, result.key, sequence);
+        result.kind = static_cast<std::int16_t>(kind);
+        return kind;
+    };
+    auto within = [&](int minPlace, int maxPlace, int value) {
+        return value >= m_byMinMax[static_cast<std::size_t>(minPlace)]
+            && value <= m_byMinMax[static_cast<std::size_t>(maxPlace)];
+    };
+    auto runs = [&](int n) { return IsSequenceOfCount(n, work.data(), kMaxCardPlaces, table); };
+    auto flush = [&] { return IsFlush(work.data(), kMaxCardPlaces); };
+    auto drop = [&](int n) { ReplaceGroupsOfCount(n, work.data(), kMaxCardPlaces, table, -1); };
+
+    if (m_bWildCards) {
+        const int jokers = CountJokers(work.data(), kMaxCardPlaces, table);
+        if (jokers == valid)
+            return finish(BombKindOfCount(jokers), false);
+    }
+
+    // a-c: one face held once, twice or three times.
+    if (f == 1 && s1 == 1 && IsListed(1))
+        return finish(1, false);
+    if (f == 1 && s2 == 1 && (IsListed(2) || IsListed(3))) {
+        if (IsListed(3) && flush())
+            return finish(3, false);
+        if (IsListed(2))
+            return finish(2, false);
+    }
+    if (f == 1 && s3 == 1 && (IsListed(7) || IsListed(8))) {
+        if (IsListed(8) && flush())
+            return finish(8, false);
+        if (IsListed(7))
+            return finish(7, false);
+    }
+    // d: four or more of one face.
+    if (f == 1 && valid >= 4 && IsListed(BombKindOfCount(valid))) {
+        if (valid == 4 && IsListed(25) && flush())
+            return finish(25, false);
+        if (valid == 5 && IsListed(26) && flush())
+            return finish(26, false);
+        return finish(BombKindOfCount(valid), false);
+    }
+    // e: four with one single.
+    if (IsListed(24) && f == 2 && big && valid == 5 && s1 == 1) {
+        drop(1);
+        return finish(24, false);
+    }
+    // f: run of one-suit triples.
+    if (IsListed(9) && f >= 2 && within(kFlushTripleRunMin, kFlushTripleRunMax, s3) && s2 == 0 && s1 == 0
+        && 3 * s3 == valid && runs(3) && GroupsOfCountAreFlush(3, work.data(), kMaxCardPlaces, table))
+        return finish(9, true);
+    // g: runs of faces each held N times.
+    if (f >= 2) {
+        for (int n = 4; n <= 16; ++n) {
+            const int kind = SequenceKindOfLength(n);
+            if (!IsListed(kind))
+                continue;
+            const int groups = LookupFaceCount(sizes, static_cast<std::int16_t>(n));
+            if (valid == n * groups && within(kGroupRunMin, kGroupRunMax, groups) && runs(n))
+                return finish(kind, true);
+        }
+    }
+    // h: triple with a pair.
+    if (IsListed(11) && f == 2 && !big && s3 == 1 && s1 == 0 && s2 == 1) {
+        bool ok = true;
+        if (m_bPairInTripleKey) {
+            if (m_bTripleAbovePair) {
+                const int tripleFace = PairKey(static_cast<std::uint32_t>(FindGroupByCount(faces, 3)));
+                const int pairFace = PairKey(static_cast<std::uint32_t>(FindGroupByCount(faces, 2)));
+                ok = ScoreOfFace(pairFace) < ScoreOfFace(tripleFace);
+            }
+        } else {
+            drop(2);
+        }
+        if (ok)
+            return finish(11, false);
+    }
+    // i: triple with two singles.
+    if (IsListed(12) && f >= 3 && !big && s3 == 1 && s1 == 2 && s2 == 0 && !m_bNoTripleTwoSingles) {
+        drop(1);
+        return finish(12, false);
+    }
+    // j, k: runs of pairs.
+    if (IsListed(6) && within(kFlushPairRunMin, kFlushPairRunMax, s2) && s1 == 0 && !big && s3 == 0 && flush()
+        && runs(2))
+        return finish(6, true);
+    if (IsListed(5) && within(kPairRunMin, kPairRunMax, s2) && s1 == 0 && !big && s3 == 0 && runs(2))
+        return finish(5, true);
+    // l: run of triples with one pair each.
+    if (IsListed(14) && within(kTripleRunWithPairsMin, kTripleRunWithPairsMax, s3) && s2 == s3 && s1 == 0
+        && !big && runs(3)) {
+        bool ok = true;
+        if (m_bTriplesAbovePairs) {
+            int lowestTriple = 1 << 20;
+            int highestPair = -(1 << 20);
+            for (std::uint32_t pair : faces) {
+                if (PairCount(pair) == 3)
+                    lowestTriple = std::min(lowestTriple, ScoreOfFace(PairKey(pair)));
+                else if (PairCount(pair) == 2)
+                    highestPair = std::max(highestPair, ScoreOfFace(PairKey(pair)));
+            }
+            ok = lowestTriple > highestPair;
+        }
+        if (ok) {
+            if (m_bPairRunRequired && !runs(2))
+                return 0;
+            if (!m_bKeepPairKickers)
+                drop(2);
+            return finish(14, true);
+        }
+    }
+    // m: run of triples with two kickers each, not all pairs.
+    if (IsListed(15) && within(kTripleRunPairsMin, kTripleRunPairsMax, s3) && s1 + 2 * s2 == 2 * s3 && !big
+        && s2 != s3 && runs(3) && !m_bNoMixedTripleRun) {
+        drop(2);
+        drop(1);
+        return finish(15, true);
+    }
+    // n: triple with one single.
+    if (IsListed(13) && s3 == 1 && s1 == 1 && s2 == 0 && !big) {
+        if (!m_bKeepSingleKicker)
+            drop(1);
+        return finish(13, false);
+    }
+    // o: run of triples with one single each.
+    if (IsListed(16) && s3 >= 2 && s1 == s3 && s2 == 0 && !big && runs(3)) {
+        drop(1);
+        return finish(16, true);
+    }
+    // p: run of triples.
+    if (IsListed(10) && within(kTripleRunMin, kTripleRunMax, s3) && s2 == 0 && s1 == 0 && 3 * s3 == valid
+        && runs(3))
+        return finish(10, true);
+    // q: straights.
+    if ((IsListed(17) || IsListed(18)) && within(kStraightMin, kStraightMax, f) && f == s1 && runs(1)) {
+        if (IsListed(18) && flush())
+            return finish(18, true);
+        if (IsListed(17))
+            return finish(17, true);
+    }
+    // r: any other set.
+    if (IsListed(19) || IsListed(20) || IsListed(21) || IsListed(22)) {
+        const bool isFlush = flush();
+        if (IsSameOrder(work.data(), kMaxCardPlaces))
+            return finish(isFlush ? 19 : 20, false);
+        return finish(isFlush ? 21 : 22, false);
+    }
+    return 0;
+}
+
+int CCardLogic::FindSpecialPattern(
+    const CardId* cards, int count, CardTable table, PatternResult& result, const CardId*, int)
+{
+    if (!cards)
+        return 0;
+    count = std::clamp(count, 0, kMaxCardPlaces);
+    const int valid = ValidCount(cards, count);
+    if (valid == 0)
+        return 0;
+    CardPlaces work;
+    CopyPlaces(work, cards, count);
+    FaceCountList faces;
+    CountFaces(faces, kMaxCardPlaces, work.data(), table);
+    const int f = faces.size();
+    SortCards(work.data(), kMaxCardPlaces, table, 2);
+    FaceCountList sizes;
+    CountGroupSizes(faces, sizes);
+    const int s1 = LookupFaceCount(sizes, 1);
+    const int s2 = LookupFaceCount(sizes, 2);
+    bool big = false;
+    for (std::uint32_t pair : faces)
+        big = big || (PairCount(pair) >= 4 && PairCount(pair) <= 19);
+
+    auto finish = [&](int kind) {
+        result.cards = work;
+        BuildKey(work.data(), kMaxCardPlaces, table, result.key, false);
+        result.kind = static_cast<std::int16_t>(kind);
+        return kind;
+    };
+    if ((f == 2 || f == 3) && big && (valid == 6 || valid == 8)) {
+        if ((valid == 6 && s1 != 2) || (valid == 8 && s2 != 2))
+            return 0;
+        // The stored cards keep the kickers; only the key leaves them out.
+        CardPlaces keyCards = work;
+        ReplaceGroupsOfCount(1, keyCards.data(), kMaxCardPlaces, table, -1);
+        ReplaceGroupsOfCount(2, keyCards.data(), kMaxCardPlaces, table, -1);
+        result.cards = work;
+        BuildKey(keyCards.data(), kMaxCardPlaces, table, result.key, false);
+        result.kind = 104;
+        return 104;
+    }
+    if (valid == 2) {
+        int jokers = 0;
+        for (int i = 0; i < count; ++i) {
+            const int face = FaceOfIn(table, cards[i]);
+            jokers += (face == 15 || face == 16) ? 1 : 0;
+        }
+        if (jokers == 2)
+            return finish(102);
+    }
+    return 0;
+}
+
+void CCardLogic::BuildKey(const CardId* cards, int count, CardTable table, std::string& key, bool sequence)
+{
+    key.clear();
+    if (!cards)
+        return;
+    count = std::clamp(count, 0, kMaxCardPlaces);
+    CardPlaces work;
+    CopyPlaces(work, cards, count);
+    NormalizeCards(work.data(), kMaxCardPlaces);
+    if (!sequence) {
+        for (int i = 0; i < count; ++i) {
+            if (work[static_cast<std::size_t>(i)] != -1)
+                AppendPadded(key, ScoreOf(work[static_cast<std::size_t>(i)], table), 4);
+        }
+        return;
+    }
+    SortCards(work.data(), count, table, 3);
+    // Every card of one key shares the run row, so it is looked up once.
+    const int row = RunRowOf(work.data(), kMaxCardPlaces);
+    for (int i = 0; i < count; ++i) {
+        const CardId card = work[static_cast<std::size_t>(i)];
+        if (card < 0)
+            continue;
+        int place = 255;
+        if (row >= 0) {
+            const int face = FaceOf(card);
+            const auto& seq = m_bySeqRows[static_cast<std::size_t>(row)];
+            for (int p = 0; p < kSeqRowLength; ++p) {
+                if (seq[static_cast<std::size_t>(p)] == face) {
+                    place = p;
+                    break;
+                }
+            }
+        }
+        AppendPadded(key, place, 2);
+        AppendPadded(key, m_bSuitTieBreak ? ScoreOf(card, table) : 0, 2);
+    }
+}
+
+void CCardLogic::CountFaces(FaceCountList& out, int count, const CardId* cards, CardTable table)
+{
+    out.clear();
+    if (!cards)
+        return;
+    for (int i = 0; i < count; ++i) {
+        if (cards[i] != -1)
+            out.addOne(static_cast<std::int16_t>(FaceOfIn(table, cards[i])));
+    }
+}
+
+int CCardLogic::ScoreOfFace(int face)
+{
+    for (const auto& e : m_pCardTable) {
+        if (e.id >= 0 && e.face == face)
+            return e.score;
+    }
+    return -1;
+}

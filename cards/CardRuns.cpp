@@ -1,0 +1,260 @@
+// Runs along the sequence rows, flushes, duplicate interpretations and the
+// variant tables of wild-card analysis.
+
+#include "CardLogic.h"
+
+#include <algorithm>
+
+namespace {
+
+// Faces of a card list: a fixed buffer for the engine's own lists, the heap
+// only for longer lists a caller passes.
+class FaceBuffer {
+public:
+    explicit FaceBuffer(int count)
+    {
+        if (count > kMaxCardPlaces) {
+            m_heap.resize(static_cast<std::size_t>(count));
+            m_data = m_heap.data();
+        }
+    }
+    int* data() { return m_data; }
+    int& operator[](int i) { return m_data[i]; }
+
+private:
+    std::array<int, kMaxCardPlaces> m_local {};
+    std::vector<int> m_heap;
+    int* m_data = m_local.data();
+};
+
+} // namespace
+
+bool CCardLogic::IsConsecutiveInRow(const std::uint8_t* row, int rowLength, const int* faces, int count)
+{
+    if (!row || !faces || count <= 0)
+        return false;
+    rowLength = std::clamp(rowLength, 0, kSeqRowLength);
+    std::vector<int> heap;
+    std::array<int, 2 * kMaxCardPlaces> local;
+    int* places = local.data();
+    std::size_t capacity = local.size();
+    int wanted = 0;
+    int found = 0;
+    for (int i = 0; i < count; ++i) {
+        if (faces[i] == -1)
+            continue;
+        ++wanted;
+        for (int p = 0; p < rowLength; ++p) {
+            if (row[p] != faces[i])
+                continue;
+            if (static_cast<std::size_t>(found) == capacity) {
+                heap.assign(places, places + found);
+                heap.resize(capacity * 2);
+                capacity = heap.size();
+                places = heap.data();
+            }
+            places[found++] = p;
+        }
+    }
+    if (found != wanted || found < 2)
+        return false;
+    std::sort(places, places + found);
+    for (int i = 1; i < found; ++i) {
+        if (places[i] != places[i - 1] && places[i] != places[i - 1] + 1)
+            return false;
+    }
+    return true;
+}
+
+bool CCardLogic::IsSequence(const CardId* cards, int count)
+{
+    if (!cards || count <= 0)
+        return false;
+    FaceBuffer faces(count);
+    for (int i = 0; i < count; ++i)
+        faces[i] = cards[i] == -1 ? -1 : FaceOf(cards[i]);
+    for (const auto& row : m_bySeqRows) {
+        if (IsConsecutiveInRow(row.data(), kSeqRowLength, faces.data(), count))
+            return true;
+    }
+    return false;
+}
+
+bool CCardLogic::IsSequenceOfCount(int n, const CardId* cards, int count, CardTable table)
+{
+    if (!cards || count <= 0)
+        return false;
+    FaceCountList counts;
+    CountFaces(counts, count, cards, table);
+    std::vector<CardId> heap;
+    std::array<CardId, kMaxCardPlaces> local;
+    CardId* chosen = local.data();
+    if (count > kMaxCardPlaces) {
+        heap.resize(static_cast<std::size_t>(count));
+        chosen = heap.data();
+    }
+    int k = 0;
+    for (int i = 0; i < count; ++i) {
+        if (cards[i] == -1)
+            continue;
+        if (LookupFaceCount(counts, static_cast<std::int16_t>(FaceOfIn(table, cards[i]))) == n)
+            chosen[k++] = cards[i];
+    }
+    return IsSequence(chosen, k);
+}
+
+int CCardLogic::RunRowOf(const CardId* cards, int count)
+{
+    if (!cards || count <= 0)
+        return -1;
+    FaceBuffer faces(count);
+    for (int i = 0; i < count; ++i)
+        faces[i] = cards[i] == -1 ? -1 : FaceOf(cards[i]);
+    for (int r = 0; r < 3; ++r) {
+        if (IsConsecutiveInRow(
+                m_bySeqRows[static_cast<std::size_t>(r)].data(), kSeqRowLength, faces.data(), count))
+            return r;
+    }
+    return -1;
+}
+
+std::uint8_t CCardLogic::GetSequencePos(CardId card, const CardId* cards, int count)
+{
+    if (card == -1)
+        return 255;
+    const int row = RunRowOf(cards, count);
+    if (row < 0)
+        return 255;
+    const int face = FaceOf(card);
+    const auto& seq = m_bySeqRows[static_cast<std::size_t>(row)];
+    for (int p = 0; p < kSeqRowLength; ++p) {
+        if (seq[static_cast<std::size_t>(p)] == face)
+            return static_cast<std::uint8_t>(p);
+    }
+    return 255;
+}
+
+bool CCardLogic::GroupsOfCountAreFlush(int n, const CardId* cards, int count, CardTable table)
+{
+    if (n < 1 || !cards)
+        return false;
+    FaceCountList counts;
+    CountFaces(counts, count, cards, table);
+    for (std::uint32_t pair : counts) {
+        if (PairCount(pair) != n)
+            continue;
+        std::vector<CardId> group;
+        for (int i = 0; i < count; ++i) {
+            if (cards[i] != -1 && FaceOfIn(table, cards[i]) == PairKey(pair))
+                group.push_back(cards[i]);
+        }
+        if (!IsFlush(group.data(), static_cast<int>(group.size())))
+            return false;
+    }
+    return true;
+}
+
+bool CCardLogic::IsFlush(const CardId* cards, int count)
+{
+    if (!cards)
+        return false;
+    int seen = 0;
+    int lowest = 99;
+    int highest = -1;
+    for (int i = 0; i < count; ++i) {
+        const int suit = SuitOfCard(cards[i]);
+        if (suit < 0)
+            continue;
+        ++seen;
+        lowest = std::min(lowest, suit);
+        highest = std::max(highest, suit);
+    }
+    return seen >= 2 && lowest == highest;
+}
+
+bool CCardLogic::IsSameOrder(const CardId* cards, int count)
+{
+    if (!cards)
+        return false;
+    int seen = 0;
+    int first = -1;
+    for (int i = 0; i < count; ++i) {
+        if (SuitOfCard(cards[i]) < 0)
+            continue;
+        const std::uint8_t order = GetOrderByte(cards[i]);
+        if (order == 255)
+            continue;
+        if (seen == 0)
+            first = order;
+        else if (order != first)
+            return false;
+        ++seen;
+    }
+    return seen >= 2;
+}
+
+namespace {
+
+bool SameCards(const CardPlaces& a, const CardPlaces& b)
+{
+    CardPlaces x = a;
+    CardPlaces y = b;
+    std::sort(x.begin(), x.end());
+    std::sort(y.begin(), y.end());
+    return x == y;
+}
+
+} // namespace
+
+void CCardLogic::RemoveDuplicatePatterns(PatternResults& results, bool byCards)
+{
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (results[i].kind == 0)
+            continue;
+        for (std::size_t j = i + 1; j < results.size(); ++j) {
+            if (results[j].kind != results[i].kind)
+                continue;
+            if (byCards) {
+                if (SameCards(results[i].cards, results[j].cards)) {
+                    results.erase(results.begin() + static_cast<std::ptrdiff_t>(j));
+                    --j;
+                }
+                continue;
+            }
+            if (results[i].key < results[j].key) {
+                results[i].kind = 0;
+                break;
+            }
+            results[j].kind = 0;
+        }
+    }
+}
+
+void CCardLogic::BuildVariantTables(const CardId* cards, int count, std::vector<CardTableCopy>& tables)
+{
+    if (!cards)
+        return;
+    bool hasAce = false;
+    bool hasJoker = false;
+    for (int i = 0; i < count; ++i) {
+        if (cards[i] == -1)
+            continue;
+        const int face = FaceOf(cards[i]);
+        hasAce = hasAce || face == 14 || face == 1;
+        hasJoker = hasJoker || face == 15 || face == 16;
+    }
+    if (hasAce || !hasJoker)
+        return;
+    CardTableCopy variant;
+    variant.fill(CardEntry {});
+    std::copy_n(
+        m_pCardTable.begin(), std::min<std::size_t>(m_pCardTable.size(), kMaxTableEntries), variant.begin());
+    for (auto& e : variant) {
+        if (e.id >= 0 && e.face == 14) {
+            e.face = 1;
+            e.score = 1;
+            break;
+        }
+    }
+    tables.push_back(variant);
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The transport between a client and the lobby program. Each endpoint is a
+// Unix-domain SOCK_SEQPACKET socket at D/%08x (its id in lower-case hex),
+// where D is $XDG_RUNTIME_DIR/gamelink or /tmp/gamelink-<uid>, a folder of
+// the user's own with mode 0700. One delivery is one datagram
+// {u32 kind = 1; u32 sender; u32 tag; u32 size; size bytes}, answered on the
+// same connection with {u32 kind = 2; i32 result}. A send waits for its
+// answer and meanwhile serves every endpoint of this thread, so two sides
+// sending at once cannot deadlock; it gives up after the guard time.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sys/types.h>
+#include <vector>
+
+class QSocketNotifier;
+
+// Who is at the other end of a connection.
+struct LinkPeer {
+    pid_t pid = 0;
+    uid_t uid = 0;
+};
+
+namespace LobbyLink {
+constexpr std::uint32_t kKindRequest = 1;
+constexpr std::uint32_t kKindAnswer = 2;
+constexpr std::uint32_t kRequestHeadSize = 16;
+// The largest payload a datagram may carry.
+constexpr std::uint32_t kMaxPayload = 65536;
+
+// The endpoint folder, created 0700 when missing. Empty when it cannot be
+// made or belongs to someone else.
+QString Directory();
+QString EndpointPath(std::uint32_t id);
+
+// How long a send waits for its answer (5000 ms unless set).
+int GuardTimeMs();
+void SetGuardTimeMs(int ms);
+
+// Whether a connection to the endpoint succeeds.
+bool IsAlive(std::uint32_t id);
+// The process listening at the endpoint.
+std::optional<LinkPeer> EndpointOwner(std::uint32_t id);
+
+QByteArray EncodeRequest(std::uint32_t sender, std::uint32_t tag, const QByteArray& data);
+} // namespace LobbyLink
+
+class CLinkEndpoint : public QObject {
+    Q_OBJECT
+public:
+    // Handles one delivery and gives the answer's result.
+    using Handler = std::function<std::int32_t(
+        std::uint32_t sender, std::uint32_t tag, const QByteArray& data, const LinkPeer& peer)>;
+
+    explicit CLinkEndpoint(Handler handler, QObject* parent = nullptr);
+    ~CLinkEndpoint() override;
+    CLinkEndpoint(const CLinkEndpoint&) = delete;
+    CLinkEndpoint& operator=(const CLinkEndpoint&) = delete;
+
+    // Starts listening under the given id, or a random non-zero one.
+    bool Listen(std::uint32_t id = 0);
+    // Stops listening and drops the connections; an answer being prepared
+    // still goes out.
+    void Shutdown();
+    bool IsListening() const { return m_listenFd >= 0; }
+    std::uint32_t Id() const { return m_id; }
+
+    // Delivers one datagram from this endpoint and waits for the answer.
+    // False when the target cannot be reached, hangs up or does not answer
+    // within the guard time.
+    bool Send(
+        std::uint32_t target, std::uint32_t tag, const QByteArray& data, std::int32_t* result = nullptr);
+
+    // Serves whatever is pending on every endpoint of this thread, without
+    // waiting; for callers that drive the link without an event loop.
+    static void ServePending();
+
+    struct Connection;
+
+private:
+    friend struct LinkWaiter;
+    void Accept();
+    void ServeOne(const std::shared_ptr<Connection>& conn);
+    void DropConnection(const std::shared_ptr<Connection>& conn);
+    void CollectFds(std::vector<struct pollfd>& fds, std::vector<std::function<void()>>& actions);
+
+    Handler m_handler;
+    std::uint32_t m_id = 0;
+    int m_listenFd = -1;
+    QString m_path;
+    std::unique_ptr<QSocketNotifier> m_listenNotifier;
+    std::vector<std::shared_ptr<Connection>> m_connections;
+};
