@@ -64,6 +64,12 @@ PictureItem* CFaceDraw::GetPictureItem() const
     return m_pStore->GetPicture(m_nPicture);
 }
 
+const QImage* CFaceDraw::GetPictureObject() const
+{
+    const PictureItem* item = GetPictureItem();
+    return item->HasBitmap() ? &item->bitmap : nullptr;
+}
+
 void CFaceDraw::ReadPictureSize()
 {
     const PictureItem* item = GetPictureItem();

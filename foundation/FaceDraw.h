@@ -50,6 +50,8 @@ public:
     void Draw(QPainter& painter, int mode);
 
     PictureItem* GetPictureItem() const; // throws std::out_of_range
+    // The entry's bitmap, null when it has none; throws as GetPictureItem.
+    const QImage* GetPictureObject() const;
     void SetText(const QString& text) { m_strText = text; }
 
     std::uint8_t m_byMirror = 0;

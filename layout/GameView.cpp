@@ -185,6 +185,15 @@ void CGameView::ReleaseElementPicture(LayoutElement* element)
     ElementPictures::ReleaseElementPicture(m_Pictures, m_Layout.Map(), element);
 }
 
+PictureItem* CGameView::ElementPicture(const LayoutElement* element)
+{
+    if (!element || !element->m_bHasPicture || element->m_nPicture < 0
+        || element->m_nPicture >= m_Pictures.Count())
+        return nullptr;
+    PictureItem* item = m_Pictures.GetPicture(element->m_nPicture);
+    return item->kind == PictureItem::Free ? nullptr : item;
+}
+
 void CGameView::StartTicker()
 {
     m_Animation.Ticker().Start();

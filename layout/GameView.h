@@ -84,6 +84,7 @@ public:
     void ClearPictures() override;
     void LoadElementPicture(LayoutElement* element, const QByteArray& password) override;
     void ReleaseElementPicture(LayoutElement* element) override;
+    PictureItem* ElementPicture(const LayoutElement* element) override;
     void StartTicker() override;
     void ShowEditorTitle(const QString& text, COLORREF color) override;
     void ShowSystemMessage(const QString& text) override;

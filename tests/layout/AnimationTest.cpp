@@ -13,7 +13,7 @@ using namespace ViewFixtures;
 
 namespace {
 
-struct ItemSpec {
+struct ItemSetup {
     const char* name;
     int type;
     int speed;
@@ -29,7 +29,7 @@ protected:
         m_view.resize(200, 200);
         m_e = AddPictureElement(m_view, "牌-00", { 0, 50, 10, 60 }, Solid(10, 10, qRgb(1, 2, 3)));
     }
-    AnimationItem* Item(const ItemSpec& s)
+    AnimationItem* Item(const ItemSetup& s)
     {
         AnimationItem* item = m_view.Layout().Animations().AddItem();
         item->SetName(s.name);

@@ -1,0 +1,46 @@
+// The view itself: a resize re-applies the anchors and re-centres the
+// voice button, and the view's paint shows what the painter drew.
+#include "ViewFixtures.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <gtest/gtest.h>
+
+using namespace ViewFixtures;
+
+TEST(GameView, ResizeReappliesAnchorsAndCentresTheVoiceButton)
+{
+    CGameView view;
+    view.resize(200, 100);
+    LayoutElement* e = AddPictureElement(view, "牌-00", { 0, 0, 20, 10 }, Solid(20, 10, qRgb(1, 1, 1)));
+    e->m_fAnchorX = 0.5f;
+    e->m_nBottomOff = 5;
+    LayoutElement* voice = view.Layout().AddElement(nullptr, Gbk::Encode(QStringLiteral("按钮语音-00")));
+    voice->m_rcPos = { 0, 0, 40, 20 };
+    voice->m_nRightOff = 20;
+    voice->m_nCenterY = 0;
+    QPushButton button(&view);
+    button.resize(30, 10);
+    view.SetVoiceButton(&button);
+
+    view.resize(400, 300);
+    QResizeEvent event(QSize(400, 300), QSize(200, 100));
+    QCoreApplication::sendEvent(&view, &event);
+    EXPECT_EQ(e->m_rcPos, (Rect { 190, 290, 210, 300 }));
+    EXPECT_EQ(voice->m_rcPos, (Rect { 360, 140, 400, 160 }));
+    EXPECT_EQ(button.geometry(), QRect(365, 145, 30, 10));
+}
+
+TEST(GameView, FindsAnElementsPictureByName)
+{
+    CGameView view;
+    const QImage picture = Solid(6, 4, qRgb(3, 3, 3));
+    AddPictureElement(view, "牌-03", { 0, 0, 6, 4 }, picture);
+    view.Layout().AddElement(nullptr, "empty");
+    PictureItem* item = view.Layout().FindElementPicture("牌-%02d", 3);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->bitmap.cacheKey(), picture.cacheKey());
+    EXPECT_EQ(view.Layout().FindElementPicture("empty"), nullptr);
+    EXPECT_EQ(view.Layout().FindElementPicture("none"), nullptr);
+}
