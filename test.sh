@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test configuration (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test; then, when clang is there,
-# builds the fuzz targets and gives each a short bounded run.
+# builds the fuzz targets and gives each a short bounded run. Both builds keep
+# line tables only (-g1): sanitizer reports keep file and line, builds stay quick.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -37,7 +38,7 @@ fi
 
 BUILD=build/test
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS="-O1 -g" "${LAUNCHER[@]}" >/dev/null
+  -DCMAKE_CXX_FLAGS="-O1 -g1" "${LAUNCHER[@]}" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"
 
 export QT_QPA_PLATFORM=offscreen
@@ -51,7 +52,7 @@ ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300
 if command -v clang++ >/dev/null 2>&1 && [ -f tests/fuzz/CMakeLists.txt ]; then
   FUZZ=build/fuzz
   cmake -S . -B "$FUZZ" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_FUZZ=ON -DGAME_BUILD_TESTS=OFF \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-O1 -g" "${LAUNCHER[@]}" >/dev/null
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-O1 -g1" "${LAUNCHER[@]}" >/dev/null
   cmake --build "$FUZZ" -j "$JOBS" --target fuzz_all
   SECONDS_EACH=${FUZZ_SECONDS:-20}
   for f in "$FUZZ"/fuzzers/*; do
