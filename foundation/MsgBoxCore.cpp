@@ -189,6 +189,26 @@ bool MsgBoxCore::TakeQueued(MsgBoxItem& item)
     return true;
 }
 
+void MsgBoxCore::StartCountdown(int seconds)
+{
+    if (seconds != 0)
+        m_timers.SetTimer(kCountdownTimer, 1000);
+    else
+        m_timers.KillTimer(kCountdownTimer);
+}
+
+MsgBoxCore::TimerAction MsgBoxCore::OnTimer(unsigned id, MsgBoxItem& queued)
+{
+    if (id == kCountdownTimer)
+        return Tick() ? TimerAction::Close : TimerAction::None;
+    if (id == kQueueTimer) {
+        m_timers.KillTimer(kQueueTimer);
+        if (TakeQueued(queued))
+            return TimerAction::ShowQueued;
+    }
+    return TimerAction::None;
+}
+
 void MsgBoxCore::AfterClose()
 {
     if (!m_arQueue.empty())

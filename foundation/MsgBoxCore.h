@@ -57,6 +57,12 @@ public:
     void DrawContent(QPainter& painter, COLORREF textColour, const Rect& textRect) const;
     // One countdown tick; true when the box must close.
     bool Tick();
+    // Starts the one-second countdown of a show, or stops a previous one.
+    void StartCountdown(int seconds);
+    // What a box does on one of its timers: close at the end of the
+    // countdown, or show the next queued request (given in `queued`).
+    enum class TimerAction { None, Close, ShowQueued };
+    TimerAction OnTimer(unsigned id, MsgBoxItem& queued);
     void Enqueue(const QString& text, const QString& caption, int type, int seconds);
     bool TakeQueued(MsgBoxItem& item);
     // After a close: the next queued request comes up after a pause.

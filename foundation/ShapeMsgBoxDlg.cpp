@@ -60,10 +60,7 @@ int CShapeMsgBoxDlg::ShowModeless(const QString& text, const QString& caption, i
         setGeometry(place->ToQRect());
     else
         CentreWindow();
-    if (seconds != 0)
-        m_box.m_timers.SetTimer(MsgBoxCore::kCountdownTimer, 1000);
-    else
-        m_box.m_timers.KillTimer(MsgBoxCore::kCountdownTimer);
+    m_box.StartCountdown(seconds);
     show();
     update();
     return m_box.m_nResult;
@@ -78,14 +75,16 @@ void CShapeMsgBoxDlg::done(int result)
 
 void CShapeMsgBoxDlg::OnTimer(unsigned id)
 {
-    if (id == MsgBoxCore::kCountdownTimer) {
-        if (m_box.Tick())
-            accept();
-    } else if (id == MsgBoxCore::kQueueTimer) {
-        m_box.m_timers.KillTimer(MsgBoxCore::kQueueTimer);
-        MsgBoxItem item;
-        if (m_box.TakeQueued(item))
-            ShowModeless(item.text, item.caption, item.type, parentWidget(), item.seconds, false, nullptr);
+    MsgBoxItem item;
+    switch (m_box.OnTimer(id, item)) {
+    case MsgBoxCore::TimerAction::Close:
+        accept();
+        break;
+    case MsgBoxCore::TimerAction::ShowQueued:
+        ShowModeless(item.text, item.caption, item.type, parentWidget(), item.seconds, false, nullptr);
+        break;
+    case MsgBoxCore::TimerAction::None:
+        break;
     }
 }
 
