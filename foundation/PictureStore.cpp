@@ -28,6 +28,21 @@ CPictureStore::FailureReporter& Reporter()
 
 } // namespace
 
+namespace {
+
+bool IsOpaque(const QImage& argb)
+{
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 const QImage& PictureItem::Opaque() const
 {
     const QImage& src = Picture();
@@ -46,7 +61,10 @@ const QImage& PictureItem::Keyed(COLORREF key) const
         m_keyedFrom = src.cacheKey();
         QImage keyed = src.convertToFormat(QImage::Format_ARGB32);
         PictureLoader::ApplyColorKey(keyed, key);
-        m_keyed = keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // A picture in which no pixel carries the key (most backgrounds)
+        // stays opaque: drawn as a straight copy instead of a blend.
+        m_keyed = keyed.convertToFormat(
+            IsOpaque(keyed) ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
         m_keyedFor = key;
     }
     return m_keyed;

@@ -33,6 +33,7 @@ CElementPainter::CElementPainter(CLayoutMap& map, CPictureStore& store)
 void CElementPainter::ClearCache()
 {
     m_cache.Clear();
+    m_textCache.clear();
 }
 
 void CElementPainter::Paint(QPainter& target, const Rect& R, bool cull)
@@ -54,12 +55,13 @@ const QImage& CElementPainter::PaintToBuffer(const Rect& R, bool cull)
         if (m_bufferStore.isNull())
             return m_buffer;
     }
+    // The store keeps its paint engine between paints; m_buffer is a view
+    // of its top-left part, so no paint allocates.
+    RenderArea(m_bufferStore, Rect { 0, 0, R.Width(), R.Height() }, R, cull);
     if (m_buffer.width() != R.Width() || m_buffer.height() != R.Height()) {
-        // A view of the top-left part of the store: no allocation per paint.
-        m_buffer = QImage(m_bufferStore.bits(), R.Width(), R.Height(), m_bufferStore.bytesPerLine(),
+        m_buffer = QImage(m_bufferStore.constBits(), R.Width(), R.Height(), m_bufferStore.bytesPerLine(),
             QImage::Format_ARGB32_Premultiplied);
     }
-    RenderArea(m_buffer, R, cull);
     return m_buffer;
 }
 
@@ -69,17 +71,19 @@ void CElementPainter::PaintInto(QImage& target, const Rect& R, bool cull)
         || !(Rect { 0, 0, target.width(), target.height() }.Intersected(R) == R))
         return;
     // The target's own memory under R is the back buffer: no copy at all.
-    QImage area(target.bits() + qsizetype(R.top) * target.bytesPerLine() + qsizetype(R.left) * 4, R.Width(),
-        R.Height(), target.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
-    RenderArea(area, R, cull);
+    RenderArea(target, R, R, cull);
 }
 
-void CElementPainter::RenderArea(QImage& area, const Rect& R, bool cull)
+void CElementPainter::RenderArea(QImage& image, const Rect& area, const Rect& R, bool cull)
 {
+    // Painting the image itself, clipped to the area, keeps one paint
+    // engine per image instead of building one per redrawn rectangle.
+    QPainter p(&image);
+    p.setClipRect(area.ToQRect());
     // The background is an element like any other; black shows only where
     // the layout leaves a hole.
-    area.fill(Qt::black);
-    QPainter p(&area);
+    p.fillRect(area.ToQRect(), Qt::black);
+    p.translate(area.left, area.top);
     m_map.CollectDrawList(m_drawList, R, cull, false, false);
     for (LayoutElement* e : m_drawList) {
         if (m_map.m_bEditing && m_drawSelectionFrame
@@ -243,16 +247,44 @@ void CElementPainter::DrawElementText(QPainter& buffer, const LayoutElement* e, 
 {
     if (!e || e->m_szText[0] == 0 || !e->m_rcPos.Intersects(R) || !m_map.IsDisplayed(e, false))
         return;
-    CFaceDraw s;
-    s.m_nDestX = e->m_rcPos.left - R.left;
-    s.m_nDestY = e->m_rcPos.top - R.top;
-    s.m_nDrawW = e->m_rcPos.Width();
-    s.m_nDrawH = e->m_rcPos.Height();
-    s.m_strFont = e->m_szFont[0] ? Gbk::Decode(e->Font()) : FontText::DefaultText();
-    s.SetText(Gbk::Decode(e->Text()));
-    s.m_nTextAngle = e->m_nTextAngle;
-    s.m_nTextAlign = e->m_byTextAlign;
-    s.Draw(buffer, CFaceDraw::ModeText);
+    const int w = e->m_rcPos.Width();
+    const int h = e->m_rcPos.Height();
+    const QPoint at(e->m_rcPos.left - R.left, e->m_rcPos.top - R.top);
+    auto setup = [&](CFaceDraw& s, QPoint origin) {
+        s.m_nDestX = origin.x();
+        s.m_nDestY = origin.y();
+        s.m_nDrawW = w;
+        s.m_nDrawH = h;
+        s.m_strFont = e->m_szFont[0] ? Gbk::Decode(e->Font()) : FontText::DefaultText();
+        s.SetText(Gbk::Decode(e->Text()));
+        s.m_nTextAngle = e->m_nTextAngle;
+        s.m_nTextAlign = e->m_byTextAlign;
+    };
+    // Laying out a text costs far more than copying it, and texts under a
+    // moving element are repainted on every animation step: an upright
+    // text is drawn once into a clear image of its box (drawing clips it
+    // to the box) and copied from there until it changes.
+    const bool cacheable = e->m_nTextAngle == 0 && w > 0 && h > 0 && qint64(w) * h <= kTextCacheMaxPixels;
+    if (!cacheable) {
+        CFaceDraw s;
+        setup(s, at);
+        s.Draw(buffer, CFaceDraw::ModeText);
+        return;
+    }
+    TextCacheEntry& entry = m_textCache[e->m_nId];
+    if (entry.image.isNull() || entry.image.width() != w || entry.image.height() != h
+        || entry.align != e->m_byTextAlign || entry.text != e->m_szText || entry.font != e->m_szFont) {
+        entry.text = e->Text();
+        entry.font = e->Font();
+        entry.align = e->m_byTextAlign;
+        entry.image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+        entry.image.fill(Qt::transparent);
+        QPainter p(&entry.image);
+        CFaceDraw s;
+        setup(s, QPoint(0, 0));
+        s.Draw(p, CFaceDraw::ModeText);
+    }
+    buffer.drawImage(at, entry.image);
 }
 
 void CElementPainter::DrawElementFrame(QPainter& buffer, const LayoutElement* e, const Rect& R)

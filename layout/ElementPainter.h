@@ -7,7 +7,9 @@
 #include "StretchCache.h"
 
 #include <QImage>
+#include <QByteArray>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 struct LayoutElement;
@@ -35,7 +37,7 @@ public:
     void DrawElementFrame(QPainter& buffer, const LayoutElement* e, const Rect& R);
 
     CStretchCache& Cache() { return m_cache; }
-    // Drops every copy and its picture-store entry.
+    // Drops every copy and its picture-store entry, and the drawn texts.
     void ClearCache();
 
     bool m_bDrawEnabled = true;
@@ -45,7 +47,8 @@ public:
     std::function<void(QPainter&, const LayoutElement&, const Rect& R)> m_drawSelectionFrame;
 
 private:
-    void RenderArea(QImage& area, const Rect& R, bool cull);
+    // Paints R of the view into the area of the image (both the same size).
+    void RenderArea(QImage& image, const Rect& area, const Rect& R, bool cull);
     void SetupClipped(CFaceDraw* s, const LayoutElement* e, const Rect& R) const;
     void SetupWhole(CFaceDraw* s, const LayoutElement* e, const Rect& R) const;
     static void CopyEffects(CFaceDraw* s, const LayoutElement* e);
@@ -59,4 +62,14 @@ private:
     QImage m_bufferStore; // grows to the largest painted size and is reused
     QImage m_buffer; // R's size, over the memory of m_bufferStore
     std::vector<LayoutElement*> m_drawList;
+
+    // An element's text as last drawn into a clear image of its box.
+    struct TextCacheEntry {
+        QByteArray text;
+        QByteArray font;
+        int align = 0;
+        QImage image;
+    };
+    static constexpr qint64 kTextCacheMaxPixels = 512 * 1024;
+    std::unordered_map<int, TextCacheEntry> m_textCache; // by element id
 };

@@ -3,6 +3,7 @@
 #include "ArchivePasswords.h"
 #include "ViewFixtures.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -180,4 +181,81 @@ TEST(ElementPaint, TextWithoutPictureAndEmptyRectangles)
     view.Painter().PaintToBuffer({ 5, 5, 5, 5 }, false);
     view.Layout().RedrawRect({ 0, 0, 10240, 10 }, false);
     EXPECT_EQ(view.Screen(), before);
+}
+
+TEST(ElementPaint, TextsRepaintFromTheirDrawnCopyAndFollowChanges)
+{
+    CGameView view;
+    view.resize(160, 60);
+    LayoutElement* back = AddPictureElement(view, "背景-00", { 0, 0, 160, 60 }, Solid(160, 60, qRgb(0, 90, 40)));
+    back->m_bColorKey = false;
+    LayoutElement* e = view.Layout().AddElement(nullptr, "name");
+    e->m_rcPos = { 10, 10, 150, 50 };
+    e->m_nOrder = 1;
+    e->m_bHidden = false;
+    e->m_byTextAlign = 4; // centred both ways
+    e->SetText(QStringLiteral("玩家 8000"));
+    e->SetFont("-20,0,0,0,700,0,0,0,0,3,2,1,2,Arial,255");
+    view.PaintAll();
+    const QImage full = view.Screen().copy();
+
+    // The same text drawn straight onto the same background.
+    QImage direct = Solid(160, 60, qRgb(0, 90, 40), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&direct);
+        CFaceDraw s;
+        s.m_nDestX = 10;
+        s.m_nDestY = 10;
+        s.m_nDrawW = 140;
+        s.m_nDrawH = 40;
+        s.m_strFont = QStringLiteral("-20,0,0,0,700,0,0,0,0,3,2,1,2,Arial,255");
+        s.SetText(QStringLiteral("玩家 8000"));
+        s.m_nTextAlign = 4;
+        s.Draw(p, CFaceDraw::ModeText);
+    }
+    int inked = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const QRgb a = full.pixel(x, y), b = direct.pixel(x, y);
+            ASSERT_NEAR(qRed(a), qRed(b), 2) << x << "," << y;
+            ASSERT_NEAR(qGreen(a), qGreen(b), 2) << x << "," << y;
+            inked += qRed(a) > 128;
+        }
+    EXPECT_GT(inked, 20);
+
+    // A repaint of part of the text matches the full paint.
+    view.PaintRect({ 40, 15, 90, 45 }, false);
+    EXPECT_EQ(view.Screen(), full);
+
+    // A changed text, colour or box is drawn anew.
+    e->SetText(QStringLiteral("8"));
+    view.PaintAll();
+    EXPECT_NE(view.Screen(), full);
+    e->SetFont("-20,0,0,0,700,0,0,0,0,3,2,1,2,Arial,16711680"); // blue
+    view.PaintAll();
+    bool blue = false, red = false;
+    for (int y = 10; y < 50; ++y)
+        for (int x = 10; x < 150; ++x) {
+            blue = blue || qBlue(view.Screen().pixel(x, y)) > 200;
+            red = red || qRed(view.Screen().pixel(x, y)) > 128;
+        }
+    EXPECT_TRUE(blue);
+    EXPECT_FALSE(red);
+    e->SetText(QString());
+    view.PaintAll();
+    EXPECT_EQ(view.Screen().pixel(80, 30), qRgb(0, 90, 40));
+}
+
+TEST(ElementPaint, KeyedPictureWithoutKeyPixelsDrawsAsAnOpaqueCopy)
+{
+    CGameView view;
+    view.resize(40, 40);
+    AddPictureElement(view, "背景-00", { 0, 0, 40, 40 }, Solid(40, 40, qRgb(255, 0, 255)));
+    LayoutElement* e = AddPictureElement(view, "牌-00", { 0, 0, 20, 20 }, Solid(20, 20, qRgb(10, 20, 30)), 1);
+    view.PaintAll();
+    const PictureItem* item = view.Pictures().GetPicture(e->m_nPicture);
+    EXPECT_EQ(item->Keyed(e->m_crKey).format(), QImage::Format_RGB32);
+    EXPECT_EQ(view.Screen().pixel(5, 5), qRgb(10, 20, 30));
+    // The all-key background is wholly transparent: black shows through.
+    EXPECT_EQ(view.Screen().pixel(30, 30), qRgb(0, 0, 0));
 }
