@@ -301,21 +301,33 @@ LayoutElement* CLayoutMap::FindOverlappingPicture(const LayoutElement* element) 
 void CLayoutMap::CollectDrawList(
     std::vector<LayoutElement*>& out, const Rect& area, bool cull, bool includeHidden, bool includeAll) const
 {
+    // Called for every redrawn rectangle, many times a second while
+    // something animates: the scratch list keeps its memory.
+    std::vector<LayoutElement*>& sorted = m_drawScratch;
+    sorted.clear();
     out.clear();
-    std::vector<LayoutElement*> sorted;
     for (const auto& p : m_Elements) {
-        const LayoutElement* e = p.get();
-        if ((!includeHidden && e->m_bHidden) || e->m_bFree)
+        LayoutElement* e = p.get();
+        if (!e->m_rcPos.Intersects(area) || (!includeHidden && e->m_bHidden) || e->m_bFree)
             continue;
-        if (!(includeAll || m_bEditing || e->m_bHasPicture || e->m_szText[0] || e->m_crFrame != 0xFFFFFFFFu))
-            continue;
-        if (e->m_rcPos.Intersects(area))
-            sorted.push_back(p.get());
+        if (includeAll || m_bEditing || e->m_bHasPicture || e->m_szText[0] || e->m_crFrame != 0xFFFFFFFFu)
+            sorted.push_back(e);
     }
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [](const LayoutElement* a, const LayoutElement* b) { return a->m_nOrder < b->m_nOrder; });
+    const auto before = [](const LayoutElement* a, const LayoutElement* b) { return a->m_nOrder < b->m_nOrder; };
+    if (sorted.size() <= 64) {
+        // Insertion sort: stable, and no temporary buffer for the usual few.
+        for (size_t i = 1; i < sorted.size(); ++i) {
+            LayoutElement* e = sorted[i];
+            size_t j = i;
+            for (; j > 0 && before(e, sorted[j - 1]); --j)
+                sorted[j] = sorted[j - 1];
+            sorted[j] = e;
+        }
+    } else {
+        std::stable_sort(sorted.begin(), sorted.end(), before);
+    }
     if (!cull) {
-        out = std::move(sorted);
+        out.assign(sorted.begin(), sorted.end());
         return;
     }
     // An element stays unless a later one covers its visible part without a

@@ -88,6 +88,7 @@ private:
     std::unordered_map<std::string, int> m_NameIndex;
     QString m_strPath;
     QString m_strBase;
+    mutable std::vector<LayoutElement*> m_drawScratch;
 };
 
 // The part of the name before the first "-"; false when there is none.
