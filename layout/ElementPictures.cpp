@@ -158,6 +158,11 @@ CFaceDraw* SetElementBitmap(CPictureStore& store, LayoutElement* element, const 
     return sprite;
 }
 
+const QImage* GetElementBitmap(const CPictureStore& store, const LayoutElement* element)
+{
+    return element ? store.GetBitmap(element->m_nPicture) : nullptr;
+}
+
 CFaceDraw* EnsureSprite(CPictureStore& store, LayoutElement* element)
 {
     if (!element)

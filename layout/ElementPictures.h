@@ -40,6 +40,10 @@ void AttachPicture(CPictureStore& store, CFaceDraw* sprite, LayoutElement* eleme
 // Registers a caller's picture as the element's picture.
 CFaceDraw* SetElementBitmap(CPictureStore& store, LayoutElement* element, const QImage& bitmap);
 
+// The bitmap of the element's picture; null for a null element, an index
+// outside the store, a free entry or an entry without a bitmap.
+const QImage* GetElementBitmap(const CPictureStore& store, const LayoutElement* element);
+
 // A text-only sprite for an element that has none.
 CFaceDraw* EnsureSprite(CPictureStore& store, LayoutElement* element);
 

@@ -72,6 +72,14 @@ TEST_F(Pictures, FilesAreSharedUnderTheirLowerCasedRelativeKey)
     LayoutElement* missing = Element("pic\\none.bmp");
     EXPECT_EQ(ElementPictures::LoadElementPicture(m_store, missing, nullptr), nullptr);
     EXPECT_FALSE(missing->m_bHasPicture);
+    const QImage* bitmap = ElementPictures::GetElementBitmap(m_store, a);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->size(), QSize(8, 6));
+    EXPECT_EQ(ElementPictures::GetElementBitmap(m_store, missing), nullptr);
+    EXPECT_EQ(ElementPictures::GetElementBitmap(m_store, nullptr), nullptr);
+    missing->m_nPicture = 99;
+    EXPECT_EQ(ElementPictures::GetElementBitmap(m_store, missing), nullptr);
+    missing->m_nPicture = -1;
 
     // Freed only when no other element shows it.
     EXPECT_EQ(ElementPictures::ReleaseElementPicture(m_store, m_map, a), 0);
