@@ -58,7 +58,9 @@ function(game_test name)
     GAME_STAGE_DIR="${GAME_STAGE_DIR}")
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy"
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    # Parameter values print as raw bytes (with addresses): name cases by index.
+    NO_PRETTY_VALUES)
 endfunction()
 
 # game_fuzzer(NAME SOURCES ... DEPS ...): a libFuzzer target, built only in
