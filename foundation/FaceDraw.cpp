@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "ColorEffects.h"
+#include "DrawHelpers.h"
 #include "FontText.h"
 #include "Log.h"
 #include "PictureLoader.h"
@@ -218,14 +219,10 @@ void CFaceDraw::Draw(QPainter& painter, int mode)
 {
     try {
         switch (mode) {
-        case ModeFrame: {
-            painter.save();
-            painter.setPen(QPen(ToQColor(RGB(255, 0, 255)), 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRect(m_nDestX, m_nDestY, m_nDrawW, m_nDrawH).adjusted(0, 0, -1, -1));
-            painter.restore();
+        case ModeFrame:
+            FrameRectColor(
+                &painter, Rect::FromXYWH(m_nDestX, m_nDestY, m_nDrawW, m_nDrawH), RGB(255, 0, 255));
             return;
-        }
         case ModeText:
             DrawText(painter);
             return;
@@ -288,22 +285,8 @@ void CFaceDraw::DrawMasked(QPainter& painter, const PictureItem& item)
 {
     if (!item.HasBitmap() || item.mask.isNull())
         return;
-    // Where the mask is white the target stays; elsewhere the picture shows.
-    QImage part
-        = item.bitmap.copy(m_nSrcX, m_nSrcY, m_nDrawW, m_nDrawH).convertToFormat(QImage::Format_ARGB32);
-    const QImage mask = item.mask.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < part.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
-        const int my = m_nSrcY + y;
-        for (int x = 0; x < part.width(); ++x) {
-            const int mx = m_nSrcX + x;
-            const bool keep = my >= 0 && my < mask.height() && mx >= 0 && mx < mask.width()
-                && (mask.pixel(mx, my) & 0xFFFFFF) == 0xFFFFFF;
-            if (keep)
-                line[x] = 0;
-        }
-    }
-    painter.drawImage(m_nDestX, m_nDestY, part);
+    DrawMaskedBitmap(
+        &painter, item.bitmap, item.mask, m_nDestX, m_nDestY, m_nDrawW, m_nDrawH, m_nSrcX, m_nSrcY);
 }
 
 void CFaceDraw::DrawEffects(QPainter& painter, const PictureItem& item, bool keyed)
@@ -328,13 +311,15 @@ void CFaceDraw::DrawEffects(QPainter& painter, const PictureItem& item, bool key
         return;
     }
     const QImage& part = EffectPart(item, src, keyed, false);
+    if (part.isNull())
+        return;
     painter.save();
     // A bitmap is composed inside its own area; the rotation cannot leave it.
     if (bitmapPath)
         painter.setClipRect(dest, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_nRotate != 0);
     ApplyRotation(painter, m_nDestX + w / 2, m_nDestY + h / 2, m_nRotate);
-    painter.drawImage(dest.topLeft(), part);
+    painter.drawImage(dest.topLeft() + m_effectOffset, part);
     painter.restore();
 }
 
@@ -346,13 +331,28 @@ const QImage& CFaceDraw::EffectPart(
         m_fSaturation, m_fHue, skipNeutralSteps };
     if (!m_effectPart.isNull() && key == m_effectKey)
         return m_effectPart;
-    QImage part = picture.copy(src).convertToFormat(QImage::Format_ARGB32);
+    // Only the part of the source area that lies on the picture is made; the
+    // rest stays transparent, as in a fresh ARGB bitmap. This also keeps a
+    // source area claimed far beyond the picture from allocating its size.
+    const QRect onPicture = src.intersected(picture.rect());
+    m_effectOffset = onPicture.topLeft() - src.topLeft();
+    m_effectKey = key;
+    if (onPicture.isEmpty()) {
+        m_effectPart = QImage();
+        return m_effectPart;
+    }
+    QImage part = picture.copy(onPicture).convertToFormat(QImage::Format_ARGB32);
+    if (part.isNull()) {
+        if (item.kind != PictureItem::Image)
+            WriteLog("CFaceDraw::DrawPlusBitmap CreateCompatibleBitmap error");
+        m_effectPart = QImage();
+        return m_effectPart;
+    }
     if (keyed)
         PictureLoader::ApplyColorKey(part, m_crKey);
     ColorEffects::Apply(
         part, ColorEffects::ElementMatrix(m_fAlpha, m_fScale, m_fSaturation, m_fHue, skipNeutralSteps));
     m_effectPart = part.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    m_effectKey = key;
     return m_effectPart;
 }
 
@@ -361,8 +361,15 @@ void CFaceDraw::DrawScaled(QPainter& painter, const PictureItem& item, bool keye
     const QImage& picture = item.Picture();
     if (picture.isNull() || m_nDrawW <= 0 || m_nDrawH <= 0 || m_nSrcW <= 0 || m_nSrcH <= 0)
         return;
-    const int sw = int(m_nSrcW * m_fZoom);
-    const int sh = int(m_nSrcH * m_fZoom);
+    // The zoomed size, truncated; a zoom that makes it absurd draws nothing
+    // (the product may not even fit an int).
+    const double zoomedW = double(m_nSrcW) * double(m_fZoom);
+    const double zoomedH = double(m_nSrcH) * double(m_fZoom);
+    constexpr double kMaxZoomed = double(1 << 30);
+    if (!(zoomedW < kMaxZoomed && zoomedH < kMaxZoomed))
+        return;
+    const int sw = int(zoomedW);
+    const int sh = int(zoomedH);
     if (sw <= 0 || sh <= 0)
         return;
     const int x = (m_nDrawW - sw) / 2;
@@ -378,8 +385,14 @@ void CFaceDraw::DrawScaled(QPainter& painter, const PictureItem& item, bool keye
     ApplyRotation(painter, target.left() + sw / 2, target.top() + sh / 2, m_nRotate);
     if (neutral) {
         painter.drawImage(target, keyed ? item.Keyed(m_crKey) : item.Opaque(), src);
-    } else {
-        painter.drawImage(target, EffectPart(item, src, keyed, true));
+    } else if (const QImage& part = EffectPart(item, src, keyed, true); !part.isNull()) {
+        // The part covers only what lies on the picture: place it where that
+        // piece of the source area lands in the target.
+        const double fx = double(sw) / m_nSrcW;
+        const double fy = double(sh) / m_nSrcH;
+        painter.drawImage(QRectF(target.left() + m_effectOffset.x() * fx,
+                              target.top() + m_effectOffset.y() * fy, part.width() * fx, part.height() * fy),
+            part);
     }
     painter.restore();
 }

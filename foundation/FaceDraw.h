@@ -112,6 +112,7 @@ private:
     };
     EffectKey m_effectKey;
     QImage m_effectPart;
+    QPoint m_effectOffset; // where the part starts inside the source area
 
     void DrawPlain(QPainter& painter, const PictureItem& item);
     void DrawMasked(QPainter& painter, const PictureItem& item);

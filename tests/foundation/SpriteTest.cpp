@@ -211,3 +211,138 @@ TEST(PictureStore, SharedPicturesAndFreeing)
     EXPECT_EQ(store.GetBitmap(h), nullptr);
     EXPECT_THROW(store.GetPicture(store.Count()), std::out_of_range);
 }
+
+TEST(Sprite, MaskedModeReadsTheMaskFromItsCorner)
+{
+    // Masked drawing takes the mask from its own (0, 0), whatever the source
+    // origin; a draw size of 0 means the picture's own.
+    CPictureStore store;
+    QImage pic(4, 1, QImage::Format_RGB32);
+    for (int x = 0; x < 4; ++x)
+        pic.setPixel(x, 0, qRgb(10 * x + 10, 0, 0));
+    QImage mask(4, 1, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    mask.setPixel(0, 0, qRgb(0, 0, 0));
+    mask.setPixel(3, 0, qRgb(0, 0, 0));
+    CFaceDraw* s = store.GetOrCreateSprite(3, CFaceDraw::KindBmp);
+    s->m_nPicture = store.AddBitmap(pic, nullptr, PictureItem::Bitmap, mask);
+
+    struct Case {
+        int srcX, drawW;
+        std::vector<QRgb> expected;
+    } cases[] = {
+        { 2, 2, { qRgb(30, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0) } },
+        { 0, 0, { qRgb(10, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(40, 0, 0) } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.srcX);
+        s->m_nSrcX = c.srcX;
+        s->m_nDrawW = c.drawW;
+        s->m_nDrawH = c.drawW;
+        QImage canvas = Canvas(4, 1);
+        {
+            QPainter p(&canvas);
+            s->Draw(p, CFaceDraw::ModeMasked);
+        }
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(canvas.pixel(x, 0), c.expected[size_t(x)]) << x;
+    }
+}
+
+TEST(Sprite, FrameIsExactMagentaPixelsAndNothingWhenEmpty)
+{
+    struct Case {
+        int w, h;
+        bool drawn;
+    } cases[] = { { 5, 4, true }, { 1, 1, true }, { 0, 4, false }, { 5, 0, false }, { -3, 4, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        QImage canvas = Canvas(12, 12);
+        CFaceDraw s;
+        s.m_nDestX = 2;
+        s.m_nDestY = 3;
+        s.m_nDrawW = c.w;
+        s.m_nDrawH = c.h;
+        {
+            QPainter p(&canvas);
+            p.setRenderHint(QPainter::Antialiasing); // the frame must stay one crisp pixel
+            s.Draw(p, CFaceDraw::ModeFrame);
+        }
+        int framed = 0;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const QRgb px = canvas.pixel(x, y);
+                if (px == qRgb(255, 0, 255))
+                    ++framed;
+                else
+                    EXPECT_EQ(px, qRgb(0, 0, 0)) << x << "," << y;
+            }
+        if (c.drawn) {
+            EXPECT_EQ(canvas.pixel(2, 3), qRgb(255, 0, 255));
+            EXPECT_EQ(canvas.pixel(2 + c.w - 1, 3 + c.h - 1), qRgb(255, 0, 255));
+            EXPECT_EQ(framed, c.w * c.h - std::max(0, c.w - 2) * std::max(0, c.h - 2));
+        } else {
+            EXPECT_EQ(framed, 0);
+        }
+    }
+}
+
+TEST(Sprite, EffectsLeaveTheSourceBeyondThePictureTransparent)
+{
+    // A 4 x 4 picture drawn through an 8 x 4 source area at half opacity:
+    // the half that lies beyond the picture adds nothing to the white below.
+    CPictureStore store;
+    QImage pic(4, 4, QImage::Format_RGB32);
+    pic.fill(qRgb(0, 200, 0));
+    for (int kind : { int(PictureItem::Bitmap), int(PictureItem::Image) }) {
+        const int index = kind == PictureItem::Bitmap ? store.AddBitmap(pic, nullptr, kind)
+                                                      : store.AddImage(pic, nullptr, kind);
+        for (int mode : { int(CFaceDraw::ModeEffects), int(CFaceDraw::ModeScaled) }) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " mode " << mode);
+            CFaceDraw* s = store.GetOrCreateSprite(10 * kind + mode, kind == 0 ? 1 : 4);
+            s->m_nPicture = index;
+            s->m_nSrcW = s->m_nDrawW = 8;
+            s->m_nSrcH = s->m_nDrawH = 4;
+            s->m_fAlpha = 0.5f;
+            QImage canvas(8, 4, QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(Qt::white);
+            {
+                QPainter p(&canvas);
+                s->Draw(p, mode);
+            }
+            EXPECT_NEAR(qRed(canvas.pixel(1, 1)), 128, 2);
+            EXPECT_NEAR(qGreen(canvas.pixel(1, 1)), 228, 2);
+            EXPECT_EQ(canvas.pixel(6, 1), qRgb(255, 255, 255));
+        }
+    }
+}
+
+TEST(Sprite, AbsurdScaledSizesDrawNothing)
+{
+    // Source areas and zooms from a damaged layout must neither allocate
+    // their claimed size nor overflow; the picture simply lands off canvas.
+    CPictureStore store;
+    QImage pic(4, 4, QImage::Format_RGB32);
+    pic.fill(qRgb(0, 200, 0));
+    CFaceDraw* s = store.GetOrCreateSprite(1, CFaceDraw::KindBmp);
+    s->m_nPicture = store.AddBitmap(pic, nullptr, PictureItem::Bitmap);
+    struct Case {
+        int srcW, srcH;
+        float zoom;
+    } cases[] = { { 16384, 1 << 28, 1.0f }, { 8, 4, 1e30f }, { 1 << 28, 1 << 28, 3e9f } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.srcW);
+        s->m_nSrcW = c.srcW;
+        s->m_nSrcH = c.srcH;
+        s->m_nDrawW = 8;
+        s->m_nDrawH = 4;
+        s->m_fZoom = c.zoom;
+        s->m_fAlpha = 0.5f;
+        QImage canvas = Canvas(8, 4);
+        {
+            QPainter p(&canvas);
+            s->Draw(p, CFaceDraw::ModeScaled);
+        }
+        EXPECT_EQ(canvas, Canvas(8, 4));
+    }
+}
