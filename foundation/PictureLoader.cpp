@@ -32,17 +32,18 @@ QImage LoadImageFile(const QString& diskPath)
 
 qint64 ParseHexColor(const QByteArray& text)
 {
-    qint64 value = 0;
-    qint64 factor = 1;
+    // Colours are 32-bit values: a longer text wraps rather than overflows.
+    quint32 value = 0;
+    quint32 factor = 1;
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
         const char c = text[i];
-        int digit;
+        quint32 digit;
         if (c >= '0' && c <= '9')
-            digit = c - '0';
+            digit = quint32(c - '0');
         else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
+            digit = quint32(c - 'a' + 10);
         else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
+            digit = quint32(c - 'A' + 10);
         else
             return -1;
         value += digit * factor;
@@ -57,13 +58,15 @@ bool ApplyColorKey(QImage& image, COLORREF key)
         return false;
     if (image.format() != QImage::Format_ARGB32)
         image.convertTo(QImage::Format_ARGB32);
-    // The key is a COLORREF (0x00BBGGRR); the pixels are 0xAARRGGBB.
+    // The key is a COLORREF (0x00BBGGRR); the pixels are 0xAARRGGBB. A keyed
+    // pixel takes the COLORREF value itself: its alpha byte is 0.
     const QRgb opaqueKey = qRgba(GetRValue(key), GetGValue(key), GetBValue(key), 255);
+    const QRgb transparent = QRgb(key & 0x00FFFFFF);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             if (line[x] == opaqueKey)
-                line[x] = 0;
+                line[x] = transparent;
         }
     }
     return true;

@@ -6,9 +6,9 @@
 #include "Log.h"
 #include "PictureLoader.h"
 #include "ResourceLoader.h"
+#include "SystemMessageBox.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <stdexcept>
 
 namespace {
@@ -19,7 +19,7 @@ CPictureStore::FailureReporter& Reporter()
 {
     static CPictureStore::FailureReporter reporter = [](const QString& text) {
         if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QMessageBox::warning(nullptr, QString(), text);
+            SystemMessageBox(nullptr, text, QString(), MB_OK);
         else
             WriteLog("%s", text.toUtf8().constData());
     };

@@ -5,6 +5,7 @@
 #include "PictureFixtures.h"
 #include "PictureLoader.h"
 #include "PictureStore.h"
+#include "SystemMessageBox.h"
 #include "ZipArchive.h"
 
 #include <QTemporaryDir>
@@ -202,7 +203,7 @@ TEST(PictureLoader, ColorKeyUsesColorrefByteOrder)
     img.setPixel(2, 0, qRgb(255, 0, 255));
     QImage keyRed = img;
     ASSERT_TRUE(PictureLoader::ApplyColorKey(keyRed, RGB(255, 0, 0))); // COLORREF 0x0000FF
-    EXPECT_EQ(qAlpha(keyRed.pixel(0, 0)), 0);
+    EXPECT_EQ(keyRed.pixel(0, 0), QRgb(0x000000FF)); // the COLORREF value itself: alpha 0
     EXPECT_EQ(keyRed.pixel(1, 0), qRgb(0, 0, 255));
     QImage keyMagenta = img;
     PictureLoader::ApplyColorKey(keyMagenta, RGB(255, 0, 255));
@@ -212,7 +213,8 @@ TEST(PictureLoader, ColorKeyUsesColorrefByteOrder)
     struct {
         const char* text;
         qint64 value;
-    } hex[] = { { "ff00ff", 0xFF00FF }, { "FFa0", 0xFFA0 }, { "", 0 }, { "fg", -1 } };
+    } hex[] = { { "ff00ff", 0xFF00FF }, { "FFa0", 0xFFA0 }, { "", 0 }, { "fg", -1 },
+        { "ffffffff", 0xFFFFFFFF }, { "1ffffffff", 0xFFFFFFFF }, { "ffffffffffffffffffffff", 0xFFFFFFFF } };
     for (const auto& h : hex)
         EXPECT_EQ(PictureLoader::ParseHexColor(h.text), h.value) << h.text;
 
@@ -223,4 +225,36 @@ TEST(PictureLoader, ColorKeyUsesColorrefByteOrder)
         { "a.tga", 0 } };
     for (const auto& k : kinds)
         EXPECT_EQ(PictureLoader::KindOfPath(k.path), k.kind) << k.path;
+}
+
+TEST(PictureStore, UndecodableFilesAreReportedInThePlainMessageBox)
+{
+    // A picture that does not decode shows "载入失败：" and the lower-cased
+    // path in the system's message box with an OK button; a BMP that does not
+    // decode still gets its entry (without bitmap) and reports nothing.
+    QTemporaryDir dir;
+    const QString png = dir.filePath("Bad.PNG");
+    const QString bmp = dir.filePath("bad.bmp");
+    ASSERT_TRUE(WriteFile(png, "not a picture"));
+    ASSERT_TRUE(WriteFile(bmp, "not a picture"));
+    struct Shown {
+        QString text, caption;
+        int type;
+    };
+    std::vector<Shown> shown;
+    SystemMessageBoxHook::SetHandler([&](QWidget*, const QString& text, const QString& caption, int type) {
+        shown.push_back({ text, caption, type });
+        return IDOK;
+    });
+    CPictureStore store;
+    EXPECT_EQ(store.LoadFilePicture(png, ".\\bad.png", 4), -1);
+    const int entry = store.LoadFilePicture(bmp, ".\\bad.bmp", 1);
+    SystemMessageBoxHook::SetHandler(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("载入失败：") + png.toLower());
+    EXPECT_EQ(shown[0].caption, QString());
+    EXPECT_EQ(shown[0].type, MB_OK);
+    ASSERT_GE(entry, 0);
+    EXPECT_EQ(store.GetBitmap(entry), nullptr);
+    EXPECT_EQ(store.IndexOfName(".\\bad.bmp"), entry);
 }
