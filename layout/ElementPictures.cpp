@@ -118,6 +118,8 @@ CFaceDraw* LoadElementPicture(
             const int index = store.LoadArchivePicture(disk, pw, entry, text);
             if (index >= 0)
                 AttachPicture(store, sprite, element, index);
+            else
+                sprite = nullptr; // the sprite stays, without a picture
         }
     } else if (element->m_szDll[0] != 0 && element->m_nResId != 0) {
         sprite = store.GetOrCreateSprite(element->m_nId, CFaceDraw::KindOther);
@@ -136,7 +138,7 @@ CFaceDraw* LoadElementPicture(
                 sprite = store.GetOrCreateSprite(element->m_nId, kind);
             const int index = store.LoadFilePicture(disk, key, kind);
             if (index >= 0) {
-                element->SetPicture(key.left(47));
+                element->SetPicture(key); // cut to the field on a character boundary
                 AttachPicture(store, sprite, element, index);
             }
         }

@@ -2,6 +2,7 @@
 // lower-cased relative key, archives (".zip" is case-sensitive), picture
 // rectangles, and releasing a picture that other elements still show.
 #include "ArchivePasswords.h"
+#include "GbkCodec.h"
 #include "LayoutMap.h"
 #include "PictureLoader.h"
 #include "PictureStore.h"
@@ -95,14 +96,17 @@ TEST_F(Pictures, ArchiveTextsAndTheirEntries)
     struct Case {
         const char* text;
         int width; // 0: no picture
+        bool sprite; // a sprite comes back
     } cases[] = {
-        { "pic\\set.zipB.BMP", 3 }, { "pic\\set.zip", 5 }, // no entry: the last one
-        { "pic\\set.zipmissing.bmp", 0 }, { "pic\\UPPER.ZIP", 0 }, // no ".zip": a file, which does not decode
+        { "pic\\set.zipB.BMP", 3, true }, { "pic\\set.zip", 5, true }, // no entry: the last one
+        { "pic\\set.zipmissing.bmp", 0, false }, // the sprite stays, but the load gives none
+        { "pic\\none.zipa.bmp", 0, false }, // no archive: no sprite at all
+        { "pic\\UPPER.ZIP", 0, true }, // no ".zip": a file, which does not decode
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         LayoutElement* e = Element(c.text);
-        ElementPictures::LoadElementPicture(m_store, e, nullptr);
+        EXPECT_EQ(ElementPictures::LoadElementPicture(m_store, e, nullptr) != nullptr, c.sprite);
         EXPECT_EQ(e->m_bHasPicture, c.width != 0);
         if (c.width)
             EXPECT_EQ(e->m_rcPic.Width(), c.width);
@@ -128,6 +132,27 @@ TEST_F(Pictures, ReloadFlagsTheStretchedCopyForARebuild)
     ASSERT_TRUE(cache.Get(e->m_nOd, &entry));
     EXPECT_TRUE(entry.m_bStale);
     EXPECT_EQ(entry.m_rcSource, (Rect { 0, 0, 8, 6 }));
+
+    // An archive entry that does not load produces no sprite: the copy stays.
+    LayoutElement* broken = Element("pic\\set.zipmissing.bmp");
+    broken->m_bTile = true;
+    cache.Create(broken->m_nOd, { 0, 0, 1, 1 });
+    ElementPictures::LoadElementPicture(m_store, broken, nullptr, &cache);
+    ASSERT_TRUE(cache.Get(broken->m_nOd, &entry));
+    EXPECT_FALSE(entry.m_bStale);
+    EXPECT_EQ(entry.m_rcSource, (Rect { 0, 0, 1, 1 }));
+}
+
+TEST_F(Pictures, KeyWrittenBackIsCutOnACharacterBoundary)
+{
+    // The key (".\\" and the text) is longer than the picture field and a
+    // two-byte character straddles its last byte: the character goes whole.
+    // (No extension: the picture is recognised by its content.)
+    const QString name = QString(44, QLatin1Char('a')) + QStringLiteral("中");
+    ASSERT_TRUE(Solid(2, 2, qRgb(1, 1, 1)).save(m_dir.filePath(name), "BMP"));
+    LayoutElement* e = Element(Gbk::Encode(name));
+    ASSERT_NE(ElementPictures::LoadElementPicture(m_store, e, nullptr), nullptr);
+    EXPECT_EQ(e->Picture(), ".\\" + QByteArray(44, 'a'));
 }
 
 TEST_F(Pictures, ResourceBundleBitmapsById)
