@@ -1,5 +1,6 @@
 #include "ArchivePasswords.h"
 
+#include "GbkCodec.h"
 #include "IniFile.h"
 
 #include <QCoreApplication>
@@ -39,12 +40,12 @@ const Values& Current()
         const QString file = ConfigFile();
         Values v;
         const CIniFile ini(file);
-        v.password = ini.GetString(QStringLiteral("Archive"), QStringLiteral("Password"),
-                            QString::fromLatin1(kDefaultPassword))
-                         .toLatin1();
-        v.showPassword = ini.GetString(QStringLiteral("Archive"), QStringLiteral("ShowPassword"),
-                                QString::fromLatin1(kDefaultShowPassword))
-                             .toLatin1();
+        // The archives take the password's bytes as the settings file holds
+        // them (GBK), not a Latin-1 rendering of them.
+        v.password = Gbk::Encode(ini.GetString(
+            QStringLiteral("Archive"), QStringLiteral("Password"), QString::fromLatin1(kDefaultPassword)));
+        v.showPassword = Gbk::Encode(ini.GetString(QStringLiteral("Archive"), QStringLiteral("ShowPassword"),
+            QString::fromLatin1(kDefaultShowPassword)));
         g_values = v;
     }
     return *g_values;

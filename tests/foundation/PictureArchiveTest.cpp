@@ -2,6 +2,7 @@
 // from the settings, and damaged input that must give no picture.
 #include "ArchivePasswords.h"
 #include "Dib16.h"
+#include "GbkCodec.h"
 #include "PictureFixtures.h"
 #include "PictureLoader.h"
 #include "PictureStore.h"
@@ -114,6 +115,14 @@ TEST(ArchivePasswords, ComeFromClientConfigWithDefaults)
     ArchivePasswords::SetConfigFile(ini);
     EXPECT_EQ(ArchivePasswords::Default(), "abc123");
     EXPECT_EQ(ArchivePasswords::Show(), "vex357&*^?64708952674833k");
+
+    // The settings file is GBK: a password typed with Chinese characters
+    // reaches the archive as those bytes.
+    const QByteArray chinese = Gbk::Encode(QStringLiteral("密码7"));
+    ASSERT_TRUE(WriteFile(ini, "[Archive]\r\nShowPassword=" + chinese + "\r\n"));
+    ArchivePasswords::SetConfigFile(ini);
+    EXPECT_EQ(ArchivePasswords::Show(), chinese);
+    EXPECT_EQ(ArchivePasswords::Default(), "qmvrtpezhyunbcw407");
     ArchivePasswords::SetConfigFile(QString());
 }
 
