@@ -9,15 +9,7 @@ namespace ColorEffects {
 
 Matrix ElementMatrix(float alpha, float brightness, float saturation, float hue, bool skipNeutralSteps)
 {
-    CColorMatrix cm;
-    cm.SetIdentity();
-    cm.ApplyOpacity(alpha, 0);
-    if (!(skipNeutralSteps && brightness == 1.0f))
-        cm.ApplyScale(brightness, brightness, brightness, 1.0f, 0);
-    if (!(skipNeutralSteps && saturation == 1.0f))
-        cm.ApplySaturation(saturation, 1);
-    if (hue != 0.0f)
-        cm.ApplyHueRotation(hue);
+    const CColorMatrix cm = CColorMatrix::ForEffects(alpha, brightness, saturation, hue, skipNeutralSteps);
     Matrix m;
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c)

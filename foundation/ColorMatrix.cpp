@@ -163,12 +163,14 @@ int CColorMatrix::ApplyHueRotation(float degrees)
     return Multiply(&thePostHue, Append);
 }
 
-CColorMatrix CColorMatrix::ForEffects(float alpha, float scale, float saturation, float hue)
+CColorMatrix CColorMatrix::ForEffects(float alpha, float scale, float saturation, float hue, bool skipNeutralSteps)
 {
     CColorMatrix c;
     c.ApplyOpacity(alpha, Prepend);
-    c.ApplyScale(scale, scale, scale, 1.0f, Prepend);
-    c.ApplySaturation(saturation, Append);
+    if (!(skipNeutralSteps && scale == 1.0f))
+        c.ApplyScale(scale, scale, scale, 1.0f, Prepend);
+    if (!(skipNeutralSteps && saturation == 1.0f))
+        c.ApplySaturation(saturation, Append);
     if (hue != 0.0f)
         c.ApplyHueRotation(hue);
     return c;

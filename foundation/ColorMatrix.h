@@ -33,8 +33,10 @@ public:
     static const CColorMatrix& PostHue();
 
     // The matrix of an element's effects: diag(f, f, f, alpha, 1) x
-    // saturation x hue rotation (when hue is not 0).
-    static CColorMatrix ForEffects(float alpha, float scale, float saturation, float hue);
+    // saturation x hue rotation (when hue is not 0). skipNeutralSteps leaves
+    // out a scale or saturation step of exactly 1.
+    static CColorMatrix ForEffects(
+        float alpha, float scale, float saturation, float hue, bool skipNeutralSteps = false);
 
     float m[5][5];
 };
