@@ -148,16 +148,20 @@ bool CElementPainter::DrawCopied(QPainter& buffer, LayoutElement* e, const Rect&
         }
         return false;
     }
-    const int w = e->m_rcPos.Width();
-    const int h = e->m_rcPos.Height();
-    if (!entry->m_bStale && entry->m_nWidth == w && entry->m_nHeight == h) {
+    // A fresh tiled copy is drawn as it is; a stretched one goes on to its
+    // mirror or effects.
+    auto drawFresh = [&] {
         if (tile || e->m_bTile) {
             s->ResetEffects();
             s->Draw(buffer, CFaceDraw::ModePlain);
             return false;
         }
         return true;
-    }
+    };
+    const int w = e->m_rcPos.Width();
+    const int h = e->m_rcPos.Height();
+    if (!entry->m_bStale && entry->m_nWidth == w && entry->m_nHeight == h)
+        return drawFresh();
     entry->m_bStale = false;
     entry->m_nWidth = w;
     entry->m_nHeight = h;
@@ -182,9 +186,10 @@ bool CElementPainter::DrawCopied(QPainter& buffer, LayoutElement* e, const Rect&
     }
     e->m_rcPic = { 0, 0, copy.width(), copy.height() };
     SetupClipped(s, e, R);
-    s->ResetEffects();
-    s->Draw(buffer, CFaceDraw::ModePlain);
-    return false;
+    // A new copy is drawn as any fresh one: drawn plainly at once, a
+    // mirrored copy would take the painted rectangle's axis and a copy with
+    // effects would show without them until its area is painted again.
+    return drawFresh();
 }
 
 void CElementPainter::DrawElement(QPainter& buffer, LayoutElement* e, const Rect& R)

@@ -6,8 +6,8 @@
 #include "Geometry.h"
 #include "StretchCache.h"
 
-#include <QImage>
 #include <QByteArray>
+#include <QImage>
 #include <functional>
 #include <unordered_map>
 #include <vector>

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ViewFixtures;
@@ -187,7 +188,8 @@ TEST(ElementPaint, TextsRepaintFromTheirDrawnCopyAndFollowChanges)
 {
     CGameView view;
     view.resize(160, 60);
-    LayoutElement* back = AddPictureElement(view, "背景-00", { 0, 0, 160, 60 }, Solid(160, 60, qRgb(0, 90, 40)));
+    LayoutElement* back
+        = AddPictureElement(view, "背景-00", { 0, 0, 160, 60 }, Solid(160, 60, qRgb(0, 90, 40)));
     back->m_bColorKey = false;
     LayoutElement* e = view.Layout().AddElement(nullptr, "name");
     e->m_rcPos = { 10, 10, 150, 50 };
@@ -258,4 +260,122 @@ TEST(ElementPaint, KeyedPictureWithoutKeyPixelsDrawsAsAnOpaqueCopy)
     EXPECT_EQ(view.Screen().pixel(5, 5), qRgb(10, 20, 30));
     // The all-key background is wholly transparent: black shows through.
     EXPECT_EQ(view.Screen().pixel(30, 30), qRgb(0, 0, 0));
+}
+
+namespace {
+
+// A picture whose pixels all differ, so that a wrong source offset shows.
+QImage Gradient(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(20 + x * 9, 20 + y * 9, 128));
+    return img;
+}
+
+} // namespace
+
+TEST(ElementPaint, EveryDrawingPathPaintsTheSamePixelsInPieces)
+{
+    // A redraw of part of the view must show exactly what a full paint
+    // shows there, whichever way the element is drawn.
+    struct Case {
+        const char* path;
+        Rect pos;
+        std::function<void(LayoutElement*)> set;
+    } cases[] = {
+        { "plain", { 10, 10, 30, 30 }, [](LayoutElement*) {} },
+        { "opacity, clipped", { 10, 10, 30, 30 }, [](LayoutElement* e) { e->m_fAlpha = 0.5f; } },
+        { "zoom, whole", { 10, 10, 30, 30 }, [](LayoutElement* e) { e->m_fZoom = 1.2f; } },
+        { "rotation, whole", { 10, 10, 30, 30 }, [](LayoutElement* e) { e->m_nRotate = 30; } },
+        { "larger, centred", { 5, 5, 45, 35 }, [](LayoutElement*) {} },
+        { "larger, hue", { 5, 5, 45, 35 }, [](LayoutElement* e) { e->m_nHue = 40; } },
+        { "smaller, opacity", { 10, 10, 22, 26 }, [](LayoutElement* e) { e->m_fAlpha = 0.7f; } },
+        { "mirrored", { 10, 10, 30, 30 }, [](LayoutElement* e) { e->m_byMirror = 1; } },
+        { "flipped", { 10, 10, 30, 30 }, [](LayoutElement* e) { e->m_byMirror = 2; } },
+        { "stretched", { 5, 5, 45, 35 }, [](LayoutElement* e) { e->m_bStretch = true; } },
+        { "stretched, mirrored", { 5, 5, 45, 35 },
+            [](LayoutElement* e) {
+                e->m_bStretch = true;
+                e->m_byMirror = 1;
+            } },
+        { "stretched, opacity", { 5, 5, 45, 35 },
+            [](LayoutElement* e) {
+                e->m_bStretch = true;
+                e->m_fAlpha = 0.5f;
+            } },
+        { "tiled part", { 5, 5, 45, 35 },
+            [](LayoutElement* e) {
+                e->m_bTile = true;
+                e->m_rcPic = { 3, 4, 11, 10 };
+            } },
+        { "plain-draw flag", { 5, 5, 45, 35 }, [](LayoutElement* e) { e->m_bPlainDraw = true; } },
+    };
+    const Rect pieces[] = { { 0, 0, 17, 23 }, { 17, 0, 50, 23 }, { 0, 23, 17, 40 }, { 17, 23, 50, 40 },
+        { 12, 0, 13, 40 }, { 0, 19, 50, 20 }, { 29, 29, 31, 31 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        // One view painted whole, one only in pieces (its first piece makes
+        // any cached copy).
+        CGameView whole, pieced;
+        for (CGameView* view : { &whole, &pieced }) {
+            view->resize(50, 40);
+            LayoutElement* e = AddPictureElement(*view, "牌-00", c.pos, Gradient(20, 20));
+            e->m_bColorKey = false;
+            c.set(e);
+        }
+        const QImage full = whole.Painter().PaintToBuffer({ 0, 0, 50, 40 }, false).copy();
+        bool drawn = false; // the element drew something of its own
+        for (int y = c.pos.top; y < c.pos.bottom; ++y)
+            for (int x = c.pos.left; x < c.pos.right; ++x)
+                drawn = drawn || full.pixel(x, y) != qRgb(0, 0, 0);
+        EXPECT_TRUE(drawn);
+        for (const Rect& r : pieces) {
+            const QImage part = pieced.Painter().PaintToBuffer(r, false).copy();
+            ASSERT_EQ(part.size(), r.ToQRect().size());
+            // Smooth transforms may round a channel differently by one.
+            int wrong = 0;
+            for (int y = 0; y < r.Height(); ++y)
+                for (int x = 0; x < r.Width(); ++x) {
+                    const QRgb a = part.pixel(x, y), b = full.pixel(r.left + x, r.top + y);
+                    wrong += std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1
+                        || std::abs(qBlue(a) - qBlue(b)) > 1;
+                }
+            EXPECT_EQ(wrong, 0) << r.left << "," << r.top << " " << r.Width() << "x" << r.Height();
+        }
+    }
+}
+
+TEST_F(FixtureLayout, ReloadedTiledPictureIsTiledWhole)
+{
+    const QDir dir(m_dir.path());
+    QImage first = Solid(8, 8, qRgb(0, 0, 255));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            first.setPixel(x, y, qRgb(255, 0, 0));
+    ASSERT_TRUE(first.save(dir.filePath("first.bmp"), "BMP"));
+    QImage second = Solid(8, 8, qRgb(0, 255, 0));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 4; x < 8; ++x)
+            second.setPixel(x, y, qRgb(255, 255, 0));
+    ASSERT_TRUE(second.save(dir.filePath("second.bmp"), "BMP"));
+
+    CGameView view;
+    view.resize(16, 16);
+    LayoutElement* e = view.Layout().AddElement(nullptr, "tiles");
+    e->m_rcPos = { 0, 0, 16, 16 };
+    e->m_rcPic = { 0, 0, 4, 4 }; // only the red corner repeats
+    e->m_bTile = true;
+    e->m_bColorKey = false;
+    e->SetPicture("first.bmp");
+    view.LoadElementPicture(e, QByteArray());
+    view.PaintAll();
+    EXPECT_EQ(view.Screen().pixel(13, 13), qRgb(255, 0, 0));
+
+    e->SetPicture("second.bmp");
+    view.LoadElementPicture(e, QByteArray());
+    view.PaintAll();
+    for (int x : { 1, 5, 9, 13 })
+        EXPECT_EQ(view.Screen().pixel(x, 14), (x / 4) % 2 ? qRgb(255, 255, 0) : qRgb(0, 255, 0)) << x;
 }
