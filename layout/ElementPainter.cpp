@@ -87,8 +87,11 @@ void CElementPainter::RenderArea(QImage& image, const Rect& area, const Rect& R,
     m_map.CollectDrawList(m_drawList, R, cull, false, false);
     for (LayoutElement* e : m_drawList) {
         if (m_map.m_bEditing && m_drawSelectionFrame
-            && ((e->m_bySelected != 0 && m_bShowFocus) || m_map.m_bShowHidden || !e->m_bHasPicture))
-            m_drawSelectionFrame(p, *e, R);
+            && ((e->m_bySelected != 0 && m_bShowFocus) || m_map.m_bShowHidden || !e->m_bHasPicture)) {
+            LayoutElement copy = *e;
+            copy.m_rcPos.Offset(-R.left, -R.top);
+            m_drawSelectionFrame(p, copy);
+        }
         DrawElement(p, e, R);
         DrawElementText(p, e, R);
         DrawElementFrame(p, e, R);

@@ -43,8 +43,10 @@ public:
     bool m_bDrawEnabled = true;
     bool m_bWin98Se = false; // never true on this platform; kept for the plain-only path
     bool m_bShowFocus = true;
-    // The editor's selection frames, drawn before an element in editing mode.
-    std::function<void(QPainter&, const LayoutElement&, const Rect& R)> m_drawSelectionFrame;
+    // The editor's selection frames, drawn before an element in editing
+    // mode, on a copy of the element moved into the buffer's coordinates
+    // (the frame may set the copy's frame colour freely).
+    std::function<void(QPainter&, LayoutElement& copy)> m_drawSelectionFrame;
 
 private:
     // Paints R of the view into the area of the image (both the same size).

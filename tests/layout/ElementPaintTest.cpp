@@ -379,3 +379,50 @@ TEST_F(FixtureLayout, ReloadedTiledPictureIsTiledWhole)
     for (int x : { 1, 5, 9, 13 })
         EXPECT_EQ(view.Screen().pixel(x, 14), (x / 4) % 2 ? qRgb(255, 255, 0) : qRgb(0, 255, 0)) << x;
 }
+
+TEST(ElementPaint, EditingModeFramesSelectedAndPictureLessElements)
+{
+    struct {
+        bool editing;
+        std::uint8_t selected;
+        bool focus;
+        bool showHidden; // "显示图矩"
+        bool picture;
+        bool framed;
+    } cases[] = {
+        { false, 2, true, true, false, false },
+        { true, 0, true, false, true, false },
+        { true, 1, true, false, true, true },
+        { true, 2, false, false, true, false },
+        { true, 0, false, true, true, true },
+        { true, 0, false, false, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            testing::Message() << c.editing << int(c.selected) << c.focus << c.showHidden << c.picture);
+        CGameView view;
+        view.resize(60, 40);
+        LayoutElement* e;
+        if (c.picture) {
+            e = AddPictureElement(view, "牌-00", { 10, 5, 30, 25 }, Solid(20, 20, qRgb(9, 9, 9)));
+        } else {
+            e = view.Layout().AddElement(nullptr, "box");
+            e->m_rcPos = { 10, 5, 30, 25 };
+        }
+        e->m_bySelected = c.selected;
+        view.Layout().Map().m_bEditing = c.editing;
+        view.Layout().Map().m_bShowHidden = c.showHidden;
+        view.Painter().m_bShowFocus = c.focus;
+        std::vector<Rect> framed;
+        view.Painter().m_drawSelectionFrame = [&](QPainter&, LayoutElement& copy) {
+            framed.push_back(copy.m_rcPos);
+            copy.m_crFrame = RGB(0, 255, 0); // the copy's, not the element's
+        };
+        view.Painter().PaintToBuffer({ 5, 2, 60, 40 }, false);
+        const std::vector<Rect> expected
+            = c.framed ? std::vector<Rect> { { 5, 3, 25, 23 } } : std::vector<Rect> {};
+        EXPECT_EQ(framed, expected);
+        EXPECT_EQ(e->m_crFrame, 0xFFFFFFFFu);
+        EXPECT_EQ(e->m_rcPos, (Rect { 10, 5, 30, 25 }));
+    }
+}
