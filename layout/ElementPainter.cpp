@@ -7,6 +7,7 @@
 #include "GbkCodec.h"
 #include "LayoutElement.h"
 #include "LayoutMap.h"
+#include "Log.h"
 #include "PictureStore.h"
 
 #include <QPainter>
@@ -52,8 +53,10 @@ const QImage& CElementPainter::PaintToBuffer(const Rect& R, bool cull)
         m_bufferStore = QImage(std::max(m_bufferStore.width(), R.Width()),
             std::max(m_bufferStore.height(), R.Height()), QImage::Format_ARGB32_Premultiplied);
         m_buffer = QImage();
-        if (m_bufferStore.isNull())
+        if (m_bufferStore.isNull()) {
+            LogBufferFailure(R);
             return m_buffer;
+        }
     }
     // The store keeps its paint engine between paints; m_buffer is a view
     // of its top-left part, so no paint allocates.
@@ -67,11 +70,25 @@ const QImage& CElementPainter::PaintToBuffer(const Rect& R, bool cull)
 
 void CElementPainter::PaintInto(QImage& target, const Rect& R, bool cull)
 {
-    if (!m_bDrawEnabled || R.IsEmpty() || target.format() != QImage::Format_ARGB32_Premultiplied
+    if (!m_bDrawEnabled || R.IsEmpty())
+        return;
+    if (target.isNull()) {
+        // The image that stands for the screen could not be made.
+        LogBufferFailure(R);
+        return;
+    }
+    if (target.format() != QImage::Format_ARGB32_Premultiplied
         || !(Rect { 0, 0, target.width(), target.height() }.Intersected(R) == R))
         return;
     // The target's own memory under R is the back buffer: no copy at all.
     RenderArea(target, R, R, cull);
+}
+
+void CElementPainter::LogBufferFailure(const Rect& R) const
+{
+    if (m_bLogBufferFailure)
+        WriteLog("1 DrawItemMemAll CreateCompatibleBitmap error width=%ld,height=%ld", long(R.Width()),
+            long(R.Height()));
 }
 
 void CElementPainter::RenderArea(QImage& image, const Rect& area, const Rect& R, bool cull)

@@ -43,6 +43,8 @@ public:
     bool m_bDrawEnabled = true;
     bool m_bWin98Se = false; // never true on this platform; kept for the plain-only path
     bool m_bShowFocus = true;
+    // landlord-arena-client logs a back buffer that cannot be made.
+    bool m_bLogBufferFailure = false;
     // The editor's selection frames, drawn before an element in editing
     // mode, on a copy of the element moved into the buffer's coordinates
     // (the frame may set the copy's frame colour freely).
@@ -51,6 +53,7 @@ public:
 private:
     // Paints R of the view into the area of the image (both the same size).
     void RenderArea(QImage& image, const Rect& area, const Rect& R, bool cull);
+    void LogBufferFailure(const Rect& R) const;
     void SetupClipped(CFaceDraw* s, const LayoutElement* e, const Rect& R) const;
     void SetupWhole(CFaceDraw* s, const LayoutElement* e, const Rect& R) const;
     static void CopyEffects(CFaceDraw* s, const LayoutElement* e);

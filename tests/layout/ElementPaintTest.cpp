@@ -1,6 +1,7 @@
 // Painting the table: a fixture layout with file, archive and text elements
 // painted offscreen, and the drawing paths of single elements.
 #include "ArchivePasswords.h"
+#include "Log.h"
 #include "ViewFixtures.h"
 
 #include <QPainter>
@@ -274,6 +275,17 @@ QImage Gradient(int w, int h)
     return img;
 }
 
+QString ReadLogs(const QString& folder)
+{
+    QString all;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) {
+        QFile file(f.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            all += QString::fromUtf8(file.readAll());
+    }
+    return all;
+}
+
 } // namespace
 
 TEST(ElementPaint, EveryDrawingPathPaintsTheSamePixelsInPieces)
@@ -425,4 +437,32 @@ TEST(ElementPaint, EditingModeFramesSelectedAndPictureLessElements)
         EXPECT_EQ(e->m_crFrame, 0xFFFFFFFFu);
         EXPECT_EQ(e->m_rcPos, (Rect { 10, 5, 30, 25 }));
     }
+}
+
+TEST(ElementPaint, FailedBackBufferIsLoggedWhereTheEditionAsks)
+{
+    QTemporaryDir logs;
+    ASSERT_TRUE(logs.isValid());
+    LogFile::SetFolder(logs.path());
+    CGameView view;
+    view.resize(10, 10);
+    // Too wide for any image: the buffer cannot be made.
+    const Rect tooWide { 0, 0, 70000000, 1 };
+    QImage noScreen;
+    EXPECT_TRUE(view.Painter().PaintToBuffer(tooWide, false).isNull());
+    view.Painter().PaintInto(noScreen, { 0, 0, 10, 10 }, false);
+    EXPECT_FALSE(ReadLogs(logs.path()).contains(QStringLiteral("DrawItemMemAll")));
+
+    view.Painter().m_bLogBufferFailure = true;
+    EXPECT_TRUE(view.Painter().PaintToBuffer(tooWide, false).isNull());
+    view.Painter().PaintInto(noScreen, { 0, 0, 10, 12 }, false);
+    const QString log = ReadLogs(logs.path());
+    EXPECT_EQ(
+        log.count(QStringLiteral("1 DrawItemMemAll CreateCompatibleBitmap error width=70000000,height=1")),
+        1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("1 DrawItemMemAll CreateCompatibleBitmap error width=10,height=12")), 1);
+    // A later paint of a normal size works again.
+    EXPECT_EQ(view.Painter().PaintToBuffer({ 0, 0, 10, 10 }, false).size(), QSize(10, 10));
+    LogFile::SetFolder(QString());
 }
