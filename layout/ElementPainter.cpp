@@ -7,6 +7,7 @@
 #include "GbkCodec.h"
 #include "LayoutElement.h"
 #include "LayoutMap.h"
+#include "Log.h"
 #include "PictureStore.h"
 
 #include <QPainter>
@@ -52,8 +53,10 @@ const QImage& CElementPainter::PaintToBuffer(const Rect& R, bool cull)
         m_bufferStore = QImage(std::max(m_bufferStore.width(), R.Width()),
             std::max(m_bufferStore.height(), R.Height()), QImage::Format_ARGB32_Premultiplied);
         m_buffer = QImage();
-        if (m_bufferStore.isNull())
+        if (m_bufferStore.isNull()) {
+            LogBufferFailure(R);
             return m_buffer;
+        }
     }
     // The store keeps its paint engine between paints; m_buffer is a view
     // of its top-left part, so no paint allocates.
@@ -67,11 +70,25 @@ const QImage& CElementPainter::PaintToBuffer(const Rect& R, bool cull)
 
 void CElementPainter::PaintInto(QImage& target, const Rect& R, bool cull)
 {
-    if (!m_bDrawEnabled || R.IsEmpty() || target.format() != QImage::Format_ARGB32_Premultiplied
+    if (!m_bDrawEnabled || R.IsEmpty())
+        return;
+    if (target.isNull()) {
+        // The image that stands for the screen could not be made.
+        LogBufferFailure(R);
+        return;
+    }
+    if (target.format() != QImage::Format_ARGB32_Premultiplied
         || !(Rect { 0, 0, target.width(), target.height() }.Intersected(R) == R))
         return;
     // The target's own memory under R is the back buffer: no copy at all.
     RenderArea(target, R, R, cull);
+}
+
+void CElementPainter::LogBufferFailure(const Rect& R) const
+{
+    if (m_bLogBufferFailure)
+        WriteLog("1 DrawItemMemAll CreateCompatibleBitmap error width=%ld,height=%ld", long(R.Width()),
+            long(R.Height()));
 }
 
 void CElementPainter::RenderArea(QImage& image, const Rect& area, const Rect& R, bool cull)
@@ -87,8 +104,11 @@ void CElementPainter::RenderArea(QImage& image, const Rect& area, const Rect& R,
     m_map.CollectDrawList(m_drawList, R, cull, false, false);
     for (LayoutElement* e : m_drawList) {
         if (m_map.m_bEditing && m_drawSelectionFrame
-            && ((e->m_bySelected != 0 && m_bShowFocus) || m_map.m_bShowHidden || !e->m_bHasPicture))
-            m_drawSelectionFrame(p, *e, R);
+            && ((e->m_bySelected != 0 && m_bShowFocus) || m_map.m_bShowHidden || !e->m_bHasPicture)) {
+            LayoutElement copy = *e;
+            copy.m_rcPos.Offset(-R.left, -R.top);
+            m_drawSelectionFrame(p, copy);
+        }
         DrawElement(p, e, R);
         DrawElementText(p, e, R);
         DrawElementFrame(p, e, R);
@@ -148,16 +168,20 @@ bool CElementPainter::DrawCopied(QPainter& buffer, LayoutElement* e, const Rect&
         }
         return false;
     }
-    const int w = e->m_rcPos.Width();
-    const int h = e->m_rcPos.Height();
-    if (!entry->m_bStale && entry->m_nWidth == w && entry->m_nHeight == h) {
+    // A fresh tiled copy is drawn as it is; a stretched one goes on to its
+    // mirror or effects.
+    auto drawFresh = [&] {
         if (tile || e->m_bTile) {
             s->ResetEffects();
             s->Draw(buffer, CFaceDraw::ModePlain);
             return false;
         }
         return true;
-    }
+    };
+    const int w = e->m_rcPos.Width();
+    const int h = e->m_rcPos.Height();
+    if (!entry->m_bStale && entry->m_nWidth == w && entry->m_nHeight == h)
+        return drawFresh();
     entry->m_bStale = false;
     entry->m_nWidth = w;
     entry->m_nHeight = h;
@@ -182,9 +206,10 @@ bool CElementPainter::DrawCopied(QPainter& buffer, LayoutElement* e, const Rect&
     }
     e->m_rcPic = { 0, 0, copy.width(), copy.height() };
     SetupClipped(s, e, R);
-    s->ResetEffects();
-    s->Draw(buffer, CFaceDraw::ModePlain);
-    return false;
+    // A new copy is drawn as any fresh one: drawn plainly at once, a
+    // mirrored copy would take the painted rectangle's axis and a copy with
+    // effects would show without them until its area is painted again.
+    return drawFresh();
 }
 
 void CElementPainter::DrawElement(QPainter& buffer, LayoutElement* e, const Rect& R)

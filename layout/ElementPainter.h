@@ -6,8 +6,8 @@
 #include "Geometry.h"
 #include "StretchCache.h"
 
-#include <QImage>
 #include <QByteArray>
+#include <QImage>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -43,12 +43,17 @@ public:
     bool m_bDrawEnabled = true;
     bool m_bWin98Se = false; // never true on this platform; kept for the plain-only path
     bool m_bShowFocus = true;
-    // The editor's selection frames, drawn before an element in editing mode.
-    std::function<void(QPainter&, const LayoutElement&, const Rect& R)> m_drawSelectionFrame;
+    // landlord-arena-client logs a back buffer that cannot be made.
+    bool m_bLogBufferFailure = false;
+    // The editor's selection frames, drawn before an element in editing
+    // mode, on a copy of the element moved into the buffer's coordinates
+    // (the frame may set the copy's frame colour freely).
+    std::function<void(QPainter&, LayoutElement& copy)> m_drawSelectionFrame;
 
 private:
     // Paints R of the view into the area of the image (both the same size).
     void RenderArea(QImage& image, const Rect& area, const Rect& R, bool cull);
+    void LogBufferFailure(const Rect& R) const;
     void SetupClipped(CFaceDraw* s, const LayoutElement* e, const Rect& R) const;
     void SetupWhole(CFaceDraw* s, const LayoutElement* e, const Rect& R) const;
     static void CopyEffects(CFaceDraw* s, const LayoutElement* e);

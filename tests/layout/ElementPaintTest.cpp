@@ -1,10 +1,12 @@
 // Painting the table: a fixture layout with file, archive and text elements
 // painted offscreen, and the drawing paths of single elements.
 #include "ArchivePasswords.h"
+#include "Log.h"
 #include "ViewFixtures.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ViewFixtures;
@@ -187,7 +189,8 @@ TEST(ElementPaint, TextsRepaintFromTheirDrawnCopyAndFollowChanges)
 {
     CGameView view;
     view.resize(160, 60);
-    LayoutElement* back = AddPictureElement(view, "背景-00", { 0, 0, 160, 60 }, Solid(160, 60, qRgb(0, 90, 40)));
+    LayoutElement* back
+        = AddPictureElement(view, "背景-00", { 0, 0, 160, 60 }, Solid(160, 60, qRgb(0, 90, 40)));
     back->m_bColorKey = false;
     LayoutElement* e = view.Layout().AddElement(nullptr, "name");
     e->m_rcPos = { 10, 10, 150, 50 };
@@ -258,4 +261,208 @@ TEST(ElementPaint, KeyedPictureWithoutKeyPixelsDrawsAsAnOpaqueCopy)
     EXPECT_EQ(view.Screen().pixel(5, 5), qRgb(10, 20, 30));
     // The all-key background is wholly transparent: black shows through.
     EXPECT_EQ(view.Screen().pixel(30, 30), qRgb(0, 0, 0));
+}
+
+namespace {
+
+// A picture whose pixels all differ, so that a wrong source offset shows.
+QImage Gradient(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(20 + x * 9, 20 + y * 9, 128));
+    return img;
+}
+
+QString ReadLogs(const QString& folder)
+{
+    QString all;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) {
+        QFile file(f.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            all += QString::fromUtf8(file.readAll());
+    }
+    return all;
+}
+
+} // namespace
+
+TEST(ElementPaint, EveryDrawingPathPaintsTheSamePixelsInPieces)
+{
+    // A redraw of part of the view must show exactly what a full paint
+    // shows there, whichever way the element is drawn.
+    struct Case {
+        const char* path;
+        Rect pos;
+        std::function<void(LayoutElement*)> set;
+    } cases[] = {
+        { "plain", { 10, 10, 30, 30 }, [](LayoutElement*) {} },
+        { "opacity, clipped", { 10, 10, 30, 30 }, [](LayoutElement* e) { e->m_fAlpha = 0.5f; } },
+        { "zoom, whole", { 10, 10, 30, 30 }, [](LayoutElement* e) { e->m_fZoom = 1.2f; } },
+        { "rotation, whole", { 10, 10, 30, 30 }, [](LayoutElement* e) { e->m_nRotate = 30; } },
+        { "larger, centred", { 5, 5, 45, 35 }, [](LayoutElement*) {} },
+        { "larger, hue", { 5, 5, 45, 35 }, [](LayoutElement* e) { e->m_nHue = 40; } },
+        { "smaller, opacity", { 10, 10, 22, 26 }, [](LayoutElement* e) { e->m_fAlpha = 0.7f; } },
+        { "mirrored", { 10, 10, 30, 30 }, [](LayoutElement* e) { e->m_byMirror = 1; } },
+        { "flipped", { 10, 10, 30, 30 }, [](LayoutElement* e) { e->m_byMirror = 2; } },
+        { "stretched", { 5, 5, 45, 35 }, [](LayoutElement* e) { e->m_bStretch = true; } },
+        { "stretched, mirrored", { 5, 5, 45, 35 },
+            [](LayoutElement* e) {
+                e->m_bStretch = true;
+                e->m_byMirror = 1;
+            } },
+        { "stretched, opacity", { 5, 5, 45, 35 },
+            [](LayoutElement* e) {
+                e->m_bStretch = true;
+                e->m_fAlpha = 0.5f;
+            } },
+        { "tiled part", { 5, 5, 45, 35 },
+            [](LayoutElement* e) {
+                e->m_bTile = true;
+                e->m_rcPic = { 3, 4, 11, 10 };
+            } },
+        { "plain-draw flag", { 5, 5, 45, 35 }, [](LayoutElement* e) { e->m_bPlainDraw = true; } },
+    };
+    const Rect pieces[] = { { 0, 0, 17, 23 }, { 17, 0, 50, 23 }, { 0, 23, 17, 40 }, { 17, 23, 50, 40 },
+        { 12, 0, 13, 40 }, { 0, 19, 50, 20 }, { 29, 29, 31, 31 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        // One view painted whole, one only in pieces (its first piece makes
+        // any cached copy).
+        CGameView whole, pieced;
+        for (CGameView* view : { &whole, &pieced }) {
+            view->resize(50, 40);
+            LayoutElement* e = AddPictureElement(*view, "牌-00", c.pos, Gradient(20, 20));
+            e->m_bColorKey = false;
+            c.set(e);
+        }
+        const QImage full = whole.Painter().PaintToBuffer({ 0, 0, 50, 40 }, false).copy();
+        bool drawn = false; // the element drew something of its own
+        for (int y = c.pos.top; y < c.pos.bottom; ++y)
+            for (int x = c.pos.left; x < c.pos.right; ++x)
+                drawn = drawn || full.pixel(x, y) != qRgb(0, 0, 0);
+        EXPECT_TRUE(drawn);
+        for (const Rect& r : pieces) {
+            const QImage part = pieced.Painter().PaintToBuffer(r, false).copy();
+            ASSERT_EQ(part.size(), r.ToQRect().size());
+            // Smooth transforms may round a channel differently by one.
+            int wrong = 0;
+            for (int y = 0; y < r.Height(); ++y)
+                for (int x = 0; x < r.Width(); ++x) {
+                    const QRgb a = part.pixel(x, y), b = full.pixel(r.left + x, r.top + y);
+                    wrong += std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1
+                        || std::abs(qBlue(a) - qBlue(b)) > 1;
+                }
+            EXPECT_EQ(wrong, 0) << r.left << "," << r.top << " " << r.Width() << "x" << r.Height();
+        }
+    }
+}
+
+TEST_F(FixtureLayout, ReloadedTiledPictureIsTiledWhole)
+{
+    const QDir dir(m_dir.path());
+    QImage first = Solid(8, 8, qRgb(0, 0, 255));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            first.setPixel(x, y, qRgb(255, 0, 0));
+    ASSERT_TRUE(first.save(dir.filePath("first.bmp"), "BMP"));
+    QImage second = Solid(8, 8, qRgb(0, 255, 0));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 4; x < 8; ++x)
+            second.setPixel(x, y, qRgb(255, 255, 0));
+    ASSERT_TRUE(second.save(dir.filePath("second.bmp"), "BMP"));
+
+    CGameView view;
+    view.resize(16, 16);
+    LayoutElement* e = view.Layout().AddElement(nullptr, "tiles");
+    e->m_rcPos = { 0, 0, 16, 16 };
+    e->m_rcPic = { 0, 0, 4, 4 }; // only the red corner repeats
+    e->m_bTile = true;
+    e->m_bColorKey = false;
+    e->SetPicture("first.bmp");
+    view.LoadElementPicture(e, QByteArray());
+    view.PaintAll();
+    EXPECT_EQ(view.Screen().pixel(13, 13), qRgb(255, 0, 0));
+
+    e->SetPicture("second.bmp");
+    view.LoadElementPicture(e, QByteArray());
+    view.PaintAll();
+    for (int x : { 1, 5, 9, 13 })
+        EXPECT_EQ(view.Screen().pixel(x, 14), (x / 4) % 2 ? qRgb(255, 255, 0) : qRgb(0, 255, 0)) << x;
+}
+
+TEST(ElementPaint, EditingModeFramesSelectedAndPictureLessElements)
+{
+    struct {
+        bool editing;
+        std::uint8_t selected;
+        bool focus;
+        bool showHidden; // "显示图矩"
+        bool picture;
+        bool framed;
+    } cases[] = {
+        { false, 2, true, true, false, false },
+        { true, 0, true, false, true, false },
+        { true, 1, true, false, true, true },
+        { true, 2, false, false, true, false },
+        { true, 0, false, true, true, true },
+        { true, 0, false, false, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            testing::Message() << c.editing << int(c.selected) << c.focus << c.showHidden << c.picture);
+        CGameView view;
+        view.resize(60, 40);
+        LayoutElement* e;
+        if (c.picture) {
+            e = AddPictureElement(view, "牌-00", { 10, 5, 30, 25 }, Solid(20, 20, qRgb(9, 9, 9)));
+        } else {
+            e = view.Layout().AddElement(nullptr, "box");
+            e->m_rcPos = { 10, 5, 30, 25 };
+        }
+        e->m_bySelected = c.selected;
+        view.Layout().Map().m_bEditing = c.editing;
+        view.Layout().Map().m_bShowHidden = c.showHidden;
+        view.Painter().m_bShowFocus = c.focus;
+        std::vector<Rect> framed;
+        view.Painter().m_drawSelectionFrame = [&](QPainter&, LayoutElement& copy) {
+            framed.push_back(copy.m_rcPos);
+            copy.m_crFrame = RGB(0, 255, 0); // the copy's, not the element's
+        };
+        view.Painter().PaintToBuffer({ 5, 2, 60, 40 }, false);
+        const std::vector<Rect> expected
+            = c.framed ? std::vector<Rect> { { 5, 3, 25, 23 } } : std::vector<Rect> {};
+        EXPECT_EQ(framed, expected);
+        EXPECT_EQ(e->m_crFrame, 0xFFFFFFFFu);
+        EXPECT_EQ(e->m_rcPos, (Rect { 10, 5, 30, 25 }));
+    }
+}
+
+TEST(ElementPaint, FailedBackBufferIsLoggedWhereTheEditionAsks)
+{
+    QTemporaryDir logs;
+    ASSERT_TRUE(logs.isValid());
+    LogFile::SetFolder(logs.path());
+    CGameView view;
+    view.resize(10, 10);
+    // Too wide for any image: the buffer cannot be made.
+    const Rect tooWide { 0, 0, 70000000, 1 };
+    QImage noScreen;
+    EXPECT_TRUE(view.Painter().PaintToBuffer(tooWide, false).isNull());
+    view.Painter().PaintInto(noScreen, { 0, 0, 10, 10 }, false);
+    EXPECT_FALSE(ReadLogs(logs.path()).contains(QStringLiteral("DrawItemMemAll")));
+
+    view.Painter().m_bLogBufferFailure = true;
+    EXPECT_TRUE(view.Painter().PaintToBuffer(tooWide, false).isNull());
+    view.Painter().PaintInto(noScreen, { 0, 0, 10, 12 }, false);
+    const QString log = ReadLogs(logs.path());
+    EXPECT_EQ(
+        log.count(QStringLiteral("1 DrawItemMemAll CreateCompatibleBitmap error width=70000000,height=1")),
+        1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("1 DrawItemMemAll CreateCompatibleBitmap error width=10,height=12")), 1);
+    // A later paint of a normal size works again.
+    EXPECT_EQ(view.Painter().PaintToBuffer({ 0, 0, 10, 10 }, false).size(), QSize(10, 10));
+    LogFile::SetFolder(QString());
 }

@@ -149,20 +149,22 @@ TEST_F(SeatPanels, ShowDecorationsFromTheShowArchives)
     const QDir show(root.filePath("Pic/Show"));
     QDir().mkpath(show.path());
     ASSERT_TRUE(Solid(10, 8, qRgb(1, 200, 1)).save(show.filePath("d.bmp"), "BMP"));
-    for (const char* name : { "Show_101_1.zip", "Show_201_1.zip", "Show_202_1.zip", "Show_203_1.zip" })
+    for (const char* name :
+        { "Show_101_1.zip", "Show_102_1.zip", "Show_201_1.zip", "Show_202_1.zip", "Show_203_1.zip" })
         ASSERT_TRUE(Zip(show.path(), name, { "d.bmp" }, ArchivePasswords::Show()));
     QDir().mkpath(root.filePath("landlord-client"));
     ElementPictures::SetProgramFolder(root.filePath("landlord-client"));
     m_frame.root = root.path();
     m_frame.users[0].sex = 0;
     m_frame.users[0].worn[3] = 101;
+    m_frame.users[0].worn[5] = 102; // men only: neither drawn nor covering its kind
     m_frame.shop = {
-        { 101, QStringLiteral("高级秀"), 4, 0 },
+        { 101, QStringLiteral("高级秀"), 4, 0 }, { 102, QStringLiteral("高级秀"), 5, 1 },
         { 201, QStringLiteral("基本秀"), 2, 0 }, // its kind is covered by the worn kind 4
         { 202, QStringLiteral("基本秀"), 5, 0 }, { 203, QStringLiteral("基本秀"), 6, 1 }, // men only
     };
-    m_frame.placements
-        = { { 101, 1, 30, 0, 5 }, { 201, 1, 0, 0, 5 }, { 202, 1, -40, 10, 6 }, { 203, 1, 0, 0, 7 } };
+    m_frame.placements = { { 101, 1, 30, 0, 5 }, { 102, 1, 0, 0, 5 }, { 201, 1, 0, 0, 5 },
+        { 202, 1, -40, 10, 6 }, { 203, 1, 0, 0, 7 } };
     LayoutElement* centre = m_view.Layout().AddElement(nullptr, Gbk::Encode(QStringLiteral("秀圆心-00")));
     centre->m_rcPos = { 100, 100, 140, 140 };
 
@@ -173,7 +175,9 @@ TEST_F(SeatPanels, ShowDecorationsFromTheShowArchives)
     ASSERT_NE(basic, nullptr);
     EXPECT_EQ(Find("秀_0_201_1-00"), nullptr);
     EXPECT_EQ(Find("秀_0_203_1-00"), nullptr);
+    EXPECT_EQ(Find("秀_0_102_1-00"), nullptr);
     EXPECT_TRUE(worn->m_bHasPicture);
+    EXPECT_EQ(Gbk::Decode(worn->Picture()), QStringLiteral("..\\Pic\\Show\\Show_101_1.zip"));
     EXPECT_EQ(worn->m_rcPos, Rect::FromXYWH(150, 140, 10, 8));
     EXPECT_EQ(basic->m_rcPos, Rect::FromXYWH(80, 150, 10, 8));
     EXPECT_EQ(worn->m_nOrder, 5);
