@@ -277,7 +277,9 @@ void CAnimationEngine::OnTick()
             if (t.m_ptCur.y > e->m_ptAnimTo.y) {
                 Place(e, t.m_ptCur.x, t.m_ptCur.y, W, H);
             } else {
-                e->m_rcPos.bottom -= int(f1);
+                // The edge moves in float and the result is truncated, so a
+                // fractional speed loses its fraction once per step, not once.
+                e->m_rcPos.bottom = int(float(e->m_rcPos.bottom) - f1);
                 s->m_nCurW = e->m_rcHome.Width();
                 s->m_nCurH = e->m_rcHome.Height();
                 if (e->m_rcPos.Height() <= 0) {

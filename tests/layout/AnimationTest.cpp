@@ -146,6 +146,41 @@ TEST_F(Animated, FloatThenVanishReturnsHome)
     EXPECT_TRUE(m_e->m_bHidden);
 }
 
+TEST_F(Animated, FloatThenVanishShrinksByItsSpeedUntilNothingIsLeft)
+{
+    // Standing at its end point, the element only vanishes: its bottom edge
+    // rises by the speed each step, a fraction truncated per step.
+    const Rect home = m_e->m_rcHome;
+    struct {
+        const char* name;
+        float speed;
+        std::vector<int> heights; // while it vanishes, then it ends
+    } cases[] = {
+        { "v3", 3, { 7, 4, 1 } },
+        { "v2.5", 2.5f, { 7, 4, 1 } },
+        { "v4", 4, { 6, 2 } },
+        { "v10", 10, {} },
+    };
+    std::int64_t now = 1000;
+    for (const auto& c : cases) {
+        m_e->m_rcPos = home;
+        m_done = 0;
+        Item({ c.name, 8, 0, c.speed });
+        Play(c.name, { 0, 50 }, { 0, 50 });
+        std::vector<int> heights;
+        while (m_e->m_bAnimating && heights.size() < 20) {
+            TickAt(++now);
+            if (m_e->m_bAnimating) {
+                heights.push_back(m_e->m_rcPos.Height());
+                EXPECT_EQ(m_e->m_rcPos.top, 50) << c.name;
+            }
+        }
+        EXPECT_EQ(heights, c.heights) << c.name;
+        EXPECT_EQ(m_done, 1) << c.name;
+        EXPECT_EQ(m_e->m_rcPos, home) << c.name;
+    }
+}
+
 TEST_F(Animated, ShrinkEndsAtItsFinalZoom)
 {
     Item({ "shrink", 5, 0, 1.0f, 0.25f, 0.5f, 5 });
