@@ -113,8 +113,16 @@ void CAnimationEngine::PlayAnimation(LayoutElement* element, const QByteArray& i
     element->m_ptAnimTo = { toX, toY };
     element->m_pfnAnimEnd = std::move(callback);
     const AnimationItem* item = m_controller.Animations().FindItemByName(itemName);
-    if (item)
+    if (item) {
         m_host.StartAnimation(element, item->id);
+        WakeFor(element);
+    }
+}
+
+void CAnimationEngine::WakeFor(const LayoutElement* element)
+{
+    if (element && element->m_bAnimating)
+        m_ticker.Wake();
 }
 
 void CAnimationEngine::Hide(LayoutElement* e, bool redraw)
@@ -398,6 +406,7 @@ void CAnimationEngine::WaitForAnimation(LayoutElement* element, bool dropTimers)
         return;
     if (dropTimers)
         ++m_nDropTimerWaits;
+    WakeFor(element);
     // The ticker keeps running inside the loop, so the animation advances
     // and ends; the element's record stays valid (records are only reused).
     while (element->m_bAnimating && m_host.HasWindow() && m_ticker.IsStarted())

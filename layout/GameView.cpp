@@ -194,6 +194,12 @@ PictureItem* CGameView::ElementPicture(const LayoutElement* element)
     return item->kind == PictureItem::Free ? nullptr : item;
 }
 
+void CGameView::StartElementAnimation(LayoutElement* element, int itemId)
+{
+    StartAnimation(element, itemId);
+    m_Animation.WakeFor(element);
+}
+
 void CGameView::StartTicker()
 {
     m_Animation.Ticker().Start();

@@ -85,6 +85,7 @@ public:
     void LoadElementPicture(LayoutElement* element, const QByteArray& password) override;
     void ReleaseElementPicture(LayoutElement* element) override;
     PictureItem* ElementPicture(const LayoutElement* element) override;
+    void StartElementAnimation(LayoutElement* element, int itemId) override;
     void StartTicker() override;
     void ShowEditorTitle(const QString& text, COLORREF color) override;
     void ShowSystemMessage(const QString& text) override;

@@ -85,6 +85,13 @@ public:
             m_pHost->ReleaseElementPicture(element);
     }
 
+    // Animations: the view's start of an item on an element.
+    void StartElementAnimation(LayoutElement* element, int itemId)
+    {
+        if (element)
+            m_pHost->StartElementAnimation(element, itemId);
+    }
+
     // Anchors.
     void Relayout();
     void UpdateAnchors(LayoutElement* element, const LayoutElement* source);

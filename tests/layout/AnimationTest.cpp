@@ -216,6 +216,55 @@ TEST_F(Animated, TickerRunsOnlyWhileSomethingMoves)
     EXPECT_FALSE(ticker.IsTicking());
 }
 
+namespace {
+
+// A game view that sets up the motion itself, without the base's start.
+class OwnStartView : public CGameView {
+public:
+    void StartAnimation(LayoutElement* e, int itemId) override
+    {
+        ++starts;
+        e->m_nAnimItem = std::int16_t(itemId);
+        e->m_bAnimating = true;
+        CFaceDraw* s = Pictures().GetSprite(e->m_nId);
+        s->InitTrackBySteps(0, e->m_ptAnimFrom, e->m_ptAnimTo, 2);
+        s->m_dwLastStep = 0;
+    }
+    int starts = 0;
+};
+
+} // namespace
+
+TEST(AnimationStart, AViewsOwnStartWakesTheTicker)
+{
+    OwnStartView view;
+    view.resize(100, 100);
+    view.StartTicker();
+    CAnimationTicker& ticker = view.Animation().Ticker();
+    LayoutElement* e = AddPictureElement(view, "牌-00", { 0, 0, 10, 10 }, Solid(10, 10, qRgb(9, 9, 9)));
+    AnimationItem* item = view.Layout().Animations().AddItem();
+    item->SetName("move");
+    item->anitype = 1;
+    item->aniendframeshow = true;
+
+    // Through a game's play and through the editor's preview alike.
+    view.PlayAnimation(e, "move", 0, 0, 20, 0);
+    EXPECT_EQ(view.starts, 1);
+    ASSERT_TRUE(ticker.IsTicking()); // else the wait below never ends
+    view.WaitForAnimation(e, false);
+    EXPECT_FALSE(e->m_bAnimating);
+    EXPECT_EQ(e->m_rcPos.left, 20);
+    EXPECT_FALSE(ticker.IsTicking());
+
+    e->m_ptAnimFrom = { 20, 0 };
+    e->m_ptAnimTo = { 0, 0 };
+    view.Layout().StartElementAnimation(e, item->id);
+    EXPECT_EQ(view.starts, 2);
+    ASSERT_TRUE(ticker.IsTicking());
+    view.WaitForAnimation(e, false);
+    EXPECT_EQ(e->m_rcPos.left, 0);
+}
+
 TEST(AnimationWait, ReturnsWhenTheAnimationEnds)
 {
     CGameView view;
