@@ -250,6 +250,7 @@ void CGameView::resizeEvent(QResizeEvent* event)
 
 void CGameView::mouseReleaseEvent(QMouseEvent* event)
 {
-    setFocus();
+    if (event->button() == Qt::LeftButton)
+        setFocus();
     QWidget::mouseReleaseEvent(event);
 }

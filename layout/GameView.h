@@ -9,6 +9,7 @@
 #include "LayoutHost.h"
 #include "PictureStore.h"
 #include "ViewFrame.h"
+#include "WaitWithMessages.h"
 
 #include <QImage>
 #include <QRegion>
@@ -64,6 +65,9 @@ public:
     void PlayAnimation(LayoutElement* element, const QByteArray& itemName, int fromX, int fromY, int toX,
         int toY, LayoutAnimEndFn callback = nullptr);
     void WaitForAnimation(LayoutElement* element, bool dropTimers);
+    // Waits that long while the view's events keep being handled (clicks of
+    // the left button on the view are dropped).
+    void Wait(int ms) { WaitWithMessages(ms, this); }
     // Game timers of the view are dropped while a wait asks for it.
     bool AreTimersSuspended() const { return m_Animation.IsWaitingWithoutTimers(); }
 
