@@ -92,6 +92,10 @@ public:
             m_pHost->StartElementAnimation(element, itemId);
     }
 
+    // The layout editor's resize cursor for a handle (0-7): opposite
+    // handles share one; 3 to 6 name the four double arrows.
+    static int GetHandleCursor(int handle);
+
     // Anchors.
     void Relayout();
     void UpdateAnchors(LayoutElement* element, const LayoutElement* source);
