@@ -71,6 +71,7 @@ TEST_F(Animated, StepsAtItsSpeedAndCompletesOnce)
     Item({ "move", 1, 24, 3 });
     Play("move", { 0, 50 }, { 20, 50 });
     EXPECT_TRUE(m_e->m_bAnimating);
+    EXPECT_FALSE(m_e->m_bHidden); // it already stands at its start point
     struct {
         std::int64_t at;
         int left;
@@ -181,17 +182,117 @@ TEST_F(Animated, FloatThenVanishShrinksByItsSpeedUntilNothingIsLeft)
     }
 }
 
-TEST_F(Animated, ShrinkEndsAtItsFinalZoom)
+TEST_F(Animated, ShrinkAndEnlargeEndAtTheirFinalZoom)
 {
-    Item({ "shrink", 5, 0, 1.0f, 0.25f, 0.5f, 5 });
-    Play("shrink", { 0, 50 }, { 50, 50 });
-    std::vector<float> zooms;
-    while (m_e->m_bAnimating && zooms.size() < 20) {
-        TickAt(1000 + std::int64_t(zooms.size()));
-        zooms.push_back(m_e->m_fZoom);
+    struct {
+        ItemSetup item;
+        std::vector<float> zooms; // after each tick; the last tick ends it
+    } cases[] = {
+        { { "shrink", 5, 0, 1.0f, 0.25f, 0.5f, 5 }, { 1.0f, 0.75f, 0.5f, 0.5f } },
+        { { "shrink-clamped", 5, 0, 1.0f, 0.4f, 0.5f, 5 }, { 1.0f, 0.6f, 0.5f, 0.5f } },
+        { { "enlarge", 6, 0, 0.5f, 0.25f, 1.0f, 5 }, { 0.5f, 0.75f, 1.0f, 1.0f } },
+        { { "enlarge-clamped", 6, 0, 0.5f, 0.4f, 1.0f, 5 }, { 0.5f, 0.9f, 1.0f, 1.0f } },
+    };
+    std::int64_t now = 1000;
+    for (const auto& c : cases) {
+        m_done = 0;
+        m_e->m_rcPos = m_e->m_rcHome;
+        Item(c.item);
+        Play(c.item.name, { 0, 50 }, { 50, 50 });
+        std::vector<float> zooms;
+        while (m_e->m_bAnimating && zooms.size() < 20) {
+            TickAt(++now);
+            zooms.push_back(m_e->m_fZoom);
+        }
+        EXPECT_EQ(zooms, c.zooms) << c.item.name;
+        EXPECT_EQ(m_done, 1) << c.item.name;
+        EXPECT_TRUE(m_e->m_bHidden) << c.item.name; // not kept shown
     }
-    EXPECT_EQ(zooms, (std::vector<float> { 1.0f, 0.75f, 0.5f, 0.5f }));
-    EXPECT_EQ(m_done, 1);
+}
+
+TEST_F(Animated, RotationTurnsInItsGrownSquareAndShrinksBack)
+{
+    // A 10 x 10 picture turns in a 14 x 14 square (its diagonal); one turn
+    // at 90 degrees a step takes four steps. The turns are truncated first.
+    for (float turns : { 1.0f, 1.5f }) {
+        m_done = 0;
+        m_e->m_rcPos = m_e->m_rcHome;
+        m_e->m_nRotate = 0;
+        const QByteArray name = "turn" + QByteArray::number(turns);
+        Item({ name.constData(), 2, 0, turns, 90, 0, 0, false, true });
+        Play(name.constData(), { 0, 50 }, { 0, 50 });
+        EXPECT_FALSE(m_e->m_bHidden); // it stands at its start point
+        EXPECT_EQ(m_e->m_rcPos, (Rect { -2, 48, 12, 62 }));
+        std::vector<int> angles;
+        for (int i = 0; i < 6 && m_e->m_bAnimating; ++i) {
+            TickAt(1000 + i);
+            if (m_e->m_bAnimating) {
+                angles.push_back(m_e->m_nRotate);
+                EXPECT_EQ(m_e->m_rcPos, (Rect { -2, 48, 12, 62 }));
+            }
+        }
+        EXPECT_EQ(angles, (std::vector<int> { 90, 180, 270, 360 })) << turns;
+        EXPECT_EQ(m_done, 1);
+        EXPECT_EQ(m_e->m_rcPos, m_e->m_rcHome);
+        EXPECT_FALSE(m_e->m_bHidden);
+    }
+}
+
+TEST_F(Animated, FrameStripsStepTheirSourceFrameByFrame)
+{
+    // A strip of four 10 x 10 frames, starting 5 pixels into the picture.
+    struct {
+        const char* name;
+        int type;
+        Point at; // start and end point
+        std::vector<Point> origins;
+        Point placed; // where the element stands while it plays
+    } cases[] = {
+        { "across", 3, { 0, 50 }, { { 5, 2 }, { 15, 2 }, { 25, 2 }, { 35, 2 } }, { 0, 50 } },
+        { "down", 4, { 0, 50 }, { { 5, 2 }, { 5, 12 }, { 5, 22 }, { 5, 32 } }, { 0, 50 } },
+        // Down the strip without a move: the element is not placed.
+        { "down-still", 4, { 20, 50 }, { { 5, 2 }, { 5, 12 }, { 5, 22 }, { 5, 32 } }, { 0, 50 } },
+        { "across-moved", 3, { 20, 50 }, { { 5, 2 }, { 15, 2 }, { 25, 2 }, { 35, 2 } }, { 20, 50 } },
+    };
+    std::int64_t now = 1000;
+    for (const auto& c : cases) {
+        m_done = 0;
+        m_e->m_rcPos = m_e->m_rcHome;
+        m_e->m_rcPicOrig = { 5, 2, 15, 12 };
+        m_e->m_rcPic = m_e->m_rcPicOrig;
+        Item({ c.name, c.type, 0, 4, 0, 0, 0, false, true });
+        Play(c.name, c.at, c.at);
+        std::vector<Point> origins;
+        while (m_e->m_bAnimating && origins.size() < 8) {
+            TickAt(++now);
+            if (!m_e->m_bAnimating)
+                break;
+            origins.push_back(m_e->m_rcPic.TopLeft());
+            EXPECT_EQ(m_e->m_rcPic.Width(), 10) << c.name;
+            EXPECT_EQ(m_e->m_rcPos, Rect::FromXYWH(c.placed.x, c.placed.y, 10, 10)) << c.name;
+        }
+        EXPECT_EQ(origins, c.origins) << c.name;
+        EXPECT_EQ(m_done, 1) << c.name;
+    }
+}
+
+TEST_F(Animated, MinimisedStepsGoOnWithoutRedraws)
+{
+    FakeFrame frame;
+    frame.minimised = true;
+    m_view.SetFrame(&frame);
+    Item({ "move", 1, 0, 3, 0, 0, 0, false, true });
+    Play("move", { 0, 50 }, { 20, 50 });
+    TickAt(1000);
+    TickAt(1001);
+    EXPECT_EQ(m_e->m_rcPos.left, 10);
+    EXPECT_TRUE(m_view.Screen().isNull()); // nothing was painted
+    frame.minimised = false;
+    TickAt(1002);
+    EXPECT_EQ(m_e->m_rcPos.left, 20);
+    ASSERT_FALSE(m_view.Screen().isNull());
+    EXPECT_EQ(m_view.Screen().pixel(25, 55), qRgb(1, 2, 3));
+    m_view.SetFrame(nullptr);
 }
 
 TEST_F(Animated, UnknownItemStartsNothing)
