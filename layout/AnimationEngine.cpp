@@ -357,6 +357,8 @@ void CAnimationEngine::OnTick()
                 e->m_bHidden = true;
                 e->m_bAnimating = false;
                 t.m_nSteps = 0;
+                // Shown while it waited: it must not stay on screen.
+                m_dirty.push_back(old);
                 m_host.AnimationDone(e->m_nId);
                 continue;
             }

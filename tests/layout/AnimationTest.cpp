@@ -182,6 +182,31 @@ TEST_F(Animated, FloatThenVanishShrinksByItsSpeedUntilNothingIsLeft)
     }
 }
 
+TEST_F(Animated, VanishingElementsLeaveNothingOnScreen)
+{
+    // Both end hidden by their own rules: what they showed is repainted.
+    struct {
+        ItemSetup item;
+        Point to;
+    } cases[] = {
+        { { "float", 8, 0, 4 }, { 0, 50 } },
+        { { "wait", 9, 0, float(Clock::NowMs() + 5), 0 }, { 0, 50 } },
+    };
+    std::int64_t now = 1000;
+    for (const auto& c : cases) {
+        m_e->m_rcPos = m_e->m_rcHome;
+        Item(c.item);
+        Play(c.item.name, { 0, 50 }, c.to);
+        TickAt(++now);
+        ASSERT_FALSE(m_view.Screen().isNull());
+        while (m_e->m_bAnimating && now < 1100)
+            TickAt(++now);
+        EXPECT_FALSE(m_e->m_bAnimating) << c.item.name;
+        for (int y = 50; y < 60; ++y)
+            EXPECT_NE(m_view.Screen().pixel(5, y), qRgb(1, 2, 3)) << c.item.name << " y " << y;
+    }
+}
+
 TEST_F(Animated, ShrinkAndEnlargeEndAtTheirFinalZoom)
 {
     struct {
