@@ -8,6 +8,7 @@
 #include "LayoutController.h"
 #include "LayoutHost.h"
 #include "PictureStore.h"
+#include "TimerHost.h"
 #include "ViewFrame.h"
 #include "WaitWithMessages.h"
 
@@ -71,6 +72,12 @@ public:
     // Game timers of the view are dropped while a wait asks for it.
     bool AreTimersSuspended() const { return m_Animation.IsWaitingWithoutTimers(); }
 
+    // The view's own timers by id; each expiry calls OnTimer, except those
+    // that fall inside a wait for an animation that drops timers.
+    void SetTimer(unsigned id, int periodMs) { m_Timers.SetTimer(id, periodMs); }
+    void KillTimer(unsigned id) { m_Timers.KillTimer(id); }
+    CTimerHost& Timers() { return m_Timers; }
+
     // Pictures of elements.
     CFaceDraw* SetElementBitmap(LayoutElement* element, const QImage& bitmap);
 
@@ -103,6 +110,7 @@ public:
     void AnimationDone(int elementId) override { OnAnimationDoneMsg(elementId, 0); }
 
 protected:
+    virtual void OnTimer(unsigned id);
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -119,6 +127,7 @@ private:
     CPictureStore m_Pictures;
     CElementPainter m_Painter;
     CAnimationEngine m_Animation;
+    CTimerHost m_Timers;
     IViewFrame* m_pFrame = nullptr;
     QWidget* m_pVoiceButton = nullptr;
     QImage m_screen;

@@ -7,6 +7,7 @@
 #include "ViewFixtures.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ViewFixtures;
@@ -412,6 +413,41 @@ TEST(AnimationWait, ReturnsWhenTheAnimationEnds)
     EXPECT_FALSE(view.AreTimersSuspended());
     // Waiting on an element that does not move returns at once.
     view.WaitForAnimation(e, false);
+}
+
+namespace {
+
+class TimedView : public CGameView {
+public:
+    std::vector<unsigned> fired;
+
+protected:
+    void OnTimer(unsigned id) override { fired.push_back(id); }
+};
+
+} // namespace
+
+TEST(AnimationWait, DropsTheViewsTimersOnlyWhenAsked)
+{
+    for (bool drop : { true, false }) {
+        TimedView view;
+        view.resize(100, 100);
+        view.StartTicker();
+        LayoutElement* e = AddPictureElement(view, "牌-00", { 0, 0, 10, 10 }, Solid(10, 10, qRgb(9, 9, 9)));
+        AnimationItem* item = view.Layout().Animations().AddItem();
+        item->SetName("move");
+        item->anitype = 1;
+        item->fparm[0] = 3;
+        view.SetTimer(7, 100000);
+        view.PlayAnimation(e, "move", 0, 0, 20, 0, [&](LayoutElement*, int) { view.Timers().Fire(7); });
+        // An expiry while the element still moves, and one at its end.
+        QTimer::singleShot(0, &view, [&] { view.Timers().Fire(7); });
+        view.WaitForAnimation(e, drop);
+        EXPECT_EQ(view.fired.size(), drop ? 0u : 2u) << drop;
+        EXPECT_FALSE(view.AreTimersSuspended());
+        view.Timers().Fire(7);
+        EXPECT_EQ(view.fired.back(), 7u);
+    }
 }
 
 TEST(AnimationMessages, UnknownElementIdsAreIgnored)
