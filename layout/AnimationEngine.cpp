@@ -113,8 +113,16 @@ void CAnimationEngine::PlayAnimation(LayoutElement* element, const QByteArray& i
     element->m_ptAnimTo = { toX, toY };
     element->m_pfnAnimEnd = std::move(callback);
     const AnimationItem* item = m_controller.Animations().FindItemByName(itemName);
-    if (item)
+    if (item) {
         m_host.StartAnimation(element, item->id);
+        WakeFor(element);
+    }
+}
+
+void CAnimationEngine::WakeFor(const LayoutElement* element)
+{
+    if (element && element->m_bAnimating)
+        m_ticker.Wake();
 }
 
 void CAnimationEngine::Hide(LayoutElement* e, bool redraw)
@@ -277,7 +285,9 @@ void CAnimationEngine::OnTick()
             if (t.m_ptCur.y > e->m_ptAnimTo.y) {
                 Place(e, t.m_ptCur.x, t.m_ptCur.y, W, H);
             } else {
-                e->m_rcPos.bottom -= int(f1);
+                // The edge moves in float and the result is truncated, so a
+                // fractional speed loses its fraction once per step, not once.
+                e->m_rcPos.bottom = int(float(e->m_rcPos.bottom) - f1);
                 s->m_nCurW = e->m_rcHome.Width();
                 s->m_nCurH = e->m_rcHome.Height();
                 if (e->m_rcPos.Height() <= 0) {
@@ -347,6 +357,8 @@ void CAnimationEngine::OnTick()
                 e->m_bHidden = true;
                 e->m_bAnimating = false;
                 t.m_nSteps = 0;
+                // Shown while it waited: it must not stay on screen.
+                m_dirty.push_back(old);
                 m_host.AnimationDone(e->m_nId);
                 continue;
             }
@@ -396,6 +408,7 @@ void CAnimationEngine::WaitForAnimation(LayoutElement* element, bool dropTimers)
         return;
     if (dropTimers)
         ++m_nDropTimerWaits;
+    WakeFor(element);
     // The ticker keeps running inside the loop, so the animation advances
     // and ends; the element's record stays valid (records are only reused).
     while (element->m_bAnimating && m_host.HasWindow() && m_ticker.IsStarted())

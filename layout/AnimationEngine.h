@@ -63,6 +63,9 @@ public:
         int toY, LayoutAnimEndFn callback = nullptr);
     // The base view's set-up of an element's motion for an item.
     void StartAnimation(LayoutElement* element, int itemId);
+    // Makes sure the ticker runs for an element that a start (the base's or
+    // a game view's own) left animating.
+    void WakeFor(const LayoutElement* element);
     // One tick: steps every element whose time has come, then repaints.
     void OnTick();
     // Keeps handling events until the element's animation ends; with

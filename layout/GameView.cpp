@@ -24,6 +24,10 @@ CGameView::CGameView(QWidget* parent)
     , m_Layout(this)
     , m_Painter(m_Layout.Map(), m_Pictures)
     , m_Animation(m_Layout, m_Pictures, *this)
+    , m_Timers([this](unsigned id) {
+        if (!AreTimersSuspended())
+            OnTimer(id);
+    })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -32,6 +36,7 @@ CGameView::CGameView(QWidget* parent)
 CGameView::~CGameView()
 {
     m_bAlive = false;
+    m_Timers.KillAll();
     m_Animation.Ticker().Stop();
     m_Painter.ClearCache();
     m_Pictures.Clear();
@@ -51,6 +56,7 @@ void CGameView::OnElementAnimationEnd(LayoutElement* element)
 }
 
 void CGameView::OnElementEvent(LayoutElement*, long) { }
+void CGameView::OnTimer(unsigned) { }
 void CGameView::OnAnimationQueueStep(LayoutElement*, long, long, long) { }
 void CGameView::OnReserved() { }
 void CGameView::OnMatchInfoHidden() { }
@@ -194,6 +200,12 @@ PictureItem* CGameView::ElementPicture(const LayoutElement* element)
     return item->kind == PictureItem::Free ? nullptr : item;
 }
 
+void CGameView::StartElementAnimation(LayoutElement* element, int itemId)
+{
+    StartAnimation(element, itemId);
+    m_Animation.WakeFor(element);
+}
+
 void CGameView::StartTicker()
 {
     m_Animation.Ticker().Start();
@@ -244,6 +256,7 @@ void CGameView::resizeEvent(QResizeEvent* event)
 
 void CGameView::mouseReleaseEvent(QMouseEvent* event)
 {
-    setFocus();
+    if (event->button() == Qt::LeftButton)
+        setFocus();
     QWidget::mouseReleaseEvent(event);
 }

@@ -8,7 +8,9 @@
 #include "LayoutController.h"
 #include "LayoutHost.h"
 #include "PictureStore.h"
+#include "TimerHost.h"
 #include "ViewFrame.h"
+#include "WaitWithMessages.h"
 
 #include <QImage>
 #include <QRegion>
@@ -64,8 +66,17 @@ public:
     void PlayAnimation(LayoutElement* element, const QByteArray& itemName, int fromX, int fromY, int toX,
         int toY, LayoutAnimEndFn callback = nullptr);
     void WaitForAnimation(LayoutElement* element, bool dropTimers);
+    // Waits that long while the view's events keep being handled (clicks of
+    // the left button on the view are dropped).
+    void Wait(int ms) { WaitWithMessages(ms, this); }
     // Game timers of the view are dropped while a wait asks for it.
     bool AreTimersSuspended() const { return m_Animation.IsWaitingWithoutTimers(); }
+
+    // The view's own timers by id; each expiry calls OnTimer, except those
+    // that fall inside a wait for an animation that drops timers.
+    void SetTimer(unsigned id, int periodMs) { m_Timers.SetTimer(id, periodMs); }
+    void KillTimer(unsigned id) { m_Timers.KillTimer(id); }
+    CTimerHost& Timers() { return m_Timers; }
 
     // Pictures of elements.
     CFaceDraw* SetElementBitmap(LayoutElement* element, const QImage& bitmap);
@@ -85,6 +96,7 @@ public:
     void LoadElementPicture(LayoutElement* element, const QByteArray& password) override;
     void ReleaseElementPicture(LayoutElement* element) override;
     PictureItem* ElementPicture(const LayoutElement* element) override;
+    void StartElementAnimation(LayoutElement* element, int itemId) override;
     void StartTicker() override;
     void ShowEditorTitle(const QString& text, COLORREF color) override;
     void ShowSystemMessage(const QString& text) override;
@@ -98,6 +110,7 @@ public:
     void AnimationDone(int elementId) override { OnAnimationDoneMsg(elementId, 0); }
 
 protected:
+    virtual void OnTimer(unsigned id);
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -114,6 +127,7 @@ private:
     CPictureStore m_Pictures;
     CElementPainter m_Painter;
     CAnimationEngine m_Animation;
+    CTimerHost m_Timers;
     IViewFrame* m_pFrame = nullptr;
     QWidget* m_pVoiceButton = nullptr;
     QImage m_screen;

@@ -304,6 +304,25 @@ void CLayoutController::BringToTop(LayoutElement* element)
         element->m_nOrder = m_Map.GetMaxOrder() + 10;
 }
 
+// ---------------------------------------------------------------- editor
+
+int CLayoutController::GetHandleCursor(int handle)
+{
+    switch (handle) {
+    case 0:
+    case 4:
+        return 5;
+    case 1:
+    case 5:
+        return 4;
+    case 2:
+    case 6:
+        return 6;
+    default:
+        return 3;
+    }
+}
+
 // ---------------------------------------------------------------- anchors
 
 void CLayoutController::Relayout()

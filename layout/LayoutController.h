@@ -85,6 +85,17 @@ public:
             m_pHost->ReleaseElementPicture(element);
     }
 
+    // Animations: the view's start of an item on an element.
+    void StartElementAnimation(LayoutElement* element, int itemId)
+    {
+        if (element)
+            m_pHost->StartElementAnimation(element, itemId);
+    }
+
+    // The layout editor's resize cursor for a handle (0-7): opposite
+    // handles share one; 3 to 6 name the four double arrows.
+    static int GetHandleCursor(int handle);
+
     // Anchors.
     void Relayout();
     void UpdateAnchors(LayoutElement* element, const LayoutElement* source);

@@ -33,6 +33,10 @@ public:
     // The picture-store entry that shows an element; nullptr when none does.
     virtual PictureItem* ElementPicture(const LayoutElement* element) { return nullptr; }
 
+    // Starts an item on an element through the view's overridable start
+    // (the layout editor's preview).
+    virtual void StartElementAnimation(LayoutElement* element, int itemId) { }
+
     // Start-up of the layout: the animation ticker, the editor's title line
     // and the system's plain message box.
     virtual void StartTicker() { }

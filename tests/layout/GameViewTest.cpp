@@ -1,10 +1,15 @@
 // The view itself: a resize re-applies the anchors and re-centres the
-// voice button, and the view's paint shows what the painter drew.
+// voice button, the paint shows what the painter drew, waits keep events
+// flowing and a left click takes the focus.
+#include "Clock.h"
 #include "ViewFixtures.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ViewFixtures;
@@ -43,4 +48,41 @@ TEST(GameView, FindsAnElementsPictureByName)
     EXPECT_EQ(item->bitmap.cacheKey(), picture.cacheKey());
     EXPECT_EQ(view.Layout().FindElementPicture("empty"), nullptr);
     EXPECT_EQ(view.Layout().FindElementPicture("none"), nullptr);
+}
+
+TEST(GameView, WaitHandlesEventsUntilItsTimeHasPassed)
+{
+    Clock::ScopedFake clock(1000);
+    CGameView view;
+    std::vector<std::int64_t> seen;
+    QTimer::singleShot(0, &view, [&] {
+        seen.push_back(clock.Now());
+        clock.Advance(499);
+        QTimer::singleShot(0, &view, [&] {
+            seen.push_back(clock.Now());
+            clock.Advance(1);
+        });
+    });
+    view.Wait(500);
+    EXPECT_EQ(seen, (std::vector<std::int64_t> { 1000, 1499 }));
+    EXPECT_EQ(clock.Now(), 1500);
+}
+
+TEST(GameView, ReleasingTheLeftButtonTakesTheFocus)
+{
+    QWidget frame;
+    QLineEdit chat(&frame);
+    CGameView* view = new CGameView(&frame);
+    view->resize(100, 100);
+    struct {
+        Qt::MouseButton button;
+        bool takesFocus;
+    } cases[] = { { Qt::RightButton, false }, { Qt::MiddleButton, false }, { Qt::LeftButton, true } };
+    for (const auto& c : cases) {
+        chat.setFocus();
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5), c.button,
+            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &release);
+        EXPECT_EQ(frame.focusWidget() == view, c.takesFocus) << c.button;
+    }
 }

@@ -239,3 +239,12 @@ TEST(LayoutController, LoadsTheLayoutFilesBesideTheProgram)
     EXPECT_EQ(c.FindElement("a-%02d", 0)->m_rcPos, Rect::FromXYWH(700, 0, 100, 40));
     EXPECT_NE(c.Animations().FindItemByName("f"), nullptr);
 }
+
+TEST(LayoutController, OppositeHandlesShareAResizeCursor)
+{
+    const int cursors[] = { 5, 4, 6, 3, 5, 4, 6, 3 };
+    for (int handle = 0; handle < 8; ++handle)
+        EXPECT_EQ(CLayoutController::GetHandleCursor(handle), cursors[handle]) << handle;
+    EXPECT_EQ(CLayoutController::GetHandleCursor(9), 3);
+    EXPECT_EQ(CLayoutController::GetHandleCursor(-1), 3);
+}

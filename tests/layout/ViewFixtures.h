@@ -76,8 +76,10 @@ public:
     }
     const std::vector<ShopItem>& ShopList() const override { return shop; }
     const std::vector<ShopPlacement>& ShopPlacements() const override { return placements; }
+    bool IsMinimised() const override { return minimised; }
 
     bool playing = false;
+    bool minimised = false;
     int mySeat = 2;
     int seats = 3;
     int gameType = 1;
