@@ -362,6 +362,10 @@ void CAnimationEngine::OnTick()
                 m_host.AnimationDone(e->m_nId);
                 continue;
             }
+            // A wait ends by its time alone: its step count must never run
+            // out, or every later tick would report an end that never comes.
+            if (t.m_nStep >= kEndlessSteps - 2)
+                t.m_nStep = kEndlessSteps - 2;
             break;
         default:
             break;

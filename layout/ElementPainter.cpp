@@ -39,7 +39,7 @@ void CElementPainter::ClearCache()
 
 void CElementPainter::Paint(QPainter& target, const Rect& R, bool cull)
 {
-    if (!m_bDrawEnabled || R.IsEmpty())
+    if (!IsDrawEnabled() || R.IsEmpty())
         return;
     const QImage& buffer = PaintToBuffer(R, cull);
     target.drawImage(R.left, R.top, buffer);
@@ -47,7 +47,7 @@ void CElementPainter::Paint(QPainter& target, const Rect& R, bool cull)
 
 const QImage& CElementPainter::PaintToBuffer(const Rect& R, bool cull)
 {
-    if (!m_bDrawEnabled || R.IsEmpty())
+    if (!IsDrawEnabled() || R.IsEmpty())
         return m_buffer;
     if (m_bufferStore.width() < R.Width() || m_bufferStore.height() < R.Height()) {
         m_bufferStore = QImage(std::max(m_bufferStore.width(), R.Width()),
@@ -70,7 +70,7 @@ const QImage& CElementPainter::PaintToBuffer(const Rect& R, bool cull)
 
 void CElementPainter::PaintInto(QImage& target, const Rect& R, bool cull)
 {
-    if (!m_bDrawEnabled || R.IsEmpty())
+    if (!IsDrawEnabled() || R.IsEmpty())
         return;
     if (target.isNull()) {
         // The image that stands for the screen could not be made.

@@ -40,7 +40,10 @@ public:
     // Drops every copy and its picture-store entry, and the drawn texts.
     void ClearCache();
 
-    bool m_bDrawEnabled = true;
+    // The owner's draw switch (a layout can be loaded with drawing off);
+    // without one, drawing is on.
+    void SetDrawSwitch(std::function<bool()> isOn) { m_drawSwitch = std::move(isOn); }
+    bool IsDrawEnabled() const { return !m_drawSwitch || m_drawSwitch(); }
     bool m_bWin98Se = false; // never true on this platform; kept for the plain-only path
     bool m_bShowFocus = true;
     // landlord-arena-client logs a back buffer that cannot be made.
@@ -61,6 +64,7 @@ private:
     // should stop (already drawn, or nothing to draw).
     bool DrawCopied(QPainter& buffer, LayoutElement* e, const Rect& R, CFaceDraw* s, bool tile);
 
+    std::function<bool()> m_drawSwitch;
     CLayoutMap& m_map;
     CPictureStore& m_store;
     CStretchCache m_cache;

@@ -31,6 +31,7 @@ CGameView::CGameView(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    m_Painter.SetDrawSwitch([this] { return m_Layout.IsDrawEnabled(); });
 }
 
 CGameView::~CGameView()

@@ -134,6 +134,23 @@ TEST_F(Animated, TimeStopEndsAfterItsDelay)
     EXPECT_EQ(m_done, 1);
 }
 
+TEST_F(Animated, LongTimeStopOutlastsItsStepCountAndEndsOnce)
+{
+    // Ten minutes at one step a tick: more ticks than the wait has steps.
+    Item({ "wait", 9, 0, float(Clock::NowMs()), 600000 });
+    Play("wait", { 0, 50 }, { 0, 50 });
+    TickAt(1001);
+    m_view.Pictures().GetSprite(m_e->m_nId)->m_Track.m_nStep = 99990;
+    for (int i = 0; i < 30; ++i)
+        TickAt(2000 + i);
+    EXPECT_TRUE(m_e->m_bAnimating);
+    EXPECT_EQ(m_done, 0);
+    TickAt(1000 + 600000);
+    TickAt(1000 + 600001);
+    EXPECT_FALSE(m_e->m_bAnimating);
+    EXPECT_EQ(m_done, 1);
+}
+
 TEST_F(Animated, FloatThenVanishReturnsHome)
 {
     const Rect home = m_e->m_rcHome;

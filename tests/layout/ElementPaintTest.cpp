@@ -108,6 +108,19 @@ TEST_F(FixtureLayout, PaintsTheTableOffscreen)
     EXPECT_TRUE(white);
 }
 
+TEST_F(FixtureLayout, LayoutLoadedWithDrawingOffPaintsNothing)
+{
+    CGameView view;
+    view.resize(640, 480);
+    const QString map = m_dir.filePath("Table-GameMap.xml");
+    ASSERT_TRUE(view.Layout().LoadMap(map, false));
+    view.PaintAll();
+    EXPECT_EQ(view.Screen().pixel(5, 5), qRgb(0, 0, 0));
+    ASSERT_TRUE(view.Layout().LoadMap(map, true));
+    view.PaintAll();
+    EXPECT_EQ(view.Screen().pixel(5, 5), qRgb(0, 60, 40));
+}
+
 TEST(ElementPaint, EffectsThatReturnToNeutralDoNotLinger)
 {
     CGameView view;
