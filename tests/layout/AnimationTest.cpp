@@ -409,9 +409,11 @@ TEST(AnimationStart, AViewsOwnStartWakesTheTicker)
     EXPECT_EQ(e->m_rcPos.left, 0);
 }
 
-TEST(AnimationWait, ReturnsWhenTheAnimationEnds)
+namespace {
+
+// A running ticker, one element and a "move" item of the given step count.
+LayoutElement* SetUpMover(CGameView& view, int steps)
 {
-    CGameView view;
     view.resize(100, 100);
     view.StartTicker();
     LayoutElement* e = AddPictureElement(view, "牌-00", { 0, 0, 10, 10 }, Solid(10, 10, qRgb(9, 9, 9)));
@@ -419,8 +421,17 @@ TEST(AnimationWait, ReturnsWhenTheAnimationEnds)
     item->SetName("move");
     item->anitype = 1;
     item->anispeed = 0;
-    item->fparm[0] = 4;
-    item->aniendframeshow = true;
+    item->fparm[0] = float(steps);
+    return e;
+}
+
+} // namespace
+
+TEST(AnimationWait, ReturnsWhenTheAnimationEnds)
+{
+    CGameView view;
+    LayoutElement* e = SetUpMover(view, 4);
+    view.Layout().Animations().FindItemByName("move")->aniendframeshow = true;
     int done = 0;
     view.PlayAnimation(e, "move", 0, 0, 30, 0, [&](LayoutElement*, int) { ++done; });
     view.WaitForAnimation(e, true);
@@ -448,13 +459,7 @@ TEST(AnimationWait, DropsTheViewsTimersOnlyWhenAsked)
 {
     for (bool drop : { true, false }) {
         TimedView view;
-        view.resize(100, 100);
-        view.StartTicker();
-        LayoutElement* e = AddPictureElement(view, "牌-00", { 0, 0, 10, 10 }, Solid(10, 10, qRgb(9, 9, 9)));
-        AnimationItem* item = view.Layout().Animations().AddItem();
-        item->SetName("move");
-        item->anitype = 1;
-        item->fparm[0] = 3;
+        LayoutElement* e = SetUpMover(view, 3);
         view.SetTimer(7, 100000);
         view.PlayAnimation(e, "move", 0, 0, 20, 0, [&](LayoutElement*, int) { view.Timers().Fire(7); });
         // An expiry while the element still moves, and one at its end.
