@@ -202,6 +202,18 @@ protected:
     std::mt19937 m_random;
 
 private:
+    // What both recognisers first learn of a set: its places sorted by face,
+    // the count of each face, how many faces are held once, twice, three
+    // times, and whether any face is held four to nineteen times.
+    struct HandShape {
+        CardPlaces work;
+        FaceCountList faces;
+        FaceCountList sizes;
+        int f = 0;
+        int s1 = 0, s2 = 0, s3 = 0;
+        bool big = false;
+    };
+    HandShape ShapeOf(const CardId* cards, int count, CardTable table);
     void CollectExactGroupsInto(int n, const CardId* cards, int count, PatternResults& out);
     // Analyses one 64-place set and appends its interpretations of kind a or b.
     void AnalyseKinds(const CardPlaces& set, int kindA, int kindB, PatternResults& out);

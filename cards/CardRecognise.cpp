@@ -153,20 +153,12 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
     if (special != 0)
         return 1;
 
-    CardPlaces work;
-    CopyPlaces(work, cards, count);
-    FaceCountList faces;
-    CountFaces(faces, count, work.data(), table);
-    const int f = faces.size();
-    SortCards(work.data(), count, table, 2);
-    FaceCountList sizes;
-    CountGroupSizes(faces, sizes);
-    const int s1 = LookupFaceCount(sizes, 1);
-    const int s2 = LookupFaceCount(sizes, 2);
-    const int s3 = LookupFaceCount(sizes, 3);
-    bool big = false;
-    for (std::uint32_t pair : faces)
-        big = big || (PairCount(pair) >= 4 && PairCount(pair) <= 19);
+    HandShape shape = ShapeOf(cards, count, table);
+    CardPlaces& work = shape.work;
+    const FaceCountList& faces = shape.faces;
+    const FaceCountList& sizes = shape.sizes;
+    const int f = shape.f, s1 = shape.s1, s2 = shape.s2, s3 = shape.s3;
+    const bool big = shape.big;
 
     auto finish = [&](int kind, bool sequence) {
         BuildKey(work.data(), count, table, result.key, sequence);
@@ -318,6 +310,22 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
     return 0;
 }
 
+CCardLogic::HandShape CCardLogic::ShapeOf(const CardId* cards, int count, CardTable table)
+{
+    HandShape h;
+    CopyPlaces(h.work, cards, count);
+    CountFaces(h.faces, count, h.work.data(), table);
+    h.f = h.faces.size();
+    SortCards(h.work.data(), count, table, 2);
+    CountGroupSizes(h.faces, h.sizes);
+    h.s1 = LookupFaceCount(h.sizes, 1);
+    h.s2 = LookupFaceCount(h.sizes, 2);
+    h.s3 = LookupFaceCount(h.sizes, 3);
+    for (std::uint32_t pair : h.faces)
+        h.big = h.big || (PairCount(pair) >= 4 && PairCount(pair) <= 19);
+    return h;
+}
+
 int CCardLogic::FindSpecialPattern(
     const CardId* cards, int count, CardTable table, PatternResult& result, const CardId*, int)
 {
@@ -328,19 +336,10 @@ int CCardLogic::FindSpecialPattern(
     // Only sets of two, six or eight cards can be special.
     if (valid != 2 && valid != 6 && valid != 8)
         return 0;
-    CardPlaces work;
-    CopyPlaces(work, cards, count);
-    FaceCountList faces;
-    CountFaces(faces, count, work.data(), table);
-    const int f = faces.size();
-    SortCards(work.data(), count, table, 2);
-    FaceCountList sizes;
-    CountGroupSizes(faces, sizes);
-    const int s1 = LookupFaceCount(sizes, 1);
-    const int s2 = LookupFaceCount(sizes, 2);
-    bool big = false;
-    for (std::uint32_t pair : faces)
-        big = big || (PairCount(pair) >= 4 && PairCount(pair) <= 19);
+    HandShape shape = ShapeOf(cards, count, table);
+    CardPlaces& work = shape.work;
+    const int f = shape.f, s1 = shape.s1, s2 = shape.s2;
+    const bool big = shape.big;
 
     auto finish = [&](int kind) {
         result.cards = work;
