@@ -1,10 +1,10 @@
 // Speed of the table view: a full repaint of a 500-element table at
 // 1024 x 768, and one animation tick with ten animations running.
-#include "AnimationMap.h"
-#include "Clock.h"
-#include "FaceDraw.h"
-#include "GameView.h"
-#include "GbkCodec.h"
+#include "layout/AnimationMap.h"
+#include "foundation/core/Clock.h"
+#include "foundation/pictures/FaceDraw.h"
+#include "layout/GameView.h"
+#include "foundation/core/GbkCodec.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

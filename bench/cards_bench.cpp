@@ -1,6 +1,6 @@
 // Speed of the landlord rules: recognition, the play check and the hint.
 
-#include "CardLogic.h"
+#include "cards/CardLogic.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Speed of the receive path: framing a stream of messages out of reads of
 // any size, and checking and queueing lobby channel records.
 
-#include "Channel.h"
-#include "DataStorage.h"
-#include "Packet.h"
+#include "frame/wire/Channel.h"
+#include "foundation/core/DataStorage.h"
+#include "frame/wire/Packet.h"
 
 #include <benchmark/benchmark.h>
 

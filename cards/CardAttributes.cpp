@@ -1,6 +1,6 @@
 // Card sorting, attributes, counting, replacing and names.
 
-#include "CardLogic.h"
+#include "cards/CardLogic.h"
 
 #include <algorithm>
 

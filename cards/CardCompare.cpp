@@ -1,6 +1,6 @@
 // Comparison of plays, beat tests and the play check.
 
-#include "CardLogic.h"
+#include "cards/CardLogic.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Hint search: candidate plays from a hand, lowest first.
 
-#include "CardLogic.h"
+#include "cards/CardLogic.h"
 
 #include <algorithm>
 

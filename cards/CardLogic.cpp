@@ -1,4 +1,4 @@
-#include "CardLogic.h"
+#include "cards/CardLogic.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // game configures the engine with Setup and overrides what differs. The
 // landlord rules are the base behaviour.
 
-#include "CardTypes.h"
+#include "cards/CardTypes.h"
 
 #include <memory>
 #include <random>

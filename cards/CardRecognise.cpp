@@ -1,6 +1,6 @@
 // Pattern recognition: interpretations of a set of cards and their keys.
 
-#include "CardLogic.h"
+#include "cards/CardLogic.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Runs along the sequence rows, flushes, duplicate interpretations and the
 // variant tables of wild-card analysis.
 
-#include "CardLogic.h"
+#include "cards/CardLogic.h"
 
 #include <algorithm>
 #include <bit>

@@ -23,7 +23,8 @@ function(game_library name)
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
     "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
   add_library(${name} STATIC ${_src})
-  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  # One include root for the whole tree: an include names its folder.
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC game_options ${ARG_DEPS})
 endfunction()
 
@@ -52,7 +53,7 @@ function(game_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE game_options GTest::gtest GTest::gmock ${ARG_DEPS})
-  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_compile_definitions(${name} PRIVATE
     GAME_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     GAME_STAGE_DIR="${GAME_STAGE_DIR}")

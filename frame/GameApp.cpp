@@ -1,14 +1,15 @@
-#include "GameApp.h"
+#include "frame/GameApp.h"
 
-#include "FontSetup.h"
-#include "GbkCodec.h"
-#include "Helpers.h"
-#include "IniFile.h"
-#include "ProgramPaths.h"
-#include "SoundManager.h"
-#include "SystemMessageBox.h"
-#include "WaveSound.h"
-#include "WinPath.h"
+#include "foundation/pictures/FontSetup.h"
+#include "foundation/core/GbkCodec.h"
+#include "foundation/core/Helpers.h"
+#include "foundation/core/IniFile.h"
+#include "foundation/core/ProgramPaths.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/skin/SkinServices.h"
+#include "foundation/skin/SystemMessageBox.h"
+#include "foundation/sound/WaveSound.h"
+#include "foundation/core/WinPath.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -68,9 +69,11 @@ bool CGameApp::InitInstance(const QStringList& arguments)
         return false;
     }
 
-    // The face names of the layout files and skins map onto installed fonts.
+    // The face names of the layout files and skins map onto installed fonts;
+    // picture and sound failures are shown in the plain message box.
     if (QCoreApplication::instance())
         InstallFontSubstitutions();
+    InstallSkinServices();
     ReadSkinFolder();
 
     m_pGameDlg = CreateGameDlg();

@@ -3,8 +3,8 @@
 // the game's main dialog), ends it, and offers the folder helpers, the sound
 // gates, the chat-line helpers and the mapping between table seats and view
 // positions. Each game derives from it and provides CreateGameDlg.
-#include "AvatarSet.h"
-#include "GameDialogLink.h"
+#include "foundation/skin/AvatarSet.h"
+#include "frame/GameDialogLink.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "SeatQueries.h"
+#include "frame/SeatQueries.h"
 
 std::uint8_t FindMySeat(std::span<const UserRecord> users, std::uint32_t userId, std::uint32_t lookerId)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The seat queries of the frame over its seat table (index = seat; a record
 // with user id 0 is an empty place).
-#include "UserRecords.h"
+#include "frame/wire/UserRecords.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "AnimationEngine.h"
+#include "layout/AnimationEngine.h"
 
-#include "AnimationMap.h"
-#include "Clock.h"
-#include "FaceDraw.h"
-#include "LayoutController.h"
-#include "PictureStore.h"
+#include "layout/AnimationMap.h"
+#include "foundation/core/Clock.h"
+#include "foundation/pictures/FaceDraw.h"
+#include "layout/LayoutController.h"
+#include "foundation/pictures/PictureStore.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -3,8 +3,8 @@
 // tick of the ticker, the repaint of what moved (overlapping areas merged
 // into one), and the completion notice of each element whose animation ends
 // or restarts. Everything runs on the user-interface thread.
-#include "Geometry.h"
-#include "LayoutElement.h"
+#include "foundation/core/Geometry.h"
+#include "layout/LayoutElement.h"
 
 #include <QByteArray>
 #include <QObject>

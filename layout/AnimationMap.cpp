@@ -1,7 +1,7 @@
-#include "AnimationMap.h"
+#include "layout/AnimationMap.h"
 
-#include "Clock.h"
-#include "LayoutElement.h"
+#include "foundation/core/Clock.h"
+#include "layout/LayoutElement.h"
 
 void AnimationItem::SetName(const QByteArray& gbk)
 {

@@ -1,14 +1,14 @@
-#include "ElementPainter.h"
+#include "layout/ElementPainter.h"
 
-#include "DrawHelpers.h"
-#include "ElementPictures.h"
-#include "FaceDraw.h"
-#include "FontText.h"
-#include "GbkCodec.h"
-#include "LayoutElement.h"
-#include "LayoutMap.h"
-#include "Log.h"
-#include "PictureStore.h"
+#include "foundation/pictures/DrawHelpers.h"
+#include "layout/ElementPictures.h"
+#include "foundation/pictures/FaceDraw.h"
+#include "foundation/pictures/FontText.h"
+#include "foundation/core/GbkCodec.h"
+#include "layout/LayoutElement.h"
+#include "layout/LayoutMap.h"
+#include "foundation/core/Log.h"
+#include "foundation/pictures/PictureStore.h"
 
 #include <QPainter>
 

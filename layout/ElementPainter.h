@@ -3,8 +3,8 @@
 // order, drawn into one back buffer (pictures plain, stretched or tiled
 // through the copy cache, mirrored, or with colour effects; then texts and
 // frames), and the buffer copied out in one blit.
-#include "Geometry.h"
-#include "StretchCache.h"
+#include "foundation/core/Geometry.h"
+#include "layout/StretchCache.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,14 +1,14 @@
-#include "ElementPictures.h"
+#include "layout/ElementPictures.h"
 
-#include "ArchivePasswords.h"
-#include "FaceDraw.h"
-#include "GbkCodec.h"
-#include "LayoutElement.h"
-#include "LayoutMap.h"
-#include "PictureLoader.h"
-#include "PictureStore.h"
-#include "StretchCache.h"
-#include "WinPath.h"
+#include "foundation/pictures/ArchivePasswords.h"
+#include "foundation/pictures/FaceDraw.h"
+#include "foundation/core/GbkCodec.h"
+#include "layout/LayoutElement.h"
+#include "layout/LayoutMap.h"
+#include "foundation/pictures/PictureLoader.h"
+#include "foundation/pictures/PictureStore.h"
+#include "layout/StretchCache.h"
+#include "foundation/core/WinPath.h"
 
 #include <QCoreApplication>
 #include <QDir>

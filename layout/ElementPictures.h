@@ -2,7 +2,7 @@
 // Loading an element's picture into the picture store: the picture text
 // names an archive entry, a bitmap of a resource bundle or a file; the
 // loaded entry is attached to the element's sprite and to the element.
-#include "Geometry.h"
+#include "foundation/core/Geometry.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "GameView.h"
+#include "layout/GameView.h"
 
-#include "ElementPictures.h"
-#include "Log.h"
+#include "layout/ElementPictures.h"
+#include "foundation/core/Log.h"
 
 #include <QApplication>
 #include <QMessageBox>

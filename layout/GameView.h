@@ -3,14 +3,14 @@
 // picture store, the element painter and the animation engine, paints the
 // table through them, and offers the game module its virtual operations
 // (animation ends, element events, seat panels, table reset), in this order.
-#include "AnimationEngine.h"
-#include "ElementPainter.h"
-#include "LayoutController.h"
-#include "LayoutHost.h"
-#include "PictureStore.h"
-#include "TimerHost.h"
-#include "ViewFrame.h"
-#include "WaitWithMessages.h"
+#include "layout/AnimationEngine.h"
+#include "layout/ElementPainter.h"
+#include "layout/LayoutController.h"
+#include "layout/LayoutHost.h"
+#include "foundation/pictures/PictureStore.h"
+#include "foundation/core/TimerHost.h"
+#include "layout/ViewFrame.h"
+#include "foundation/skin/WaitWithMessages.h"
 
 #include <QImage>
 #include <QRegion>

@@ -1,8 +1,8 @@
-#include "LayoutController.h"
+#include "layout/LayoutController.h"
 
-#include "GbkCodec.h"
-#include "Log.h"
-#include "WinPath.h"
+#include "foundation/core/GbkCodec.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/WinPath.h"
 
 #include <QCoreApplication>
 #include <QFile>

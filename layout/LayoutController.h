@@ -3,9 +3,9 @@
 // by formatted name, cloned from templates, shown, hidden, moved and removed,
 // and every change is redrawn at once through the host view. Game code keeps
 // no element pointers across messages.
-#include "AnimationMap.h"
-#include "LayoutHost.h"
-#include "LayoutMap.h"
+#include "layout/AnimationMap.h"
+#include "layout/LayoutHost.h"
+#include "layout/LayoutMap.h"
 
 #include <QString>
 #include <cstdarg>

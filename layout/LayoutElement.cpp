@@ -1,6 +1,6 @@
-#include "LayoutElement.h"
+#include "layout/LayoutElement.h"
 
-#include "GbkCodec.h"
+#include "foundation/core/GbkCodec.h"
 
 #include <bit>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // text it shows, how it is drawn, how it is anchored to the view's edges and
 // what animation runs on it. Text fields hold GBK bytes in fixed fields of the
 // sizes the layout files were made for.
-#include "Geometry.h"
+#include "foundation/core/Geometry.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 // from the picture store that holds its elements' pictures. The game view
 // implements it; every operation has a harmless default so a controller
 // without a view (a test, a tool) still works on its maps.
-#include "Geometry.h"
+#include "foundation/core/Geometry.h"
 
 #include <QByteArray>
 #include <QString>

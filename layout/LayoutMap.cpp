@@ -1,4 +1,4 @@
-#include "LayoutMap.h"
+#include "layout/LayoutMap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // ones (reusing freed ones, so run-time clones that come and go keep the list
 // at a constant length), keeps the name index, and answers what drawing, hit
 // testing and the editor ask of the elements.
-#include "LayoutElement.h"
+#include "layout/LayoutElement.h"
 
 #include <QString>
 #include <memory>

@@ -1,10 +1,10 @@
 // The panels of the seats: name, ready sign, money text and the show
 // decorations (outfit pictures from the show archives around a centre).
-#include "ArchivePasswords.h"
-#include "ElementPictures.h"
-#include "GameView.h"
-#include "GbkCodec.h"
-#include "WinPath.h"
+#include "foundation/pictures/ArchivePasswords.h"
+#include "layout/ElementPictures.h"
+#include "layout/GameView.h"
+#include "foundation/core/GbkCodec.h"
+#include "foundation/core/WinPath.h"
 
 #include <QDir>
 #include <QFileInfo>

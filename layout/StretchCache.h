@@ -1,7 +1,7 @@
 #pragma once
 // Element-sized stretched or tiled copies of pictures, keyed by the element's
 // unique number, so a stretched or tiled element is rendered once per size.
-#include "Geometry.h"
+#include "foundation/core/Geometry.h"
 
 #include <QImage>
 #include <unordered_map>

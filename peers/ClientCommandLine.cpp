@@ -1,4 +1,4 @@
-#include "ClientCommandLine.h"
+#include "peers/ClientCommandLine.h"
 
 namespace ClientCommandLine {
 

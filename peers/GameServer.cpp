@@ -1,9 +1,9 @@
-#include "GameServer.h"
+#include "peers/GameServer.h"
 
-#include "ByteIo.h"
-#include "GbkCodec.h"
-#include "Log.h"
-#include "MessageIds.h"
+#include "foundation/core/ByteIo.h"
+#include "foundation/core/GbkCodec.h"
+#include "foundation/core/Log.h"
+#include "frame/wire/MessageIds.h"
 
 #include <QFile>
 #include <QTcpServer>

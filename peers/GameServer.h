@@ -5,10 +5,10 @@
 // and the framework messages about users. Each table's game runs in a
 // pluggable engine. Identity always comes from the session, never from a
 // message body.
-#include "Bodies.h"
-#include "Packet.h"
-#include "TableEngine.h"
-#include "UserRecords.h"
+#include "frame/wire/Bodies.h"
+#include "frame/wire/Packet.h"
+#include "peers/TableEngine.h"
+#include "frame/wire/UserRecords.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "GameServerScript.h"
+#include "peers/GameServerScript.h"
 
-#include "GameServer.h"
-#include "LineReader.h"
+#include "peers/GameServer.h"
+#include "peers/LineReader.h"
 
 #include <QStringList>
 #include <limits>

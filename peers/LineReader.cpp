@@ -1,4 +1,4 @@
-#include "LineReader.h"
+#include "peers/LineReader.h"
 
 #include <QSocketNotifier>
 #include <cerrno>

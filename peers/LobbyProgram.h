@@ -4,11 +4,11 @@
 // client and the game server for clients without a TCP road of their own
 // (logging in on the client's behalf), turns the server's user and table
 // messages into room events, and ends the client.
-#include "Bodies.h"
-#include "ClientCommandLine.h"
-#include "ClientSocket.h"
-#include "LobbyLink.h"
-#include "LobbyShareMemory.h"
+#include "frame/wire/Bodies.h"
+#include "peers/ClientCommandLine.h"
+#include "frame/net/ClientSocket.h"
+#include "frame/net/LobbyLink.h"
+#include "frame/net/LobbyShareMemory.h"
 
 #include <QList>
 #include <QMap>

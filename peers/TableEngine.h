@@ -2,7 +2,7 @@
 // How a game's rules plug into the game server: the server keeps users,
 // seats, readiness and the framework messages; an engine per table runs the
 // game itself and talks to the seats through its host.
-#include "Bodies.h"
+#include "frame/wire/Bodies.h"
 
 #include <QByteArray>
 #include <cstdint>

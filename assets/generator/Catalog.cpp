@@ -1,4 +1,4 @@
-#include "Catalog.h"
+#include "assets/generator/Catalog.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Dialog frames, caption buttons, the default button strip, message-box
 // icons and the notifier panel: as files of the run tree and as the
 // programs' built-in bitmaps.
-#include "Catalog.h"
-#include "Draw.h"
-#include "Parts.h"
+#include "assets/generator/Catalog.h"
+#include "assets/generator/Draw.h"
+#include "assets/generator/Parts.h"
 
 using namespace Skin;
 

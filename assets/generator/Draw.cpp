@@ -1,4 +1,4 @@
-#include "Draw.h"
+#include "assets/generator/Draw.h"
 
 #include <QLinearGradient>
 #include <functional>

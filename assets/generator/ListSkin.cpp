@@ -1,8 +1,8 @@
 // Scroll-bar parts ("scroll.bmp", laid out as the scroll-bar painter reads
 // it), the splitter bar and the list header pictures of the skin folder.
-#include "Catalog.h"
-#include "Draw.h"
-#include "Parts.h"
+#include "assets/generator/Catalog.h"
+#include "assets/generator/Draw.h"
+#include "assets/generator/Parts.h"
 
 using namespace Skin;
 

@@ -1,8 +1,8 @@
 // Player portraits ("%03d.bmp" and the small "%03d_1.bmp" for every file
 // number), the lost-connection and match pictures, and the 60 chat emotes.
-#include "Catalog.h"
-#include "Draw.h"
-#include "Parts.h"
+#include "assets/generator/Catalog.h"
+#include "assets/generator/Draw.h"
+#include "assets/generator/Parts.h"
 
 using namespace Skin;
 

@@ -1,6 +1,6 @@
 // Short synthesised interface sounds.
-#include "Catalog.h"
-#include "Parts.h"
+#include "assets/generator/Catalog.h"
+#include "assets/generator/Parts.h"
 
 void AddInterfaceSounds(Catalog& c)
 {

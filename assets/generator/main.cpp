@@ -1,8 +1,8 @@
 // The default skin generator: draws every picture and synthesises every sound
 // of the run tree, and the programs' built-in bitmaps with their resource
 // list. Usage: skin-generator STAGE_DIR RESOURCE_DIR QRC_FILE
-#include "Catalog.h"
-#include "Parts.h"
+#include "assets/generator/Catalog.h"
+#include "assets/generator/Parts.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "Bodies.h"
+#include "frame/wire/Bodies.h"
 
-#include "ByteIo.h"
-#include "GbkCodec.h"
+#include "foundation/core/ByteIo.h"
+#include "foundation/core/GbkCodec.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // Bodies of the framework messages and of the notices to the lobby. Fixed
 // records decode only from their exact size; texts are GBK fields that keep
 // their terminating zero.
-#include "UserRecords.h"
+#include "frame/wire/UserRecords.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Channel.h"
+#include "frame/wire/Channel.h"
 
-#include "ByteIo.h"
-#include "Packet.h"
+#include "foundation/core/ByteIo.h"
+#include "frame/wire/Packet.h"
 
 #include <cstring>
 

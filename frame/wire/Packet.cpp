@@ -1,6 +1,6 @@
-#include "Packet.h"
+#include "frame/wire/Packet.h"
 
-#include "ByteIo.h"
+#include "foundation/core/ByteIo.h"
 
 #include <cstring>
 

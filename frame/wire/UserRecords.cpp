@@ -1,7 +1,7 @@
-#include "UserRecords.h"
+#include "frame/wire/UserRecords.h"
 
-#include "ByteIo.h"
-#include "GbkCodec.h"
+#include "foundation/core/ByteIo.h"
+#include "foundation/core/GbkCodec.h"
 
 namespace Wire {
 

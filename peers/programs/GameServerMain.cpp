@@ -1,7 +1,7 @@
 // game-server: the game server for local play and tests.
-#include "GameServer.h"
-#include "GameServerScript.h"
-#include "LineReader.h"
+#include "peers/GameServer.h"
+#include "peers/GameServerScript.h"
+#include "peers/LineReader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // lobby: starts one client and stays its peer until the client ends.
-#include "LineReader.h"
-#include "LobbyProgram.h"
+#include "peers/LineReader.h"
+#include "peers/LobbyProgram.h"
 
 #include <QFile>
 

@@ -4,7 +4,7 @@
 // prefixed by its suit (d, c, h, s). Faces without a suit take the first
 // suit (then deck) not yet used in the same list.
 
-#include "CardLogic.h"
+#include "cards/CardLogic.h"
 
 #include <gtest/gtest.h>
 

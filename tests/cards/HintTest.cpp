@@ -1,4 +1,4 @@
-#include "CardText.h"
+#include "tests/cards/CardText.h"
 
 #include <gtest/gtest.h>
 

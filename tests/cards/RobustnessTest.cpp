@@ -2,7 +2,7 @@
 // run through every entry point a peer's data can reach; the sanitizers of the
 // test build catch any read out of bounds.
 
-#include "CardText.h"
+#include "tests/cards/CardText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "GameApp.h"
-#include "GbkCodec.h"
-#include "RecordingSoundBackend.h"
-#include "SeatQueries.h"
-#include "SoundManager.h"
-#include "SystemMessageBox.h"
+#include "frame/GameApp.h"
+#include "foundation/core/GbkCodec.h"
+#include "tests/support/RecordingSoundBackend.h"
+#include "frame/SeatQueries.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/skin/SystemMessageBox.h"
 
 #include <QDir>
 #include <QFile>

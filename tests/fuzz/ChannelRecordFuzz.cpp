@@ -1,8 +1,8 @@
 // Delivers arbitrary records, as if from the peer, to the lobby channel: the
 // record checks, the queue and the processing must take anything.
-#include "ByteIo.h"
-#include "LobbyChannel.h"
-#include "LobbyLink.h"
+#include "foundation/core/ByteIo.h"
+#include "frame/net/LobbyChannel.h"
+#include "frame/net/LobbyLink.h"
 
 #include <QCoreApplication>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // INI text from untrusted bytes: lookups and in-place writes must never
 // crash, and a key just written must read back.
-#include "IniFile.h"
+#include "foundation/core/IniFile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,9 +2,9 @@
 // editing and the GameMap and AniMap readers must never misbehave, an edit
 // of a well-formed document must keep it well-formed, and a layout that was
 // read and written must write the same bytes again.
-#include "AnimationMap.h"
-#include "LayoutMap.h"
-#include "XmlDocument.h"
+#include "layout/AnimationMap.h"
+#include "layout/LayoutMap.h"
+#include "foundation/core/XmlDocument.h"
 
 #include <QByteArray>
 #include <QFile>

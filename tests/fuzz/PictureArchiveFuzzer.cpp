@@ -1,7 +1,7 @@
 // Archive pictures from untrusted bytes: the zip reader and the BMP decoder
 // must give a picture or nothing, never a crash.
-#include "Dib16.h"
-#include "ZipArchive.h"
+#include "foundation/pictures/Dib16.h"
+#include "foundation/pictures/ZipArchive.h"
 
 #include <QByteArray>
 #include <QDir>

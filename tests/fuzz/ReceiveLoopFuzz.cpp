@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes, cut into reads of arbitrary sizes, to the receive
 // loop, and every delivered message to the framework body readers.
-#include "Bodies.h"
-#include "MessageIds.h"
-#include "Packet.h"
-#include "UserRecords.h"
+#include "frame/wire/Bodies.h"
+#include "frame/wire/MessageIds.h"
+#include "frame/wire/Packet.h"
+#include "frame/wire/UserRecords.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // and a hand or play) and a few selector bytes, through the play check, the
 // hint and the sorts.
 
-#include "CardLogic.h"
+#include "cards/CardLogic.h"
 
 #include <cstddef>
 #include <cstdint>

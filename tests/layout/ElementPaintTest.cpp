@@ -1,8 +1,8 @@
 // Painting the table: a fixture layout with file, archive and text elements
 // painted offscreen, and the drawing paths of single elements.
-#include "ArchivePasswords.h"
-#include "Log.h"
-#include "ViewFixtures.h"
+#include "foundation/pictures/ArchivePasswords.h"
+#include "foundation/core/Log.h"
+#include "tests/layout/ViewFixtures.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

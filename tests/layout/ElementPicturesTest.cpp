@@ -1,13 +1,13 @@
 // Loading element pictures by their picture text: files shared by a
 // lower-cased relative key, archives (".zip" is case-sensitive), picture
 // rectangles, and releasing a picture that other elements still show.
-#include "ArchivePasswords.h"
-#include "GbkCodec.h"
-#include "LayoutMap.h"
-#include "PictureLoader.h"
-#include "PictureStore.h"
-#include "StretchCache.h"
-#include "ViewFixtures.h"
+#include "foundation/pictures/ArchivePasswords.h"
+#include "foundation/core/GbkCodec.h"
+#include "layout/LayoutMap.h"
+#include "foundation/pictures/PictureLoader.h"
+#include "foundation/pictures/PictureStore.h"
+#include "layout/StretchCache.h"
+#include "tests/layout/ViewFixtures.h"
 
 #include <QLibraryInfo>
 #include <QTemporaryDir>

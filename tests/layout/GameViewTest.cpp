@@ -1,8 +1,8 @@
 // The view itself: a resize re-applies the anchors and re-centres the
 // voice button, the paint shows what the painter drew, waits keep events
 // flowing and a left click takes the focus.
-#include "Clock.h"
-#include "ViewFixtures.h"
+#include "foundation/core/Clock.h"
+#include "tests/layout/ViewFixtures.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

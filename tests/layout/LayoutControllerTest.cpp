@@ -1,9 +1,9 @@
 // Element operations of the layout controller: lookup by formatted GBK name,
 // clone or reuse, visibility with redraw at once, draw order, and loading the
 // layout files that stand beside the program.
-#include "LayoutController.h"
-#include "GbkCodec.h"
-#include "PictureStore.h"
+#include "layout/LayoutController.h"
+#include "foundation/core/GbkCodec.h"
+#include "foundation/pictures/PictureStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

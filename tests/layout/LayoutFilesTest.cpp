@@ -1,8 +1,8 @@
 // GameMap and AniMap files: exact bytes written, read back, written again
 // unchanged; the mask (bit 31 included), anchors, defaults and escapes.
-#include "AnimationMap.h"
-#include "GbkCodec.h"
-#include "LayoutMap.h"
+#include "layout/AnimationMap.h"
+#include "foundation/core/GbkCodec.h"
+#include "layout/LayoutMap.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The layout map: record reuse, the name index, the display filter, the draw
 // list with its culling, and anchors.
-#include "LayoutMap.h"
-#include "GbkCodec.h"
+#include "layout/LayoutMap.h"
+#include "foundation/core/GbkCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Seat panels: names, ready signs, money texts by game type and edition,
 // clearing, and the show decorations read from the show archives.
-#include "ArchivePasswords.h"
-#include "ViewFixtures.h"
+#include "foundation/pictures/ArchivePasswords.h"
+#include "tests/layout/ViewFixtures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #pragma once
 // Views, elements and a fake frame for the drawing, animation and seat
 // panel tests.
-#include "ElementPictures.h"
-#include "FaceDraw.h"
-#include "GameView.h"
-#include "GbkCodec.h"
+#include "layout/ElementPictures.h"
+#include "foundation/pictures/FaceDraw.h"
+#include "layout/GameView.h"
+#include "foundation/core/GbkCodec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // A test client on both roads: over TCP straight to the game server, and
 // through the lobby program's channel, with the lobby logged in to the server
 // on its behalf.
-#include "ByteIo.h"
-#include "GameServer.h"
-#include "LobbyClientLink.h"
-#include "LobbyProgram.h"
-#include "PeerTestClient.h"
+#include "foundation/core/ByteIo.h"
+#include "peers/GameServer.h"
+#include "frame/net/LobbyClientLink.h"
+#include "peers/LobbyProgram.h"
+#include "tests/peers/PeerTestClient.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -159,81 +159,4 @@ TEST(EndToEnd, BothRoadsLogInEchoKeepAlivesAndReportDrops)
     EXPECT_TRUE(relayed.HasEvent(RoomEventCode::CloseClient, 0));
     ASSERT_TRUE(lobby.EndClient(false));
     EXPECT_FALSE(relayed.link.Channel().IsConnected(false));
-}
-
-TEST(LobbyProgramChecks, RefusesStrangersAndUnsafeCommandLines)
-{
-    LobbyConfig lc;
-    lc.token = QStringLiteral("chk-%1").arg(QRandomGenerator::global()->generate());
-    lc.switches[QStringLiteral("/UserName:")] = QStringLiteral("eve /UserID:1");
-    LobbyProgram unsafe(lc);
-    EXPECT_TRUE(unsafe.ClientArguments().isEmpty());
-    EXPECT_FALSE(unsafe.Start());
-
-    lc.switches[QStringLiteral("/UserName:")] = QStringLiteral("eve");
-    LobbyProgram lobby(lc);
-    ASSERT_TRUE(lobby.Start());
-    // An endpoint that did not write itself into the block cannot open.
-    CLinkEndpoint stranger(
-        [](std::uint32_t, std::uint32_t, const QByteArray&, const LinkPeer&) { return 0; });
-    ASSERT_TRUE(stranger.Listen());
-    std::int32_t result = -1;
-    ASSERT_TRUE(stranger.Send(lobby.EndpointId(), 1, Wire::BuildChannelRecord(0, 1), &result));
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(lobby.ClientChannel(), 0u);
-    EXPECT_TRUE(lobby.ReceivedLog().isEmpty());
-}
-
-TEST(LobbyProgramChecks, StartsTheClientWithOneArgumentPerSwitch)
-{
-    LobbyConfig lc;
-    lc.token = QStringLiteral("run-%1").arg(QRandomGenerator::global()->generate());
-    lc.edition = ClientEdition::Edition2014;
-    lc.clientProgram = QStringLiteral("/bin/echo");
-    lc.switches[QStringLiteral("/UserID:")] = QStringLiteral("5");
-    lc.switches[QStringLiteral("/UserName:")] = QStringLiteral("a;b|c$(x)");
-    LobbyProgram lobby(lc);
-    ASSERT_TRUE(lobby.Start());
-    ASSERT_TRUE(lobby.Process().waitForFinished(10000));
-    const QString printed = QString::fromUtf8(lobby.Process().readAllStandardOutput()).trimmed();
-    EXPECT_EQ(printed, lobby.ClientArguments().join(QLatin1Char(' ')));
-    EXPECT_TRUE(printed.contains(QStringLiteral("/UserName:a;b|c$(x) ")));
-    EXPECT_TRUE(
-        printed.endsWith(QStringLiteral("/RoomToken:") + lc.token + QStringLiteral(" /ChannelIndex:")));
-}
-
-TEST(ClientCommandLineSwitches, PerEdition)
-{
-    EXPECT_EQ(ClientCommandLine::Switches(ClientEdition::Main).size(), 26);
-    EXPECT_EQ(ClientCommandLine::Switches(ClientEdition::Edition2014).size(), 21);
-    EXPECT_EQ(ClientCommandLine::Switches(ClientEdition::Arena).size(), 19);
-    EXPECT_FALSE(ClientCommandLine::Switches(ClientEdition::Arena).contains(QStringLiteral("/GameType:")));
-    EXPECT_TRUE(ClientCommandLine::Switches(ClientEdition::Arena).contains(QStringLiteral("/RuleParmName:")));
-
-    QMap<QString, QString> v { { QStringLiteral("/UserID:"), QStringLiteral("123") },
-        { QStringLiteral("/GameType:"), QStringLiteral("7") },
-        { QStringLiteral("/IP:"), QStringLiteral("http://a:b/c") } };
-    const QStringList args = ClientCommandLine::Build(ClientEdition::Main, v);
-    EXPECT_TRUE(args.contains(QStringLiteral("/UserID:123")));
-    EXPECT_TRUE(args.contains(QStringLiteral("/IP:http://a:b/c")));
-    EXPECT_TRUE(args.contains(QStringLiteral("/LookerID:")));
-    struct Road {
-        ClientEdition edition;
-        const char* key;
-        const char* value;
-        bool tcp;
-    };
-    for (const Road r : { Road { ClientEdition::Main, "/GameType:", "7", true },
-             Road { ClientEdition::Main, "/GameType:", "9", true },
-             Road { ClientEdition::Main, "/GameType:", "5", false },
-             Road { ClientEdition::Main, "/GameType:", "", false },
-             Road { ClientEdition::Edition2014, "/GameType:", "7", false },
-             Road { ClientEdition::Arena, "/RuleParmName:", "自由场(参)", false },
-             Road { ClientEdition::Arena, "/RuleParmName:", "秀编辑器", false },
-             Road { ClientEdition::Arena, "/RuleParmName:", "淘汰赛", true } }) {
-        EXPECT_EQ(ClientCommandLine::HasTcpRoad(
-                      r.edition, { { QString::fromUtf8(r.key), QString::fromUtf8(r.value) } }),
-            r.tcp)
-            << r.value;
-    }
 }

@@ -1,6 +1,6 @@
-#include "GameServerScript.h"
-#include "GameServer.h"
-#include "PeerTestClient.h"
+#include "peers/GameServerScript.h"
+#include "peers/GameServer.h"
+#include "tests/peers/PeerTestClient.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "GameServer.h"
-#include "PeerTestClient.h"
+#include "peers/GameServer.h"
+#include "tests/peers/PeerTestClient.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 #pragma once
 // A client for peer tests: the real socket with a sink that logs what
 // arrives and, when asked, echoes keep-alives.
-#include "Bodies.h"
-#include "ClientSocket.h"
-#include "MessageIds.h"
+#include "frame/wire/Bodies.h"
+#include "frame/net/ClientSocket.h"
+#include "frame/wire/MessageIds.h"
 
-#include "EventLoopWait.h"
+#include "tests/support/EventLoopWait.h"
 
 #include <functional>
 #include <vector>

@@ -1,8 +1,8 @@
 // The peers as separate processes, scripted through their standard input and
 // read back through their logs.
-#include "ByteIo.h"
-#include "LobbyClientLink.h"
-#include "PeerTestClient.h"
+#include "foundation/core/ByteIo.h"
+#include "frame/net/LobbyClientLink.h"
+#include "tests/peers/PeerTestClient.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,0 +1,26 @@
+#include "foundation/pictures/FontSetup.h"
+
+#include <QFont>
+#include <QStringList>
+
+void InstallFontSubstitutions()
+{
+    const QString hei = QStringLiteral("WenQuanYi Micro Hei");
+    const QString heiMono = QStringLiteral("WenQuanYi Micro Hei Mono");
+    const QString kai = QStringLiteral("AR PL UKai CN");
+    const struct {
+        QString face;
+        QStringList replacements;
+    } table[] = {
+        { QStringLiteral("宋体"), { hei } },
+        { QStringLiteral("新宋体"), { heiMono, hei } },
+        { QStringLiteral("黑体"), { hei } },
+        { QStringLiteral("楷体_GB2312"), { kai, hei } },
+        { QStringLiteral("Arial"), { QStringLiteral("DejaVu Sans"), hei } },
+        { QStringLiteral("Times New Roman"), { QStringLiteral("DejaVu Serif"), hei } },
+    };
+    for (const auto& row : table) {
+        QFont::removeSubstitutions(row.face);
+        QFont::insertSubstitutions(row.face, row.replacements);
+    }
+}

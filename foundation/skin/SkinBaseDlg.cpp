@@ -1,0 +1,127 @@
+#include "foundation/skin/SkinBaseDlg.h"
+#include "foundation/pictures/ColorConvert.h"
+
+#include "foundation/skin/DlgItem.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+
+COLORREF theDialogColors[2] = { RGB(255, 255, 255), RGB(226, 234, 244) };
+COLORREF theDialogTextColor = RGB(0, 0, 0);
+
+CSkinBaseDlg::CSkinBaseDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CSkinBaseDlg::~CSkinBaseDlg() = default;
+
+bool CSkinBaseDlg::Create()
+{
+    if (m_bCreated)
+        return true;
+    m_bCreated = true;
+    return OnInitDialog();
+}
+
+bool CSkinBaseDlg::OnInitDialog()
+{
+    m_crBack = theDialogColors[1];
+    m_crText = theDialogTextColor;
+    ApplyCtlColors();
+    return true;
+}
+
+void CSkinBaseDlg::showEvent(QShowEvent* event)
+{
+    Create();
+    QDialog::showEvent(event);
+}
+
+void CSkinBaseDlg::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), ToQColor(m_crBack));
+}
+
+void CSkinBaseDlg::AddCtlColor(int id, COLORREF text, COLORREF back)
+{
+    m_arCtlColors.push_back(CtlColorEntry { id, text, back });
+    if (m_bCreated)
+        ApplyCtlColors();
+}
+
+void CSkinBaseDlg::ApplyCtlColors()
+{
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const int id = GetDlgItemId(w);
+        const CtlColorEntry* entry = nullptr;
+        for (const CtlColorEntry& e : m_arCtlColors) {
+            if (e.id == id && id != 0) {
+                entry = &e;
+                break;
+            }
+        }
+        const bool edit
+            = qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+        const bool multiLine = qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+        if (qobject_cast<QAbstractButton*>(w) && !entry)
+            continue; // skinned buttons colour their own text
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::WindowText, ToQColor(entry ? entry->crText : m_crText));
+        pal.setColor(QPalette::Text, ToQColor(entry ? entry->crText : m_crText));
+        // A multi-line edit keeps an opaque text background of its own.
+        if (!multiLine) {
+            const bool ownBack = entry && entry->crBack != COLORREF(-1);
+            const COLORREF back = ownBack ? entry->crBack : m_crBack;
+            if (edit && entry)
+                pal.setColor(QPalette::Base, ToQColor(back)); // an edit paints its face in Base
+            else if (!edit)
+                pal.setColor(QPalette::Window, ToQColor(back));
+            // A control's own back colour is painted behind it, as its brush would be.
+            if (ownBack && !edit)
+                w->setAutoFillBackground(true);
+        }
+        w->setPalette(pal);
+    }
+}
+
+void CSkinBaseDlg::CentreWindow()
+{
+    QRect area;
+    if (QWidget* p = parentWidget())
+        area = p->window()->geometry();
+    else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    else
+        area = QRect(0, 0, 1024, 768);
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+}
+
+void CSkinBaseDlg::RepaintAll()
+{
+    repaint();
+    RepaintChildren(this);
+}
+
+void CSkinBaseDlg::RepaintChildren(QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return;
+    int count = 0;
+    for (QObject* o : window->children()) {
+        auto* child = qobject_cast<QWidget*>(o);
+        if (!child)
+            continue;
+        if (++count > 501)
+            break;
+        child->repaint();
+        RepaintChildren(child);
+    }
+}

@@ -1,0 +1,406 @@
+#include "foundation/skin/SkinFrameDlg.h"
+#include "foundation/pictures/ColorConvert.h"
+
+#include "foundation/pictures/DrawHelpers.h"
+#include "foundation/core/ProgramPaths.h"
+#include "foundation/core/SkinPaths.h"
+#include "foundation/skin/UiGlobals.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+QRect ScreenGeometry(const QWidget* w, bool available)
+{
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect(0, 0, 1024, 768);
+    return available ? screen->availableGeometry() : screen->geometry();
+}
+
+} // namespace
+
+bool SafeMoveWindow(QWidget* window, int x, int y, int width, int height, bool repaint)
+{
+    if (!window)
+        return false;
+    if (width < 1 || height < 1)
+        window->setGeometry(x, y, 0, 0);
+    else
+        window->setGeometry(x, y, width, height);
+    if (repaint)
+        window->update();
+    return true;
+}
+
+CSkinFrameDlg::CSkinFrameDlg(const DlgStyle& style, QWidget* parent)
+    : CSkinBaseDlg(parent)
+    , m_style(style)
+    , m_btnClose(this)
+    , m_btnRestore(this)
+    , m_btnMin(this)
+{
+    m_crTitle = theDialogColors[0];
+    struct {
+        CSkinRgnButton* button;
+        int id;
+    } buttons[] = { { &m_btnMin, IDC_MIN }, { &m_btnClose, IDC_CLOSE }, { &m_btnRestore, IDC_RESTORE } };
+    for (auto& b : buttons) {
+        b.button->setGeometry(0, 0, 0, 0);
+        b.button->setFocusPolicy(Qt::NoFocus);
+        b.button->setObjectName(QStringLiteral("caption-%1").arg(b.id));
+        const int id = b.id;
+        connect(b.button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
+    }
+}
+
+CSkinFrameDlg::~CSkinFrameDlg() = default;
+
+void CSkinFrameDlg::LoadFrameImage(
+    CSkinImage& image, const char* file, unsigned resource, int fileW, int fileH, int resW, int resH)
+{
+    const QString path = SkinPaths::SkinFile(QString::fromLatin1(file));
+    if (FileExists(path))
+        image.SetFile(path, true, fileW, fileH);
+    else
+        image.SetResource(SkinPaths::ProgramModule(), resource, true, resW, resH);
+}
+
+bool CSkinFrameDlg::OnInitDialog()
+{
+    CSkinBaseDlg::OnInitDialog();
+    m_crTitle = theDialogColors[0];
+    // The title bar shows an icon the window was given before it opened
+    // (not the application's, which every window inherits).
+    if (testAttribute(Qt::WA_SetWindowIcon))
+        m_hIcon = windowIcon();
+    m_strTitle = windowTitle();
+
+    LoadFrameImage(m_imgTitle, "\\Pic\\SkinDialog\\Dlg_Top_Back.bmp", 50019, 11, 79, 79, 0);
+    LoadFrameImage(m_imgBottom, "\\Pic\\SkinDialog\\DLG_Bottom_back.bmp", 50011, 0, 0, 0, 0);
+    LoadFrameImage(m_imgLeft, "\\Pic\\SkinDialog\\Dlg_Left.bmp", 50017, 0, 0, 0, 0);
+    LoadFrameImage(m_imgRight, "\\Pic\\SkinDialog\\Dlg_Right.bmp", 50018, 0, 0, 0, 0);
+
+    m_bSkinTitle = m_style.caption;
+    if (m_bSkinTitle && GetTopBorderHeight() != 0) {
+        // The content was laid out for the client area; the frame adds the
+        // title bar and the left border around it.
+        const int dx = GetLeftBorderWidth();
+        const int dy = GetTopBorderHeight();
+        for (QObject* o : children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w == &m_btnClose || w == &m_btnRestore || w == &m_btnMin || w->isWindow())
+                continue;
+            w->move(w->pos() + QPoint(dx, dy));
+        }
+    }
+
+    if (m_style.maxBox || m_style.minBox) {
+        m_nRestoreState = m_style.maxBox ? 3 : 5;
+        m_nMinState = m_style.minBox ? 3 : 5;
+    }
+    if (m_style.sysMenu)
+        m_nCloseState = 3;
+    m_btnClose.setVisible(m_bSkinTitle && (m_nCloseState & kShown));
+    m_btnRestore.setVisible(m_bSkinTitle && (m_nRestoreState & kShown));
+    m_btnMin.setVisible(m_bSkinTitle && (m_nMinState & kShown));
+    m_btnRestore.setEnabled(!(m_nRestoreState & kDisabled));
+    m_btnMin.setEnabled(!(m_nMinState & kDisabled));
+
+    if (m_bSkinTitle) {
+        struct {
+            CSkinRgnButton* button;
+            const char* file;
+            unsigned resource;
+        } strips[] = { { &m_btnRestore, "\\Pic\\SkinDialog\\Dlg_Button_RES.bmp", 50016 },
+            { &m_btnClose, "\\Pic\\SkinDialog\\Dlg_Button_Exit.bmp", 50014 },
+            { &m_btnMin, "\\Pic\\SkinDialog\\Dlg_Button_Min.bmp", 50015 } };
+        for (auto& s : strips) {
+            if (s.button->isHidden())
+                continue;
+            const QString path = SkinPaths::SkinFile(QString::fromLatin1(s.file));
+            if (FileExists(path))
+                s.button->SetBitmapFile(path, false);
+            else
+                s.button->SetBitmapResource(SkinPaths::ProgramModule(), s.resource, false);
+        }
+    }
+
+    OnTitleBarChanged();
+    Relayout();
+    m_rcNormal = Rect::FromQRect(geometry());
+
+    m_btnMin.setToolTip(QStringLiteral("最小化"));
+    m_btnRestore.setToolTip(QStringLiteral("还原窗口"));
+    m_btnClose.setToolTip(QStringLiteral("关闭窗口"));
+
+    CentreWindow();
+    return true;
+}
+
+void CSkinFrameDlg::LoadSkinBitmaps(const QString&) { }
+
+void CSkinFrameDlg::OnDrawContent(QPainter&) { }
+
+void CSkinFrameDlg::OnTitleBarChanged() { }
+
+bool CSkinFrameDlg::SetIcon(const QIcon& icon)
+{
+    m_hIcon = icon;
+    if (!icon.isNull())
+        setWindowIcon(icon);
+    InvalidateTitleBar();
+    return true;
+}
+
+bool CSkinFrameDlg::SetTitle(const QString& text, bool setWindowText)
+{
+    m_strTitle = text;
+    if (setWindowText)
+        setWindowTitle(text);
+    InvalidateTitleBar();
+    return true;
+}
+
+void CSkinFrameDlg::ShowTitleBar(bool show)
+{
+    m_bSkinTitle = show;
+    OnTitleBarChanged();
+    Relayout();
+    update();
+}
+
+bool CSkinFrameDlg::HideBorders()
+{
+    m_bLeftBorder = m_bRightBorder = m_bBottomBorder = false;
+    return false;
+}
+
+Rect CSkinFrameDlg::GetClientArea() const
+{
+    return Rect { GetLeftBorderWidth(), GetTopBorderHeight(), width() - GetRightBorderWidth(),
+        height() - GetBottomBorderHeight() };
+}
+
+void CSkinFrameDlg::Relayout()
+{
+    if (!m_bSkinTitle)
+        return;
+    const int r = width();
+    const int rightW = GetRightBorderWidth();
+    auto place = [this](CSkinRgnButton& b, int left, Rect& out) {
+        const int w = b.GetStateWidth();
+        const int h = b.GetButtonHeight();
+        const int top = std::abs(m_nTitleHeight - h) / 2;
+        out = Rect::FromXYWH(left, top, w, h);
+        SafeMoveWindow(&b, left, top, w, h, true);
+    };
+    const int closeW = m_btnClose.GetStateWidth();
+    const int restoreW = m_btnRestore.GetStateWidth();
+    const int minW = m_btnMin.GetStateWidth();
+    place(m_btnClose, r - (rightW + closeW + 4), m_rcClose);
+    place(m_btnRestore, r - (rightW + closeW + restoreW + 4), m_rcRestore);
+    place(m_btnMin, r - (rightW + closeW + restoreW + minW + 4), m_rcMin);
+}
+
+void CSkinFrameDlg::Maximize()
+{
+    m_bMaximized = true;
+    m_nRestoreState |= kMaximized;
+    if (m_rcMaxSize.IsEmpty()) {
+        setGeometry(ScreenGeometry(this, true));
+    } else {
+        const QRect full = ScreenGeometry(this, false);
+        const int w = m_rcMaxSize.Width();
+        const int h = m_rcMaxSize.Height();
+        setGeometry(full.left() + (full.width() - w) / 2, full.top() + (full.height() - h) / 2, w, h);
+    }
+}
+
+void CSkinFrameDlg::Restore()
+{
+    m_bMaximized = false;
+    m_nRestoreState &= ~kMaximized;
+    const QRect screen = ScreenGeometry(this, false);
+    const int w = m_rcNormal.Width();
+    const int h = m_rcNormal.Height();
+    setGeometry(screen.left() + (screen.width() - w) / 2, screen.top() + (screen.height() - h) / 2, w, h);
+    update();
+}
+
+void CSkinFrameDlg::CloseWindow()
+{
+    reject();
+}
+
+void CSkinFrameDlg::ToggleMaximize()
+{
+    if (IsMaximized())
+        Restore();
+    else
+        Maximize();
+}
+
+void CSkinFrameDlg::Minimize()
+{
+    showMinimized();
+}
+
+void CSkinFrameDlg::OnCommand(int id)
+{
+    switch (id) {
+    case IDC_CLOSE:
+        CloseWindow();
+        break;
+    case IDC_RESTORE:
+        ToggleMaximize();
+        break;
+    case IDC_MIN:
+        Minimize();
+        break;
+    default:
+        break;
+    }
+}
+
+void CSkinFrameDlg::DrawFrame(QPainter& painter)
+{
+    DrawTitleBar(painter);
+    DrawLeftBorder(painter);
+    DrawRightBorder(painter);
+    DrawBottomBorder(painter);
+}
+
+void CSkinFrameDlg::DrawTitleBar(QPainter& painter)
+{
+    if (!m_bSkinTitle)
+        return;
+    const int clientW = width();
+    if (m_imgTitle.HasSource()) {
+        const int step = m_imgTitle.Width();
+        if (step > 0)
+            for (int x = 0; x < clientW; x += step)
+                m_imgTitle.Draw(&painter, x, 0);
+        m_imgTitleLeft.Draw(&painter, 0, 0);
+        m_imgTitleRight.Draw(&painter, clientW - m_imgTitleRight.Width(), 0);
+    }
+    int x = 10;
+    if (m_bShowIcon && !m_hIcon.isNull()) {
+        m_hIcon.paint(&painter, QRect(GetLeftBorderWidth() + 8, (m_nTitleHeight - 16) / 2, 16, 16));
+        x = GetLeftBorderWidth() + 34;
+    }
+    if (m_bShowTitle && !m_strTitle.isEmpty()) {
+        painter.setFont(theNormalFont());
+        painter.setPen(ToQColor(m_crTitle));
+        const int top = (m_nTitleHeight - 10) / 2;
+        // Caption texts may come from a server: always plain text.
+        painter.drawText(QRect(x, top - 2, std::max(0, width() - x), 16),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_strTitle);
+    }
+}
+
+void CSkinFrameDlg::DrawLeftBorder(QPainter& painter)
+{
+    if (!m_imgLeft.HasSource() || !m_bLeftBorder)
+        return;
+    const int step = m_imgLeft.Height();
+    if (step <= 0)
+        return;
+    for (int y = 0; y < height() - GetBottomBorderHeight(); y += step)
+        m_imgLeft.Draw(&painter, 0, y);
+}
+
+void CSkinFrameDlg::DrawRightBorder(QPainter& painter)
+{
+    if (!m_imgRight.HasSource() || !m_bRightBorder)
+        return;
+    const int step = m_imgRight.Height();
+    if (step <= 0)
+        return;
+    const int x = width() - GetRightBorderWidth();
+    for (int y = 0; y < height() - GetBottomBorderHeight(); y += step)
+        m_imgRight.Draw(&painter, x, y);
+}
+
+void CSkinFrameDlg::DrawBottomBorder(QPainter& painter)
+{
+    if (!m_imgBottom.HasSource() || !m_bBottomBorder)
+        return;
+    const int y = height() - GetBottomBorderHeight();
+    const int step = m_imgBottom.Width();
+    if (step > 0)
+        for (int x = 0; x < width(); x += step)
+            m_imgBottom.Draw(&painter, x, y);
+    if (m_imgBottomLeft.HasSource())
+        m_imgBottomLeft.Draw(&painter, 0, y);
+    if (m_imgBottomRight.HasSource())
+        m_imgBottomRight.Draw(&painter, width() - m_imgBottomRight.Width(), y);
+}
+
+bool CSkinFrameDlg::InvalidateTitleBar()
+{
+    if (m_bSkinTitle)
+        update(0, 0, width(), m_nTitleHeight);
+    return true;
+}
+
+void CSkinFrameDlg::paintEvent(QPaintEvent* event)
+{
+    if (isMinimized()) {
+        CSkinBaseDlg::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    if (m_bFillBack)
+        painter.fillRect(rect(), ToQColor(m_crBack));
+    DrawFrame(painter);
+    OnDrawContent(painter);
+}
+
+void CSkinFrameDlg::resizeEvent(QResizeEvent* event)
+{
+    CSkinBaseDlg::resizeEvent(event);
+    Relayout();
+    update();
+}
+
+void CSkinFrameDlg::mousePressEvent(QMouseEvent* event)
+{
+    CSkinBaseDlg::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !CanDragAt(int(event->position().y())))
+        return;
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_bDragging = true;
+    m_dragOffset = event->globalPosition().toPoint() - pos();
+}
+
+void CSkinFrameDlg::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_bDragging && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - m_dragOffset);
+    CSkinBaseDlg::mouseMoveEvent(event);
+}
+
+void CSkinFrameDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_bDragging = false;
+    CSkinBaseDlg::mouseReleaseEvent(event);
+}
+
+void CSkinFrameDlg::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    CSkinBaseDlg::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        TitleDoubleClick(int(event->position().y()));
+}
+
+void CSkinFrameDlg::TitleDoubleClick(int y)
+{
+    if (IsOnTitleBar(y) && (m_nRestoreState & kShown) && !(m_nRestoreState & kDisabled))
+        ToggleMaximize();
+}

@@ -1,0 +1,153 @@
+#include "foundation/skin/SkinMsgBoxDlg.h"
+#include "foundation/pictures/ColorConvert.h"
+
+#include "foundation/core/SkinPaths.h"
+#include "foundation/sound/WaveSound.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPointer>
+
+namespace {
+bool s_layoutChime = false;
+
+ModalBoxHook& Hook()
+{
+    static ModalBoxHook hook;
+    return hook;
+}
+} // namespace
+
+void SetModalBoxHook(ModalBoxHook hook)
+{
+    Hook() = std::move(hook);
+}
+
+CSkinMsgBoxDlg::CSkinMsgBoxDlg(QWidget* parent)
+    : CSkinFrameDlg(DlgStyle { true, true, false, false }, parent)
+    , m_box(this, [this](unsigned id) { OnTimer(id); })
+{
+    resize(kWidth, kHeight);
+    setModal(false);
+}
+
+CSkinMsgBoxDlg::~CSkinMsgBoxDlg() = default;
+
+bool CSkinMsgBoxDlg::OnInitDialog()
+{
+    CSkinFrameDlg::OnInitDialog();
+    if (m_box.m_nSeconds != 0)
+        m_box.m_timers.SetTimer(MsgBoxCore::kCountdownTimer, 1000);
+    LayoutButtons();
+    setWindowTitle(m_box.m_strText);
+    return true;
+}
+
+void CSkinMsgBoxDlg::SetLayoutChime(bool on)
+{
+    s_layoutChime = on;
+}
+
+void CSkinMsgBoxDlg::LayoutButtons()
+{
+    m_box.LayoutButtons();
+    if (s_layoutChime)
+        PlayWaveResource(SkinPaths::ProgramModule(), QStringLiteral("7"));
+}
+
+int CSkinMsgBoxDlg::DoModalBox(const QString& text, const QString& caption, int type, int seconds)
+{
+    m_box.SetRequest(text, caption, type, seconds);
+    m_box.m_nResult = 0;
+    if (Hook()) {
+        Create();
+        Hook()(*this);
+        m_box.m_nModalResult = result();
+        return m_box.m_nResult;
+    }
+    setModal(true);
+    m_box.m_nModalResult = exec();
+    return m_box.m_nResult;
+}
+
+int CSkinMsgBoxDlg::ShowModeless(
+    const QString& text, const QString& caption, int type, int, int seconds, bool queue, const Rect* place)
+{
+    if (queue && m_box.IsBusy()) {
+        m_box.Enqueue(text, caption, type, seconds);
+        return 1;
+    }
+    m_box.SetRequest(text, caption, type, seconds);
+    // Every show starts without an answer and with the buttons of its type.
+    m_box.m_nResult = 0;
+    if (!IsCreated()) {
+        Create();
+    } else {
+        LayoutButtons();
+        setWindowTitle(text);
+    }
+    if (place)
+        setGeometry(place->ToQRect());
+    else
+        CentreWindow();
+    m_box.StartCountdown(seconds);
+    show();
+    update();
+    return m_box.m_nResult;
+}
+
+void CSkinMsgBoxDlg::done(int result)
+{
+    m_box.m_timers.KillTimer(MsgBoxCore::kCountdownTimer);
+    CSkinFrameDlg::done(result);
+    m_box.AfterClose();
+}
+
+void CSkinMsgBoxDlg::OnTimer(unsigned id)
+{
+    MsgBoxItem item;
+    switch (m_box.OnTimer(id, item)) {
+    case MsgBoxCore::TimerAction::Close:
+        accept();
+        break;
+    case MsgBoxCore::TimerAction::ShowQueued:
+        ShowModeless(item.text, item.caption, item.type, 0, item.seconds, false, nullptr);
+        break;
+    case MsgBoxCore::TimerAction::None:
+        break;
+    }
+}
+
+void CSkinMsgBoxDlg::OnDrawContent(QPainter& painter)
+{
+    m_box.DrawContent(painter, RGB(0, 0, 0), Rect { 60, 50, 255, 110 });
+    if (!m_box.m_strCaption.isEmpty()) {
+        painter.setPen(ToQColor(m_crTitle));
+        const int top = (GetTopBorderHeight() - 10) / 2;
+        painter.drawText(QRect(30, top - 2, std::max(0, width() - 30), 16),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_box.m_strCaption);
+    }
+}
+
+int SkinMessageBox(const QString& text, const QString& caption, int type, QWidget* parent, int seconds)
+{
+    CSkinMsgBoxDlg box(parent);
+    return box.DoModalBox(text, caption, type, seconds);
+}
+
+CSkinMsgBoxDlg& theMsgBox()
+{
+    static QPointer<CSkinMsgBoxDlg> box;
+    if (!box) {
+        box = new CSkinMsgBoxDlg(nullptr);
+        box->setAttribute(Qt::WA_DeleteOnClose, false);
+        qAddPostRoutine([] { delete box.data(); });
+    }
+    return *box;
+}
+
+int ShowMessageBoxModeless(
+    const QString& text, const QString& caption, int type, QWidget*, int seconds, bool queue)
+{
+    return theMsgBox().ShowModeless(text, caption, type, 0, seconds, queue, nullptr);
+}

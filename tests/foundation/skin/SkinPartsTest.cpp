@@ -1,0 +1,203 @@
+#include "foundation/skin/DlgItem.h"
+#include "foundation/skin/SkinListCtrl.h"
+#include "foundation/skin/SkinScrollBar.h"
+#include "foundation/skin/SkinSplitter.h"
+#include "foundation/skin/SplitterBar.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Piece = CSkinScrollBar::Piece;
+Rect R(int x, int y, int w, int h)
+{
+    return Rect::FromXYWH(x, y, w, h);
+}
+
+TEST(ScrollSkinTest, ArrowColumnsByState)
+{
+    struct Case {
+        int bar, part;
+        unsigned state;
+        Rect src;
+    } cases[] = {
+        { 1, 0, 0, R(53, 0, 16, 16) },
+        { 1, 0, 0x40, R(70, 0, 16, 16) },
+        { 1, 0, 0x01, R(87, 0, 16, 16) },
+        { 1, 0, 0x41, R(53, 0, 16, 16) }, // combined flags draw normal
+        { 1, 1, 0, R(53, 17, 16, 16) },
+        { 0, 0, 0x40, R(17, 0, 16, 16) },
+        { 0, 1, 0x01, R(34, 17, 16, 16) },
+        { 1, 2, 0x01, R(17, 102, 16, 1) },
+        { 0, 3, 0, R(0, 102, 1, 16) },
+        { 3, 0, 0x40, R(87, 102, 16, 16) },
+    };
+    for (const Case& c : cases) {
+        const auto pieces = CSkinScrollBar::PiecesOf(c.bar, c.part, c.state, R(0, 0, 16, 16));
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_EQ(pieces[0].src, c.src) << c.bar << "/" << c.part << "/" << c.state;
+    }
+}
+
+TEST(ScrollSkinTest, ThumbEndsMiddleAndGrip)
+{
+    EXPECT_EQ(CSkinScrollBar::PiecesOf(1, 5, 0, R(0, 100, 16, 20)),
+        (std::vector<Piece> { { R(53, 34, 16, 8), R(0, 100, 16, 8) }, { R(53, 51, 16, 1), R(0, 108, 16, 4) },
+            { R(53, 76, 16, 8), R(0, 112, 16, 8) } }));
+    const auto grip = CSkinScrollBar::PiecesOf(1, 5, 0x40, R(0, 0, 16, 40));
+    ASSERT_EQ(grip.size(), 4u);
+    EXPECT_EQ(grip[3], (Piece { R(70, 85, 16, 16), R(0, 12, 16, 16) }));
+    EXPECT_EQ(CSkinScrollBar::PiecesOf(1, 5, 0, R(0, 0, 16, 10)),
+        (std::vector<Piece> { { R(53, 34, 16, 5), R(0, 0, 16, 5) }, { R(53, 79, 16, 5), R(0, 5, 16, 5) } }));
+    EXPECT_EQ(CSkinScrollBar::PiecesOf(0, 5, 1, R(10, 0, 40, 16))[3],
+        (Piece { R(34, 85, 16, 16), R(22, 0, 16, 16) }));
+    EXPECT_EQ(CSkinScrollBar::PiecesOf(0, 5, 1, R(0, 0, 20, 16))[2].src, R(42, 68, 8, 16));
+}
+
+// The frame's arrangement: a user list, the bar, a chat box.
+class SplitterBarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        parent.resize(200, 400);
+        list = new QWidget(&parent);
+        list->setGeometry(0, 20, 200, 180);
+        SetDlgItemId(list, 2094);
+        auto* place = new QWidget(&parent);
+        place->setGeometry(0, 200, 200, 6);
+        SetDlgItemId(place, 2092);
+        chat = new QTextEdit(&parent);
+        chat->setGeometry(0, 206, 200, 194);
+        SetDlgItemId(chat, 1048);
+        bar = new CSplitterBar(&parent);
+        bar->BindDlgItem(&parent, 2092);
+        bar->SetRange(40, 50);
+        bar->AddControlBefore(2094);
+        bar->AddControlAfter(1048);
+        QObject::connect(
+            bar, &CSplitterBar::splitterMoved, [this](int d, int id) { moves.emplace_back(d, id); });
+    }
+    QWidget parent;
+    QWidget* list = nullptr;
+    QTextEdit* chat = nullptr;
+    CSplitterBar* bar = nullptr;
+    std::vector<std::pair<int, int>> moves;
+};
+
+TEST_F(SplitterBarTest, DragIsHeldBetweenTheLimits)
+{
+    EXPECT_EQ(bar->geometry(), QRect(0, 200, 200, 6));
+    EXPECT_EQ(bar->ClampMove(-1000), 60 - 200); // top stays 40 below the list's top
+    EXPECT_EQ(bar->ClampMove(1000), 350 - 206); // bottom stays 50 above the chat's bottom
+    bar->ApplyMove(bar->ClampMove(-1000));
+    EXPECT_EQ(bar->y(), 60);
+    EXPECT_EQ(list->geometry(), QRect(0, 20, 200, 40));
+    EXPECT_EQ(chat->geometry(), QRect(0, 66, 200, 334));
+    bar->ApplyMove(0);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], std::make_pair(-140, 2092));
+}
+
+TEST_F(SplitterBarTest, MouseDragAndEscapeKeepTheMove)
+{
+    parent.show();
+    auto mouse = [&](QEvent::Type type, int globalY) {
+        const QPointF local(5, 3);
+        QMouseEvent e(type, local, QPointF(5, globalY), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &e);
+    };
+    mouse(QEvent::MouseButtonPress, 500);
+    mouse(QEvent::MouseMove, 500);
+    mouse(QEvent::MouseButtonRelease, 500);
+    EXPECT_TRUE(moves.empty()); // back to the starting row: nothing
+    mouse(QEvent::MouseButtonPress, 500);
+    mouse(QEvent::MouseMove, 530);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &esc);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].first, 30);
+    EXPECT_EQ(bar->y(), 230);
+}
+
+struct Recorder : ISkinSplitterCallback {
+    std::vector<QPoint> moved;
+    void OnSplitterButton(CSkinSplitter*, CSkinButton*) override { }
+    void OnSplitterMoved(CSkinSplitter*, int, int x, int y) override { moved.emplace_back(x, y); }
+};
+
+TEST(SkinSplitterTest, DropIsClampedToTheRange)
+{
+    QWidget parent;
+    parent.resize(300, 100);
+    Recorder rec;
+    CSkinSplitter splitter(1, &rec, &parent);
+    splitter.setGeometry(100, 0, 6, 100);
+    splitter.SetRange(50, 150);
+    splitter.DropAt(QPoint(400, 10));
+    EXPECT_EQ(splitter.x(), 150 - 3);
+    splitter.DropAt(QPoint(150, 10)); // same place: no report
+    ASSERT_EQ(rec.moved.size(), 1u);
+    EXPECT_EQ(rec.moved[0], QPoint(150, 10));
+}
+
+TEST(SkinSplitterTest, CursorFollowsTrackingAndTheRange)
+{
+    QWidget parent;
+    parent.resize(300, 100);
+    CSkinSplitter splitter(1, nullptr, &parent);
+    splitter.setGeometry(100, 0, 6, 100);
+    splitter.SetRange(50, 150);
+    parent.show();
+    auto mouse = [&](QEvent::Type type, int x) {
+        QMouseEvent e(type, QPointF(x, 50), splitter.mapToGlobal(QPointF(x, 50)), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&splitter, &e);
+    };
+    EXPECT_EQ(splitter.cursor().shape(), Qt::SizeHorCursor);
+    mouse(QEvent::MouseButtonPress, 3);
+    mouse(QEvent::MouseMove, 200); // beyond the range
+    EXPECT_EQ(splitter.cursor().shape(), Qt::ForbiddenCursor);
+    mouse(QEvent::MouseButtonRelease, 200);
+    EXPECT_EQ(splitter.cursor().shape(), Qt::SizeHorCursor);
+    splitter.EnableTracking(false);
+    EXPECT_EQ(splitter.cursor().shape(), Qt::ArrowCursor);
+    splitter.EnableTracking(true);
+    EXPECT_EQ(splitter.cursor().shape(), Qt::SizeHorCursor);
+}
+
+TEST(SkinListTest, TopLineStaysUnderTheHeader)
+{
+    const QColor teal(0, 128, 128);
+    for (bool headerShown : { true, false }) {
+        CSkinListCtrl list(nullptr, false);
+        list.resize(200, 120);
+        list.setColumnCount(1);
+        list.setHeaderHidden(!headerShown);
+        list.addTopLevelItem(new QTreeWidgetItem({ "row" }));
+        list.show();
+        const QImage shot = list.grab().toImage();
+        const QPoint top = list.viewport()->mapTo(&list, QPoint(100, 0));
+        EXPECT_EQ(shot.pixelColor(top) == teal, !headerShown) << "header shown " << headerShown;
+    }
+}
+
+TEST(SkinHeaderTest, ColumnFormats)
+{
+    CSkinListCtrl list;
+    list.setColumnCount(3);
+    list.setHeaderLabels({ "a", "b", "c" });
+    list.headerItem()->setTextAlignment(2, Qt::AlignRight);
+    CSkinHeaderCtrl& header = list.Header();
+    EXPECT_EQ(header.SetColumnFormat(0, DT_CENTER), 0);
+    EXPECT_EQ(header.SetColumnFormat(200, DT_RIGHT), 200);
+    EXPECT_EQ(header.ColumnFormat(200), 0);
+    EXPECT_EQ(header.TitleAlignment(0), Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_EQ(header.TitleAlignment(1), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(header.TitleAlignment(2), Qt::AlignRight | Qt::AlignVCenter);
+}
+
+} // namespace

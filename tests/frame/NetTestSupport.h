@@ -1,7 +1,0 @@
-#pragma once
-// Helpers for tests that drive sockets through the event loop.
-#include "EventLoopWait.h"
-
-namespace NetTest {
-using TestSupport::PumpUntil;
-} // namespace NetTest
