@@ -114,9 +114,10 @@ CGameFrameDlg::CGameFrameDlg(CGameView* gameView, const Edition& edition)
     , m_Timers([this](unsigned id) { OnTimer(id); })
     , m_pViewLink(std::make_unique<ViewLink>(this))
 {
+    // The view is the game dialog's member and is not built yet: it is only
+    // kept here, and joined to the frame when its window is created.
     m_Users.assign(std::size_t(std::max(1, edition.userTableSize)), UserRecord::Empty());
-    if (m_pGameView)
-        m_pGameView->SetFrame(m_pViewLink.get());
+    setMinimumSize(640, 480);
 
     // The controls of the dialog template and of the window's creation.
     m_pHtmlPane = new CHtmlPane(this);
@@ -166,9 +167,11 @@ QWidget* CGameFrameDlg::Control(int id) const
 
 QString CGameFrameDlg::CommandLine() const
 {
-    if (!m_strCommandLine.isEmpty() || !QCoreApplication::instance())
+    if (m_bCommandLineSet)
         return m_strCommandLine;
-    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    if (const CGameApp* app = CGameApp::Instance())
+        return app->CommandLine();
+    return QCoreApplication::instance() ? QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')) : QString();
 }
 
 bool CGameFrameDlg::UsesTcpRoad() const
@@ -203,6 +206,7 @@ void CGameFrameDlg::CreateGameView()
 {
     if (!m_pGameView)
         throw std::runtime_error("no table view");
+    m_pGameView->SetFrame(m_pViewLink.get());
     m_pGameView->setParent(this);
     SetDlgItemId(m_pGameView, IDC_GAME_VIEW);
     m_pGameView->setGeometry(0, 0, 0, 0);

@@ -203,9 +203,13 @@ public:
     static CDib* GetPortrait(int slot, int kind, bool grey);
 
     // ---- Command line and the road. ----
-    // The program's command line without the program name (the program's
-    // own arguments joined by blanks unless set).
-    void SetCommandLine(const QString& commandLine) { m_strCommandLine = commandLine; }
+    // The program's command line without the program name: the
+    // application's unless set here.
+    void SetCommandLine(const QString& commandLine)
+    {
+        m_strCommandLine = commandLine;
+        m_bCommandLineSet = true;
+    }
     QString CommandLine() const;
     // Whether game messages travel over TCP: the edition's game types.
     virtual bool UsesTcpRoad() const;
