@@ -7,7 +7,9 @@
 #include "foundation/skin/SkinScrollBar.h"
 #include "frame/ChatSink.h"
 
+#include <QHash>
 #include <QTextBrowser>
+#include <QTextCharFormat>
 #include <functional>
 
 class QMenu;
@@ -45,7 +47,8 @@ public:
     // Asks for a file name and writes the text there (GBK, CRLF, without
     // pictures); "保存聊天记录失败！" when the file cannot be created.
     void SaveToTextFile();
-    // Writes the text to `path`; false when the file cannot be written.
+    // Writes the text to `path`; false when the file cannot be created or
+    // written (both logged).
     bool SaveTextTo(const QString& path) const;
     // The box's text as it is saved: lines joined by CRLF, pictures left out.
     QString PlainTextForSave() const;
@@ -81,12 +84,27 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    QVariant loadResource(int type, const QUrl& name) override;
 
 private:
-    void CapLines();
-    void AfterAppend(int scrollBefore, int anchorBefore, int positionBefore, bool redrawWasOn);
+    // The selection and view kept across one append.
+    struct ViewState {
+        bool visible = false;
+        int anchor = 0;
+        int position = 0;
+        int scroll = 0;
+        int scrollMax = 0;
+    };
+    ViewState BeginAppend();
+    void EndAppend(const ViewState& state, int removedChars);
+    // Removes the oldest line when the box is over its cap; the number of
+    // characters removed.
+    int CapLines();
+    void InsertRun(const QString& text, const QTextCharFormat& format, bool link);
 
     COLORREF m_crBack = RGB(233, 233, 233);
+    QTextCharFormat m_fmtCurrent;
+    QHash<quint64, QString> m_PictureNames;
     int m_nRedrawOff = 0;
     int m_nPictureSerial = 0;
 };

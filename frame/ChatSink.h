@@ -5,6 +5,16 @@
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
+
+// Point size of a run: 9 points plus the size step, kept readable: a size
+// from outside text never makes a huge or vanishing font.
+constexpr int kMinChatSizeStep = -3;
+constexpr int kMaxChatSizeStep = 27;
+constexpr int ChatPointSize(int sizeStep)
+{
+    return 9 + std::clamp(sizeStep, kMinChatSizeStep, kMaxChatSizeStep);
+}
 
 // A character format for plain appends (the header lines' message format).
 struct ChatTextFormat {
