@@ -10,10 +10,11 @@
 #include "foundation/core/IniFile.h"
 #include "foundation/core/WinPath.h"
 #include "foundation/skin/SkinBaseDlg.h"
-#include "foundation/skin/SkinListCtrl.h"
 #include "foundation/skin/SplitterBar.h"
 #include "foundation/skin/DlgItem.h"
+#include "frame/ChatRichEdit.h"
 #include "frame/GameApp.h"
+#include "frame/UserListCtrl.h"
 #include "frame/HtmlPane.h"
 #include "frame/SkinScan.h"
 #include "layout/GameView.h"
@@ -22,7 +23,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-#include <QTextBrowser>
 #include <cmath>
 
 namespace {
@@ -386,6 +386,7 @@ void CGameFrameDlg::LoadSkinBitmaps(const QString& skinFolder)
     m_pBtnSettings->SetBitmapFile(SkinFile(skinFolder, "Button_Set.bmp"), false);
     m_pBtnHelp->SetBitmapFile(SkinFile(skinFolder, "Button_Help.bmp"), false);
     m_pUserList->ScrollSkin().LoadSkin(SkinFile(skinFolder, "scroll.bmp"));
+    m_pChatBox->m_ScrollSkin.LoadSkin(SkinFile(skinFolder, "scroll.bmp"));
 
     if (m_bSkinTitle) {
         if (m_nRestoreState & kEnabled)

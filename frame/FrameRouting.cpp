@@ -6,6 +6,7 @@
 #include "foundation/core/ByteIo.h"
 #include "foundation/core/Clock.h"
 #include "foundation/core/Log.h"
+#include "frame/ChatRichEdit.h"
 #include "frame/GameApp.h"
 #include "frame/HtmlPane.h"
 #include "frame/wire/Channel.h"
@@ -13,7 +14,6 @@
 #include "layout/GameView.h"
 
 #include <QComboBox>
-#include <QTextBrowser>
 #include <algorithm>
 
 namespace {

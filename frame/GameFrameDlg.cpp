@@ -11,12 +11,14 @@
 #include "foundation/core/ProgramPaths.h"
 #include "foundation/core/SkinPaths.h"
 #include "foundation/skin/DlgItem.h"
-#include "foundation/skin/SkinListCtrl.h"
 #include "foundation/skin/SplitterBar.h"
 #include "foundation/skin/SystemMessageBox.h"
 #include "foundation/skin/TaskbarNotifier.h"
 #include "foundation/sound/SoundManager.h"
+#include "frame/ChatRichEdit.h"
+#include "frame/EmoteTable.h"
 #include "frame/GameApp.h"
+#include "frame/UserListCtrl.h"
 #include "frame/HtmlPane.h"
 #include "frame/SeatQueries.h"
 #include "frame/SkinScan.h"
@@ -31,7 +33,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QScreen>
-#include <QTextBrowser>
 #include <cstdarg>
 #include <cstring>
 #include <stdexcept>
@@ -85,6 +86,44 @@ private:
     std::vector<ShopPlacement> m_placements;
 };
 
+// What the user list reads from the frame.
+class CGameFrameDlg::ListLink : public IUserListHost {
+public:
+    explicit ListLink(CGameFrameDlg* frame)
+        : m_frame(frame)
+    {
+    }
+    const UserRecord* FindUserById(std::uint32_t userId) const override { return m_frame->FindUserById(userId); }
+    const UserRecord* FindSeatUser(std::uint32_t userId) const override
+    {
+        for (const UserRecord& u : m_frame->m_Users)
+            if (u.userId == userId && userId != 0)
+                return &u;
+        return nullptr;
+    }
+    const UserRecord* GetMyUser() const override { return m_frame->GetMyUser(); }
+    bool IsPlaying() const override { return m_frame->IsPlaying(); }
+    std::uint32_t GetUserId() const override { return m_frame->m_dwUserID; }
+    std::uint32_t GetLookerId() const override { return m_frame->m_dwLookerID; }
+    float GetRankFold() const override { return m_frame->m_fRankFold; }
+    int GetRightPanelWidth() const override { return m_frame->m_nPanelWidth; }
+    void SetChatTarget(std::uint32_t userId) override { m_frame->m_dwChatTargetUser = userId; }
+    void AddressChatTarget() override { }
+    void OnUserListRightClick(const UserRecord& user) override
+    {
+        m_frame->m_dwRightClickedUser = user.userId;
+        m_frame->OnUserListRightClick(&user);
+    }
+    CAvatarSet* GetAvatarSet() override
+    {
+        CGameApp* app = CGameApp::Instance();
+        return app ? &app->m_Portraits : nullptr;
+    }
+
+private:
+    CGameFrameDlg* m_frame;
+};
+
 namespace {
 std::function<std::int64_t()>& CalendarClock()
 {
@@ -123,6 +162,8 @@ CGameFrameDlg::CGameFrameDlg(CGameView* gameView, const Edition& edition)
     m_pHtmlPane = new CHtmlPane(this);
     SetDlgItemId(m_pHtmlPane, IDC_HTML);
     CreateChatAndList();
+    m_pListLink = std::make_unique<ListLink>(this);
+    m_pUserList->SetHost(m_pListLink.get());
     m_pChatInput = new QComboBox(this);
     m_pChatInput->setEditable(true);
     SetDlgItemId(m_pChatInput, IDC_CHAT_INPUT);
@@ -157,6 +198,7 @@ CGameFrameDlg::~CGameFrameDlg()
     delete m_pNotifier;
     // The list rows point at the list entries: the rows go first.
     ListDeleteAll();
+    m_pUserList->SetHost(nullptr);
     FreePtrArray(m_ListUsers);
 }
 
@@ -241,10 +283,13 @@ bool CGameFrameDlg::OpenLobbyChannel()
 bool CGameFrameDlg::StartUp()
 {
     CGameApp* app = CGameApp::Instance();
-    if (app)
+    if (app) {
         app->m_Portraits.Load(app->GetRootDir() + QStringLiteral("/Pic/share/Portrait"));
+        LoadEmoteTable(app->GetRootDir() + QStringLiteral("/Pic/share/face"));
+    }
     CalcPanelSizes();
     CreateGameView();
+    m_pChatBox->Setup();
 
     m_pChatTarget->setCurrentIndex(0);
     m_pChatInput->lineEdit()->setMaxLength(200);

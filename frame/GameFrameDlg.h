@@ -18,6 +18,7 @@
 #include "foundation/pictures/SkinImage.h"
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinFrameDlg.h"
+#include "frame/ChatWriter.h"
 #include "frame/Edition.h"
 #include "frame/FrameCommandLine.h"
 #include "frame/GameDialogLink.h"
@@ -38,14 +39,13 @@
 #include <vector>
 
 class CGameView;
+class CChatRichEdit;
 class CHtmlPane;
-class CSkinListCtrl;
+class CUserListCtrl;
 class CSplitterBar;
 class CTaskbarNotifier;
 class QComboBox;
 class QMenu;
-class QTextBrowser;
-class QTreeWidgetItem;
 
 // The lobby's room events reach the frame through this interface.
 class IRoomEventSink {
@@ -251,15 +251,19 @@ public:
     QWidget* Control(int id) const;
     QComboBox* ChatInput() const { return m_pChatInput; }
     QComboBox* ChatTarget() const { return m_pChatTarget; }
-    QTextBrowser* ChatBox() const { return m_pChatBox; }
-    CSkinListCtrl* UserList() const { return m_pUserList; }
+    CChatRichEdit* ChatBox() const { return m_pChatBox; }
+    CUserListCtrl* UserList() const { return m_pUserList; }
     CHtmlPane* HtmlPane() const { return m_pHtmlPane; }
     // The plain text of the chat box.
     QString ChatText() const;
     // Rows of the user list in display order: the list entries they show.
     std::vector<const UserRecord*> ListRows() const;
-    int ListType() const { return m_nListType; }
+    int ListType() const;
+    // The user a click in the list made the chat target.
+    std::uint32_t ChatTargetUser() const { return m_dwChatTargetUser; }
 
+    // The chat output, attached to the chat box.
+    CChatWriter m_ChatOut;
     // The seat table (index = seat) and the list array (one entry per row).
     std::vector<UserRecord> m_Users;
     UserPtrArray m_ListUsers;
@@ -390,8 +394,8 @@ protected:
 
     // Right-hand panel.
     CHtmlPane* m_pHtmlPane = nullptr;
-    CSkinListCtrl* m_pUserList = nullptr;
-    QTextBrowser* m_pChatBox = nullptr;
+    CUserListCtrl* m_pUserList = nullptr;
+    CChatRichEdit* m_pChatBox = nullptr;
     QComboBox* m_pChatInput = nullptr;
     QComboBox* m_pChatTarget = nullptr;
     CSplitterBar* m_pSplitter = nullptr;
@@ -404,7 +408,7 @@ protected:
     CSkinRgnButton* m_pBtnFaces = nullptr;
     CSkinRgnButton* m_pBtnScreenshot = nullptr;
     CSkinRgnButton* m_pBtnSkin = nullptr;
-    int m_nListType = 0;
+    std::uint32_t m_dwChatTargetUser = 0;
     bool m_bChatDropDown = false;
 
     // Panel pictures.
@@ -460,4 +464,6 @@ private:
 
     class ViewLink;
     std::unique_ptr<ViewLink> m_pViewLink;
+    class ListLink;
+    std::unique_ptr<ListLink> m_pListLink;
 };
