@@ -11,6 +11,8 @@
 #include "foundation/skin/SystemMessageBox.h"
 #include "frame/GameApp.h"
 #include "frame/GameFrameDlg.h"
+#include "frame/wire/Channel.h"
+#include "frame/wire/MessageIds.h"
 #include "layout/GameView.h"
 #include "tests/support/EventLoopWait.h"
 
@@ -257,5 +259,59 @@ public:
     QStringList pictureFailures;
     int answer = IDYES;
 };
+
+// Messages into the frame as the socket and the lobby channel deliver them.
+inline void Tcp(CGameFrameDlg& frame, std::uint32_t id, const QByteArray& body = {})
+{
+    const PacketHeader header { id, std::uint32_t(8 + body.size()) };
+    frame.OnReceive(&header, body.isEmpty() ? nullptr : body.constData(), std::uint32_t(body.size()), &frame.Socket());
+}
+inline void Lobby(CGameFrameDlg& frame, std::uint16_t main, const QByteArray& body)
+{
+    ChannelHeader header;
+    header.main = main;
+    header.total = std::uint16_t(body.size());
+    frame.OnLobbyData(&header, body.constData(), std::uint16_t(body.size()), 0);
+}
+inline void Relay(CGameFrameDlg& frame, std::uint32_t id, const QByteArray& payload = {})
+{
+    Lobby(frame, Wire::kMainGame, Wire::BuildRelayBody(id, payload.constData(), std::uint32_t(payload.size()), true));
+}
+inline void Event(CGameFrameDlg& frame, std::uint32_t code, const QByteArray& record)
+{
+    Lobby(frame, Wire::kMainRoomEvent, Wire::BuildRoomEventBody(code, record));
+}
+
+inline UserRecord User(std::uint32_t id, const QString& nickname, std::uint8_t seat, std::uint32_t slot = 0)
+{
+    UserRecord u = UserRecord::Empty();
+    u.userId = id;
+    u.nickname = nickname;
+    u.seat = seat;
+    u.roomSlot = slot ? slot : id + 100;
+    u.group = 0;
+    u.status = UserStatusCode::Seated;
+    return u;
+}
+inline QByteArray EventRecord(const UserRecord& user, std::uint8_t reason = 0, std::uint32_t extra = 0)
+{
+    RoomEvent e;
+    e.reason = reason;
+    e.seat = user.seat;
+    e.extra = extra;
+    e.user = user;
+    return e.Encode();
+}
+
+// Switches of a client that talks over TCP to nobody (the address cannot
+// be reached) or through a lobby that is not there.
+inline QStringList Offline(int gameType, std::uint32_t userId = 11)
+{
+    QStringList s { QStringLiteral("/GameType:%1").arg(gameType), QStringLiteral("/UserID:%1").arg(userId),
+        QStringLiteral("/StationName:测试站"), QStringLiteral("/RoomName:一号房") };
+    if (gameType >= 7 && gameType <= 9)
+        s << QStringLiteral("/IP:255.255.255.255") << QStringLiteral("/Port:1");
+    return s;
+}
 
 } // namespace TestGame
