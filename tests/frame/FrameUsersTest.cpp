@@ -15,6 +15,8 @@ class FrameUsers : public ::testing::Test {
 protected:
     void Start(int gameType, const Edition& edition = Edition::Main())
     {
+        // One program at a time: the old one's hooks go before the new one's.
+        program.reset();
         program = std::make_unique<Program>(edition);
         ASSERT_TRUE(program->Start(Offline(gameType)));
     }
