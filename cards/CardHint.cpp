@@ -64,6 +64,21 @@ int CardsIn(const CardPlaces& cards)
     return static_cast<int>(std::count_if(cards.begin(), cards.end(), [](CardId c) { return c != -1; }));
 }
 
+// Cards of one face in a single, a pair and a triple; 0 for other kinds.
+int GroupSize(PatternKind kind)
+{
+    switch (kind) {
+    case PatternKind::Single:
+        return 1;
+    case PatternKind::Pair:
+        return 2;
+    case PatternKind::Triple:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 template <typename Less> void InsertionSort(PatternResults& results, Less less)
 {
     for (std::size_t i = 1; i < results.size(); ++i) {
@@ -77,7 +92,8 @@ template <typename Less> void InsertionSort(PatternResults& results, Less less)
 
 } // namespace
 
-void CCardLogic::AnalyseKinds(const CardPlaces& set, int kindA, int kindB, PatternResults& out)
+void CCardLogic::AnalyseKinds(
+    const CardPlaces& set, PatternKind kindA, PatternKind kindB, PatternResults& out)
 {
     PatternResults found;
     Analyse(set.data(), kMaxCardPlaces, found);
@@ -155,7 +171,7 @@ void CCardLogic::CollectRocket(const CardId* cards, int count, PatternResults& o
 }
 
 void CCardLogic::FindRuns(const CardId* cards, int count, int width, bool exactStart, int minLength,
-    int kindA, int kindB, PatternResults& out)
+    PatternKind kindA, PatternKind kindB, PatternResults& out)
 {
     const HandFaces hand(*this, cards, count);
     for (const auto& row : m_bySeqRows) {
@@ -193,17 +209,20 @@ void CCardLogic::FindRuns(const CardId* cards, int count, int width, bool exactS
 
 void CCardLogic::FindStraights(const CardId* hand, int count, PatternResults& out)
 {
-    FindRuns(hand, count, 1, false, m_byMinMax[kStraightMin], 17, 18, out);
+    FindRuns(hand, count, 1, false, m_byMinMax[kStraightMin], PatternKind::Straight,
+        PatternKind::FlushStraight, out);
 }
 
 void CCardLogic::FindPairRuns(const CardId* hand, int count, PatternResults& out)
 {
-    FindRuns(hand, count, 2, false, m_byMinMax[kPairRunMin], 5, 6, out);
+    FindRuns(
+        hand, count, 2, false, m_byMinMax[kPairRunMin], PatternKind::PairRun, PatternKind::FlushPairRun, out);
 }
 
 void CCardLogic::FindTripleRuns(const CardId* hand, int count, PatternResults& out)
 {
-    FindRuns(hand, count, 3, true, m_byMinMax[kTripleRunMin], 10, 10, out);
+    FindRuns(
+        hand, count, 3, true, m_byMinMax[kTripleRunMin], PatternKind::TripleRun, PatternKind::TripleRun, out);
 }
 
 void CCardLogic::FindTripleRunsWithPairs(const CardId* hand, int count, PatternResults& out)
@@ -233,7 +252,7 @@ void CCardLogic::FindTripleRunsWithPairs(const CardId* hand, int count, PatternR
             for (int k = 0; k < fromTriples; ++k)
                 AppendCards(set, length, restTriples[static_cast<std::size_t>(k)].cards, 2);
         }
-        AnalyseKinds(set, 14, 14, out);
+        AnalyseKinds(set, PatternKind::TripleRunWithPairs, PatternKind::TripleRunWithPairs, out);
     }
 }
 
@@ -264,7 +283,7 @@ void CCardLogic::FindTripleRunsWithSingles(const CardId* hand, int count, Patter
             for (int k = 0; k < fromGroups; ++k)
                 AppendCards(set, length, groups[static_cast<std::size_t>(k)].cards, 1);
         }
-        AnalyseKinds(set, 16, 16, out);
+        AnalyseKinds(set, PatternKind::TripleRunWithSingles, PatternKind::TripleRunWithSingles, out);
     }
 }
 
@@ -281,11 +300,11 @@ void CCardLogic::FindTriplesWithPair(const CardId* hand, int count, PatternResul
         PatternResults found;
         if (!pairs.empty()) {
             AppendCards(set, length, pairs.front().cards);
-            AnalyseKinds(set, 11, 11, found);
+            AnalyseKinds(set, PatternKind::TripleWithPair, PatternKind::TripleWithPair, found);
         }
         if (found.empty()) {
             AppendCards(set, length, triples.front().cards, 2);
-            AnalyseKinds(set, 11, 11, found);
+            AnalyseKinds(set, PatternKind::TripleWithPair, PatternKind::TripleWithPair, found);
         }
         if (!found.empty()) {
             out.push_back(std::move(found.front()));
@@ -312,7 +331,7 @@ void CCardLogic::FindEachTripleWithPair(const CardId* hand, int count, PatternRe
                 continue;
             AppendCards(set, length, triples[other].cards, 2);
         }
-        AnalyseKinds(set, 11, 11, out);
+        AnalyseKinds(set, PatternKind::TripleWithPair, PatternKind::TripleWithPair, out);
     }
 }
 
@@ -336,7 +355,7 @@ void CCardLogic::FindTriplesWithSingle(const CardId* hand, int count, PatternRes
                 continue;
             AppendCards(set, length, source->front().cards, 1);
             PatternResults found;
-            AnalyseKinds(set, 13, 13, found);
+            AnalyseKinds(set, PatternKind::TripleWithSingle, PatternKind::TripleWithSingle, found);
             if (!found.empty())
                 out.push_back(std::move(found.front()));
         }
@@ -348,7 +367,7 @@ void CCardLogic::SortPatternResults(PatternResults& results, int mode)
     PatternResults kept;
     kept.reserve(results.size());
     for (auto& r : results) {
-        if (r.kind != 0)
+        if (r.kind != PatternKind::None)
             kept.push_back(std::move(r));
     }
     // Insertion keeps the order of records the predicate does not separate
@@ -388,9 +407,9 @@ void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& la
         for (auto& c : candidates) {
             if (c.kind == last.kind)
                 c.weight = 1000;
-            else if (c.kind == 23)
+            else if (c.kind == PatternKind::FourOfAFace)
                 c.weight = 3000;
-            else if (c.kind == 102)
+            else if (c.kind == PatternKind::Rocket)
                 c.weight = 5000;
             else
                 c.weight = 10000;
@@ -398,17 +417,17 @@ void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& la
         SortPatternResults(candidates, 1);
     };
     switch (last.kind) {
-    case 1:
-    case 2:
-    case 7:
-        CollectExactGroups(last.kind == 1 ? 1 : (last.kind == 2 ? 2 : 3), cards, count, candidates);
+    case PatternKind::Single:
+    case PatternKind::Pair:
+    case PatternKind::Triple:
+        CollectExactGroups(GroupSize(last.kind), cards, count, candidates);
         bombs();
         break;
-    case 11:
+    case PatternKind::TripleWithPair:
         FindEachTripleWithPair(cards, count, candidates);
         bombs();
         break;
-    case 13: {
+    case PatternKind::TripleWithSingle: {
         // The jokers of a rocket are kept together, never spent as kickers.
         CardPlaces rest = sorted;
         CollectRocket(rest.data(), count, candidates);
@@ -419,28 +438,28 @@ void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& la
         weigh();
         break;
     }
-    case 104:
-    case 23:
+    case PatternKind::FourWithTwo:
+    case PatternKind::FourOfAFace:
         bombs();
         break;
-    case 5:
+    case PatternKind::PairRun:
         FindPairRuns(cards, count, candidates);
         bombs();
         break;
-    case 10:
+    case PatternKind::TripleRun:
         FindTripleRuns(cards, count, candidates);
         bombs();
         break;
-    case 14:
+    case PatternKind::TripleRunWithPairs:
         FindTripleRunsWithPairs(cards, count, candidates);
         bombs();
         break;
-    case 16:
+    case PatternKind::TripleRunWithSingles:
         FindTripleRunsWithSingles(cards, count, candidates);
         bombs();
         weigh();
         break;
-    case 17:
+    case PatternKind::Straight:
         FindStraights(cards, count, candidates);
         bombs();
         break;
@@ -460,14 +479,15 @@ void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& la
         return;
     // Cards broken out of larger groups are offered only to a caller whose
     // array holds no proposal yet.
-    if ((last.kind != 1 && last.kind != 2 && last.kind != 7) || !out.empty())
+    const int size = GroupSize(last.kind);
+    if (size == 0 || !out.empty())
         return;
     PatternResults broken;
-    if (last.kind == 1) {
+    if (size == 1) {
         for (int i = 0; i < count; ++i)
             Analyse(&sorted[static_cast<std::size_t>(i)], 1, broken);
     } else {
-        CollectSplitGroups(last.kind == 2 ? 2 : 3, cards, count, broken);
+        CollectSplitGroups(size, cards, count, broken);
     }
     firstBeating(broken);
 }

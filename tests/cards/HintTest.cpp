@@ -115,7 +115,7 @@ TEST_F(LandlordRules, SortByWeightDropsBlankRecords)
     PatternResults list(4);
     const int weights[] = { 10000, 1000, 0, 3000 };
     for (int i = 0; i < 4; ++i) {
-        list[static_cast<std::size_t>(i)].kind = static_cast<std::int16_t>(i == 2 ? 0 : 1);
+        list[static_cast<std::size_t>(i)].kind = i == 2 ? PatternKind::None : PatternKind::Single;
         list[static_cast<std::size_t>(i)].weight = static_cast<std::int16_t>(weights[i]);
     }
     logic.SortPatternResults(list, 1);
@@ -157,7 +157,7 @@ PatternResult RandomPlay(CCardLogic& logic, const CardId* hand, int count, std::
         }
         logic.Analyse(set.data(), kMaxCardPlaces, plays);
     }
-    std::erase_if(plays, [](const PatternResult& r) { return r.kind == 0; });
+    std::erase_if(plays, [](const PatternResult& r) { return r.kind == PatternKind::None; });
     if (plays.empty())
         return {};
     return plays[random() % plays.size()];
@@ -178,7 +178,7 @@ TEST(HintProperty, EveryProposalPassesThePlayCheck)
         hand.fill(-1);
         std::copy_n(deck.begin(), handSize, hand.begin());
         const PatternResult last = RandomPlay(logic, deck.data() + 20, 17, random);
-        ASSERT_NE(last.kind, 0);
+        ASSERT_NE(last.kind, PatternKind::None);
         ++kindsSeen[static_cast<std::size_t>(last.kind)];
 
         PatternResults out;
@@ -200,7 +200,11 @@ TEST(HintProperty, EveryProposalPassesThePlayCheck)
                                    << ": " << check.text;
     }
     EXPECT_GT(proposals, 1000);
-    for (int kind : { 1, 2, 7, 5, 10, 11, 13, 14, 16, 17, 23, 104 })
+    for (PatternKind kind :
+        { PatternKind::Single, PatternKind::Pair, PatternKind::Triple, PatternKind::PairRun,
+            PatternKind::TripleRun, PatternKind::TripleWithPair, PatternKind::TripleWithSingle,
+            PatternKind::TripleRunWithPairs, PatternKind::TripleRunWithSingles, PatternKind::Straight,
+            PatternKind::FourOfAFace, PatternKind::FourWithTwo })
         EXPECT_GT(kindsSeen[static_cast<std::size_t>(kind)], 0) << "kind " << kind << " never drawn";
 }
 
