@@ -225,66 +225,52 @@ void CCardLogic::FindTripleRuns(const CardId* hand, int count, PatternResults& o
         hand, count, 3, true, m_byMinMax[kTripleRunMin], PatternKind::TripleRun, PatternKind::TripleRun, out);
 }
 
-void CCardLogic::FindTripleRunsWithPairs(const CardId* hand, int count, PatternResults& out)
+void CCardLogic::FindTripleRunsWithKickers(const PatternResults& runs, const CardId* hand, int count,
+    int kickerWidth, PatternKind kind, PatternResults& out)
 {
-    const std::size_t first = out.size();
-    FindTripleRuns(hand, count, out);
-    if (out.size() == first)
+    if (runs.empty())
         return;
-    const PatternResults runs(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
-    PatternResults pairs;
-    CollectExactGroups(2, hand, count, pairs);
+    PatternResults kickers;
+    CollectExactGroups(kickerWidth, hand, count, kickers);
     for (const auto& run : runs) {
         const int triples = CardsIn(run.cards) / 3;
         CardPlaces set = EmptyPlaces();
         int length = 0;
         AppendCards(set, length, run.cards);
-        const int fromPairs = std::min<int>(triples, static_cast<int>(pairs.size()));
-        for (int k = 0; k < fromPairs; ++k)
-            AppendCards(set, length, pairs[static_cast<std::size_t>(k)].cards);
-        if (fromPairs < triples) {
+        const int exact = std::min<int>(triples, static_cast<int>(kickers.size()));
+        for (int k = 0; k < exact; ++k)
+            AppendCards(set, length, kickers[static_cast<std::size_t>(k)].cards);
+        if (exact < triples) {
+            // Short of exact kickers: break them out of what the run leaves,
+            // smaller groups first.
             CardPlaces rest = EmptyPlaces();
             std::copy_n(hand, std::clamp(count, 0, kMaxCardPlaces), rest.begin());
             RemoveCards(rest, run.cards.data(), kMaxCardPlaces);
-            PatternResults restTriples;
-            CollectExactGroups(3, rest.data(), kMaxCardPlaces, restTriples);
-            const int fromTriples = std::min<int>(triples - fromPairs, static_cast<int>(restTriples.size()));
-            for (int k = 0; k < fromTriples; ++k)
-                AppendCards(set, length, restTriples[static_cast<std::size_t>(k)].cards, 2);
+            PatternResults larger;
+            for (int size = kickerWidth + 1; size <= 3; ++size)
+                CollectExactGroups(size, rest.data(), kMaxCardPlaces, larger);
+            const int broken = std::min<int>(triples - exact, static_cast<int>(larger.size()));
+            for (int k = 0; k < broken; ++k)
+                AppendCards(set, length, larger[static_cast<std::size_t>(k)].cards, kickerWidth);
         }
-        AnalyseKinds(set, PatternKind::TripleRunWithPairs, PatternKind::TripleRunWithPairs, out);
+        AnalyseKinds(set, kind, kind, out);
     }
+}
+
+void CCardLogic::FindTripleRunsWithPairs(const CardId* hand, int count, PatternResults& out)
+{
+    // The plain runs stay in the output ahead of their kicker plays.
+    const std::size_t first = out.size();
+    FindTripleRuns(hand, count, out);
+    const PatternResults runs(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    FindTripleRunsWithKickers(runs, hand, count, 2, PatternKind::TripleRunWithPairs, out);
 }
 
 void CCardLogic::FindTripleRunsWithSingles(const CardId* hand, int count, PatternResults& out)
 {
     PatternResults runs;
     FindTripleRuns(hand, count, runs);
-    if (runs.empty())
-        return;
-    PatternResults singles;
-    CollectExactGroups(1, hand, count, singles);
-    for (const auto& run : runs) {
-        const int triples = CardsIn(run.cards) / 3;
-        CardPlaces set = EmptyPlaces();
-        int length = 0;
-        AppendCards(set, length, run.cards);
-        const int fromSingles = std::min<int>(triples, static_cast<int>(singles.size()));
-        for (int k = 0; k < fromSingles; ++k)
-            AppendCards(set, length, singles[static_cast<std::size_t>(k)].cards);
-        if (fromSingles < triples) {
-            CardPlaces rest = EmptyPlaces();
-            std::copy_n(hand, std::clamp(count, 0, kMaxCardPlaces), rest.begin());
-            RemoveCards(rest, run.cards.data(), kMaxCardPlaces);
-            PatternResults groups;
-            CollectExactGroups(2, rest.data(), kMaxCardPlaces, groups);
-            CollectExactGroups(3, rest.data(), kMaxCardPlaces, groups);
-            const int fromGroups = std::min<int>(triples - fromSingles, static_cast<int>(groups.size()));
-            for (int k = 0; k < fromGroups; ++k)
-                AppendCards(set, length, groups[static_cast<std::size_t>(k)].cards, 1);
-        }
-        AnalyseKinds(set, PatternKind::TripleRunWithSingles, PatternKind::TripleRunWithSingles, out);
-    }
+    FindTripleRunsWithKickers(runs, hand, count, 1, PatternKind::TripleRunWithSingles, out);
 }
 
 void CCardLogic::FindTriplesWithPair(const CardId* hand, int count, PatternResults& out)
