@@ -301,22 +301,21 @@ void CCardLogic::FindTriplesWithPair(const CardId* hand, int count, PatternResul
 
 void CCardLogic::FindEachTripleWithPair(const CardId* hand, int count, PatternResults& out)
 {
-    PatternResults triples;
-    CollectExactGroups(3, hand, count, triples);
     PatternResults pairs;
     CollectExactGroups(2, hand, count, pairs);
-    for (std::size_t t = 0; t < triples.size(); ++t) {
+    if (pairs.empty()) {
+        // Kickers broken out of another triple stay the single proposal of
+        // the plain search.
+        FindTriplesWithPair(hand, count, out);
+        return;
+    }
+    PatternResults triples;
+    CollectExactGroups(3, hand, count, triples);
+    for (const auto& triple : triples) {
         CardPlaces set = EmptyPlaces();
         int length = 0;
-        AppendCards(set, length, triples[t].cards);
-        if (!pairs.empty()) {
-            AppendCards(set, length, pairs.front().cards);
-        } else {
-            const std::size_t other = t == 0 ? 1 : 0;
-            if (other >= triples.size())
-                continue;
-            AppendCards(set, length, triples[other].cards, 2);
-        }
+        AppendCards(set, length, triple.cards);
+        AppendCards(set, length, pairs.front().cards);
         AnalyseKinds(set, PatternKind::TripleWithPair, PatternKind::TripleWithPair, out);
     }
 }

@@ -156,10 +156,9 @@ public:
     void FindTripleRunsWithPairs(const CardId* hand, int count, PatternResults& out);
     void FindTripleRunsWithSingles(const CardId* hand, int count, PatternResults& out);
     void FindTriplesWithPair(const CardId* hand, int count, PatternResults& out);
-    // Every exact triple (ascending) with the lowest exact pair, or with two
-    // cards of the lowest other exact triple when the hand has no exact pair:
-    // the hint against a triple with a pair must see every triple, not only
-    // the lowest one.
+    // Every exact triple (ascending) with the lowest exact pair: the hint
+    // against a triple with a pair must see every triple, not only the lowest
+    // one. A hand without an exact pair gets FindTriplesWithPair's proposal.
     void FindEachTripleWithPair(const CardId* hand, int count, PatternResults& out);
     void FindTriplesWithSingle(const CardId* hand, int count, PatternResults& out);
     void SortPatternResults(PatternResults& results, int mode);

@@ -55,6 +55,9 @@ INSTANTIATE_TEST_SUITE_P(Landlord, Hint,
         HintCase { "7 7 7 7 SJ BJ", "3 3 3 4", "7 7 7 7" },
         HintCase { "4 4 5 5 5 9 9 9", "6 6 6 3 3", "4 4 9 9 9" },
         HintCase { "5 5 5 8 8 8", "6 6 6 3 3", "5 5 8 8 8" },
+        // without an exact pair only the second-lowest triple takes two of the lowest
+        HintCase { "5 5 5 8 8 8", "4 4 4 3 3", "5 5 8 8 8" },
+        HintCase { "5 5 5 8 8 8 J J J", "9 9 9 3 3", "" },
         HintCase { "3 4 4 4 5 5 5 6 9 9", "3 3 3 4 4 4 7 8", "3 4 4 4 5 5 5 6" },
         HintCase { "6 6 7 7 8 8 9 9", "3 3 4 4 5 5", "6 6 7 7 8 8" },
         HintCase { "5 5 5 6 6 6 8 8 9 9", "3 3 3 4 4 4 7 7 8 8", "5 5 5 6 6 6 8 8 9 9" },
@@ -96,7 +99,7 @@ TEST_F(LandlordRules, SearchersOnTheirOwn)
     EXPECT_EQ(run(&CCardLogic::FindTriplesWithPair, "5 5 5 8 8 8"), (V { "5 5 8 8 8" }));
     EXPECT_EQ(run(&CCardLogic::FindTriplesWithPair, "5 5 5 8 8 8 9 9"), (V { "5 5 5 9 9" }));
     EXPECT_EQ(run(&CCardLogic::FindEachTripleWithPair, "5 5 5 8 8 8 9 9"), (V { "5 5 5 9 9", "8 8 8 9 9" }));
-    EXPECT_EQ(run(&CCardLogic::FindEachTripleWithPair, "5 5 5 8 8 8"), (V { "5 5 5 8 8", "5 5 8 8 8" }));
+    EXPECT_EQ(run(&CCardLogic::FindEachTripleWithPair, "5 5 5 8 8 8 J J J"), (V { "5 5 8 8 8" }));
     EXPECT_EQ(run(&CCardLogic::FindTriplesWithSingle, "5 5 5 8 8 8 9"), (V { "5 5 5 9", "8 8 8 9" }));
     EXPECT_EQ(run(&CCardLogic::FindTriplesWithSingle, "5 5 5 8 8 8 9 9"), (V { "5 5 5 9", "8 8 8 9" }));
     EXPECT_EQ(run(&CCardLogic::FindTriplesWithSingle, "5 5 5 8 8 8"), (V { "5 8 8 8" }));
