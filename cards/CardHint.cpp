@@ -67,16 +67,11 @@ int CardsIn(const CardPlaces& cards)
 // Cards of one face in a single, a pair and a triple; 0 for other kinds.
 int GroupSize(PatternKind kind)
 {
-    switch (kind) {
-    case PatternKind::Single:
-        return 1;
-    case PatternKind::Pair:
-        return 2;
-    case PatternKind::Triple:
-        return 3;
-    default:
-        return 0;
+    for (int n = 1; n <= 3; ++n) {
+        if (BombKindOfCount(n) == kind)
+            return n;
     }
+    return 0;
 }
 
 template <typename Less> void InsertionSort(PatternResults& results, Less less)
