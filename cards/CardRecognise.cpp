@@ -140,16 +140,17 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
     CopyPlaces(result.cards, cards, count);
     CopyPlaces(result.given, given, givenCount);
 
+    // Kinds 1 to 127 by number; a negative kind reads as a large unsigned
+    // number and falls outside with the rest.
     std::array<bool, 128> enabled {};
     for (const auto& def : m_vecPatterns) {
-        const int number = static_cast<int>(def.id);
-        if (number > 0 && number < static_cast<int>(enabled.size()))
-            enabled[static_cast<std::size_t>(number)] = true;
+        const auto number = static_cast<std::uint16_t>(def.id);
+        if (number < enabled.size())
+            enabled[number] = true;
     }
     auto listed = [&](PatternKind kind) {
-        const int number = static_cast<int>(kind);
-        return number > 0 && number < static_cast<int>(enabled.size())
-            && enabled[static_cast<std::size_t>(number)];
+        const auto number = static_cast<std::uint16_t>(kind);
+        return number != 0 && number < enabled.size() && enabled[number];
     };
 
     const int special = FindSpecialPattern(cards, count, table, result, given, givenCount);
