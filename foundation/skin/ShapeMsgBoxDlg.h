@@ -17,7 +17,6 @@ public:
         bool queue, const Rect* place = nullptr);
     void LayoutButtons();
     virtual void OnButtonsLaidOut();
-    void OnTimer(unsigned id);
 
     MsgBoxCore& Box() { return m_box; }
     CSkinButton& SmallCloseButton() { return *m_pSmallClose; }
