@@ -84,9 +84,9 @@ MsgBoxCore::MsgBoxCore(CSkinBaseDlg* box, std::function<void()> layout)
     Button(IDOK)->setDefault(true);
 }
 
-void MsgBoxCore::AddButton(CSkinButton* button, int code)
+void MsgBoxCore::AddButton(CSkinButton* button, int code, int control)
 {
-    SetDlgItemId(button, ControlOfCode(code) ? ControlOfCode(code) : 50036);
+    SetDlgItemId(button, control ? control : ControlOfCode(code));
     m_buttons.emplace_back(button, code);
     QObject::connect(button, &QPushButton::clicked, m_box, [this, code] {
         m_nResult = code;

@@ -39,6 +39,8 @@ public:
     static constexpr unsigned kCountdownTimer = 1;
     static constexpr unsigned kQueueTimer = 22;
     static constexpr int kQueueDelayMs = 300;
+    // The shaped box's small eighth button, which answers Cancel.
+    static constexpr int kSmallCloseControl = 50036;
 
     // Result codes of the buttons of a type, left to right.
     static std::vector<int> ButtonsOfType(int type);
@@ -83,7 +85,9 @@ public:
     bool IsBusy() const;
 
     CSkinButton* Button(int code) const;
-    void AddButton(CSkinButton* button, int code);
+    // Binds a button that stores a code, as the given control (by default
+    // the control of the code).
+    void AddButton(CSkinButton* button, int code, int control = 0);
 
     QString m_strText;
     QString m_strCaption;

@@ -8,8 +8,6 @@
 class CShapeMsgBoxDlg : public CSkinShapeDlg {
     Q_OBJECT
 public:
-    static constexpr int kCloseControl = 50036;
-
     explicit CShapeMsgBoxDlg(QWidget* parent = nullptr);
     ~CShapeMsgBoxDlg() override;
 
