@@ -151,6 +151,7 @@ private:
     Node ParseStartTag(int offset) const;
     // "Incorrect <what> at offset": a malformed node up to the next ">".
     Node Incorrect(int offset, const char* what) const;
+    Node EndedBy(int offset, int from, const char* close, int kind) const;
     int Next(int offset) const;
     int FindSequence(int from, const char* sequence) const;
     int NameEnd(int from, const char* stops) const;

@@ -78,6 +78,21 @@ void CXmlDocument::RunToTagEnd(Node& node, int from) const
     node.length = (i < len ? i + 1 : len) - node.start;
 }
 
+// A node of the kind that ends with the first `close` from `from` on.
+CXmlDocument::Node CXmlDocument::EndedBy(int offset, int from, const char* close, int kind) const
+{
+    Node n;
+    n.start = offset;
+    const int at = FindSequence(from, close);
+    if (at < 0) {
+        Unterminated(n, kind);
+        return n;
+    }
+    n.kind = kind;
+    n.length = at + int(std::strlen(close)) - offset;
+    return n;
+}
+
 CXmlDocument::Node CXmlDocument::Incorrect(int offset, const char* what) const
 {
     Node n;
@@ -136,34 +151,19 @@ CXmlDocument::Node CXmlDocument::ParseText(int offset) const
 
 CXmlDocument::Node CXmlDocument::ParseEndTag(int offset) const
 {
-    Node n;
-    n.start = offset;
-    n.nameStart = offset + 2;
-    const int e = NameEnd(n.nameStart, "/>");
-    n.nameLength = e - n.nameStart;
-    const int close = FindSequence(e, ">");
-    if (close < 0) {
-        Unterminated(n, NodeEndTag);
-        return n;
-    }
-    n.kind = NodeEndTag;
-    n.length = close + 1 - offset;
+    const int nameStart = offset + 2;
+    const int nameEnd = NameEnd(nameStart, "/>");
+    Node n = EndedBy(offset, nameEnd, ">", NodeEndTag);
+    n.nameStart = nameStart;
+    n.nameLength = nameEnd - nameStart;
     return n;
 }
 
 CXmlDocument::Node CXmlDocument::ParseProcessingInstruction(int offset) const
 {
-    Node n;
-    n.start = offset;
+    Node n = EndedBy(offset, offset + 2, "?>", NodeProcessingInstruction);
     n.nameStart = offset + 2;
     n.nameLength = NameEnd(n.nameStart, "?>") - n.nameStart;
-    const int close = FindSequence(offset + 2, "?>");
-    if (close < 0) {
-        Unterminated(n, NodeProcessingInstruction);
-        return n;
-    }
-    n.kind = NodeProcessingInstruction;
-    n.length = close + 2 - offset;
     return n;
 }
 
@@ -202,30 +202,12 @@ CXmlDocument::Node CXmlDocument::ParseMarkupDeclaration(int offset) const
 
 CXmlDocument::Node CXmlDocument::ParseComment(int offset) const
 {
-    Node n;
-    n.start = offset;
-    const int close = FindSequence(offset + 4, "-->");
-    if (close < 0) {
-        Unterminated(n, NodeComment);
-        return n;
-    }
-    n.kind = NodeComment;
-    n.length = close + 3 - offset;
-    return n;
+    return EndedBy(offset, offset + 4, "-->", NodeComment);
 }
 
 CXmlDocument::Node CXmlDocument::ParseCData(int offset) const
 {
-    Node n;
-    n.start = offset;
-    const int close = FindSequence(offset + 4, "]]>");
-    if (close < 0) {
-        Unterminated(n, NodeCData);
-        return n;
-    }
-    n.kind = NodeCData;
-    n.length = close + 3 - offset;
-    return n;
+    return EndedBy(offset, offset + 4, "]]>", NodeCData);
 }
 
 // The document type ends at the first ">" outside the declarations of its
@@ -291,16 +273,7 @@ int CXmlDocument::SubsetDeclarationEnd(int from) const
 // type or standing alone: it ends at the next ">".
 CXmlDocument::Node CXmlDocument::ParseSubsetDeclaration(int offset) const
 {
-    Node n;
-    n.start = offset;
-    const int close = FindSequence(offset + 2, ">");
-    if (close < 0) {
-        Unterminated(n, NodeDocType);
-        return n;
-    }
-    n.kind = NodeDocType;
-    n.length = close + 1 - offset;
-    return n;
+    return EndedBy(offset, offset + 2, ">", NodeDocType);
 }
 
 // A start tag. Quotes count only around a value that follows "=", and the
