@@ -83,19 +83,17 @@ enum AnimationType {
 
 constexpr int kEndlessSteps = 100000;
 
-// Where one step of the track left an element: the track's point, the
-// element's size before the step and the step's number.
+// Where one step of the track left an element.
 struct TrackStep {
-    int x = 0;
-    int y = 0;
-    int w = 0;
+    Point pos; // the track's point after the step
+    int w = 0; // the element's size before the step
     int h = 0;
-    int step = 0;
+    int step = 0; // the number of the step
 };
 
 void PlaceAt(LayoutElement* e, const TrackStep& at)
 {
-    e->m_rcPos = Rect::FromXYWH(at.x, at.y, at.w, at.h);
+    e->m_rcPos = Rect::FromXYWH(at.pos.x, at.pos.y, at.w, at.h);
 }
 
 void StepMove(LayoutElement* e, const TrackStep& at)
@@ -339,7 +337,7 @@ void CAnimationEngine::StepElement(LayoutElement* e, const AnimationItem& item, 
         s->m_nCurH = h;
     }
     s->StepTrack();
-    const TrackStep at { t.m_ptCur.x, t.m_ptCur.y, w, h, step };
+    const TrackStep at { t.m_ptCur, w, h, step };
     switch (item.anitype) {
     case MoveBySpeed:
     case MoveBySteps:
