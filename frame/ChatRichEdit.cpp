@@ -74,6 +74,8 @@ CChatRichEdit::CChatRichEdit(QWidget* parent)
     setOpenExternalLinks(false);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFrameShape(QFrame::NoFrame);
+    // Read-only output: no caret.
+    setCursorWidth(0);
     setMouseTracking(true);
     document()->setUndoRedoEnabled(false);
     QFont font(m_strFace);
@@ -288,8 +290,6 @@ void CChatRichEdit::InsertPicture(const QImage& picture)
 
 QVariant CChatRichEdit::loadResource(int, const QUrl&)
 {
-    // Every picture the box shows was added by InsertPicture; nothing is
-    // ever fetched from a file or the network.
     return QVariant();
 }
 
