@@ -70,8 +70,8 @@ void CFacePickerDlg::DrawCell(QPainter& painter, int column, int row, bool hover
         FrameRect(painter, cell, kHoverFrame);
     const EmoteEntry* entry = GetEmoteEntry(index);
     if (entry && !entry->picture.IsNull())
-        DrawBitmapEx(&painter, entry->picture.Image(), cell.left() + 3, cell.top() + 3, kPicture, kPicture, 0, 0,
-            kPicture, kPicture, true, kEmoteKey, 0);
+        DrawBitmapEx(&painter, entry->picture.Image(), cell.left() + 3, cell.top() + 3, kPicture, kPicture, 0,
+            0, kPicture, kPicture, true, kEmoteKey, 0);
 }
 
 void CFacePickerDlg::paintEvent(QPaintEvent*)

@@ -87,11 +87,11 @@ void CUserListCtrl::SetListType(std::uint8_t type)
         const bool matchLayout = score == QStringLiteral("赛分");
         columns = { { QString(), 15, DT_LEFT }, { QString(), 20, DT_CENTER }, { QString(), 20, DT_CENTER },
             { QStringLiteral("昵称"), 85, DT_LEFT }, { score, 54, DT_LEFT },
-            { QStringLiteral("等级"), matchLayout ? 0 : 40, DT_CENTER }, { QStringLiteral("人气"), 40, DT_CENTER },
-            { QStringLiteral("胜"), 40, DT_CENTER }, { QStringLiteral("负"), 40, DT_CENTER },
-            { QStringLiteral("和"), 40, DT_CENTER }, { QStringLiteral("胜率"), 40, DT_CENTER },
-            { QStringLiteral("逃跑率"), 40, DT_CENTER }, { QStringLiteral("个性签名"), 200, DT_CENTER },
-            { QStringLiteral("家族"), 200, DT_LEFT } };
+            { QStringLiteral("等级"), matchLayout ? 0 : 40, DT_CENTER },
+            { QStringLiteral("人气"), 40, DT_CENTER }, { QStringLiteral("胜"), 40, DT_CENTER },
+            { QStringLiteral("负"), 40, DT_CENTER }, { QStringLiteral("和"), 40, DT_CENTER },
+            { QStringLiteral("胜率"), 40, DT_CENTER }, { QStringLiteral("逃跑率"), 40, DT_CENTER },
+            { QStringLiteral("个性签名"), 200, DT_CENTER }, { QStringLiteral("家族"), 200, DT_LEFT } };
     }
 
     setColumnCount(int(columns.size()));
@@ -101,8 +101,9 @@ void CUserListCtrl::SetListType(std::uint8_t type)
         head->setText(i, columns[size_t(i)].heading);
         // Every heading is centred but the nickname's.
         head->setTextAlignment(i,
-            columns[size_t(i)].heading == QStringLiteral("昵称") ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter)
-                                                                : Qt::Alignment(Qt::AlignCenter));
+            columns[size_t(i)].heading == QStringLiteral("昵称")
+                ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter)
+                : Qt::Alignment(Qt::AlignCenter));
         m_CellAlign.push_back(columns[size_t(i)].align);
     }
     for (int i = 0; i < int(columns.size()); ++i)
@@ -121,7 +122,10 @@ void CUserListCtrl::SetListType(std::uint8_t type)
     setUpdatesEnabled(true);
 }
 
-void CUserListCtrl::DeleteAllItems() { clear(); }
+void CUserListCtrl::DeleteAllItems()
+{
+    clear();
+}
 
 QTreeWidgetItem* CUserListCtrl::ItemOf(const UserRecord* user) const
 {
@@ -174,7 +178,8 @@ QString CUserListCtrl::StatusText(const UserRecord& user, std::uint8_t listType)
     case 13:
         return QStringLiteral("坐");
     case 10:
-        return (listType == 4 || listType == 5 || listType == 8) ? QStringLiteral("休") : QStringLiteral("等");
+        return (listType == 4 || listType == 5 || listType == 8) ? QStringLiteral("休")
+                                                                 : QStringLiteral("等");
     default:
         return QString();
     }
@@ -193,8 +198,14 @@ int RateOf(std::int32_t count, const UserRecord& u)
 
 } // namespace
 
-int CUserListCtrl::WinRate(const UserRecord& user) { return RateOf(user.wins, user); }
-int CUserListCtrl::EscapeRate(const UserRecord& user) { return RateOf(user.escapes, user); }
+int CUserListCtrl::WinRate(const UserRecord& user)
+{
+    return RateOf(user.wins, user);
+}
+int CUserListCtrl::EscapeRate(const UserRecord& user)
+{
+    return RateOf(user.escapes, user);
+}
 
 bool CUserListCtrl::UpdateUser(const UserRecord* user)
 {
@@ -328,7 +339,8 @@ void CUserListCtrl::SortUsers()
         const auto* user = reinterpret_cast<const UserRecord*>(item->data(0, kUserRole).value<quintptr>());
         rows.emplace_back(user ? SortKey(*user, me) : std::make_tuple(3, 0u), item);
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     bool same = true;
     for (int i = 0; i < count && same; ++i)
         same = rows[size_t(i)].second == topLevelItem(i);
@@ -346,7 +358,10 @@ void CUserListCtrl::SortUsers()
     setUpdatesEnabled(true);
 }
 
-int CUserListCtrl::RowCount() const { return topLevelItemCount(); }
+int CUserListCtrl::RowCount() const
+{
+    return topLevelItemCount();
+}
 
 const UserRecord* CUserListCtrl::RowUser(int row) const
 {
@@ -366,7 +381,10 @@ QString CUserListCtrl::CellText(int row, int column) const
     return item && column >= 0 && column < columnCount() ? item->text(column) : QString();
 }
 
-int CUserListCtrl::ColumnCount() const { return columnCount(); }
+int CUserListCtrl::ColumnCount() const
+{
+    return columnCount();
+}
 
 QString CUserListCtrl::HeadingText(int column) const
 {
@@ -421,7 +439,8 @@ void CUserListCtrl::mousePressEvent(QMouseEvent* event)
         RightClickRow(row);
 }
 
-void CUserListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void CUserListCtrl::drawRow(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const UserRecord* user = RowUser(index.row());
     const bool selected = selectionModel() && selectionModel()->isSelected(index);
@@ -451,8 +470,8 @@ void CUserListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& optio
             const CSkinImage* badge
                 = user->badge == 2 ? &m_imgBadgeRed : (user->badge == 1 ? &m_imgBadgeBlue : nullptr);
             if (badge && badge->IsLoaded())
-                DrawTransparentBitmap(painter, cell.left(), cell.top() + 1, 15, 12, badge->Dib().Image(), 0, 0,
-                    badge->Dib().Width(), badge->Dib().Height(), kBadgeKey);
+                DrawTransparentBitmap(painter, cell.left(), cell.top() + 1, 15, 12, badge->Dib().Image(), 0,
+                    0, badge->Dib().Width(), badge->Dib().Height(), kBadgeKey);
         }
         if (column == 2 && portraitColumn) {
             CAvatarSet* set = m_pHost ? m_pHost->GetAvatarSet() : nullptr;
@@ -469,8 +488,7 @@ void CUserListCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& optio
         const QString cellText = index.model()->index(index.row(), column).data(Qt::DisplayRole).toString();
         if (cellText.isEmpty() || cell.width() <= 0)
             continue;
-        const Qt::Alignment align
-            = (CellAlignment(column) & DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
+        const Qt::Alignment align = (CellAlignment(column) & DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
         painter->save();
         painter->setClipRect(cell);
         painter->drawText(cell, int(align | Qt::AlignVCenter | Qt::TextSingleLine),

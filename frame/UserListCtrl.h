@@ -99,7 +99,8 @@ Q_SIGNALS:
     void UserClicked(std::uint32_t userId, bool rightButton);
 
 protected:
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void drawRow(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

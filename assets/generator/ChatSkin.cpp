@@ -18,7 +18,8 @@ void Diamond(QPainter& p, const QRect& r, const QColor& fill)
     const int cx = r.left() + r.width() / 2;
     const int cy = r.top() + r.height() / 2;
     QPolygon shape;
-    shape << QPoint(cx, r.top()) << QPoint(r.right() - 1, cy) << QPoint(cx, r.bottom()) << QPoint(r.left() + 1, cy);
+    shape << QPoint(cx, r.top()) << QPoint(r.right() - 1, cy) << QPoint(cx, r.bottom())
+          << QPoint(r.left() + 1, cy);
     p.setPen(fill.darker(160));
     p.setBrush(fill);
     p.drawPolygon(shape);

@@ -1,10 +1,10 @@
 // The chat box: formats of appended runs, the line cap, auto-scroll, link
 // reports, the context menu, saving as GBK text, and a rendered screenshot.
+#include "frame/ChatRichEdit.h"
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/SkinPaths.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "foundation/skin/UiGlobals.h"
-#include "frame/ChatRichEdit.h"
 #include "frame/ChatWriter.h"
 #include "frame/EmoteTable.h"
 
@@ -73,7 +73,8 @@ TEST_F(ChatRichEditTest, RunsCarryColourSizeFaceBoldAndLink)
 TEST_F(ChatRichEditTest, OutsideTextIsNeverHtml)
 {
     // HTML in a run shows as the characters typed.
-    const QString html = QStringLiteral("<img src=\"file:///etc/passwd\"><a href=\"javascript:x\">点</a>&amp;<br>");
+    const QString html
+        = QStringLiteral("<img src=\"file:///etc/passwd\"><a href=\"javascript:x\">点</a>&amp;<br>");
     box.AppendFormatted(html, 0, false, 0, QString(), false);
     EXPECT_EQ(box.document()->toPlainText(), html);
     // Through the writer the brackets are chat tags (never shown); entities
@@ -95,6 +96,22 @@ TEST_F(ChatRichEditTest, TagValuesFromOutsideAreBounded)
     EXPECT_LE(FormatAt(doc, 0).fontPointSize(), 36.0);
     EXPECT_EQ(FormatAt(doc, 0).foreground().color(), QColor(255, 255, 255)); // 0x7FFFFFFF, low 24 bits
     EXPECT_EQ(FormatAt(doc, 1).fontFamilies().toStringList().value(0), QStringLiteral("宋体"));
+}
+
+TEST_F(ChatRichEditTest, PlainTextTakesTheFormatAtTheEnd)
+{
+    // Before anything was written: black, 9 points, 宋体.
+    EXPECT_EQ(box.CurrentFormat(), (ChatTextFormat { RGB(0, 0, 0), 0, QStringLiteral("宋体"), false }));
+    box.AppendFormatted(QStringLiteral("a"), RGB(0, 128, 0), true, 2, QStringLiteral("黑体"), true);
+    box.AppendPlain(QStringLiteral("b"));
+    const QTextCharFormat b = FormatAt(box.document(), 1);
+    EXPECT_EQ(b.foreground().color(), QColor(0, 128, 0));
+    EXPECT_EQ(b.fontPointSize(), 11.0);
+    EXPECT_FALSE(b.isAnchor()); // the link of a run does not carry over
+    box.SetCurrentFormat({ RGB(0, 0, 255), 1, QStringLiteral("楷体_GB2312"), false });
+    box.AppendPlain(QStringLiteral("c"));
+    EXPECT_EQ(FormatAt(box.document(), 2).foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(FormatAt(box.document(), 2).fontPointSize(), 10.0);
 }
 
 TEST_F(ChatRichEditTest, WebAddressesInTextBecomeLinks)
@@ -166,7 +183,8 @@ TEST_F(ChatRichEditTest, LinkClicksAreReportedAndOnlyWebAddressesOpen)
         return 42;
     };
     std::vector<std::pair<QString, int>> spy;
-    QObject::connect(&box, &CChatRichEdit::LinkClicked, [&](const QString& t, int m) { spy.emplace_back(t, m); });
+    QObject::connect(
+        &box, &CChatRichEdit::LinkClicked, [&](const QString& t, int m) { spy.emplace_back(t, m); });
     struct Case {
         QString text;
         bool opens;
@@ -192,7 +210,8 @@ TEST_F(ChatRichEditTest, ClickingALinkRunReportsItsText)
     writer.AddText(QStringLiteral("<link>李四四四四四四四"));
     QApplication::processEvents();
     std::vector<std::pair<QString, int>> spy;
-    QObject::connect(&box, &CChatRichEdit::LinkClicked, [&](const QString& t, int m) { spy.emplace_back(t, m); });
+    QObject::connect(
+        &box, &CChatRichEdit::LinkClicked, [&](const QString& t, int m) { spy.emplace_back(t, m); });
     const QRect r = box.cursorRect(QTextCursor(box.document()));
     const QPoint inside = r.center() + QPoint(12, 0);
     ASSERT_EQ(box.LinkAt(inside), QStringLiteral("李四四四四四四四"));
@@ -307,8 +326,8 @@ TEST(ChatRichEditScreenshot, FormattedLinesAndEmotes)
 
     writer.AddText(QStringLiteral("<c=8421504>张三 进来了"));
     writer.AddText(QStringLiteral("<c=255>系统消息：您回到游戏中"));
-    writer.AddUserLine(QStringLiteral("张三"), nullptr, QStringLiteral("大家好/:01/:02"), RGB(0, 0, 0), false, 0,
-        QString(), false);
+    writer.AddUserLine(QStringLiteral("张三"), nullptr, QStringLiteral("大家好/:01/:02"), RGB(0, 0, 0), false,
+        0, QString(), false);
     const QString target = QStringLiteral("李四");
     writer.AddUserLine(QStringLiteral("王五"), &target, QStringLiteral("<c=16711680>这把<blod>稳赢/:15"),
         RGB(0, 0, 0), true, 0, QString(), true);

@@ -18,8 +18,8 @@ TEST(EmotePicker, HitTestIgnoresTheMarginAndClampsToTheGrid)
     struct Case {
         int x, y, index;
     };
-    const Case cases[] = { { 0, 0, 0 }, { 25, 25, 0 }, { 26, 0, 1 }, { 259, 0, 9 }, { 265, 0, 9 }, { 0, 26, 10 },
-        { 265, 161, 59 }, { 500, 500, 59 }, { 26 * 3 + 1, 26 * 2 + 1, 23 } };
+    const Case cases[] = { { 0, 0, 0 }, { 25, 25, 0 }, { 26, 0, 1 }, { 259, 0, 9 }, { 265, 0, 9 },
+        { 0, 26, 10 }, { 265, 161, 59 }, { 500, 500, 59 }, { 26 * 3 + 1, 26 * 2 + 1, 23 } };
     for (const Case& c : cases)
         EXPECT_EQ(CFacePickerDlg::HitTest(c.x, c.y), c.index) << c.x << "," << c.y;
     EXPECT_EQ(CFacePickerDlg::GetPopupSize(), QSize(266, 162));

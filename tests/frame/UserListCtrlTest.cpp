@@ -1,10 +1,10 @@
 // The room user list: columns and row texts by list type, status letters and
 // rates, the sort order, clicks, and a rendered screenshot.
+#include "frame/UserListCtrl.h"
 #include "foundation/core/Helpers.h"
 #include "foundation/core/SkinPaths.h"
 #include "foundation/skin/AvatarSet.h"
 #include "foundation/skin/UiGlobals.h"
-#include "frame/UserListCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +117,8 @@ TEST_P(ListLayouts, ColumnsFollowTheListType)
     list.SetListType(c.type);
     ASSERT_EQ(list.ColumnCount(), int(c.headings.size()));
     for (int i = 0; i < list.ColumnCount(); ++i) {
-        EXPECT_EQ(list.HeadingText(i), QString::fromUtf8(c.headings[size_t(i)])) << int(c.type) << " column " << i;
+        EXPECT_EQ(list.HeadingText(i), QString::fromUtf8(c.headings[size_t(i)]))
+            << int(c.type) << " column " << i;
         EXPECT_EQ(list.ColumnWidthOf(i), c.widths[size_t(i)]) << int(c.type) << " column " << i;
     }
 }
@@ -126,7 +127,8 @@ const std::vector<int> kWide = { 15, 20, 20, 85, 54, 40, 40, 40, 40, 40, 40, 40,
 const std::vector<int> kMatch = { 15, 20, 20, 85, 54, 0, 40, 40, 40, 40, 40, 40, 200, 200 };
 std::vector<const char*> Wide(const char* score)
 {
-    return { "", "", "", "昵称", score, "等级", "人气", "胜", "负", "和", "胜率", "逃跑率", "个性签名", "家族" };
+    return { "", "", "", "昵称", score, "等级", "人气", "胜", "负", "和", "胜率", "逃跑率", "个性签名",
+        "家族" };
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ListLayouts,
@@ -169,12 +171,13 @@ TEST_F(UserListTest, RowTextsByListType)
     };
     const QString level = QStringLiteral("%1级").arg(GetLevelByScore(1.0f, 1234, nullptr, nullptr));
     const Case cases[] = { { 0, 1, QStringLiteral("玩") }, { 0, 3, QStringLiteral("张三") },
-        { 0, 4, QStringLiteral("1234") }, { 2, 4, QStringLiteral("1234") }, { 1, 4, QStringLiteral("5000000000") },
-        { 5, 4, QStringLiteral("5000000000") }, { 3, 4, QStringLiteral("88") }, { 6, 4, QStringLiteral("88") },
-        { 0, 5, level }, { 0, 6, QStringLiteral("9") }, { 0, 7, QStringLiteral("3") },
-        { 0, 8, QStringLiteral("1") }, { 0, 9, QStringLiteral("0") }, { 0, 10, QStringLiteral("75%") },
-        { 0, 11, QStringLiteral("0%") }, { 0, 12, QStringLiteral("签名") }, { 0, 13, QStringLiteral("家族一") },
-        { 7, 0, QString() }, { 7, 2, QStringLiteral("张三") }, { 7, 3, GetRankTitle(100000) } };
+        { 0, 4, QStringLiteral("1234") }, { 2, 4, QStringLiteral("1234") },
+        { 1, 4, QStringLiteral("5000000000") }, { 5, 4, QStringLiteral("5000000000") },
+        { 3, 4, QStringLiteral("88") }, { 6, 4, QStringLiteral("88") }, { 0, 5, level },
+        { 0, 6, QStringLiteral("9") }, { 0, 7, QStringLiteral("3") }, { 0, 8, QStringLiteral("1") },
+        { 0, 9, QStringLiteral("0") }, { 0, 10, QStringLiteral("75%") }, { 0, 11, QStringLiteral("0%") },
+        { 0, 12, QStringLiteral("签名") }, { 0, 13, QStringLiteral("家族一") }, { 7, 0, QString() },
+        { 7, 2, QStringLiteral("张三") }, { 7, 3, GetRankTitle(100000) } };
     for (const Case& c : cases) {
         list.SetListType(c.type);
         ASSERT_TRUE(list.AddUser(&u));
@@ -363,7 +366,8 @@ TEST_F(UserListTest, ClicksSetTheChatTarget)
 
     const QRect second = list.visualItemRect(list.topLevelItem(1));
     QMouseEvent left(QEvent::MouseButtonPress, QPointF(second.center()),
-        list.viewport()->mapToGlobal(QPointF(second.center())), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        list.viewport()->mapToGlobal(QPointF(second.center())), Qt::LeftButton, Qt::LeftButton,
+        Qt::NoModifier);
     QApplication::sendEvent(list.viewport(), &left);
     EXPECT_EQ(host.chatTarget, 6u);
     EXPECT_EQ(host.addressed, 1);
@@ -401,7 +405,8 @@ TEST_F(UserListTest, PlayingUsersFillTheirRows)
     list.show();
     QApplication::processEvents();
     const QRect row = list.visualItemRect(list.topLevelItem(0));
-    const QPoint probe = list.viewport()->mapTo(&list, QPoint(row.left() + 60, row.top() + 1)) + QPoint(110, 0);
+    const QPoint probe
+        = list.viewport()->mapTo(&list, QPoint(row.left() + 60, row.top() + 1)) + QPoint(110, 0);
     EXPECT_EQ(Render(list).pixelColor(probe), QColor(233, 233, 233));
     host.playing = true;
     list.viewport()->update();
@@ -431,9 +436,10 @@ TEST(UserListScreenshot, AFewUsers)
         int seat; // -1: not seated
         bool offline;
     };
-    const Row rows[] = { { 100, "我自己", 2680, 3, 2, 3, 0, false }, { 101, "张三丰", 15200, 3, 1, 40, 1, false },
-        { 102, "李四", 880, 3, 0, 75, 2, true }, { 103, "王五六七八九十", 120, 1, 0, 10, -1, false },
-        { 104, "Alice", 50, 5, 0, 90, -1, false }, { 105, "赵钱孙", 9999, 8, 2, 20, -1, false } };
+    const Row rows[]
+        = { { 100, "我自己", 2680, 3, 2, 3, 0, false }, { 101, "张三丰", 15200, 3, 1, 40, 1, false },
+              { 102, "李四", 880, 3, 0, 75, 2, true }, { 103, "王五六七八九十", 120, 1, 0, 10, -1, false },
+              { 104, "Alice", 50, 5, 0, 90, -1, false }, { 105, "赵钱孙", 9999, 8, 2, 20, -1, false } };
     std::uint32_t slot = 10;
     for (const Row& r : rows) {
         UserRecord& u = host.Add(r.id, r.name, slot--);
