@@ -124,10 +124,10 @@ void AddTable(Table& t)
 {
     using namespace LayoutFile;
     // The felt under everything, and the frame's source for its tiled
-    // background.
+    // background of the screen's size (which then covers this one).
     Element& felt = t.Picture(QStringLiteral("平铺-00"), kFelt, 0, 0, kOrderBack);
-    felt.w = 2048;
-    felt.h = 1536;
+    felt.w = 1920;
+    felt.h = 1200;
     felt.tile = true;
     felt.background = true;
     Shown(felt);
