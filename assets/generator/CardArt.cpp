@@ -128,13 +128,11 @@ void DrawSuit(QPainter& p, int suit, const QRectF& box, const QColor& colour, bo
     p.restore();
 }
 
-QFont RankFont(int pixelSize, bool condensed)
+QFont RankFont(int pixelSize)
 {
     QFont f(QStringLiteral("WenQuanYi Micro Hei"));
     f.setPixelSize(pixelSize);
     f.setBold(true);
-    if (condensed)
-        f.setStretch(QFont::Condensed);
     return f;
 }
 
@@ -142,7 +140,7 @@ QFont RankFont(int pixelSize, bool condensed)
 void DrawRank(QPainter& p, const QRectF& box, const QString& text, const QColor& colour, int pixelSize)
 {
     p.save();
-    QFont f = RankFont(pixelSize, false);
+    QFont f = RankFont(pixelSize);
     p.setFont(f);
     const double natural = QFontMetricsF(f).horizontalAdvance(text);
     const QPointF centre = box.center();
@@ -159,7 +157,7 @@ void DrawRank(QPainter& p, const QRectF& box, const QString& text, const QColor&
 void DrawText(QPainter& p, const QRectF& box, const QString& text, const QColor& colour, int pixelSize)
 {
     p.save();
-    p.setFont(RankFont(pixelSize, false));
+    p.setFont(RankFont(pixelSize));
     p.setPen(colour);
     p.drawText(box, Qt::AlignCenter, text);
     p.restore();

@@ -219,7 +219,7 @@ void Arrow(QPainter& p, const QRect& r, int view)
 void BottomBack(QPainter& p, const QRect& r)
 {
     Panel(p, r, 10, QColor(14, 70, 42), QColor(190, 160, 70), 2);
-    p.fillRect(r.adjusted(6, 6, -6, -6).adjusted(0, 0, 0, 0), QColor(16, 80, 48));
+    p.fillRect(r.adjusted(6, 6, -6, -6), QColor(16, 80, 48));
 }
 
 // Frame k of the bomb: a burst that grows, then turns to smoke.
