@@ -3,8 +3,6 @@
 #include "foundation/core/ByteIo.h"
 #include "foundation/core/GbkCodec.h"
 
-#include <cstring>
-
 using Wire::ByteReader;
 using Wire::ByteWriter;
 

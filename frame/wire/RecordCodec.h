@@ -178,8 +178,9 @@ template <class R> QByteArray EncodeRecordList(const QList<R>& records, qsizetyp
 
 template <class R> QList<R> DecodeRecordList(const void* data, qsizetype size, qsizetype headBytes = 0)
 {
+    static_assert(RecordWidth<R>() > 0);
     QList<R> out;
-    if (!data || size < headBytes)
+    if (!data || headBytes < 0 || size < headBytes)
         return out;
     ByteReader r(static_cast<const char*>(data) + headBytes, size - headBytes);
     const qsizetype n = (size - headBytes) / RecordWidth<R>();
