@@ -86,7 +86,8 @@ QGroupBox* CGameSetDlg::AddGroupBox(const QString& text, int x, int y, int cx, i
     return group;
 }
 
-CSkinRgnButton* CGameSetDlg::AddButton(int id, const QString& text, int x, int y, int cx, int cy, bool isDefault)
+CSkinRgnButton* CGameSetDlg::AddButton(
+    int id, const QString& text, int x, int y, int cx, int cy, bool isDefault)
 {
     auto* button = new CSkinRgnButton(this);
     button->setText(text);

@@ -68,8 +68,8 @@ bool CLandlordResultDlg::OnInitDialog()
 {
     CSkinShapeDlg::OnInitDialog();
     const CGameApp* app = CGameApp::Instance();
-    SetShapeFile(app ? app->GetPicDir() + QStringLiteral("result.bmp") : QString(), kShapeKey, kShapeTolerance,
-        kFallbackWidth, kFallbackHeight);
+    SetShapeFile(app ? app->GetPicDir() + QStringLiteral("result.bmp") : QString(), kShapeKey,
+        kShapeTolerance, kFallbackWidth, kFallbackHeight);
     if (width() == 0 || height() == 0)
         resize(kFallbackWidth, kFallbackHeight);
 
@@ -77,7 +77,8 @@ bool CLandlordResultDlg::OnInitDialog()
         m_Names[seat] = m_pHost ? m_pHost->GetUserNameBySeat(std::uint8_t(seat)) : QString();
 
     const int mySeat = m_pHost ? m_pHost->GetMySeat() : 255;
-    PlaySound(LandlordResult::WonFlag(m_Record, mySeat) ? QStringLiteral("win.wav") : QStringLiteral("Lose.wav"));
+    PlaySound(
+        LandlordResult::WonFlag(m_Record, mySeat) ? QStringLiteral("win.wav") : QStringLiteral("Lose.wav"));
 
     SetButtonStrip(m_btnLeave, QStringLiteral("离开.bmp"), QStringLiteral("离开"));
     SetButtonStrip(m_btnContinue, QStringLiteral("继续.bmp"), QStringLiteral("继续"));
@@ -113,14 +114,37 @@ COLORREF CLandlordResultDlg::ElementColor(const QString& name) const
     return e ? e->GetTextColor() : 0;
 }
 
-void CLandlordResultDlg::DrawCentred(
-    QPainter& painter, const QString& element, const QString& text, COLORREF colour)
+std::vector<CLandlordResultDlg::SheetText> CLandlordResultDlg::SheetTexts() const
 {
-    const QRect place = ElementRect(element);
-    if (place.isEmpty() || text.isEmpty())
-        return;
-    painter.setPen(ToQColor(colour));
-    painter.drawText(place, Qt::AlignCenter | Qt::TextSingleLine, text);
+    std::vector<SheetText> texts;
+    auto add = [&](const QString& element, const QString& text, COLORREF colour, bool centred) {
+        if (!text.isEmpty())
+            texts.push_back({ element, text, colour, centred });
+    };
+    const int gameType = m_pHost ? m_pHost->GameType() : -1;
+    const QString nameHead = QStringLiteral("结果昵称-00");
+    const QString scoreHead = QStringLiteral("结果金币-00");
+    add(nameHead, QStringLiteral("昵 称"), ElementColor(nameHead), true);
+    add(scoreHead, LandlordResult::ScoreHeading(gameType), ElementColor(scoreHead), true);
+
+    const QString outcome = QStringLiteral("结果文字-00");
+    const int landlord = m_pHost ? m_pHost->LandlordSeat() : -1;
+    add(outcome,
+        LandlordResult::OutcomeText(
+            LandlordResult::WonFlag(m_Record, landlord), m_pHost ? m_pHost->Multiplier() : 1),
+        ElementColor(outcome), false);
+
+    const auto seats = LandlordResult::RowSeats(m_pHost ? m_pHost->GetMySeat() : 255);
+    for (int u = 1; u <= LandlordResult::kSeats; ++u) {
+        const int seat = seats[u - 1];
+        const QString nameCell = QString::asprintf("结果昵称-%02d", u);
+        const COLORREF colour = ElementColor(nameCell);
+        if (seat >= 0 && seat < LandlordResult::kSeats)
+            add(nameCell, m_Names[seat], colour, true);
+        if (const auto score = LandlordResult::ScoreOf(m_Record, gameType, seat))
+            add(QString::asprintf("结果金币-%02d", u), LandlordResult::ScoreText(*score), colour, true);
+    }
+    return texts;
 }
 
 void CLandlordResultDlg::OnDrawContent(QPainter& painter)
@@ -128,12 +152,6 @@ void CLandlordResultDlg::OnDrawContent(QPainter& painter)
     painter.save();
     painter.setFont(m_font);
     painter.setBackgroundMode(Qt::TransparentMode);
-    const int gameType = m_pHost ? m_pHost->GameType() : -1;
-
-    const QString nameHead = QStringLiteral("结果昵称-00");
-    const QString scoreHead = QStringLiteral("结果金币-00");
-    DrawCentred(painter, nameHead, QStringLiteral("昵 称"), ElementColor(nameHead));
-    DrawCentred(painter, scoreHead, LandlordResult::ScoreHeading(gameType), ElementColor(scoreHead));
 
     const int landlord = m_pHost ? m_pHost->LandlordSeat() : -1;
     const QRect icon = ElementRect(QStringLiteral("结果图标-00"));
@@ -142,25 +160,16 @@ void CLandlordResultDlg::OnDrawContent(QPainter& painter)
         DrawTransparentBitmap(&painter, icon.left(), icon.top(), 32, 32, portrait->Image(), 0, 0,
             portrait->Width(), portrait->Height(), kPortraitKey);
 
-    const QString outcomeName = QStringLiteral("结果文字-00");
-    const QRect outcome = ElementRect(outcomeName);
-    if (!outcome.isNull()) {
-        const QString text = LandlordResult::OutcomeText(
-            LandlordResult::WonFlag(m_Record, landlord), m_pHost ? m_pHost->Multiplier() : 1);
-        painter.setPen(ToQColor(ElementColor(outcomeName)));
-        painter.drawText(outcome, Qt::AlignLeft | Qt::AlignTop, QString(text).replace(QStringLiteral("\r\n"), "\n"));
-    }
-
-    const auto seats = LandlordResult::RowSeats(m_pHost ? m_pHost->GetMySeat() : 255);
-    for (int u = 1; u <= LandlordResult::kSeats; ++u) {
-        const int seat = seats[u - 1];
-        const QString nameCell = QString::asprintf("结果昵称-%02d", u);
-        const QString scoreCell = QString::asprintf("结果金币-%02d", u);
-        const COLORREF colour = ElementColor(nameCell);
-        if (seat >= 0 && seat < LandlordResult::kSeats)
-            DrawCentred(painter, nameCell, m_Names[seat], colour);
-        if (const auto score = LandlordResult::ScoreOf(m_Record, gameType, seat))
-            DrawCentred(painter, scoreCell, LandlordResult::ScoreText(*score), colour);
+    for (const SheetText& t : SheetTexts()) {
+        const QRect place = ElementRect(t.element);
+        if (place.isNull())
+            continue;
+        painter.setPen(ToQColor(t.colour));
+        if (t.centred)
+            painter.drawText(place, Qt::AlignCenter | Qt::TextSingleLine, t.text);
+        else
+            painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                QString(t.text).replace(QStringLiteral("\r\n"), "\n"));
     }
     painter.restore();
 }

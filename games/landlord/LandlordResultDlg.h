@@ -14,6 +14,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class CDib;
 class CGameView;
@@ -71,6 +72,20 @@ public:
     void OnContinue();
     void OnLeave();
 
+    // One text of the sheet: the element that places it, what it says and
+    // its colour; headings and cells are centred on one line, the outcome
+    // starts at its element's top-left corner.
+    struct SheetText {
+        QString element;
+        QString text;
+        COLORREF colour = 0;
+        bool centred = true;
+        bool operator==(const SheetText&) const = default;
+    };
+    // The texts the sheet shows now, in drawing order; empty texts are left
+    // out.
+    std::vector<SheetText> SheetTexts() const;
+
     CSkinButton& ContinueButton() { return m_btnContinue; }
     CSkinButton& LeaveButton() { return m_btnLeave; }
     // The nicknames by seat, taken when the sheet opens.
@@ -85,7 +100,6 @@ private:
     // sheet's corner element is missing.
     QRect ElementRect(const QString& name) const;
     COLORREF ElementColor(const QString& name) const;
-    void DrawCentred(QPainter& painter, const QString& element, const QString& text, COLORREF colour);
     void PlaySound(const QString& file);
     void SetButtonStrip(CSkinButton& button, const QString& file, const QString& caption);
 

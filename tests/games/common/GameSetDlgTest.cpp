@@ -2,8 +2,8 @@
 // boxes, both ways), what a save writes and reports, OK and Cancel, the
 // place over the table, a game's dialog without the "large" switch and with
 // a key of its own, and a screenshot for a person to look at.
-#include "foundation/core/SkinPaths.h"
 #include "games/common/GameSetDlg.h"
+#include "foundation/core/SkinPaths.h"
 #include "tests/games/common/TestGameApp.h"
 
 #include <QCheckBox>
@@ -241,8 +241,8 @@ TEST_F(GameSetDlgTest, Screenshot)
     // Every control lies inside the client area, and none covers another.
     const QRect client = dlg.GetClientArea().ToQRect();
     std::vector<QRect> places;
-    for (int id : { CGameSetDlg::IDC_SOUND, CGameSetDlg::IDC_BACKSOUND, CGameSetDlg::IDC_LARGE, CGameSetDlg::IDOK,
-             CGameSetDlg::IDCANCEL }) {
+    for (int id : { CGameSetDlg::IDC_SOUND, CGameSetDlg::IDC_BACKSOUND, CGameSetDlg::IDC_LARGE,
+             CGameSetDlg::IDOK, CGameSetDlg::IDCANCEL }) {
         const QWidget* control = dlg.Control(id);
         ASSERT_NE(control, nullptr) << id;
         EXPECT_TRUE(client.contains(control->geometry())) << id;

@@ -17,7 +17,8 @@ public:
         QDir(m_dir.path()).mkpath(QStringLiteral("game/Sound"));
         QDir(m_dir.path()).mkpath(QStringLiteral("game/Image/Pic01"));
         SetExecutablePath(m_dir.filePath(QStringLiteral("game/prog")));
-        SetSkinFolders(GetModuleDir() + QStringLiteral("/Image/Pic01/"), GetModuleDir() + QStringLiteral("/Image/"));
+        SetSkinFolders(
+            GetModuleDir() + QStringLiteral("/Image/Pic01/"), GetModuleDir() + QStringLiteral("/Image/"));
     }
 
     std::unique_ptr<IGameDialog> CreateGameDlg() override { return nullptr; }

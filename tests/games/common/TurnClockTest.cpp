@@ -3,8 +3,8 @@
 // the view's timer counts it down, the times it can show, what a missing
 // element leaves out, and that hiding and restarting leave nothing behind on
 // the screen.
-#include "foundation/core/GbkCodec.h"
 #include "games/common/TurnClock.h"
+#include "foundation/core/GbkCodec.h"
 #include "layout/ElementPictures.h"
 #include "layout/GameView.h"
 
@@ -57,7 +57,8 @@ protected:
         view.resize(320, 200);
         Picture("平铺-00", { 0, 0, 320, 200 }, kFelt, -1000);
         for (int d = 0; d < 10; ++d)
-            Hidden(Picture(QString::asprintf("时间-%02d", d), { 0, 0, kDigitW, kDigitH }, DigitColour(d), 50));
+            Hidden(
+                Picture(QString::asprintf("时间-%02d", d), { 0, 0, kDigitW, kDigitH }, DigitColour(d), 50));
         Place(QStringLiteral("时间位置-00"), { 100, 40, 120, 56 });
         // The arrows stand apart from the frame, so only the clock's own
         // repaint can clear them.
