@@ -130,8 +130,13 @@ TEST_F(GameSetDlgTest, SettingsLoadedBeforeTheWindowShowInItsBoxes)
     EXPECT_FALSE(dlg.IsChecked(CGameSetDlg::IDC_BACKSOUND));
     EXPECT_FALSE(dlg.IsChecked(CGameSetDlg::IDC_LARGE));
 
-    // Saving what the window shows writes the file back unchanged.
+    // Saving what the window shows writes the file back unchanged, also
+    // from a dialog whose window did not exist yet.
     dlg.SaveSettings();
+    EXPECT_EQ(app.Config(), QByteArray("[GameSet]\r\nbacksound=0\r\nsound=1\r\nlarge=0\r\n"));
+    CGameSetDlg fresh(&view);
+    fresh.LoadSettings();
+    fresh.SaveSettings();
     EXPECT_EQ(app.Config(), QByteArray("[GameSet]\r\nbacksound=0\r\nsound=1\r\nlarge=0\r\n"));
 }
 
