@@ -96,7 +96,8 @@ CSkinRgnButton* CGameSetDlg::AddButton(
     // The strip gives the button its size; it sits in the middle of the
     // template's place.
     const QRect place = DialogUnitsToPixels(x, y, cx, cy);
-    button->move(place.center() - QPoint(button->width() / 2, button->height() / 2) + QPoint(1, 1));
+    button->move(place.left() + (place.width() - button->width()) / 2,
+        place.top() + (place.height() - button->height()) / 2);
     button->setDefault(isDefault);
     button->setAutoDefault(isDefault);
     connect(button, &QPushButton::clicked, this, [this, id] {
