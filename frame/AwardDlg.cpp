@@ -15,6 +15,8 @@
 
 namespace {
 
+// The template in pixels (264 x 198 dialog units).
+const QSize kTemplateSize(396, 297);
 // Buttons of the template in pixels: save at the left, close at the right.
 const QRect kSaveRect(106, 231, 56, 21);
 const QRect kCloseRect(222, 231, 56, 21);
@@ -66,8 +68,7 @@ CAwardDlg::CAwardDlg(QWidget* parent)
     , m_fontRank(CertificateFont(35))
 {
     setWindowTitle(QStringLiteral("奖状"));
-    // The template's size, for as long as no picture gives the shape.
-    resize(396, 297);
+    resize(kTemplateSize);
     m_btnSave = new CSkinButton(this);
     m_btnSave->setObjectName(QStringLiteral("2016"));
     m_btnSave->setGeometry(kSaveRect);
@@ -118,12 +119,13 @@ bool CAwardDlg::OnInitDialog()
 {
     CSkinShapeDlg::OnInitDialog();
     const QString root = RootDir();
+    // Without the picture the dialog keeps the template's size, unshaped.
     SetShapeFile(WinPath::ToDiskPath(kPictureFolder + QStringLiteral("奖状.bmp"), root), RGB(255, 0, 255),
-        0x010101, 0, 0);
-    m_btnSave->SetBitmapFile(
-        WinPath::ToDiskPath(kPictureFolder + QStringLiteral("奖状按钮保存.bmp"), root), false, 0, 0, QString());
-    m_btnClose->SetBitmapFile(
-        WinPath::ToDiskPath(kPictureFolder + QStringLiteral("奖状按钮关闭.bmp"), root), false, 0, 0, QString());
+        0x010101, kTemplateSize.width(), kTemplateSize.height());
+    m_btnSave->SetBitmapFile(WinPath::ToDiskPath(kPictureFolder + QStringLiteral("奖状按钮保存.bmp"), root),
+        false, 0, 0, QString());
+    m_btnClose->SetBitmapFile(WinPath::ToDiskPath(kPictureFolder + QStringLiteral("奖状按钮关闭.bmp"), root),
+        false, 0, 0, QString());
     // The strips size the buttons; the template keeps their places.
     m_btnSave->move(kSaveRect.topLeft());
     m_btnClose->move(kCloseRect.topLeft());
@@ -134,7 +136,8 @@ bool CAwardDlg::OnInitDialog()
 
 QString CAwardDlg::HeadlineText() const
 {
-    return QStringLiteral("    恭喜 ") + m_strUser + QStringLiteral(" 在[") + m_strMatch + QStringLiteral("]比赛中获得");
+    return QStringLiteral("    恭喜 ") + m_strUser + QStringLiteral(" 在[") + m_strMatch
+        + QStringLiteral("]比赛中获得");
 }
 
 QString CAwardDlg::RankText(std::int32_t rank)
@@ -170,7 +173,8 @@ QString CAwardDlg::PrizeText() const
         if (m_nGold != 0)
             text += QStringLiteral("%1金币").arg(m_nGold);
         if (m_nTickets != 0)
-            text += (m_nGold != 0 ? QStringLiteral(",") : QString()) + QStringLiteral("%1奖券").arg(m_nTickets);
+            text += (m_nGold != 0 ? QStringLiteral(",") : QString())
+                + QStringLiteral("%1奖券").arg(m_nTickets);
         text += QStringLiteral("\r\n");
     }
     if (m_nExperience != 0 || m_nMasterPoints != 0) {
@@ -183,7 +187,7 @@ QString CAwardDlg::PrizeText() const
         text += QStringLiteral("\r\n");
     }
     // Names of the won catalogue entries; ids without a record are left out.
-    const auto names = [&](const std::uint32_t (&ids)[5], auto find) {
+    const auto names = [&](const std::uint32_t(&ids)[5], auto find) {
         if (ids[0] != 0)
             text += QStringLiteral("◆");
         for (int i = 0; i < 5; ++i) {
@@ -209,9 +213,10 @@ QString CAwardDlg::PrizeText() const
 
 QString CAwardDlg::DefaultFileName() const
 {
-    return QDir(ModuleDir()).filePath(QStringLiteral("Snapshot/%1_%2_第%3名")
-                                          .arg(SafeFileNamePart(m_strUser), SafeFileNamePart(m_strMatch))
-                                          .arg(m_nRank));
+    return QDir(ModuleDir())
+        .filePath(QStringLiteral("Snapshot/%1_%2_第%3名")
+                      .arg(SafeFileNamePart(m_strUser), SafeFileNamePart(m_strMatch))
+                      .arg(m_nRank));
 }
 
 // ---- drawing ------------------------------------------------------------------------------
@@ -274,7 +279,6 @@ void CAwardDlg::OnSave()
 
 void CAwardDlg::SetSaveFileChooser(SaveFileChooser chooser)
 {
-    ChooserRef() = chooser ? std::move(chooser) : SaveFileChooser([](const QString&, const QString&) {
-        return QString();
-    });
+    ChooserRef() = chooser ? std::move(chooser)
+                           : SaveFileChooser([](const QString&, const QString&) { return QString(); });
 }

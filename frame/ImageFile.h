@@ -35,7 +35,8 @@ QByteArray FindEncoderByFormat(const QByteArray& formatId, const std::vector<Ima
 // the path's extension (from its last "."). kImageFail when the picture is
 // null, no encoder fits or the write fails (a partly written file stays);
 // kImageOutOfMemory for a null path.
-ImageResult SaveImageFile(const QImage& bitmap, const QString& path, const QByteArray& formatId = QByteArray());
+ImageResult SaveImageFile(
+    const QImage& bitmap, const QString& path, const QByteArray& formatId = QByteArray());
 
 // A text from outside (a station name, a nickname, a match name) made fit to
 // be one part of a file name: every character that a file name cannot hold

@@ -35,6 +35,7 @@ bool TakeScreenshot(QWidget* window, const QString& stationName, CChatWriter& ch
         chat.AddText(QStringLiteral("<c=255>【系统消息】截屏图片保存失败!"));
         return false;
     }
-    chat.AddText(QStringLiteral("<c=255>【系统消息】截屏图片保存在：<c=16711680>%1").arg(QDir::toNativeSeparators(path)));
+    chat.AddText(QStringLiteral("<c=255>【系统消息】截屏图片保存在：<c=16711680>%1")
+                     .arg(QDir::toNativeSeparators(path)));
     return true;
 }

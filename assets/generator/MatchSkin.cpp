@@ -87,7 +87,8 @@ void Certificate(QPainter& p, const QRect& r)
     p.setBrush(kCertRed);
     const QRectF inner = QRectF(paper).adjusted(7, 7, -7, -7);
     for (const QPointF& c : { inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight() }) {
-        const QPolygonF diamond({ c + QPointF(0, -7), c + QPointF(7, 0), c + QPointF(0, 7), c + QPointF(-7, 0) });
+        const QPolygonF diamond(
+            { c + QPointF(0, -7), c + QPointF(7, 0), c + QPointF(0, 7), c + QPointF(-7, 0) });
         p.drawPolygon(diamond);
     }
 
@@ -145,7 +146,8 @@ void MatchMessage(QPainter& p, const QRect& r)
     p.restore();
     p.save();
     p.setClipRect(r.adjusted(4, 4, -4, -4));
-    VerticalGradient(p, QRect(4, 4, r.width() - 8, r.height() / 2 - 4), QColor(40, 70, 140), QColor(20, 40, 92));
+    VerticalGradient(
+        p, QRect(4, 4, r.width() - 8, r.height() / 2 - 4), QColor(40, 70, 140), QColor(20, 40, 92));
     p.restore();
     // A cup at the left, beside the text place (57, 16, 200 x 40).
     p.save();

@@ -1,8 +1,8 @@
 // The award certificate: its texts, the winnings block with catalogue names,
 // the default file name, saving as JPEG, and a picture of the dialog for a
 // person to look at (test-output/award-certificate.png beside the run tree).
-#include "foundation/core/ByteIo.h"
 #include "frame/AwardDlg.h"
+#include "foundation/core/ByteIo.h"
 #include "frame/Catalogues.h"
 
 #include <QDir>
@@ -63,7 +63,8 @@ TEST(AwardDlgTexts, RankAndDate)
     EXPECT_EQ(CAwardDlg::RankText(3), QStringLiteral("季  军"));
     EXPECT_EQ(CAwardDlg::RankText(4), QStringLiteral("第 4 名"));
     EXPECT_EQ(CAwardDlg::RankText(0), QStringLiteral("第 0 名"));
-    EXPECT_EQ(CAwardDlg::DateText(QDateTime(QDate(2024, 3, 7), QTime(9, 5))), QStringLiteral("24.03.07-09:05"));
+    EXPECT_EQ(
+        CAwardDlg::DateText(QDateTime(QDate(2024, 3, 7), QTime(9, 5))), QStringLiteral("24.03.07-09:05"));
 }
 
 TEST_F(AwardDlgTest, WinningsBlock)
@@ -147,6 +148,16 @@ TEST_F(AwardDlgTest, SaveWritesTheDialogAsJpegWhereChosen)
     CAwardDlg::SetSaveFileChooser([](const QString&, const QString&) { return QString(); });
     dlg.OnCommand(CAwardDlg::IDC_SAVE);
     EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(AwardDlgTest, WithoutItsPicturesTheDialogKeepsTheTemplateSize)
+{
+    CAwardDlg bare;
+    bare.SetFolders(module.path(), module.path());
+    bare.Create();
+    EXPECT_EQ(bare.size(), QSize(396, 297));
+    EXPECT_TRUE(bare.ShapeRegion().isEmpty());
+    EXPECT_EQ(bare.CloseButton()->pos(), QPoint(222, 231));
 }
 
 TEST_F(AwardDlgTest, TakesTheCertificateShapeAndClosesWithItsButton)

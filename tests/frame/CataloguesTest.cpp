@@ -1,8 +1,8 @@
 // The prize and shop catalogues: attribute reading with the "$" and "^"
 // rules, field cuts and numbers, the ITEM placements, the lookups and the
 // files' places below the root.
-#include "foundation/core/GbkCodec.h"
 #include "frame/Catalogues.h"
+#include "foundation/core/GbkCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +98,8 @@ TEST_F(CataloguesTest, TextsAreCutToTheirFieldsOnACharacterBoundary)
 {
     const QString ascii40 = QString(40, u'n');
     const QString wide20 = QString(20, QChar(0x4E2D)); // 40 GBK bytes
-    Prize(QStringLiteral("<PrizeHead><P PrizeName=\"%1\" PrizeOtherName=\"%2\" PrizeDetailInfo=\"%3\"/></PrizeHead>")
+    Prize(QStringLiteral(
+        "<PrizeHead><P PrizeName=\"%1\" PrizeOtherName=\"%2\" PrizeDetailInfo=\"%3\"/></PrizeHead>")
               .arg(ascii40, wide20, QString(900, u'$')));
     Load();
     ASSERT_EQ(cat.m_PrizeList.size(), 1u);
@@ -125,7 +126,8 @@ TEST_F(CataloguesTest, ShopItemsAndTheirPlacementsInsideItem)
 {
     Shop(QStringLiteral(
         "<ShopHead>\r\n"
-        "  <Shop ShopID=\"101\" ShopName=\"礼帽\" ShopType=\"基本秀\" ShopDetailInfo=\"a$b^c\" ShopValue=\"500\" "
+        "  <Shop ShopID=\"101\" ShopName=\"礼帽\" ShopType=\"基本秀\" ShopDetailInfo=\"a$b^c\" "
+        "ShopValue=\"500\" "
         "Version=\"2\" PlateSort=\"3\" ItemSort=\"4\" ShopTypeEx=\"7\" ShopSex=\"2\" ValidDay=\"30\" "
         "InnerType=\"300\" FashionType=\"-1\" OverlayType=\"9\">\r\n"
         "    <P ShopID=\"900\" ShowID=\"1\" PosX=\"1\" PosY=\"1\" Sort=\"1\"/>\r\n"
@@ -204,7 +206,8 @@ TEST_F(CataloguesTest, FilesLieBelowTheRootAndMissingOnesAddNothing)
     EXPECT_TRUE(cat.m_PrizeList.empty());
 
     // The stored names were written for a case-blind file system.
-    WriteGbk(dir.filePath("pic/prize/prize.xml"), QStringLiteral("<PrizeHead><P PrizeID=\"1\"/></PrizeHead>"));
+    WriteGbk(
+        dir.filePath("pic/prize/prize.xml"), QStringLiteral("<PrizeHead><P PrizeID=\"1\"/></PrizeHead>"));
     WriteGbk(dir.filePath("pic/SHOP/shop.XML"), QStringLiteral("<ShopHead><S ShopID=\"2\"/></ShopHead>"));
     cat.LoadShopList(dir.path());
     cat.LoadPrizeList(dir.path());

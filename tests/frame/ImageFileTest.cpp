@@ -1,8 +1,8 @@
 // The image writer with its encoder table, and the screenshot that goes
 // through it onto the desktop folder.
+#include "frame/ImageFile.h"
 #include "frame/ChatSink.h"
 #include "frame/ChatWriter.h"
-#include "frame/ImageFile.h"
 #include "frame/Screenshot.h"
 
 #include <QDir>
@@ -101,10 +101,8 @@ TEST(ImageFile, FailuresWriteNoFile)
 TEST(ImageFile, OutsideTextsBecomeOneFileNamePart)
 {
     const std::pair<const char*, const char*> cases[] = {
-        { "欢乐大厅", "欢乐大厅" },
-        { "../../etc/x", ".._.._etc_x" },
-        { "a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i" },
-        { "tab\there", "tab_here" },
+        { "欢乐大厅", "欢乐大厅" }, { "../../etc/x", ".._.._etc_x" },
+        { "a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i" }, { "tab\there", "tab_here" },
         { "..", ".." }, // harmless once other text stands around it
     };
     for (const auto& [in, out] : cases)

@@ -67,7 +67,8 @@ protected:
                 menuItems.push_back({ std::uint16_t(a->data().toInt()), a->text() });
             return pick;
         });
-        frame.clips = { QStringLiteral("01hello.mp3"), QStringLiteral("02bye.wav"), QStringLiteral("03noext") };
+        frame.clips
+            = { QStringLiteral("01hello.mp3"), QStringLiteral("02bye.wav"), QStringLiteral("03noext") };
         view.SetFrame(&frame);
         view.resize(400, 300);
     }
@@ -200,7 +201,8 @@ TEST_F(ViewCommandsTest, MatchPanelShowsAndHidesWithItsDrawOrders)
     LayoutElement* results = Add("查看成绩-00", { 10, 10, 200, 120 });
     LayoutElement* lines[4];
     for (int i = 0; i < 4; ++i)
-        lines[i] = Add(QString::asprintf("比赛信息-%02d", i).toUtf8().constData(), { 20, 20 + 20 * i, 190, 38 + 20 * i });
+        lines[i] = Add(QString::asprintf("比赛信息-%02d", i).toUtf8().constData(),
+            { 20, 20 + 20 * i, 190, 38 + 20 * i });
 
     view.OnCommand(ViewCommand::kShowMatchInfo);
     EXPECT_FALSE(results->m_bHidden);
@@ -254,14 +256,12 @@ TEST_F(ViewCommandsTest, EditorCommandsEndOrContinue)
     const Case cases[] = {
         { 32806, true, false }, // arrange
         { 32817, true, true }, // to the front
-        { 32818, true, true },
-        { 32819, true, true }, // new
+        { 32818, true, true }, { 32819, true, true }, // new
         { 32820, true, false }, // open
         { 32826, true, true }, // rectangle switch
         { 32828, false, true }, // copy: no operation
         { 32823, false, true }, // fill: no operation
-        { 32842, true, false },
-        { 32843, false, true }, // outside the range
+        { 32842, true, false }, { 32843, false, true }, // outside the range
     };
     for (const Case& c : cases) {
         editor.ran.clear();
