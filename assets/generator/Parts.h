@@ -12,3 +12,4 @@ void AddCardArt(Catalog& c);
 void AddLandlordPictures(Catalog& c);
 void AddLandlordSounds(Catalog& c);
 void AddLandlordLayout(Catalog& c);
+void AddMatchAndAwardSkin(Catalog& c);
