@@ -5,6 +5,7 @@
 // hands it to its frame; everything else of the frame is shared. Behaviour
 // that differs in more than a value is a virtual operation of the frame.
 #include "frame/net/NetEdition.h"
+#include "frame/wire/MessageTable.h"
 #include "frame/wire/UserRecords.h"
 
 #include <QByteArray>
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
-#include <span>
 
 enum class EditionKind : std::uint8_t { Main, Edition2014, Arena };
 
@@ -72,9 +72,10 @@ struct Edition {
     // other seats alone.
     GameTypeSet keepSeatsAfterGameTypes { 7, 8, 9 };
 
-    // Ids the lobby road hands to the frame's own handlers before the game
-    // sees them (the keep-alive is answered apart).
-    std::span<const std::uint32_t> relayHandledIds;
+    // The frame's messages: which ids the frame handles on which road and
+    // the body size of each. An edition with its own numbering brings its
+    // own table (and the handlers behind HandleFrameworkMessage).
+    const Wire::CMessageTable* messages = &Wire::FrameworkTable();
 
     // A system notice of kind 3 also hides the still texts and writes a
     // chat line; the 2014 edition only shows the status text.

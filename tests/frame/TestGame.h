@@ -9,6 +9,7 @@
 #include "foundation/pictures/PictureStore.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "foundation/skin/SystemMessageBox.h"
+#include "foundation/sound/SoundManager.h"
 #include "frame/GameApp.h"
 #include "frame/GameFrameDlg.h"
 #include "frame/wire/Channel.h"
@@ -232,6 +233,8 @@ public:
     ~Program()
     {
         app.ExitInstance();
+        // The start-up opened the process's one sound player.
+        GetSoundManager()->Shutdown();
         SetModalBoxHook(nullptr);
         SystemMessageBoxHook::SetHandler(nullptr);
         CPictureStore::SetFailureReporter(nullptr);
