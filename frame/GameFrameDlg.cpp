@@ -75,15 +75,25 @@ public:
         CGameApp* app = CGameApp::Instance();
         return app ? app->GetRootDir() : SkinPaths::RootDir();
     }
-    const ShopItem* FindShopItem(int) const override { return nullptr; }
+    const ShopItem* FindShopItem(int shopId) const override
+    {
+        for (const ShopItem& item : m_shop)
+            if (item.shopId == shopId)
+                return &item;
+        return nullptr;
+    }
     const std::vector<ShopItem>& ShopList() const override { return m_shop; }
-    const std::vector<ShopPlacement>& ShopPlacements() const override { return m_placements; }
+    const std::vector<ShopPlacement>& ShopPlacements() const override
+    {
+        return m_frame->m_Catalogues.m_ShopPlacements;
+    }
+    // The seat panels' view of the shop, taken once the catalogues are read.
+    void TakeShop() { m_shop = m_frame->m_Catalogues.ShopItems(); }
     bool IsMinimised() const override { return m_frame->isMinimized(); }
 
 private:
     CGameFrameDlg* m_frame;
     std::vector<ShopItem> m_shop;
-    std::vector<ShopPlacement> m_placements;
 };
 
 // What the user list reads from the frame.
@@ -332,6 +342,11 @@ bool CGameFrameDlg::StartUp()
     const QString logo = QStringLiteral(":/res/GameLogo.png");
     if (QFile::exists(logo))
         SetIcon(QIcon(logo));
+    if (app) {
+        m_Catalogues.LoadShopList(app->GetRootDir());
+        m_Catalogues.LoadPrizeList(app->GetRootDir());
+        m_pViewLink->TakeShop();
+    }
 
     // The command line: the game type decides the road, the road which
     // switches count.

@@ -13,3 +13,5 @@ void AddLandlordPictures(Catalog& c);
 void AddLandlordSounds(Catalog& c);
 void AddLandlordLayout(Catalog& c);
 void AddMatchAndAwardSkin(Catalog& c);
+// The game frame's right-hand panel.
+void AddFramePanelSkin(Catalog& c);

@@ -29,6 +29,7 @@ int main(int argc, char** argv)
     AddLandlordSounds(catalog);
     AddLandlordLayout(catalog);
     AddMatchAndAwardSkin(catalog);
+    AddFramePanelSkin(catalog);
     return catalog.Write(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
                QString::fromLocal8Bit(argv[3]), argc == 5 ? QString::fromLocal8Bit(argv[4]) : QString())
         ? 0

@@ -71,7 +71,8 @@ class CTestView : public CGameView {
 public:
     CTestView()
     {
-        QImage felt(760, 600, QImage::Format_RGB32);
+        // Larger than any view the tests make, so no edge shows.
+        QImage felt(1280, 1024, QImage::Format_RGB32);
         felt.fill(QColor(30, 110, 60));
         {
             QPainter p(&felt);
@@ -79,7 +80,7 @@ public:
             p.setBrush(QColor(40, 125, 72));
             p.drawEllipse(QRect(80, 70, 600, 420));
         }
-        AddPicture(*this, QStringLiteral("桌面-00"), Rect { 0, 0, 760, 600 }, felt, 1);
+        AddPicture(*this, QStringLiteral("桌面-00"), Rect { 0, 0, 1280, 1024 }, felt, 1);
         QImage ready(60, 26, QImage::Format_RGB32);
         ready.fill(QColor(230, 180, 40));
         {
@@ -164,7 +165,9 @@ public:
     }
 
     // What the tests drive directly.
+    using CGameFrameDlg::BuildSkinMenu;
     using CGameFrameDlg::ClearSeat;
+    using CGameFrameDlg::ShowStaticText;
     using CGameFrameDlg::HandleFrameworkMessage;
     using CGameFrameDlg::OnCommand;
     using CGameFrameDlg::OnTimer;
