@@ -22,6 +22,7 @@
 #include "frame/HtmlPane.h"
 #include "frame/SeatQueries.h"
 #include "frame/SkinScan.h"
+#include "frame/net/LobbyLinkSettings.h"
 #include "frame/wire/Channel.h"
 #include "frame/wire/MessageIds.h"
 #include "layout/GameView.h"
@@ -369,6 +370,9 @@ bool CGameFrameDlg::StartUp()
     ListSetType(m_nGameType);
     m_pUserList->show();
 
+    // How long a send to the lobby may wait is a setting of the program.
+    if (app)
+        LobbyLink::ApplyGuardTimeSetting(app->GetConfigIniPath());
     if (!OpenLobbyChannel()) {
         SystemMessageBox(nullptr, QStringLiteral("创建共享失败，程序将退出"), QStringLiteral("错误"), MB_ICONERROR);
         PostClose();

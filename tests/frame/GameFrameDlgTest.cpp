@@ -307,3 +307,19 @@ TEST(FrameLogin, ANameThatDoesNotResolveKeepsTheReconnectCycleGoing)
     EXPECT_TRUE(f.Timers().IsTimerActive(CGameFrameDlg::TIMER_RECONNECT)) << "the cycle does not stop";
     EXPECT_EQ(f.Timers().Period(CGameFrameDlg::TIMER_RECONNECT), 3000);
 }
+
+TEST(FrameLogin, The2014EditionSendsEverythingThroughTheLobby)
+{
+    Program program(Edition::Edition2014());
+    ASSERT_TRUE(program.Start(TestGame::Offline(7)));
+    CTestFrame& f = program.Frame();
+    EXPECT_FALSE(f.UsesTcpRoad());
+    EXPECT_EQ(f.Socket().GetState(), CClientSocket::Closed);
+    EXPECT_FALSE(f.Timers().IsTimerActive(CGameFrameDlg::TIMER_RECONNECT));
+    f.SendReady("p", 1);
+    f.SendGameMessage(560054, "x", 1);
+    ASSERT_EQ(f.relayed.size(), 2u);
+    EXPECT_EQ(f.relayed[0].id, MsgId::ReadyLobby);
+    EXPECT_EQ(f.relayed[0].body, (LobbyReady { 0, 0, "p" }.Encode()));
+    EXPECT_EQ(f.relayed[1].id, 560054u);
+}
