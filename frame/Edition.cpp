@@ -1,6 +1,5 @@
 #include "frame/Edition.h"
 
-
 Edition Edition::Main()
 {
     return Edition();

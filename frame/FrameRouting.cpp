@@ -15,7 +15,6 @@
 
 #include <QComboBox>
 
-
 // ---- TCP road ---------------------------------------------------------------
 
 bool CGameFrameDlg::OnReceive(
@@ -302,7 +301,8 @@ void CGameFrameDlg::OnRoomInfo(const void* body, std::uint32_t length)
         m_Timers.SetTimer(TIMER_MATCH, 1000);
     }
     if (!(setup->Flags() & 4)) {
-        for (QWidget* w : std::initializer_list<QWidget*> { m_pChatInput, m_pBtnSend, m_pBtnScreenshot, m_pBtnFaces })
+        for (QWidget* w :
+            std::initializer_list<QWidget*> { m_pChatInput, m_pBtnSend, m_pBtnScreenshot, m_pBtnFaces })
             w->show();
     }
     if (setup->ListOnly()) {

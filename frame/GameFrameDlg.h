@@ -176,8 +176,8 @@ public:
     // ---- Sinks. ----
     bool IsPlaying() const override { return m_bPlaying; }
     bool OnRoomEvent(std::uint32_t code, const void* body, std::uint32_t length) override;
-    bool OnLobbyData(
-        const ChannelHeader* header, const void* body, std::uint16_t bodyLength, std::uint32_t sender) override;
+    bool OnLobbyData(const ChannelHeader* header, const void* body, std::uint16_t bodyLength,
+        std::uint32_t sender) override;
     bool OnReceive(const PacketHeader* message, const void* body, std::uint32_t bodyLength,
         CClientSocket* socket) override;
     bool OnConnect(int error, CClientSocket* socket) override;

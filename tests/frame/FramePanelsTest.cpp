@@ -107,7 +107,8 @@ TEST_F(FramePanels, TheRightPanelAndTheHiddenPanel)
                     .endsWith(QStringLiteral("Button_List_Left.bmp")));
     f().ToggleUserList();
     EXPECT_FALSE(f().Control(CGameFrameDlg::IDC_USER_LIST)->isHidden());
-    EXPECT_EQ(Geometry(CGameFrameDlg::IDC_HTML), QRect(x0 + edge, 26 + 32, CGameFrameDlg::kPanelWidth - 2 * edge, 98));
+    EXPECT_EQ(Geometry(CGameFrameDlg::IDC_HTML),
+        QRect(x0 + edge, 26 + 32, CGameFrameDlg::kPanelWidth - 2 * edge, 98));
 }
 
 TEST_F(FramePanels, TopButtonsWiderThanThePanelStartAtItsLeftEdge)
@@ -140,8 +141,8 @@ TEST_F(FramePanels, SkinColoursAndMetricsComeFromTheSkinFile)
     {
         QFile ini(skin.path() + QStringLiteral("/Skin.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(Gbk::Encode(QStringLiteral(
-            "[通用对话框]\r\n背景色=1,2,3\r\n标题文字色=\r\n[分割条竖]\r\n高度=9\r\n[菜单]\r\n选中背景=10,20,30\r\n")));
+        ini.write(Gbk::Encode(QStringLiteral("[通用对话框]\r\n背景色=1,2,3\r\n标题文字色=\r\n[分割条竖]"
+                                             "\r\n高度=9\r\n[菜单]\r\n选中背景=10,20,30\r\n")));
     }
     theDialogColors[0] = RGB(7, 7, 7);
     CGameFrameDlg::LoadSkinColors(skin.path() + QLatin1Char('/'));
@@ -169,7 +170,8 @@ TEST_F(FramePanels, ApplyingASkinMovesElementPicturesToItsNumber)
     };
     std::vector<LayoutElement*> elements;
     for (const Case& c : cases) {
-        LayoutElement* e = AddElement(f().m_View, QStringLiteral("图%1").arg(elements.size()), Rect { 0, 0, 10, 10 }, 5);
+        LayoutElement* e
+            = AddElement(f().m_View, QStringLiteral("图%1").arg(elements.size()), Rect { 0, 0, 10, 10 }, 5);
         e->SetPicture(c.before);
         elements.push_back(e);
     }
@@ -220,7 +222,8 @@ TEST_F(FramePanels, TheSkinMenuListsTheSkinsAndAChoiceIsKept)
     f().m_SkinList.resize(1);
     f().OnCommand(117);
     f().OnCommand(100);
-    const QString stored = CIniFile(program->app.GetConfigIniPath()).GetString(QStringLiteral("皮肤"), QStringLiteral("path"));
+    const QString stored
+        = CIniFile(program->app.GetConfigIniPath()).GetString(QStringLiteral("皮肤"), QStringLiteral("path"));
     EXPECT_EQ(stored, MakeRelativePath(f().m_SkinList[0].path));
 }
 
@@ -262,7 +265,8 @@ TEST_F(FramePanels, Screenshot)
     QImage shot(frame.size(), QImage::Format_RGB32);
     shot.fill(Qt::white);
     frame.render(&shot);
-    const QString path = QDir(QStringLiteral(GAME_STAGE_DIR "/..")).absoluteFilePath(QStringLiteral("frame-screenshot.png"));
+    const QString path
+        = QDir(QStringLiteral(GAME_STAGE_DIR "/..")).absoluteFilePath(QStringLiteral("frame-screenshot.png"));
     ASSERT_TRUE(shot.save(path));
 
     // The table, the list and the chat show, and nothing overlaps.
@@ -274,5 +278,6 @@ TEST_F(FramePanels, Screenshot)
     }
     EXPECT_FALSE(Geometry(CGameFrameDlg::IDC_USER_LIST).intersects(Geometry(CGameFrameDlg::IDC_CHAT_BOX)));
     EXPECT_FALSE(Geometry(CGameFrameDlg::IDC_CHAT_BOX).intersects(Geometry(CGameFrameDlg::IDC_CHAT_INPUT)));
-    EXPECT_TRUE(program->pictureFailures.isEmpty()) << program->pictureFailures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(program->pictureFailures.isEmpty())
+        << program->pictureFailures.join(QLatin1Char('\n')).toStdString();
 }

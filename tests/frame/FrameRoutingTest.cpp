@@ -86,7 +86,8 @@ TEST_F(FrameRouting, EveryHandlerTakesOnlyItsBodySize)
         { MsgId::GameEnded, GameEndBlock { 100, { 1, 2 }, { 3, 4 } }.Encode(), 0 },
         { MsgId::ScoreDelta, delta.Encode(), 0 },
         { MsgId::LobbyFlag, QByteArray(1, '\x03'), 0 },
-        { MsgId::UserList, Wire::EncodeCompactUsers({ CompactUser { 14, 0, QStringLiteral("四"), 9 } }, 4), 4 },
+        { MsgId::UserList, Wire::EncodeCompactUsers({ CompactUser { 14, 0, QStringLiteral("四"), 9 } }, 4),
+            4 },
         { MsgId::UserDetails, UserDetails::Encode(User(15, QStringLiteral("五"), 255), false), 96 },
         { MsgId::UserDetails32, UserDetails::Encode(User(16, QStringLiteral("六"), 255), true), 96 },
         // At most 1026 bytes: one more is refused.

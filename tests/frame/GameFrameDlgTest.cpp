@@ -206,7 +206,8 @@ TEST_F(FrameOnPeers, LeavingDuringAGameAsksFirstAndHandsOverToAutoPlay)
 
     program.answer = IDNO;
     f.OnCommand(CGameFrameDlg::IDC_EXIT);
-    EXPECT_EQ(program.boxes, QStringList { QStringLiteral("您正在游戏中，退出后系统将为您托管，是否确定？") });
+    EXPECT_EQ(
+        program.boxes, QStringList { QStringLiteral("您正在游戏中，退出后系统将为您托管，是否确定？") });
     EXPECT_FALSE(f.IsWindowDestroyed());
     EXPECT_TRUE(f.commands.empty() || f.commands.back().id == LobbyNoticeCode::Started);
 
@@ -224,7 +225,8 @@ TEST_F(FrameOnPeers, ThroughTheLobbyTheClientEchoesThereAndTheLobbyEndsIt)
     CTestFrame& f = Frame();
     EXPECT_FALSE(f.UsesTcpRoad());
     EXPECT_EQ(f.Socket().GetState(), CClientSocket::Closed);
-    ASSERT_TRUE(PumpUntil([&] { return server->SessionOfUser(11) != 0; })) << "the lobby logs in for the client";
+    ASSERT_TRUE(PumpUntil([&] { return server->SessionOfUser(11) != 0; }))
+        << "the lobby logs in for the client";
     ASSERT_TRUE(PumpUntil([&] { return f.GetMySeat() != 255; }));
 
     // Another player arrives: the lobby tells it as a room event.
@@ -262,7 +264,8 @@ TEST(FrameLogin, TheLoginCarriesTheExactRecord)
     sources.osVersion = [] { return MachineId::OsVersion { 6, 1 }; };
     sources.volumeSerial = [](int drive) -> std::optional<std::uint32_t> {
         return drive == 0 ? std::optional<std::uint32_t>(0x11111111u)
-                          : drive == 2 ? std::optional<std::uint32_t>(0x22222222u) : std::nullopt;
+            : drive == 2  ? std::optional<std::uint32_t>(0x22222222u)
+                          : std::nullopt;
     };
     MachineId::ScopedSources machine(sources);
 
@@ -299,8 +302,8 @@ TEST(FrameLogin, ANameThatDoesNotResolveKeepsTheReconnectCycleGoing)
 {
     Program program;
     // 255.255.255.255 is no address to connect to: the attempt fails at once.
-    ASSERT_TRUE(program.Start({ QStringLiteral("/GameType:9"), QStringLiteral("/IP:255.255.255.255"),
-        QStringLiteral("/Port:1") }));
+    ASSERT_TRUE(program.Start(
+        { QStringLiteral("/GameType:9"), QStringLiteral("/IP:255.255.255.255"), QStringLiteral("/Port:1") }));
     CTestFrame& f = program.Frame();
     EXPECT_TRUE(f.Timers().IsTimerActive(CGameFrameDlg::TIMER_RECONNECT));
     f.Timers().Fire(CGameFrameDlg::TIMER_RECONNECT);

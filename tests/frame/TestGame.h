@@ -33,7 +33,8 @@ struct Sent {
 
 inline QByteArray FontText(int height, int weight, COLORREF colour)
 {
-    return Gbk::Encode(QStringLiteral("%1,0,0,0,%2,0,0,0,0,3,2,1,2,宋体,%3").arg(height).arg(weight).arg(colour));
+    return Gbk::Encode(
+        QStringLiteral("%1,0,0,0,%2,0,0,0,0,3,2,1,2,宋体,%3").arg(height).arg(weight).arg(colour));
 }
 
 inline LayoutElement* AddElement(CGameView& view, const QString& name, const Rect& pos, int order)
@@ -56,7 +57,8 @@ inline LayoutElement* AddText(
     return e;
 }
 
-inline LayoutElement* AddPicture(CGameView& view, const QString& name, const Rect& pos, const QImage& picture, int order)
+inline LayoutElement* AddPicture(
+    CGameView& view, const QString& name, const Rect& pos, const QImage& picture, int order)
 {
     LayoutElement* e = AddElement(view, name, pos, order);
     view.SetElementBitmap(e, picture);
@@ -94,14 +96,14 @@ public:
             LayoutElement* name
                 = AddText(*this, QString::asprintf("名字-%02d", v), n, QString(), RGB(255, 255, 255), 20);
             name->m_bHidden = true;
-            AddText(*this, QString::asprintf("金币文字-%02d", v), Rect { n.left, n.bottom + 2, n.right, n.bottom + 24 },
-                QString(), RGB(255, 230, 120), 20);
+            AddText(*this, QString::asprintf("金币文字-%02d", v),
+                Rect { n.left, n.bottom + 2, n.right, n.bottom + 24 }, QString(), RGB(255, 230, 120), 20);
             LayoutElement* sign = AddPicture(*this, QString::asprintf("准备-%02d", v),
                 Rect { n.left + 50, n.top - 34, n.left + 110, n.top - 8 }, ready, 21);
             sign->m_bHidden = true;
         }
-        LayoutElement* still
-            = AddText(*this, QStringLiteral("静止文字-00"), Rect { 230, 140, 530, 164 }, QString(), RGB(255, 255, 255), 30);
+        LayoutElement* still = AddText(*this, QStringLiteral("静止文字-00"), Rect { 230, 140, 530, 164 },
+            QString(), RGB(255, 255, 255), 30);
         still->m_bHidden = true;
     }
 };
@@ -129,7 +131,8 @@ public:
     bool StartMaximized() override { return false; }
     bool SendLobbyCommand(std::uint16_t code, const void* body, std::uint32_t length) override
     {
-        commands.push_back({ code, body ? QByteArray(static_cast<const char*>(body), length) : QByteArray() });
+        commands.push_back(
+            { code, body ? QByteArray(static_cast<const char*>(body), length) : QByteArray() });
         return CGameFrameDlg::SendLobbyCommand(code, body, length);
     }
     bool SendToLobby(std::uint32_t id, const void* body, std::uint32_t length) override
@@ -167,15 +170,15 @@ public:
     // What the tests drive directly.
     using CGameFrameDlg::BuildSkinMenu;
     using CGameFrameDlg::ClearSeat;
-    using CGameFrameDlg::ShowStaticText;
     using CGameFrameDlg::HandleFrameworkMessage;
-    using CGameFrameDlg::OnCommand;
-    using CGameFrameDlg::OnTimer;
     using CGameFrameDlg::m_bLobbyLayout;
     using CGameFrameDlg::m_bPanelHidden;
     using CGameFrameDlg::m_dwRightClickedUser;
     using CGameFrameDlg::m_SkinList;
     using CGameFrameDlg::OnCancel;
+    using CGameFrameDlg::OnCommand;
+    using CGameFrameDlg::OnTimer;
+    using CGameFrameDlg::ShowStaticText;
 
     CTestView m_View;
     std::vector<Sent> games;
@@ -217,7 +220,8 @@ public:
         app.SetExecutablePath(root.path() + QStringLiteral("/frame-test/frame-test"));
         QFile ini(root.path() + QStringLiteral("/frame-test/ClientConfig.ini"));
         if (ini.open(QIODevice::WriteOnly))
-            ini.write(Gbk::Encode(QStringLiteral("[皮肤]\r\npath=%1/Image/frame01/\r\n").arg(QStringLiteral(GAME_STAGE_DIR))));
+            ini.write(Gbk::Encode(
+                QStringLiteral("[皮肤]\r\npath=%1/Image/frame01/\r\n").arg(QStringLiteral(GAME_STAGE_DIR))));
         LogFile::SetFolder(root.path() + QStringLiteral("/log"));
         SystemMessageBoxHook::SetHandler([this](QWidget*, const QString& text, const QString&, int) {
             systemBoxes << text;
@@ -245,7 +249,10 @@ public:
         SkinPaths::SetRootDir(QString());
     }
 
-    bool Start(const QStringList& switches) { return app.InitInstance(QStringList { QStringLiteral("frame-test") } + switches); }
+    bool Start(const QStringList& switches)
+    {
+        return app.InitInstance(QStringList { QStringLiteral("frame-test") } + switches);
+    }
     CTestFrame& Frame() { return *app.Frame(); }
     QString LogText() const
     {
@@ -270,7 +277,8 @@ public:
 inline void Tcp(CGameFrameDlg& frame, std::uint32_t id, const QByteArray& body = {})
 {
     const PacketHeader header { id, std::uint32_t(8 + body.size()) };
-    frame.OnReceive(&header, body.isEmpty() ? nullptr : body.constData(), std::uint32_t(body.size()), &frame.Socket());
+    frame.OnReceive(
+        &header, body.isEmpty() ? nullptr : body.constData(), std::uint32_t(body.size()), &frame.Socket());
 }
 inline void Lobby(CGameFrameDlg& frame, std::uint16_t main, const QByteArray& body)
 {
@@ -281,7 +289,8 @@ inline void Lobby(CGameFrameDlg& frame, std::uint16_t main, const QByteArray& bo
 }
 inline void Relay(CGameFrameDlg& frame, std::uint32_t id, const QByteArray& payload = {})
 {
-    Lobby(frame, Wire::kMainGame, Wire::BuildRelayBody(id, payload.constData(), std::uint32_t(payload.size()), true));
+    Lobby(frame, Wire::kMainGame,
+        Wire::BuildRelayBody(id, payload.constData(), std::uint32_t(payload.size()), true));
 }
 inline void Event(CGameFrameDlg& frame, std::uint32_t code, const QByteArray& record)
 {
