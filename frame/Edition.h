@@ -33,10 +33,9 @@ private:
 };
 
 struct Edition {
-    // The user record's wire form. Editions with another record layout
-    // supply their own pair; every handler of the frame goes through it.
+    // The user record's wire form. An edition with another record layout
+    // supplies its own decoder; every handler of the frame goes through it.
     using UserDecoder = std::optional<UserRecord> (*)(const void* data, qsizetype size);
-    using UserEncoder = QByteArray (*)(const UserRecord& user);
 
     EditionKind kind = EditionKind::Main;
     NetEdition net = NetEdition::Main();
@@ -44,7 +43,6 @@ struct Edition {
     // Records of the seat table.
     int userTableSize = 250;
     UserDecoder decodeUser = &UserRecord::Decode;
-    UserEncoder encodeUser = [](const UserRecord& u) { return u.Encode(); };
 
     // Command line: whether the five switches of the direct connection
     // ("/MD5Pass:", "/UserPlace:", "/ClientVer:", "/GameID:", "/RoomID:")

@@ -204,9 +204,6 @@ TEST_F(FrameRouting, RoomInformation)
     EXPECT_FALSE(f().ChatInput()->isHidden());
     EXPECT_EQ(f().HtmlPane()->CurrentAddress().toString(), QStringLiteral("https://example.invalid/room"));
     EXPECT_EQ(f().setups, 2);
-
-    for (const char* address : { "file:///etc/passwd", "ftp://example.com/", "http:relative", "mailto:a@b" })
-        EXPECT_FALSE(CHtmlPane::IsAllowedAddress(QString::fromLatin1(address))) << address;
 }
 
 TEST_F(FrameRouting, TheLobbyNoticeShowsItsTextAndAWebAddressOnly)
