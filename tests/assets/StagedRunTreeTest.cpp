@@ -127,9 +127,6 @@ TEST(StagedRunTree, RootHoldsWhatAllProgramsShare)
     EXPECT_TRUE(IsFile(root + QStringLiteral("/Pic/share/Portrait/001.bmp")));
     EXPECT_TRUE(IsFile(root + QStringLiteral("/Pic/share/face/ep_060.bmp")));
     EXPECT_TRUE(IsFile(root + QStringLiteral("/Pic/SkinDialog/Skin_Button.bmp")));
-    // What a program reads from its own folder is not at the root.
-    for (const char* own : { "Image", "ClientConfig.ini", "Chat.ini" })
-        EXPECT_FALSE(QFileInfo::exists(root + u'/' + QString::fromLatin1(own))) << own;
 }
 
 TEST(StagedRunTree, PortraitsStandOnTheResultSheetsKey)
@@ -180,7 +177,9 @@ TEST(StagedRunTree, QuickChatPhrasesAndTheirSounds)
 TEST(StagedRunTree, GeneratorStagesEveryProgramListed)
 {
     // Two programs get the same program part; the landlord layout goes to
-    // the landlord client only; the root gets no program files.
+    // the landlord client only; the root gets none of the files a program
+    // reads from its own folder. (A fresh stage: an older build tree may
+    // still hold such files at its root.)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString stage = dir.filePath(QStringLiteral("stage"));
