@@ -13,3 +13,6 @@ void AddLandlordPictures(Catalog& c);
 void AddLandlordSounds(Catalog& c);
 void AddLandlordLayout(Catalog& c);
 void AddMatchAndAwardSkin(Catalog& c);
+// Each program's settings files ("ClientConfig.ini", "Chat.ini" with its
+// phrase sounds) and the skin folder's "Skin.ini".
+void AddClientSettings(Catalog& c);
