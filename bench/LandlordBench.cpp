@@ -30,7 +30,8 @@ void BM_BotHand_Landlord(benchmark::State& state)
     if (table.hands != std::int64_t(state.iterations()))
         state.SkipWithError("a hand did not reach its result");
     state.SetItemsProcessed(table.hands);
-    state.counters["bytes/hand"] = benchmark::Counter(double(table.bytes) / double(std::max<std::int64_t>(1, table.hands)));
+    state.counters["bytes/hand"]
+        = benchmark::Counter(double(table.bytes) / double(std::max<std::int64_t>(1, table.hands)));
 }
 BENCHMARK(BM_BotHand_Landlord);
 } // namespace

@@ -42,7 +42,8 @@ int main(int argc, char** argv)
         QStringLiteral("0"));
     const QCommandLineOption computerDelay(QStringLiteral("computer-delay-ms"),
         QStringLiteral("Pause before each computer move."), QStringLiteral("ms"), QStringLiteral("1500"));
-    parser.addOptions({ port, accounts, anyUser, seats, tables, keepAlive, log, game, seed, computers, computerDelay });
+    parser.addOptions(
+        { port, accounts, anyUser, seats, tables, keepAlive, log, game, seed, computers, computerDelay });
     parser.process(app);
 
     GameServerConfig config;
@@ -95,7 +96,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     std::vector<std::unique_ptr<CComputerPlayer>> players;
     for (int i = 0; i < computerCount; ++i) {
-        players.push_back(std::make_unique<CComputerPlayer>(kFirstComputerId + std::uint32_t(i), computerDigest));
+        players.push_back(
+            std::make_unique<CComputerPlayer>(kFirstComputerId + std::uint32_t(i), computerDigest));
         players.back()->Connect(server.Port());
     }
 

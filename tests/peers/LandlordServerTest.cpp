@@ -52,19 +52,21 @@ TEST_F(LandlordServer, ThreeComputerPlayersPlaySeveralHands)
     for (std::uint32_t user : { 901u, 902u, 903u }) {
         CComputerPlayer& p = AddComputer(user);
         const int index = int(user - 901);
-        QObject::connect(&p, &CComputerPlayer::MessageReceived, &p, [&, index, user](std::uint32_t id, const QByteArray& b) {
-            auto& r = replays[std::size_t(index)];
-            if (!r && id == LLM_GAME_START)
-                r.emplace(server->SeatOf(user));
-            if (r)
-                r->OnMessage(id, b);
-        });
+        QObject::connect(&p, &CComputerPlayer::MessageReceived, &p,
+            [&, index, user](std::uint32_t id, const QByteArray& b) {
+                auto& r = replays[std::size_t(index)];
+                if (!r && id == LLM_GAME_START)
+                    r.emplace(server->SeatOf(user));
+                if (r)
+                    r->OnMessage(id, b);
+            });
     }
     constexpr int kHands = 4;
     ASSERT_TRUE(PumpUntil([&] { return Engine() && Engine()->HandsPlayed() >= kHands; }, 30000));
     // Every seat followed every hand to its result, and nothing was refused.
     ASSERT_TRUE(PumpUntil([&] {
-        return std::all_of(replays.begin(), replays.end(), [](const auto& r) { return r && r->results >= kHands; });
+        return std::all_of(
+            replays.begin(), replays.end(), [](const auto& r) { return r && r->results >= kHands; });
     }));
     EXPECT_EQ(Engine()->RefusedMoves(), 0);
     for (const auto& r : replays) {

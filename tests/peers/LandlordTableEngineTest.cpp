@@ -22,7 +22,10 @@ public:
     int SeatCount() const override { return kSeats; }
     std::uint32_t UserAtSeat(int seat) const override { return IsSeat(seat) ? users[std::size_t(seat)] : 0; }
     bool IsAutoPlay(int) const override { return false; }
-    void SendToSeat(int seat, std::uint32_t id, const QByteArray& body) override { Record({ seat, id, body }); }
+    void SendToSeat(int seat, std::uint32_t id, const QByteArray& body) override
+    {
+        Record({ seat, id, body });
+    }
     void SendToTable(std::uint32_t id, const QByteArray& body) override { Record({ -1, id, body }); }
     void EndGame(const GameEndBlock& result) override { ends.push_back(result); }
 
@@ -163,7 +166,8 @@ TEST(LandlordTableEngine, MovesAreCheckedAndARefusedOneGetsTheTableStateAgain)
         const auto restore = RestoreBody::Decode(sent.body.constData(), sent.body.size());
         ASSERT_TRUE(restore);
         EXPECT_EQ(restore->state.m_nActSeat, before.m_nActSeat);
-        EXPECT_EQ(restore->state.m_Hands[std::size_t(r.seat)].cards, before.m_Hands[std::size_t(r.seat)].cards);
+        EXPECT_EQ(
+            restore->state.m_Hands[std::size_t(r.seat)].cards, before.m_Hands[std::size_t(r.seat)].cards);
     };
     expectRefused({ "a bid out of turn", other, LLM_C_BID, BidBody(1) });
     expectRefused({ "a bid of four points", first, LLM_C_BID, BidBody(4) });
@@ -194,7 +198,8 @@ TEST(LandlordTableEngine, MovesAreCheckedAndARefusedOneGetsTheTableStateAgain)
     const CardRow hand = engine.Game().State().m_Hands[std::size_t(landlord)].cards;
     const CardRow foreign = engine.Game().State().m_Hands[std::size_t(first)].cards;
     expectRefused({ "a pass on a free lead", landlord, LLM_C_PASS, ClientPassBody { 0 }.Encode() });
-    expectRefused({ "a card of another hand", landlord, LLM_C_PLAY, ClientPlayBody { MakeRow(std::span(foreign).first(1)) }.Encode() });
+    expectRefused({ "a card of another hand", landlord, LLM_C_PLAY,
+        ClientPlayBody { MakeRow(std::span(foreign).first(1)) }.Encode() });
     CardRow twice = EmptyRow();
     twice[0] = twice[1] = hand[0];
     expectRefused({ "one card played twice", landlord, LLM_C_PLAY, ClientPlayBody { twice }.Encode() });
@@ -215,7 +220,8 @@ TEST(LandlordTableEngine, MovesAreCheckedAndARefusedOneGetsTheTableStateAgain)
     EXPECT_EQ(play->cards, lead);
     const int next = ActSeat(engine);
     EXPECT_EQ(next, CLandlordGame::NextSeat(landlord));
-    expectRefused({ "the same cards again, out of turn", landlord, LLM_C_PLAY, ClientPlayBody { lead }.Encode() });
+    expectRefused(
+        { "the same cards again, out of turn", landlord, LLM_C_PLAY, ClientPlayBody { lead }.Encode() });
     engine.OnGameMessage(host, next, LLM_C_PASS, ClientPassBody { 7 }.Encode());
     EXPECT_EQ(host.Count(LLM_PASS), 1);
     EXPECT_EQ(ActSeat(engine), CLandlordGame::NextSeat(next));

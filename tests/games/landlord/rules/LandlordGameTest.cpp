@@ -38,8 +38,9 @@ struct ShortHand {
         b.actSeat = 0;
         b.bidSeconds = 15;
         for (int s = 0; s < kSeats; ++s)
-            b.hands[std::size_t(s)].cards
-                = viewer < 0 || viewer == s ? hands[std::size_t(s)] : Hidden(s, CountCards(hands[std::size_t(s)]));
+            b.hands[std::size_t(s)].cards = viewer < 0 || viewer == s
+                ? hands[std::size_t(s)]
+                : Hidden(s, CountCards(hands[std::size_t(s)]));
         b.bottom = viewer < 0 ? bottom : BottomRow { -203, -204, -205 };
         return b;
     }
@@ -146,7 +147,8 @@ TEST(LandlordGame, WholeHandWithBombAndRocketDoublesTheStakeAndScoresZeroSum)
 
     t.Choose(1);
     t.ExpectCounts(5, 6, 2);
-    EXPECT_EQ(t.clients[1].State().m_Hands[1].cards, Row({ kSmallJoker, kBigJoker, C4, C7[0], C7[1], C7[2] }));
+    EXPECT_EQ(
+        t.clients[1].State().m_Hands[1].cards, Row({ kSmallJoker, kBigJoker, C4, C7[0], C7[1], C7[2] }));
     EXPECT_EQ(t.clients[0].State().m_BottomCards, t.deal.bottom);
     EXPECT_TRUE(t.server.State().m_bFreeLead);
     EXPECT_TRUE(t.server.IsTurnOf(1));
@@ -233,8 +235,8 @@ TEST(LandlordGame, BiddingEndsByThreePointsByEveryoneAskedOrWithNoBid)
     // With a highest bid of 2, only no bid and 3 points stay open.
     Table t;
     t.Bid(0, 2);
-    for (const auto& [bid, allowed] :
-        std::vector<std::pair<int, bool>> { { 0, true }, { 1, false }, { 2, false }, { 3, true }, { 4, false } })
+    for (const auto& [bid, allowed] : std::vector<std::pair<int, bool>> {
+             { 0, true }, { 1, false }, { 2, false }, { 3, true }, { 4, false } })
         EXPECT_EQ(t.server.BidAllowed(bid), allowed) << bid;
 }
 

@@ -106,8 +106,7 @@ TEST(LandlordMessages, GoldenBytes)
     EXPECT_EQ(bid.Encode(), Hex("02000000 0100ff 00 0100 0000 0100 1400 2c01 00 00 00000000 03000000"));
 
     const PlayBody play { 1, Row({ 52, 53 }), 0, 4 };
-    EXPECT_EQ(play.Encode(),
-        Hex("01 00 3400 3500") + QByteArray(40, char(0xff)) + Hex("00 04"));
+    EXPECT_EQ(play.Encode(), Hex("01 00 3400 3500") + QByteArray(40, char(0xff)) + Hex("00 04"));
 
     EXPECT_EQ(PassBody { 2 }.Encode(), Hex("02"));
     EXPECT_EQ(NewRoundBody { 0 }.Encode(), Hex("00"));
@@ -239,7 +238,8 @@ TEST(LandlordMessages, RecordsComeBackAsEncoded)
 
     const PlayBody play { 2, Row({ 3, 16, 29, 42 }), 1, 2 };
     EXPECT_EQ(*PlayBody::Decode(play.Encode().constData(), PlayBody::kSize), play);
-    EXPECT_EQ(ClientPlayBody::Decode(ClientPlayBody { Row({ 8 }) }.Encode().constData(), 44)->cards, Row({ 8 }));
+    EXPECT_EQ(
+        ClientPlayBody::Decode(ClientPlayBody { Row({ 8 }) }.Encode().constData(), 44)->cards, Row({ 8 }));
     EXPECT_EQ(ClientBidBody::Decode("\xff\xff", 2)->bid, -1);
 }
 
@@ -276,17 +276,23 @@ TEST(LandlordMessages, SeatBytesOutsideTheTableDropTheMessage)
     };
     const std::vector<SeatCase> cases = {
         { "1006 player", playBytes, Decoder<PlayBody>(), 0, { { 2, true }, { 3, false }, { 0xff, false } } },
-        { "1006 next seat", playBytes, Decoder<PlayBody>(), 46, { { 0, true }, { 3, false }, { 0x80, false } } },
+        { "1006 next seat", playBytes, Decoder<PlayBody>(), 46,
+            { { 0, true }, { 3, false }, { 0x80, false } } },
         { "1007 next seat", [] { return PassBody { 0 }.Encode(); }, Decoder<PassBody>(), 0,
             { { 2, true }, { 3, false }, { 0xff, false } } },
         { "1008 leading seat", [] { return NewRoundBody { 0 }.Encode(); }, Decoder<NewRoundBody>(), 0,
             { { 1, true }, { 7, false }, { 0xff, false } } },
-        { "1001 seat to act", bidBytes, Decoder<BidStateBody>(), 0, { { 2, true }, { 3, false }, { 0xff, false } } },
+        { "1001 seat to act", bidBytes, Decoder<BidStateBody>(), 0,
+            { { 2, true }, { 3, false }, { 0xff, false } } },
         { "1001 seat to act, bidding over", bidOverBytes, Decoder<BidStateBody>(), 0,
             { { 0xff, true }, { 0xfe, false } } },
-        { "1001 last bidder", bidBytes, Decoder<BidStateBody>(), 7, { { 0xff, true }, { 2, true }, { 3, false } } },
-        { "560033 seat", [] { return AutoPlayStateBody { 0, 1 }.Encode(); }, Decoder<AutoPlayStateBody>(), 0,
-            { { 2, true }, { 3, false }, { 0xff, false } } },
+        { "1001 last bidder", bidBytes, Decoder<BidStateBody>(), 7,
+            { { 0xff, true }, { 2, true }, { 3, false } } },
+        { "560033 seat",
+            [] {
+                return AutoPlayStateBody { 0, 1 }.Encode();
+            },
+            Decoder<AutoPlayStateBody>(), 0, { { 2, true }, { 3, false }, { 0xff, false } } },
         { "1014 seat to act", restoreBytes, Decoder<RestoreBody>(), 8 + 3,
             { { 2, true }, { 3, false }, { 0xff, false } } },
         { "1014 landlord", restoreBytes, Decoder<RestoreBody>(), 8 + 213,
