@@ -80,6 +80,7 @@ void CLandlordTableEngine::Deal()
     full.word8 = std::uint32_t(m_nDeals + 1);
     for (int s = 0; s < kSeats; ++s)
         rules.GetSeatCards(std::uint8_t(s), full.hands[std::size_t(s)].cards.data(), kRowSlots, false);
+    m_Bottom.fill(-1);
     int b = 0;
     for (const DealSlot& slot : rules.m_arrDeal)
         if (slot.state == 2 && b < kBottomCards)
