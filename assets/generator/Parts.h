@@ -6,3 +6,4 @@ void AddDialogSkin(Catalog& c);
 void AddListAndScrollSkin(Catalog& c);
 void AddPortraitsAndEmotes(Catalog& c);
 void AddInterfaceSounds(Catalog& c);
+void AddChatAndListPictures(Catalog& c);

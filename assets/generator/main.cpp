@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     AddListAndScrollSkin(catalog);
     AddPortraitsAndEmotes(catalog);
     AddInterfaceSounds(catalog);
+    AddChatAndListPictures(catalog);
     return catalog.Write(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
                QString::fromLocal8Bit(argv[3]))
         ? 0
