@@ -50,7 +50,7 @@ std::optional<CardRow> ChoosePlay(CLandlordGame& game, int seat)
     PatternResults hints;
     game.BuildHints(seat, hints);
     for (const PatternResult& h : hints) {
-        if (h.kind == 0)
+        if (h.kind == PatternKind::None)
             continue;
         CardRow row = MakeRow(h.cards);
         if (CountCards(row) > 0)

@@ -5,8 +5,6 @@
 using namespace Landlord;
 
 namespace {
-constexpr int kPatternBomb = 23;
-constexpr int kPatternRocket = 102;
 constexpr int kMaxBid = 3;
 
 // Clears the first place of the row holding the card; false when none does.
@@ -234,7 +232,8 @@ bool CLandlordGame::IsBombOrRocket(const CardRow& cards)
 {
     PatternResults results;
     m_Rules.Analyse(cards.data(), kRowSlots, results);
-    return !results.empty() && (results[0].kind == kPatternBomb || results[0].kind == kPatternRocket);
+    return !results.empty()
+        && (results[0].kind == PatternKind::FourOfAFace || results[0].kind == PatternKind::Rocket);
 }
 
 void CLandlordGame::BuildHints(int seat, PatternResults& out)

@@ -348,7 +348,7 @@ TEST(LandlordGame, HintsLeadFreelyOrBeatTheLastPlay)
     PatternResults lead;
     t.server.BuildHints(0, lead);
     ASSERT_FALSE(lead.empty());
-    EXPECT_EQ(lead[0].kind, 13);
+    EXPECT_EQ(lead[0].kind, PatternKind::TripleWithSingle);
     t.Play(0, Row({ C5 }));
     PatternResults follow;
     t.server.BuildHints(2, follow);
