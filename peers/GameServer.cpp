@@ -4,6 +4,7 @@
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
 #include "frame/wire/MessageIds.h"
+#include "frame/wire/MessageTable.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -268,6 +269,13 @@ void GameServer::HandleMessage(Session& s, std::uint32_t id, const QByteArray& b
     m_log.append(r);
     Q_EMIT MessageReceived(s.id, id);
 
+    // Every framework body meets its size rule before a handler sees it; a
+    // login that does not fit ends the connection.
+    if (!Wire::FrameworkTable().Accept(id, std::size_t(body.size()), Wire::Flow::ToServer, "game server")) {
+        if (!s.loggedIn && id == MsgId::Login)
+            CloseSession(s.id, "login of a wrong size");
+        return;
+    }
     if (id == MsgId::KeepAlive) {
         s.missedEchoes = 0;
         return;

@@ -104,15 +104,13 @@ void CLandlordTableEngine::OnGameMessage(ITableHost& host, int seat, std::uint32
     m_pHost = &host;
     if (!m_bRunning || !IsSeat(seat))
         return;
-    const LandlordWire::MessageSpec* spec = LandlordWire::FindClientMessage(id);
-    if (!spec || spec->frameworkTcp) {
+    const Wire::CMessageTable& table = LandlordWire::Table();
+    if (!table.Find(id, Wire::Flow::ToServer)) {
         WriteLog("landlord table: message %u from seat %d is not a landlord message", id, seat);
         return;
     }
-    if (!LandlordWire::SizeFits(*spec, body.size())) {
-        WriteLog("landlord table: %s from seat %d has %lld bytes", spec->name, seat, (long long)body.size());
+    if (!table.Accept(id, std::size_t(body.size()), Wire::Flow::ToServer, "landlord table"))
         return;
-    }
     switch (id) {
     case LLM_C_BID:
         Bid(seat, ClientBidBody::Decode(body.constData(), body.size())->bid);

@@ -35,15 +35,24 @@ public:
     void AddSound(const QString& path, std::vector<Tone> tones);
     void AddResourceSound(const QString& name, std::vector<Tone> tones);
     void AddTextFile(const QString& path, QByteArray bytes);
+    // Any other file below the root, bytes as given (encoded music).
+    void AddFile(const QString& path, QByteArray bytes) { AddTextFile(path, std::move(bytes)); }
+    // A picture of a resource bundle (a library of pictures by id, such as
+    // the card picture library): written as "<bundle>/<id>.bmp" below the
+    // bundle folder, listed in "<bundle>.qrc" there for rcc --binary.
+    void AddBundlePicture(const QString& bundle, unsigned id, int width, int height, ImageMaker make);
 
     // Writes everything; the resources go into resDir with a .qrc listing
-    // them. False (with a message on stderr) when a file cannot be written.
-    bool Write(const QString& stageDir, const QString& resDir, const QString& qrcPath) const;
+    // them, the bundles into bundleDir (skipped when it is empty). False
+    // (with a message on stderr) when a file cannot be written.
+    bool Write(const QString& stageDir, const QString& resDir, const QString& qrcPath,
+        const QString& bundleDir = QString()) const;
 
 private:
     struct Picture {
         QString path; // relative; "res/<id>.bmp" for resources
         bool resource = false;
+        QString bundle; // set for bundle pictures (path is then "<id>.bmp")
         int width = 0;
         int height = 0;
         ImageMaker make;

@@ -1,6 +1,7 @@
 // The default skin generator: draws every picture and synthesises every sound
 // of the run tree, and the programs' built-in bitmaps with their resource
-// list. Usage: skin-generator STAGE_DIR RESOURCE_DIR QRC_FILE
+// list, and the picture bundles (the card picture library) for rcc --binary.
+// Usage: skin-generator STAGE_DIR RESOURCE_DIR QRC_FILE [BUNDLE_DIR]
 #include "assets/generator/Catalog.h"
 #include "assets/generator/Parts.h"
 
@@ -12,8 +13,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s STAGE_DIR RESOURCE_DIR QRC_FILE\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s STAGE_DIR RESOURCE_DIR QRC_FILE [BUNDLE_DIR]\n", argv[0]);
         return 2;
     }
     Catalog catalog;
@@ -23,8 +24,12 @@ int main(int argc, char** argv)
     AddPortraitsAndEmotes(catalog);
     AddInterfaceSounds(catalog);
     AddChatAndListPictures(catalog);
+    AddCardArt(catalog);
+    AddLandlordPictures(catalog);
+    AddLandlordSounds(catalog);
+    AddLandlordLayout(catalog);
     return catalog.Write(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
-               QString::fromLocal8Bit(argv[3]))
+               QString::fromLocal8Bit(argv[3]), argc == 5 ? QString::fromLocal8Bit(argv[4]) : QString())
         ? 0
         : 1;
 }

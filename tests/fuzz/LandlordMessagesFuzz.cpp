@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 class NullTable : public ITableHost {
@@ -105,8 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (server)
         engine.OnGameStart(table);
 
-    const auto serverIds = LandlordWire::ServerMessages();
-    const auto clientIds = LandlordWire::ClientMessages();
+    static const auto ids = [] {
+        std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>> toClientAndServer;
+        for (const Wire::MessageSpec& m : LandlordWire::Table().Entries())
+            (m.flow == Wire::Flow::ToClient ? toClientAndServer.first : toClientAndServer.second)
+                .push_back(m.id);
+        return toClientAndServer;
+    }();
+    const std::vector<std::uint32_t>& serverIds = ids.first;
+    const std::vector<std::uint32_t>& clientIds = ids.second;
     // Records: u8 selector, u8 length, then the body.
     while (size >= 2) {
         const std::uint8_t selector = data[0];
@@ -115,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         data += 2 + length;
         size -= 2 + length;
         if (!server) {
-            ApplyToClient(client, serverIds[selector % serverIds.size()].id, body, qsizetype(length));
+            ApplyToClient(client, serverIds[selector % serverIds.size()], body, qsizetype(length));
             continue;
         }
         const int seat = (selector >> 4) % 4 - 1;
@@ -133,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             engine.OnGameStart(table);
             break;
         default:
-            engine.OnGameMessage(table, seat, clientIds[(selector & 0x0F) % clientIds.size()].id,
+            engine.OnGameMessage(table, seat, clientIds[(selector & 0x0F) % clientIds.size()],
                 QByteArray(body, qsizetype(length)));
             break;
         }

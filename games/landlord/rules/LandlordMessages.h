@@ -5,6 +5,7 @@
 // seat bytes index per-seat arrays also refuse a seat outside the table
 // (with a log line), so no handler ever sees one.
 #include "cards/CardTypes.h"
+#include "frame/wire/MessageTable.h"
 
 #include <QByteArray>
 #include <array>
@@ -239,23 +240,9 @@ struct ClientPassBody {
 };
 
 namespace LandlordWire {
-// The same entry form as the framework's message table.
-enum class BodyRule { Exact, AtLeast, AtMost, Range, Any };
-struct MessageSpec {
-    std::uint32_t id;
-    const char* name;
-    BodyRule rule;
-    std::uint32_t size;
-    std::uint32_t maxSize;
-    bool frameworkTcp;
-};
-
-// What the server sends and what the client sends; 560033 means another
-// message in each direction, so the two are kept apart.
-std::span<const MessageSpec> ServerMessages();
-std::span<const MessageSpec> ClientMessages();
-const MessageSpec* FindServerMessage(std::uint32_t id);
-const MessageSpec* FindClientMessage(std::uint32_t id);
-// Whether a body of this length is what the entry allows.
-bool SizeFits(const MessageSpec& spec, qsizetype length);
+// The landlord messages in the framework's table form, both ways. 560033
+// travels to the client here (the auto-play mark); toward the server it is
+// the frame's login, and 560032 is the frame's own auto-play switch, both in
+// the framework's table.
+const Wire::CMessageTable& Table();
 } // namespace LandlordWire

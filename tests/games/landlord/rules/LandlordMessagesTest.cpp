@@ -1,6 +1,7 @@
 #include "games/landlord/rules/LandlordState.h"
 
 #include "foundation/core/ByteIo.h"
+#include "frame/wire/MessageIds.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -68,13 +69,17 @@ TEST(LandlordMessages, EveryRecordHasItsTableSizeAndRefusesOneByteOff)
 {
     for (const RecordCase& c : Examples()) {
         SCOPED_TRACE(c.id);
-        const LandlordWire::MessageSpec* spec
-            = c.fromServer ? LandlordWire::FindServerMessage(c.id) : LandlordWire::FindClientMessage(c.id);
+        const Wire::MessageSpec* spec
+            = LandlordWire::Table().Find(c.id, c.fromServer ? Wire::Flow::ToClient : Wire::Flow::ToServer);
         ASSERT_NE(spec, nullptr);
-        EXPECT_EQ(spec->rule, LandlordWire::BodyRule::Exact);
+        EXPECT_EQ(spec->rule, Wire::BodyRule::Exact);
+        EXPECT_FALSE(spec->frameworkTcp);
         EXPECT_EQ(std::uint32_t(c.bytes.size()), spec->size);
-        EXPECT_TRUE(LandlordWire::SizeFits(*spec, c.bytes.size()));
-        EXPECT_FALSE(LandlordWire::SizeFits(*spec, c.bytes.size() + 1));
+        EXPECT_TRUE(Wire::BodyFits(*spec, std::size_t(c.bytes.size())));
+        EXPECT_FALSE(Wire::BodyFits(*spec, std::size_t(c.bytes.size()) + 1));
+        ASSERT_NE(spec->decode, nullptr);
+        EXPECT_TRUE(spec->decode(c.bytes.constData(), std::size_t(c.bytes.size())));
+        EXPECT_FALSE(spec->decode(c.bytes.constData(), std::size_t(c.bytes.size()) + 1));
         EXPECT_TRUE(c.decodes(c.bytes));
         EXPECT_FALSE(c.decodes(c.bytes + '\0'));
         if (c.bytes.size() > 1)
@@ -82,13 +87,21 @@ TEST(LandlordMessages, EveryRecordHasItsTableSizeAndRefusesOneByteOff)
         else
             EXPECT_FALSE(c.decodes(QByteArray()));
     }
-    // 560033 names the login from the client and the auto-play mark from the
-    // server; 3024 has no body.
-    EXPECT_EQ(LandlordWire::FindClientMessage(MSG_AUTOPLAY_STATE), nullptr);
-    ASSERT_NE(LandlordWire::FindClientMessage(LLM_C_TIME_LOW), nullptr);
-    EXPECT_TRUE(LandlordWire::SizeFits(*LandlordWire::FindClientMessage(LLM_C_TIME_LOW), 0));
-    EXPECT_EQ(LandlordWire::ServerMessages().size(), 10u);
-    EXPECT_EQ(LandlordWire::ClientMessages().size(), 5u);
+    // Toward the server 560033 is the frame's login and 560032 the frame's
+    // auto-play switch: the framework's table has them, this one does not.
+    const Wire::CMessageTable& table = LandlordWire::Table();
+    EXPECT_EQ(table.Find(MSG_AUTOPLAY_STATE, Wire::Flow::ToServer), nullptr);
+    EXPECT_EQ(table.Find(MSG_AUTOPLAY, Wire::Flow::ToServer), nullptr);
+    ASSERT_NE(Wire::FindMessage(MSG_AUTOPLAY, Wire::Flow::ToServer), nullptr);
+    EXPECT_EQ(Wire::FindMessage(MSG_AUTOPLAY_STATE), nullptr); // the game's, toward the client
+    // 3024 has no body.
+    ASSERT_NE(table.Find(LLM_C_TIME_LOW, Wire::Flow::ToServer), nullptr);
+    EXPECT_TRUE(table.BodyFits(LLM_C_TIME_LOW, 0, Wire::Flow::ToServer));
+    EXPECT_FALSE(table.BodyFits(LLM_C_TIME_LOW, 1, Wire::Flow::ToServer));
+    // No landlord id is one the frame keeps for itself.
+    for (const Wire::MessageSpec& m : table.Entries())
+        EXPECT_FALSE(MsgId::IsFrameworkTcp(m.id) && m.flow == Wire::Flow::ToClient) << m.id;
+    EXPECT_EQ(table.Entries().size(), 14u);
 }
 
 TEST(LandlordMessages, GoldenBytes)
