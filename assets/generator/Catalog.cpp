@@ -106,10 +106,33 @@ void Catalog::AddTextFile(const QString& path, QByteArray bytes)
     m_texts.push_back(Text { path, std::move(bytes) });
 }
 
-bool Catalog::Write(
-    const QString& stageDir, const QString& resDir, const QString& qrcPath, const QString& bundleDir) const
+QStringList Catalog::Targets(const QString& path, const QString& stageDir, const QStringList& programs)
+{
+    const QString each = InEachProgram(QString());
+    if (!path.startsWith(each))
+        return { stageDir + u'/' + path };
+    QStringList out;
+    for (const QString& program : programs)
+        out << stageDir + u'/' + program + u'/' + path.mid(each.size());
+    return out;
+}
+
+bool Catalog::Write(const QString& stageDir, const QStringList& programs, const QString& resDir,
+    const QString& qrcPath, const QString& bundleDir) const
 {
     bool ok = true;
+    // Writes the bytes to every place the run-tree path stands for.
+    auto stage = [&](const QString& path, const QByteArray& bytes) {
+        const QStringList targets = Targets(path, stageDir, programs);
+        if (targets.isEmpty()) {
+            std::fprintf(stderr, "skin generator: no client program to write %s into\n", qPrintable(path));
+            return false;
+        }
+        bool written = true;
+        for (const QString& target : targets)
+            written = WriteIfChanged(target, bytes) && written;
+        return written;
+    };
     QStringList resources;
     std::map<QString, QStringList> bundles;
     for (const Picture& pic : m_pictures) {
@@ -118,14 +141,16 @@ bool Catalog::Write(
         QImage image(pic.width, pic.height, QImage::Format_RGB32);
         image.fill(QColor(255, 0, 255));
         pic.make(image);
-        QString target = (pic.resource ? resDir : stageDir) + u'/' + pic.path;
+        const QByteArray bytes = Encode(image, pic.path);
         if (!pic.bundle.isEmpty()) {
-            target = bundleDir + u'/' + pic.bundle + u'/' + pic.path;
+            ok = WriteIfChanged(bundleDir + u'/' + pic.bundle + u'/' + pic.path, bytes) && ok;
             bundles[pic.bundle] << pic.path;
-        }
-        ok = WriteIfChanged(target, Encode(image, pic.path)) && ok;
-        if (pic.resource)
+        } else if (pic.resource) {
+            ok = WriteIfChanged(resDir + u'/' + pic.path, bytes) && ok;
             resources << pic.path;
+        } else {
+            ok = stage(pic.path, bytes) && ok;
+        }
     }
     // A bundle's pictures lie at its root: registered under the bundle's
     // name, picture n is ":/<bundle>/n.bmp".
@@ -134,13 +159,16 @@ bool Catalog::Write(
                  QrcFile(QStringLiteral("/"), files, bundle))
             && ok;
     for (const Sound& s : m_sounds) {
-        const QString target = (s.resource ? resDir : stageDir) + u'/' + s.path;
-        ok = WriteIfChanged(target, SynthesizeWave(s.tones)) && ok;
-        if (s.resource)
+        const QByteArray wave = SynthesizeWave(s.tones);
+        if (s.resource) {
+            ok = WriteIfChanged(resDir + u'/' + s.path, wave) && ok;
             resources << s.path;
+        } else {
+            ok = stage(s.path, wave) && ok;
+        }
     }
     for (const Text& t : m_texts)
-        ok = WriteIfChanged(stageDir + u'/' + t.path, t.bytes) && ok;
+        ok = stage(t.path, t.bytes) && ok;
 
     const QString relative = QFileInfo(qrcPath).absoluteDir().relativeFilePath(resDir);
     ok = WriteIfChanged(qrcPath, QrcFile(QStringLiteral("/res"), resources, relative)) && ok;

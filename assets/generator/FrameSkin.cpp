@@ -1,13 +1,11 @@
 // The game frame's right-hand panel in the skin folder: its background
 // pieces (top, strips between the controls, edges, chat row, bottom, the
-// divider beside the table), the three top buttons, the panel toggle, the
-// skin-menu button, the skin's settings files, and the chat row's three small
-// buttons as built-in bitmaps.
+// divider beside the table), the three top buttons, the panel toggle and the
+// skin-menu button, and the chat row's three small buttons as built-in
+// bitmaps.
 #include "assets/generator/Catalog.h"
 #include "assets/generator/Draw.h"
 #include "assets/generator/Parts.h"
-
-#include <QStringEncoder>
 
 using namespace Skin;
 
@@ -17,12 +15,6 @@ const QColor kPanelTop(206, 220, 240);
 const QColor kPanelBottom(170, 192, 226);
 const QColor kMatchTop(232, 214, 188);
 const QColor kMatchBottom(206, 176, 138);
-
-QByteArray Gbk(const QString& text)
-{
-    QStringEncoder encode("GB18030");
-    return encode(text);
-}
 
 void PanelPiece(QPainter& p, const QRect& r, const QColor& top, const QColor& bottom)
 {
@@ -118,7 +110,7 @@ void SmallStrip(QPainter& p, const QRect& r, int glyph)
 
 void AddFramePanelSkin(Catalog& c)
 {
-    const QString dir = QStringLiteral("Image/frame01/");
+    const QString dir = InEachProgram(QStringLiteral("Image/frame01/"));
     constexpr int kWidth = 227;
     c.AddPicture(dir + "User_Back.bmp", kWidth, 32,
         [](QPainter& p, const QRect& r) { PanelPiece(p, r, kPanelTop, kPanelBottom); });
@@ -157,16 +149,4 @@ void AddFramePanelSkin(Catalog& c)
     c.AddResource(10003, 5 * 16, 16, [](QPainter& p, const QRect& r) { SmallStrip(p, r, 0); });
     c.AddResource(10002, 5 * 16, 16, [](QPainter& p, const QRect& r) { SmallStrip(p, r, 1); });
     c.AddResource(10004, 5 * 16, 16, [](QPainter& p, const QRect& r) { SmallStrip(p, r, 2); });
-
-    // The skin's name and its settings share one file ("skin.ini" and
-    // "Skin.ini" are one name on the platform the skins were made for).
-    c.AddTextFile(dir + "Skin.ini",
-        Gbk(QStringLiteral(
-            "[基本]\r\n名称=默认皮肤\r\n[通用对话框]\r\n背景色=226,234,244\r\n文字颜色=24,32,"
-            "48\r\n标题文字色=255,255,255\r\n"
-            "[菜单]\r\n背景色=248,250,254\r\n左边色=206,220,240\r\n选中背景=176,200,236\r\n"
-            "[分割条竖]\r\n分割偏移上=1\r\n分割偏移下=1\r\n高度=6\r\n"
-            "[顶部按钮]\r\n向下像素=4\r\n"
-            "[消息框]\r\n背景色=250,251,253\r\n文字颜色=24,32,48\r\n名字颜色=30,72,142\r\n"
-            "[用户列表]\r\n背景色=244,247,252\r\n焦点背景=200,218,244\r\n文字颜色=24,32,48\r\n")));
 }

@@ -2,20 +2,23 @@
 // Where the landlord table's pictures lie and how large they are: shared by
 // the code that draws them and the layout that places them, so the layout
 // names exactly the files that are drawn.
+#include "assets/generator/Catalog.h"
+
 #include <QString>
 
 namespace LandlordSkin {
 
-// Below the run-tree root: the skin's picture folder (button strips and the
-// result sheet by the names the client loads), the skin folder (the start
-// button), and the table's own pictures.
-inline const QString kPicDir = QStringLiteral("Image/Pic01/");
-inline const QString kSkinDir = QStringLiteral("Image/frame01/");
-inline const QString kTableDir = QStringLiteral("Image/Pic01/landlord/");
-// The same folders as the layout's picture texts name them: from the
-// program's folder, in the lower case the layout engine keeps them in.
-inline const QString kPicText = QStringLiteral("..\\image\\pic01\\");
-inline const QString kTableText = QStringLiteral("..\\image\\pic01\\landlord\\");
+// Below the program's folder: the skin's picture folder (button strips and
+// the result sheet by the names the client loads), the skin folder (the
+// start button), and the table's own pictures.
+inline const QString kPicDir = InEachProgram(QStringLiteral("Image/Pic01/"));
+inline const QString kSkinDir = InEachProgram(QStringLiteral("Image/frame01/"));
+inline const QString kTableDir = InEachProgram(QStringLiteral("Image/Pic01/landlord/"));
+// The same folders as the layout's picture texts name them: relative to the
+// program's folder, in the lower case the layout engine keeps them in (a
+// skin change rewrites their "image\pic01" part).
+inline const QString kPicText = QStringLiteral(".\\image\\pic01\\");
+inline const QString kTableText = QStringLiteral(".\\image\\pic01\\landlord\\");
 
 // The layout is drawn for a table of this size; its anchors move the
 // elements for other sizes.

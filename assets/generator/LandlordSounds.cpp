@@ -1,6 +1,7 @@
 // The landlord table's sounds: card clicks, deals and plays, pass, the bomb,
 // the outcome, the spoken bids (a tone figure per bid, lower for the male
-// voice) and two short background tunes that loop without a seam.
+// voice), all in the program's sound folder, and two short background tunes
+// that loop without a seam, in the root's.
 #include "assets/generator/Catalog.h"
 #include "assets/generator/OggVorbis.h"
 #include "assets/generator/Parts.h"
@@ -95,25 +96,30 @@ std::vector<Tone> BidVoice(int points, double base)
 
 void AddLandlordSounds(Catalog& c)
 {
-    c.AddSound(QStringLiteral("Sound/card_click.wav"), { { 2000, 25, 0.4, 80 } });
-    c.AddSound(QStringLiteral("Sound/发牌.wav"), { { 1500, 30, 0.35, 90 } });
-    c.AddSound(QStringLiteral("Sound/throw.wav"), { { 900, 30, 0.45, 60 }, { 600, 50, 0.35, 40 } });
-    c.AddSound(QStringLiteral("Sound/过牌.wav"), { { 520, 90, 0.4, 12 }, { 390, 140, 0.4, 10 } });
-    c.AddSound(QStringLiteral("Sound/pia.wav"), { { 300, 25, 0.7, 60 }, { 150, 90, 0.6, 30 } });
-    c.AddSound(QStringLiteral("Sound/Hit.wav"), { { 660, 60, 0.5, 20 }, { 990, 90, 0.45, 20 } });
-    c.AddSound(QStringLiteral("Sound/炸弹678.wav"),
+    c.AddSound(InEachProgram(QStringLiteral("Sound/card_click.wav")), { { 2000, 25, 0.4, 80 } });
+    c.AddSound(InEachProgram(QStringLiteral("Sound/发牌.wav")), { { 1500, 30, 0.35, 90 } });
+    c.AddSound(
+        InEachProgram(QStringLiteral("Sound/throw.wav")), { { 900, 30, 0.45, 60 }, { 600, 50, 0.35, 40 } });
+    c.AddSound(
+        InEachProgram(QStringLiteral("Sound/过牌.wav")), { { 520, 90, 0.4, 12 }, { 390, 140, 0.4, 10 } });
+    c.AddSound(
+        InEachProgram(QStringLiteral("Sound/pia.wav")), { { 300, 25, 0.7, 60 }, { 150, 90, 0.6, 30 } });
+    c.AddSound(
+        InEachProgram(QStringLiteral("Sound/Hit.wav")), { { 660, 60, 0.5, 20 }, { 990, 90, 0.45, 20 } });
+    c.AddSound(InEachProgram(QStringLiteral("Sound/炸弹678.wav")),
         { { 320, 30, 0.8, 60 }, { 90, 220, 0.9, 6 }, { 65, 320, 0.8, 5 }, { 45, 420, 0.7, 4 } });
-    c.AddSound(QStringLiteral("Sound/win.wav"),
+    c.AddSound(InEachProgram(QStringLiteral("Sound/win.wav")),
         { { Midi(72), 120, 0.45, 4 }, { Midi(76), 120, 0.45, 4 }, { Midi(79), 120, 0.45, 4 },
             { Midi(84), 320, 0.45, 3 } });
-    c.AddSound(QStringLiteral("Sound/Lose.wav"),
+    c.AddSound(InEachProgram(QStringLiteral("Sound/Lose.wav")),
         { { Midi(67), 170, 0.45, 4 }, { Midi(64), 170, 0.45, 4 }, { Midi(60), 420, 0.45, 3 } });
     for (int points = 0; points <= 3; ++points) {
         const QString name = QStringLiteral("叫%1分.wav").arg(points);
-        c.AddSound(QStringLiteral("Sound/男/") + name, BidVoice(points, 196));
-        c.AddSound(QStringLiteral("Sound/女/") + name, BidVoice(points, 392));
+        c.AddSound(InEachProgram(QStringLiteral("Sound/男/") + name), BidVoice(points, 196));
+        c.AddSound(InEachProgram(QStringLiteral("Sound/女/") + name), BidVoice(points, 392));
     }
-    // Sixteen beats each: a bright tune in C and a calmer one in A minor.
+    // Sixteen beats each: a bright tune in C and a calmer one in A minor. The
+    // client plays its background music from the root's sound folder.
     c.AddFile(QStringLiteral("Sound/背景1.ogg"),
         Music(Tune({ 76, 79, 81, 79, 76, 74, 72, 74, 76, 79, 81, 84, 81, 79, 76, 74 },
                   { 48, 48, 45, 45, 41, 41, 43, 43 }),

@@ -1,7 +1,6 @@
 // Match and award pictures (the award certificate with its two buttons, the
 // match-message box, the table view's voice button) and the sample data
-// files the clients read at start-up: the quick-chat phrases "Chat.ini" and
-// the prize and shop catalogues.
+// files the clients read at start-up: the prize and shop catalogues.
 #include "assets/generator/Catalog.h"
 #include "assets/generator/Draw.h"
 #include "assets/generator/Parts.h"
@@ -197,26 +196,6 @@ void VoiceButton(QPainter& p, const QRect& r)
 
 // ---- sample data ----------------------------------------------------------------------------
 
-QByteArray ChatIni()
-{
-    const char* phrases[] = {
-        "快点啊，我等到花儿都谢了！",
-        "大家好，很高兴见到各位！",
-        "你的牌打得太好了!",
-        "我们交个朋友吧，能告诉我你的联系方式吗",
-        "各位真不好意思，我要离开一会儿",
-        "又断线了，怎么网络这么差啊!",
-        "不要吵了，有什么好吵的，专心玩游戏",
-        "上个厕所，马上回来!",
-        "这把牌不错，看我的！",
-        "再见了，下次再一起玩！",
-    };
-    QString text = QStringLiteral("[chat]\r\n");
-    int i = 0;
-    for (const char* phrase : phrases)
-        text += QStringLiteral("chat%1=%2\r\n").arg(i++).arg(QString::fromUtf8(phrase));
-    return ToGbk(text);
-}
 
 struct SamplePrize {
     int id;
@@ -295,11 +274,10 @@ void AddMatchAndAwardSkin(Catalog& c)
     c.AddPicture(matchRoom + QStringLiteral("奖状按钮关闭.bmp"), 5 * 56, 21,
         [](QPainter& p, const QRect& r) { CertificateButton(p, r, QStringLiteral("关 闭")); });
 
-    const QString skin = QStringLiteral("Image/frame01/");
+    const QString skin = InEachProgram(QStringLiteral("Image/frame01/"));
     c.AddPicture(skin + QStringLiteral("比赛消息.bmp"), 270, 72, MatchMessage);
     c.AddPicture(skin + QStringLiteral("语音.bmp"), 5 * 25, 25, VoiceButton);
 
-    c.AddTextFile(QStringLiteral("Chat.ini"), ChatIni());
     c.AddTextFile(QStringLiteral("Pic/Prize/Prize.xml"), PrizeXml());
     c.AddTextFile(QStringLiteral("Pic/Shop/Shop.xml"), ShopXml());
 }

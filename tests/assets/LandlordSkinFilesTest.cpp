@@ -1,19 +1,16 @@
-// The landlord skin's files that the client loads by name: the button strips
-// and the result sheet of the picture folder, the start button of the skin
-// folder, the sounds, and the card picture library with a face for every
-// card whose visible strip tells the card.
+// The landlord skin's files that the client loads by name, where the client
+// looks for them: the button strips and the result sheet of the picture
+// folder, the start button of the skin folder, the sounds of the sound
+// folder and the background music of the root, and the card picture library
+// with a face for every card whose visible strip tells the card.
 #include "tests/assets/LandlordTable.h"
+#include "tests/assets/StagedRunTree.h"
 
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Staged(const char* relative)
-{
-    return LandlordTable::StageDir() + u'/' + QString::fromUtf8(relative);
-}
 
 QImage CardPicture(int id)
 {
@@ -41,25 +38,33 @@ int RedPixels(const QImage& image, const QRect& part)
 
 TEST(LandlordSkinFiles, ButtonStripsHoldFiveShapedStates)
 {
+    // The strips are the picture folder's (the skin folder's for the start
+    // button), named exactly as the client joins folder and name.
+    const auto app = StagedRunTree::Start();
+    ASSERT_NE(app, nullptr);
     struct Strip {
         const char* path;
         int stateWidth;
         int height;
+        bool skinFolder = false;
     } strips[] = {
-        { "Image/Pic01/出牌.bmp", 76, 34 },
-        { "Image/Pic01/提示.bmp", 76, 34 },
-        { "Image/Pic01/不出.bmp", 76, 34 },
-        { "Image/Pic01/不叫.bmp", 76, 34 },
-        { "Image/Pic01/1分.bmp", 76, 34 },
-        { "Image/Pic01/2分.bmp", 76, 34 },
-        { "Image/Pic01/3分.bmp", 76, 34 },
-        { "Image/Pic01/smallbutton.bmp", 72, 24 },
-        { "Image/Pic01/离开.bmp", 68, 28 },
-        { "Image/Pic01/继续.bmp", 68, 28 },
-        { "Image/frame01/开始.bmp", 100, 40 },
+        { "出牌.bmp", 76, 34 },
+        { "提示.bmp", 76, 34 },
+        { "不出.bmp", 76, 34 },
+        { "不叫.bmp", 76, 34 },
+        { "1分.bmp", 76, 34 },
+        { "2分.bmp", 76, 34 },
+        { "3分.bmp", 76, 34 },
+        { "smallbutton.bmp", 72, 24 },
+        { "离开.bmp", 68, 28 },
+        { "继续.bmp", 68, 28 },
+        { "开始.bmp", 100, 40, true },
     };
     for (const Strip& s : strips) {
-        const QImage image(Staged(s.path));
+        const QString path
+            = (s.skinFolder ? app->GetSkinDir() : app->GetPicDir()) + QString::fromUtf8(s.path);
+        ASSERT_TRUE(QFile::exists(path)) << s.path;
+        const QImage image(path);
         ASSERT_FALSE(image.isNull()) << s.path;
         EXPECT_EQ(image.size(), QSize(5 * s.stateWidth, s.height)) << s.path;
         // Rounded: the first state's corner is magenta, so the shaped button
@@ -71,7 +76,7 @@ TEST(LandlordSkinFiles, ButtonStripsHoldFiveShapedStates)
             image.copy(0, 0, s.stateWidth, s.height), image.copy(4 * s.stateWidth, 0, s.stateWidth, s.height))
             << s.path;
     }
-    const QImage sheet(Staged("Image/Pic01/result.bmp"));
+    const QImage sheet(app->GetPicDir() + QStringLiteral("result.bmp"));
     ASSERT_FALSE(sheet.isNull());
     EXPECT_TRUE(IsKey(sheet.pixel(0, 0)));
     // Both buttons of the result sheet fit on it where the dialog puts them.
@@ -81,18 +86,20 @@ TEST(LandlordSkinFiles, ButtonStripsHoldFiveShapedStates)
 
 TEST(LandlordSkinFiles, SoundsTheTablePlays)
 {
-    for (const char* wave : { "Sound/card_click.wav", "Sound/发牌.wav", "Sound/throw.wav", "Sound/过牌.wav",
-             "Sound/pia.wav", "Sound/Hit.wav", "Sound/炸弹678.wav", "Sound/win.wav", "Sound/Lose.wav",
-             "Sound/男/叫0分.wav", "Sound/男/叫1分.wav", "Sound/男/叫2分.wav", "Sound/男/叫3分.wav",
-             "Sound/女/叫0分.wav", "Sound/女/叫1分.wav", "Sound/女/叫2分.wav", "Sound/女/叫3分.wav" }) {
-        QFile f(Staged(wave));
+    const auto app = StagedRunTree::Start();
+    ASSERT_NE(app, nullptr);
+    for (const char* wave : { "card_click.wav", "发牌.wav", "throw.wav", "过牌.wav", "pia.wav", "Hit.wav",
+             "炸弹678.wav", "win.wav", "Lose.wav", "男/叫0分.wav", "男/叫1分.wav", "男/叫2分.wav",
+             "男/叫3分.wav", "女/叫0分.wav", "女/叫1分.wav", "女/叫2分.wav", "女/叫3分.wav" }) {
+        QFile f(app->GetSoundDir() + QString::fromUtf8(wave));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << wave;
         const QByteArray head = f.read(44);
         EXPECT_TRUE(head.startsWith("RIFF") && head.mid(8, 8) == "WAVEfmt ") << wave;
         EXPECT_GT(f.size(), 44 + 22050 * 2 / 100) << wave; // more than 10 ms of sound
     }
-    for (const char* music : { "Sound/背景1.ogg", "Sound/背景2.ogg" }) {
-        QFile f(Staged(music));
+    // The background music lies in the root's sound folder.
+    for (const char* music : { "背景1.ogg", "背景2.ogg" }) {
+        QFile f(app->GetRootDir() + QStringLiteral("/Sound/") + QString::fromUtf8(music));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << music;
         const QByteArray head = f.read(64);
         EXPECT_TRUE(head.startsWith("OggS") && head.contains("\x01vorbis")) << music;

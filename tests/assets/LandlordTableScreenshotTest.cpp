@@ -24,7 +24,7 @@ QString OutputPath(const QString& name)
 
 QString PicFile(const QString& name)
 {
-    return LandlordTable::StageDir() + QStringLiteral("/Image/Pic01/") + name;
+    return LandlordTable::ProgramDir() + QStringLiteral("/Image/Pic01/") + name;
 }
 
 // A button of the table on its element, as the view places it.

@@ -319,7 +319,7 @@ TEST(ChatRichEditScreenshot, FormattedLinesAndEmotes)
     box.resize(320, 300);
     box.Setup();
     box.SetBackColor(RGB(233, 233, 233));
-    box.m_ScrollSkin.LoadSkin(SkinPaths::SkinFile("\\Image\\frame01\\scroll.bmp"));
+    box.m_ScrollSkin.LoadSkin(SkinPaths::SkinFile("\\landlord-client\\Image\\frame01\\scroll.bmp"));
     CChatWriter writer;
     writer.Attach(&box);
     writer.m_fnNow = [] { return QTime(20, 15, 3); };

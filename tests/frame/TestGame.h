@@ -208,7 +208,8 @@ private:
 };
 
 // A run tree of its own: root/frame-test/ holds the program and its
-// "ClientConfig.ini" (skin: the generated default skin), the root the log.
+// "ClientConfig.ini" (skin: the default skin of the staged landlord client),
+// the root the log.
 // Boxes are answered instead of shown.
 class Program {
 public:

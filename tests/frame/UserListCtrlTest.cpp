@@ -457,9 +457,11 @@ TEST(UserListScreenshot, AFewUsers)
     CUserListCtrl list;
     list.SetHost(&host);
     list.resize(227, 160);
-    list.Header().m_imgBack.SetFile(SkinPaths::SkinFile("\\Image\\frame01\\List_Title_Back.bmp"), true);
-    list.Header().m_imgLine.SetFile(SkinPaths::SkinFile("\\Image\\frame01\\List_Title_Line.bmp"), true);
-    list.ScrollSkin().LoadSkin(SkinPaths::SkinFile("\\Image\\frame01\\scroll.bmp"));
+    list.Header().m_imgBack.SetFile(
+        SkinPaths::SkinFile("\\landlord-client\\Image\\frame01\\List_Title_Back.bmp"), true);
+    list.Header().m_imgLine.SetFile(
+        SkinPaths::SkinFile("\\landlord-client\\Image\\frame01\\List_Title_Line.bmp"), true);
+    list.ScrollSkin().LoadSkin(SkinPaths::SkinFile("\\landlord-client\\Image\\frame01\\scroll.bmp"));
     list.SetListType(0);
     for (const UserRecord& u : host.list)
         list.AddUser(&u);
@@ -475,8 +477,10 @@ TEST(UserListScreenshot, AFewUsers)
     CUserListCtrl wealth;
     wealth.SetHost(&host);
     wealth.resize(227, 160);
-    wealth.Header().m_imgBack.SetFile(SkinPaths::SkinFile("\\Image\\frame01\\List_Title_Back.bmp"), true);
-    wealth.Header().m_imgLine.SetFile(SkinPaths::SkinFile("\\Image\\frame01\\List_Title_Line.bmp"), true);
+    wealth.Header().m_imgBack.SetFile(
+        SkinPaths::SkinFile("\\landlord-client\\Image\\frame01\\List_Title_Back.bmp"), true);
+    wealth.Header().m_imgLine.SetFile(
+        SkinPaths::SkinFile("\\landlord-client\\Image\\frame01\\List_Title_Line.bmp"), true);
     wealth.SetListType(7);
     for (UserRecord& u : host.list) {
         u.wealth = std::int32_t(u.userId - 99) * 40000;

@@ -85,7 +85,7 @@ protected:
         view.move(0, 0);
         ASSERT_TRUE(view.Layout().LoadLayoutFiles(kProgramDir, QStringLiteral("landlord-client")));
         app.SetSkinFolders(
-            kStage + QStringLiteral("/Image/Pic01/"), kStage + QStringLiteral("/Image/frame01/"));
+            kProgramDir + QStringLiteral("/Image/Pic01/"), kProgramDir + QStringLiteral("/Image/frame01/"));
         host.clock = &clock;
         host.portraits = &portraits;
         portraits.Load(kStage + QStringLiteral("/Pic/share/Portrait"));
