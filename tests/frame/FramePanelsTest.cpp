@@ -88,8 +88,10 @@ TEST_F(FramePanels, TheRightPanelAndTheHiddenPanel)
     EXPECT_EQ(input.width(), CGameFrameDlg::kPanelWidth - 2 * edge - 59);
     EXPECT_EQ(Geometry(CGameFrameDlg::IDC_SEND), QRect(input.right() + 1 + 2, input.top(), 16, 16));
     EXPECT_EQ(Geometry(CGameFrameDlg::IDC_SCREENSHOT).left(), input.right() + 1 + 40);
-    // The three top buttons (60 pixels each) centred, 4 pixels down.
-    EXPECT_EQ(Geometry(CGameFrameDlg::IDC_HELP), QRect(x0 + (227 - 180) / 2, 26 + 4, 60, 24));
+    // The three top buttons (60 pixels each) centred, as far down as the
+    // skin asks.
+    const int down = CGameFrameDlg::SkinMetrics().topButtonsDown;
+    EXPECT_EQ(Geometry(CGameFrameDlg::IDC_HELP), QRect(x0 + (227 - 180) / 2, 26 + down, 60, 24));
     EXPECT_EQ(Geometry(CGameFrameDlg::IDC_EXIT).left(), x0 + (227 - 180) / 2 + 120);
     const QRect toggle = Geometry(CGameFrameDlg::IDC_LIST_TOGGLE);
     EXPECT_EQ(toggle.right() + 1, x0 - (divider - 8) / 2);

@@ -10,6 +10,8 @@
 #include "tests/frame/TestGame.h"
 #include "tests/peers/PeerTestClient.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -325,4 +327,26 @@ TEST(FrameLogin, The2014EditionSendsEverythingThroughTheLobby)
     EXPECT_EQ(f.relayed[0].id, MsgId::ReadyLobby);
     EXPECT_EQ(f.relayed[0].body, (LobbyReady { 0, 0, "p" }.Encode()));
     EXPECT_EQ(f.relayed[1].id, 560054u);
+}
+
+TEST(FrameStartUp, QuickChatPhrasesComeFromChatIniUpToTheFirstGap)
+{
+    for (const Edition& edition : { Edition::Main(), Edition::Arena() }) {
+        Program program(edition);
+        QFile ini(program.root.path() + QStringLiteral("/frame-test/Chat.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(Gbk::Encode(QStringLiteral("[chat]\r\nchat0=你好\r\nchat1=再见\r\nchat3=不读\r\n")));
+        ini.close();
+        ASSERT_TRUE(program.Start(TestGame::Offline(1)));
+        QStringList phrases;
+        for (int i = 0; i < program.Frame().ChatInput()->count(); ++i)
+            phrases << program.Frame().ChatInput()->itemText(i);
+        if (edition.readsChatIni) {
+            EXPECT_EQ(phrases, (QStringList { QStringLiteral("你好"), QStringLiteral("再见") }));
+        } else {
+            ASSERT_EQ(phrases.size(), 8) << "the built-in phrases";
+            EXPECT_EQ(phrases[0], QStringLiteral("快点啊，我等到花儿都谢了！"));
+        }
+        EXPECT_EQ(program.Frame().ChatInput()->lineEdit()->maxLength(), 200);
+    }
 }
