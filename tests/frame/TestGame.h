@@ -222,7 +222,7 @@ public:
         QFile ini(root.path() + QStringLiteral("/frame-test/ClientConfig.ini"));
         if (ini.open(QIODevice::WriteOnly))
             ini.write(Gbk::Encode(
-                QStringLiteral("[皮肤]\r\npath=%1/Image/frame01/\r\n").arg(QStringLiteral(GAME_STAGE_DIR))));
+                QStringLiteral("[皮肤]\r\npath=%1/landlord-client/Image/frame01/\r\n").arg(QStringLiteral(GAME_STAGE_DIR))));
         LogFile::SetFolder(root.path() + QStringLiteral("/log"));
         SystemMessageBoxHook::SetHandler([this](QWidget*, const QString& text, const QString&, int) {
             systemBoxes << text;
