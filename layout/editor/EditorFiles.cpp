@@ -9,6 +9,8 @@
 #include "foundation/pictures/PictureStore.h"
 #include "layout/ElementPictures.h"
 #include "layout/GameView.h"
+#include "layout/editor/FaceMapPage2.h"
+#include "layout/editor/FacePropertyDlg.h"
 
 #include <QFileDialog>
 #include <algorithm>
@@ -113,6 +115,12 @@ bool CLayoutEditor::SaveMap()
     if (m_bLogFileSteps)
         WriteLog("%s", "初始化3");
     Layout().LoadMap(path, true);
+    // The writer renumbered the live items only; read back, the freed ones
+    // are gone and no item shares its id with another.
+    if (!animations.Path().isEmpty())
+        animations.Load(animations.Path());
+    if (m_pPropertyDlg)
+        m_pPropertyDlg->Page2()->FillItemList();
     Repaint();
     return true;
 }

@@ -122,7 +122,10 @@ CFaceMapPage2::CFaceMapPage2(CLayoutEditor& editor, CFacePropertyDlg& dialog, QW
     connect(Button(2060), &QPushButton::clicked, this, [this] { OnDeleteItem(); });
     connect(Button(2061), &QPushButton::clicked, this, [this] { OnSaveItem(); });
     connect(type, &QComboBox::activated, this, [this] { OnTypeChosen(); });
-    connect(m_list, &QTableWidget::cellDoubleClicked, this, [this] { OnPlay(); });
+    connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        m_list->selectRow(row); // the row under the double click is the one played
+        OnPlay();
+    });
     m_list->viewport()->installEventFilter(this);
 
     // The types at their positions in the type list: the position is the
