@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <memory>
 
+class COutputLines;
+
 struct LobbyConfig {
     QString token;
     ClientEdition edition = ClientEdition::Main;
@@ -29,6 +31,8 @@ struct LobbyConfig {
     quint16 serverPort = 0; // 0: no server connection
     QString passwordDigest; // for the login made on the client's behalf
     QString logFile; // every record from the client as one line, when set
+    // Records kept for ReceivedLog, the oldest dropped first.
+    int receivedHistory = 256;
 };
 
 class LobbyProgram : public QObject, public ISocketSink {
@@ -54,8 +58,11 @@ public:
     bool ServerConnected() const { return m_server.GetState() == CClientSocket::Connected; }
     QProcess& Process() { return m_process; }
 
-    // Records the client sent, in order (opens and acknowledges included).
+    // The latest records the client sent, in order (opens and acknowledges
+    // included); at most receivedHistory of them.
     const QList<Record>& ReceivedLog() const { return m_received; }
+    // Waits until the log file holds every line written so far.
+    bool FlushLog(int timeoutMs = 5000);
     bool SendToClient(std::uint16_t main, std::uint16_t sub, const QByteArray& body = {});
     bool SendRoomEvent(std::uint32_t code, const QByteArray& record);
     // Ends the client with room event 7, or with a close record.
@@ -86,5 +93,6 @@ private:
     std::uint32_t m_client = 0;
     pid_t m_clientPid = 0;
     QList<Record> m_received;
+    std::unique_ptr<COutputLines> m_logOut;
     QMap<std::uint32_t, UserRecord> m_users;
 };

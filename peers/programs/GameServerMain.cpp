@@ -2,10 +2,12 @@
 #include "peers/GameServer.h"
 #include "peers/GameServerScript.h"
 #include "peers/LineReader.h"
+#include "peers/OutputLines.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -26,8 +28,12 @@ int main(int argc, char** argv)
     const QCommandLineOption keepAlive(QStringLiteral("keepalive-ms"), QStringLiteral("Keep-alive period."),
         QStringLiteral("ms"), QStringLiteral("10000"));
     const QCommandLineOption log(QStringLiteral("log"),
-        QStringLiteral("Write every received message to this file."), QStringLiteral("file"));
-    parser.addOptions({ port, accounts, anyUser, seats, tables, keepAlive, log });
+        QStringLiteral("Write every received message and every session's start and end to this file."),
+        QStringLiteral("file"));
+    const QCommandLineOption loginTimeout(QStringLiteral("login-timeout-ms"),
+        QStringLiteral("Drop a connection that has not logged in within this time."), QStringLiteral("ms"),
+        QStringLiteral("10000"));
+    parser.addOptions({ port, accounts, anyUser, seats, tables, keepAlive, log, loginTimeout });
     parser.process(app);
 
     GameServerConfig config;
@@ -37,6 +43,11 @@ int main(int argc, char** argv)
     config.tableCount = parser.value(tables).toInt();
     config.keepAliveMs = parser.value(keepAlive).toInt();
     config.logFile = parser.value(log);
+    config.loginTimeoutMs = parser.value(loginTimeout).toInt();
+    if (config.loginTimeoutMs <= 0) {
+        std::fprintf(stderr, "the login time-out must be a positive number of milliseconds\n");
+        return 2;
+    }
     if (parser.isSet(accounts) && !GameServer::LoadAccounts(parser.value(accounts), &config.accounts)) {
         std::fprintf(stderr, "cannot read the account file\n");
         return 2;
@@ -50,19 +61,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", unsigned(config.port));
         return 1;
     }
-    std::printf("port %u\n", unsigned(server.Port()));
-    std::fflush(stdout);
-
-    auto say = [](const QString& text) {
-        std::printf("%s\n", text.toUtf8().constData());
-        std::fflush(stdout);
-    };
-    QObject::connect(&server, &GameServer::SessionOpened, &app,
-        [&](int id) { say(QStringLiteral("session-opened %1").arg(id)); });
-    QObject::connect(&server, &GameServer::SessionClosed, &app,
-        [&](int id) { say(QStringLiteral("session-closed %1").arg(id)); });
-    QObject::connect(&server, &GameServer::MessageReceived, &app,
-        [&](int id, std::uint32_t message) { say(QStringLiteral("received %1 %2").arg(id).arg(message)); });
+    // Standard output carries the port and the script's answers; whoever
+    // reads it (or does not) never holds the server up. What happens on the
+    // connections goes to the --log file.
+    COutputLines out(STDOUT_FILENO);
+    out.Write(QByteArrayLiteral("port ") + QByteArray::number(server.Port()));
+    auto say = [&out](const QString& text) { out.Write(text.toUtf8()); };
 
     // Script commands on standard input, one per line (GameServerScript.h).
     LineReader script(0);

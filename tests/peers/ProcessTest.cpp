@@ -104,17 +104,24 @@ TEST(PeerProcesses, GameServerFollowsItsScriptAndLogsWithoutSecrets)
     server.Command(QStringLiteral("notice 1"));
     EXPECT_FALSE(server.WaitLine(QStringLiteral("error notice")).isEmpty());
 
+    // What arrives goes to the log file, not to standard output.
     server.Command(QStringLiteral("keepalive"));
     ASSERT_TRUE(client.WaitFor(MsgId::KeepAlive));
-    ASSERT_FALSE(server.WaitLine(QStringLiteral("received 1 200002")).isEmpty());
+    auto logText = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return logText().contains("session=1 user=77 id=200002"); }));
 
     server.Command(QStringLiteral("drop 1"));
     ASSERT_TRUE(PumpUntil([&] { return client.closes == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return logText().contains("session=1 closed: dropped"); }));
+    for (const QString& line : std::as_const(server.lines))
+        EXPECT_FALSE(line.startsWith(QStringLiteral("received")) || line.startsWith(QStringLiteral("session")))
+            << line.toStdString();
 
-    QFile f(log);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray text = f.readAll();
-    EXPECT_TRUE(text.contains("id=200002"));
+    const QByteArray text = logText();
+    EXPECT_TRUE(text.contains("session=1 opened"));
     EXPECT_FALSE(text.contains("secret")) << text.constData();
     EXPECT_FALSE(text.contains(QByteArray("secret").toHex()));
 }
