@@ -8,7 +8,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using PeerTest::PumpUntil;
 using PeerTest::TcpClient;
@@ -159,4 +162,54 @@ TEST(PeerProcesses, LobbyAnswersOpenAndSendsWhatItIsTold)
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("main=0 sub=1 length=0"));
+}
+
+// The server's standard output is a small pipe that nobody reads after the
+// port line. Neither a flood of messages nor a flood of script answers
+// keeps it from serving.
+TEST(PeerProcesses, GameServerServesWhileNobodyReadsItsOutput)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("out"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ::fcntl(reader, F_SETPIPE_SZ, 4096);
+
+    QProcess server;
+    server.setStandardOutputFile(fifo);
+    server.start(Program("game-server"), { QStringLiteral("--any-user") });
+    ASSERT_TRUE(server.waitForStarted(10000));
+    QByteArray first;
+    ASSERT_TRUE(PumpUntil([&] {
+        char c;
+        while (::read(reader, &c, 1) == 1) {
+            if (c == '\n')
+                return true;
+            first += c;
+        }
+        return false;
+    }));
+    ASSERT_TRUE(first.startsWith("port "));
+    const quint16 port = quint16(first.mid(5).toUInt());
+
+    TcpClient flooder;
+    ASSERT_TRUE(flooder.Connect(port));
+    ASSERT_TRUE(flooder.Login(70, QStringLiteral("x")));
+    ASSERT_TRUE(flooder.WaitFor(MsgId::UserRecords));
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_TRUE(flooder.Send(MsgId::KeepAlive, {}));
+    QByteArray commands;
+    for (int i = 0; i < 2000; ++i)
+        commands += "send 1 2002 -\n";
+    server.write(commands);
+
+    TcpClient second;
+    ASSERT_TRUE(second.Connect(port));
+    ASSERT_TRUE(second.Login(71, QStringLiteral("y")));
+    ASSERT_TRUE(second.WaitFor(MsgId::UserRecords)) << "the server still serves";
+    ASSERT_TRUE(flooder.WaitFor(2002, 2000)) << "and still follows its script";
+    server.kill();
+    server.waitForFinished(5000);
+    ::close(reader);
 }
