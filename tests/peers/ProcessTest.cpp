@@ -4,10 +4,14 @@
 #include "frame/net/LobbyClientLink.h"
 #include "tests/peers/PeerTestClient.h"
 
+#include "frame/net/LobbyLink.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -212,4 +216,27 @@ TEST(PeerProcesses, GameServerServesWhileNobodyReadsItsOutput)
     server.kill();
     server.waitForFinished(5000);
     ::close(reader);
+}
+
+// Ended by SIGTERM or SIGINT, the lobby removes its shared block and its
+// endpoint, so the next lobby starts with the same token.
+TEST(PeerProcesses, LobbyCleansUpOnSignalsAndRestartsWithTheSameToken)
+{
+    const QString token = QStringLiteral("sig-%1").arg(QRandomGenerator::global()->generate());
+    const QString block = QStringLiteral("/dev/shm/") + token;
+    for (int signal : { SIGTERM, SIGINT }) {
+        PeerProcess lobby;
+        ASSERT_TRUE(lobby.Start(Program("lobby"), { QStringLiteral("--token"), token }));
+        const QString line = lobby.WaitLine(QStringLiteral("token "));
+        ASSERT_FALSE(line.isEmpty()) << "starts with the token again; signal " << signal;
+        const QString endpoint = LobbyLink::EndpointPath(line.section(QLatin1Char(' '), 3).toUInt(nullptr, 16));
+        ASSERT_TRUE(QFileInfo::exists(block));
+        ASSERT_TRUE(QFileInfo::exists(endpoint));
+
+        ASSERT_EQ(::kill(pid_t(lobby.process.processId()), signal), 0);
+        ASSERT_TRUE(lobby.process.waitForFinished(5000));
+        EXPECT_EQ(lobby.process.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_FALSE(QFileInfo::exists(block)) << signal;
+        EXPECT_FALSE(QFileInfo::exists(endpoint)) << signal;
+    }
 }
