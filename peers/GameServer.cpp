@@ -351,6 +351,15 @@ void GameServer::HandleMessage(Session& s, std::uint32_t id, const QByteArray& b
     }
 }
 
+bool GameServer::HandleReceived(int session, std::uint32_t id, const QByteArray& body)
+{
+    Session* s = FindSession(session);
+    if (!s)
+        return false;
+    HandleMessage(*s, id, body);
+    return true;
+}
+
 void GameServer::HandleLogin(Session& s, const QByteArray& body)
 {
     const auto login = LoginRequest::Decode(body.constData(), body.size());

@@ -7,8 +7,8 @@
 // message body.
 #include "frame/wire/Bodies.h"
 #include "frame/wire/Packet.h"
-#include "peers/TableEngine.h"
 #include "frame/wire/UserRecords.h"
+#include "peers/TableEngine.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -82,6 +82,11 @@ public:
     int SessionOfUser(std::uint32_t userId) const;
     QList<int> Sessions() const;
     bool IsLoggedIn(int session) const;
+
+    // Handles one message as if it had arrived whole on the session's
+    // connection (the fuzz target feeds the handlers this way). False when
+    // there is no such session.
+    bool HandleReceived(int session, std::uint32_t id, const QByteArray& body);
 
     // Scripting for tests.
     bool SendTo(int session, std::uint32_t id, const QByteArray& body);

@@ -4,11 +4,11 @@
 // client and the game server for clients without a TCP road of their own
 // (logging in on the client's behalf), turns the server's user and table
 // messages into room events, and ends the client.
-#include "frame/wire/Bodies.h"
-#include "peers/ClientCommandLine.h"
 #include "frame/net/ClientSocket.h"
 #include "frame/net/LobbyLink.h"
 #include "frame/net/LobbyShareMemory.h"
+#include "frame/wire/Bodies.h"
+#include "peers/ClientCommandLine.h"
 
 #include <QList>
 #include <QMap>
@@ -74,13 +74,16 @@ public:
     bool OnConnect(int error, CClientSocket* socket) override;
     bool OnClose(CClientSocket* socket) override;
 
+    // One delivery at the lobby's endpoint: the record's checks, who may
+    // send it, and what it makes the lobby do. 1 when taken, else 0.
+    std::int32_t OnDelivery(
+        std::uint32_t sender, std::uint32_t tag, const QByteArray& data, const LinkPeer& from);
+
 Q_SIGNALS:
     void ClientRecord(std::uint16_t main, std::uint16_t sub);
     void ServerClosed();
 
 private:
-    std::int32_t OnDelivery(
-        std::uint32_t sender, std::uint32_t tag, const QByteArray& data, const LinkPeer& from);
     bool IsClient(std::uint32_t sender, const LinkPeer& from, bool opening);
     void RelayToClient(std::uint32_t id, const QByteArray& body);
     void UserEvent(std::uint32_t code, const UserRecord& user);

@@ -53,7 +53,8 @@ void RunWriter(const std::shared_ptr<COutputLines::State>& state)
             break; // stopping, nothing left
         QByteArray chunk;
         if (state->droppedUntold && state->queue.empty()) {
-            chunk = QByteArray::number(qint64(state->droppedUntold)) + " lines dropped: the reader was too slow\n";
+            chunk = QByteArray::number(qint64(state->droppedUntold))
+                + " lines dropped: the reader was too slow\n";
             state->droppedUntold = 0;
         } else {
             chunk = std::move(state->queue.front());

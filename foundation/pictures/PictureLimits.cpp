@@ -37,7 +37,8 @@ int ReadMaxSide()
     bool ok = false;
     const qlonglong side = text.toLongLong(&ok);
     if (!ok || side < 1 || side > kMaxMaxSide) {
-        WriteLog("pictures: largest side \"%s\" ignored, using %d", text.toUtf8().constData(), kDefaultMaxSide);
+        WriteLog(
+            "pictures: largest side \"%s\" ignored, using %d", text.toUtf8().constData(), kDefaultMaxSide);
         return kDefaultMaxSide;
     }
     return int(side);

@@ -1,9 +1,9 @@
 #include "foundation/pictures/PictureStore.h"
 
-#include "foundation/pictures/Dib16.h"
-#include "foundation/pictures/FaceDraw.h"
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
+#include "foundation/pictures/Dib16.h"
+#include "foundation/pictures/FaceDraw.h"
 #include "foundation/pictures/PictureLoader.h"
 #include "foundation/pictures/ResourceLoader.h"
 
@@ -22,9 +22,8 @@ CPictureStore::FailureReporter& Reporter()
 {
     // Programs with windows install the plain message box at start-up
     // (InstallSystemMessageBoxReporters); until then the failure is logged.
-    static CPictureStore::FailureReporter reporter = [](const QString& text) {
-        WriteLog("%s", text.toUtf8().constData());
-    };
+    static CPictureStore::FailureReporter reporter
+        = [](const QString& text) { WriteLog("%s", text.toUtf8().constData()); };
     return reporter;
 }
 
@@ -242,7 +241,8 @@ int CPictureStore::RemovePicture(
     } else {
         for (int i = 0; i < Count(); ++i) {
             const PictureItem& item = *m_pictures[size_t(i)];
-            if (item.kind != PictureItem::Free && !item.image.isNull() && item.name == StoredName(pictureText)) {
+            if (item.kind != PictureItem::Free && !item.image.isNull()
+                && item.name == StoredName(pictureText)) {
                 index = i;
                 break;
             }

@@ -106,8 +106,9 @@ int main(int argc, char** argv)
             ok = lobby.EndClient(w[1] == QStringLiteral("event"));
         out.Write((ok ? QByteArrayLiteral("ok ") : QByteArrayLiteral("error ")) + cmd.toUtf8());
     });
-    QObject::connect(&lobby, &LobbyProgram::ClientRecord, &app, [&out](std::uint16_t main, std::uint16_t sub) {
-        out.Write("record " + QByteArray::number(main) + ' ' + QByteArray::number(sub));
-    });
+    QObject::connect(
+        &lobby, &LobbyProgram::ClientRecord, &app, [&out](std::uint16_t main, std::uint16_t sub) {
+            out.Write("record " + QByteArray::number(main) + ' ' + QByteArray::number(sub));
+        });
     return app.exec();
 }

@@ -270,8 +270,8 @@ struct RawClient {
             [&] {
                 if (drain)
                     Drain();
-                const long n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done),
-                    MSG_DONTWAIT | MSG_NOSIGNAL);
+                const long n = ::send(
+                    fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_DONTWAIT | MSG_NOSIGNAL);
                 if (n > 0)
                     done += n;
                 return done == bytes.size();
@@ -337,7 +337,8 @@ TEST_F(ServerFixture, FloodsKeepTheServersMemoryBoundedAndOthersAnswered)
 
     // 2,000 frames of the largest size taken, before any login: none is kept.
     RawClient stranger(server->Port());
-    ASSERT_TRUE(stranger.Write(Frames(2001, QByteArray(int(Wire::kMaxReceiveTotal - Wire::kPacketHeaderSize), 'x'), 2000), false));
+    ASSERT_TRUE(stranger.Write(
+        Frames(2001, QByteArray(int(Wire::kMaxReceiveTotal - Wire::kPacketHeaderSize), 'x'), 2000), false));
     ASSERT_TRUE(PumpUntil([&] { return handled == 2000; }, 20000));
     EXPECT_TRUE(server->ReceivedLog().isEmpty());
     EXPECT_LE(server->RetainedBytes(), kBound);

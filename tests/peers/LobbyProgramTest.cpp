@@ -1,10 +1,10 @@
 // The lobby program's own checks: who may open its channel, and how it
 // builds the client's command line.
+#include "peers/LobbyProgram.h"
 #include "foundation/core/Log.h"
 #include "frame/net/LobbyLink.h"
 #include "frame/net/LobbyShareMemory.h"
 #include "frame/wire/Channel.h"
-#include "peers/LobbyProgram.h"
 
 #include <QDir>
 #include <QFile>

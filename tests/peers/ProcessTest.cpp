@@ -124,7 +124,8 @@ TEST(PeerProcesses, GameServerFollowsItsScriptAndLogsWithoutSecrets)
     ASSERT_TRUE(PumpUntil([&] { return client.closes == 1; }));
     ASSERT_TRUE(PumpUntil([&] { return logText().contains("session=1 closed: dropped"); }));
     for (const QString& line : std::as_const(server.lines))
-        EXPECT_FALSE(line.startsWith(QStringLiteral("received")) || line.startsWith(QStringLiteral("session")))
+        EXPECT_FALSE(
+            line.startsWith(QStringLiteral("received")) || line.startsWith(QStringLiteral("session")))
             << line.toStdString();
 
     const QByteArray text = logText();
@@ -229,7 +230,8 @@ TEST(PeerProcesses, LobbyCleansUpOnSignalsAndRestartsWithTheSameToken)
         ASSERT_TRUE(lobby.Start(Program("lobby"), { QStringLiteral("--token"), token }));
         const QString line = lobby.WaitLine(QStringLiteral("token "));
         ASSERT_FALSE(line.isEmpty()) << "starts with the token again; signal " << signal;
-        const QString endpoint = LobbyLink::EndpointPath(line.section(QLatin1Char(' '), 3).toUInt(nullptr, 16));
+        const QString endpoint
+            = LobbyLink::EndpointPath(line.section(QLatin1Char(' '), 3).toUInt(nullptr, 16));
         ASSERT_TRUE(QFileInfo::exists(block));
         ASSERT_TRUE(QFileInfo::exists(endpoint));
 

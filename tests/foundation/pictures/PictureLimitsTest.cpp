@@ -1,10 +1,10 @@
 // Pictures that claim more pixels than a skin picture can have are refused
 // from their header on every loading path, the limit is a setting, and the
 // store never holds one picture twice under one name.
+#include "foundation/pictures/PictureLimits.h"
 #include "foundation/core/Log.h"
 #include "foundation/pictures/Dib.h"
 #include "foundation/pictures/Dib16.h"
-#include "foundation/pictures/PictureLimits.h"
 #include "foundation/pictures/PictureLoader.h"
 #include "foundation/pictures/PictureStore.h"
 #include "tests/foundation/pictures/PictureFixtures.h"
