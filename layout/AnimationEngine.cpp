@@ -1,10 +1,10 @@
 #include "layout/AnimationEngine.h"
 
-#include "layout/AnimationMap.h"
 #include "foundation/core/Clock.h"
 #include "foundation/pictures/FaceDraw.h"
-#include "layout/LayoutController.h"
 #include "foundation/pictures/PictureStore.h"
+#include "layout/AnimationMap.h"
+#include "layout/LayoutController.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -82,6 +82,76 @@ enum AnimationType {
 };
 
 constexpr int kEndlessSteps = 100000;
+
+// Where one step of the track left an element.
+struct TrackStep {
+    Point pos; // the track's point after the step
+    int w = 0; // the element's size before the step
+    int h = 0;
+    int step = 0; // the number of the step
+};
+
+void PlaceAt(LayoutElement* e, const TrackStep& at)
+{
+    e->m_rcPos = Rect::FromXYWH(at.pos.x, at.pos.y, at.w, at.h);
+}
+
+void StepMove(LayoutElement* e, const TrackStep& at)
+{
+    PlaceAt(e, at);
+}
+
+void StepRotate(LayoutElement* e, const AnimationItem& item, const TrackStep& at)
+{
+    PlaceAt(e, at);
+    e->m_nRotate = std::int16_t(int((e->m_nRotate % 360) + item.fparm[1]));
+}
+
+// The frames of a strip stand side by side in the picture, one element
+// width apart.
+void StepFramesAcross(LayoutElement* e, const TrackStep& at)
+{
+    const int x = (at.step == 0 ? 0 : at.step * at.w) + e->m_rcPicOrig.left;
+    e->m_rcPic = Rect::FromXYWH(x, e->m_rcPicOrig.top, e->m_rcPic.Width(), e->m_rcPic.Height());
+    PlaceAt(e, at);
+}
+
+// Frames one above the other; the element moves only when its start and
+// end points differ.
+void StepFramesDown(LayoutElement* e, const TrackStep& at)
+{
+    const int y = (at.step == 0 ? 0 : at.step * at.h) + e->m_rcPicOrig.top;
+    e->m_rcPic = Rect::FromXYWH(e->m_rcPicOrig.left, y, e->m_rcPic.Width(), e->m_rcPic.Height());
+    if (!(e->m_ptAnimFrom == e->m_ptAnimTo))
+        PlaceAt(e, at);
+}
+
+// From the start zoom down by a step each time, never below the final zoom
+// or 0.
+void StepShrink(LayoutElement* e, const AnimationItem& item, const TrackStep& at)
+{
+    PlaceAt(e, at);
+    e->m_fZoom = at.step == 0 ? item.fparm[0] : e->m_fZoom - item.fparm[1];
+    if (e->m_fZoom < item.fparm[2])
+        e->m_fZoom = item.fparm[2];
+    if (e->m_fZoom < 0)
+        e->m_fZoom = 0;
+}
+
+void StepEnlarge(LayoutElement* e, const AnimationItem& item, const TrackStep& at)
+{
+    PlaceAt(e, at);
+    e->m_fZoom = at.step == 0 ? item.fparm[0] : e->m_fZoom + item.fparm[1];
+    if (e->m_fZoom > item.fparm[2])
+        e->m_fZoom = item.fparm[2];
+}
+
+// Hidden on odd steps, shown on even ones.
+void StepBlink(LayoutElement* e, const TrackStep& at)
+{
+    PlaceAt(e, at);
+    e->m_bHidden = (at.step % 2) != 0;
+}
 
 } // namespace
 
@@ -229,149 +299,7 @@ void CAnimationEngine::OnTick()
         if (!s->FindActiveTrack())
             continue;
         // A copy: a completion handler may free or reuse the item.
-        const AnimationItem item = *found;
-        MotionTrack& t = s->m_Track;
-        const Rect old = e->m_rcPos;
-        e->m_bHidden = false;
-        const float f1 = item.fparm[0];
-        const float f2 = item.fparm[1];
-        const float f3 = item.fparm[2];
-
-        if ((item.anitype == Shrink || item.anitype == Enlarge) && t.m_nStep != 0 && e->m_fZoom >= f3) {
-            bool ended = item.anitype == Enlarge;
-            if (item.anitype == Shrink) {
-                m_controller.UpdateAnchors(e, nullptr);
-                ended = e->m_fZoom <= f3;
-            }
-            if (ended) {
-                EndByZoom(e, item, s);
-                continue;
-            }
-        }
-
-        if (t.m_nStep >= t.m_nSteps) {
-            m_controller.UpdateAnchors(e, nullptr);
-            if (item.anitype != FloatAndVanish && item.anitype != TimeStop) {
-                if (item.aniseries) {
-                    if (!item.aniendframeshow)
-                        Hide(e, true);
-                    m_host.StartAnimation(e, item.id);
-                } else {
-                    if (!item.aniendframeshow)
-                        e->m_bHidden = true;
-                    e->m_bAnimating = false;
-                    s->ResetTrack(-1);
-                    m_controller.RedrawRect(e->m_rcPos, false);
-                }
-                if (item.anitype == Rotate) {
-                    const Rect covered = e->m_rcPos;
-                    const int cx = (covered.left + covered.right) / 2;
-                    const int cy = (covered.top + covered.bottom) / 2;
-                    const int w = e->m_rcPicOrig.Width();
-                    const int h = e->m_rcPicOrig.Height();
-                    e->m_rcPos = Rect::FromXYWH(cx - w / 2, cy - h / 2, w, h);
-                    m_controller.RedrawRect(covered, false);
-                }
-            }
-            m_host.AnimationDone(e->m_nId);
-            continue;
-        }
-
-        const int W = old.Width();
-        const int H = old.Height();
-        const int step = t.m_nStep;
-        if (item.anitype == FloatAndVanish) {
-            t.m_nSteps = kEndlessSteps;
-            if (t.m_ptCur.y > e->m_ptAnimTo.y) {
-                Place(e, t.m_ptCur.x, t.m_ptCur.y, W, H);
-            } else {
-                // The edge moves in float and the result is truncated, so a
-                // fractional speed loses its fraction once per step, not once.
-                e->m_rcPos.bottom = int(float(e->m_rcPos.bottom) - f1);
-                s->m_nCurW = e->m_rcHome.Width();
-                s->m_nCurH = e->m_rcHome.Height();
-                if (e->m_rcPos.Height() <= 0) {
-                    e->m_rcPos = e->m_rcHome;
-                    m_controller.UpdateAnchors(e, nullptr);
-                    e->m_bHidden = true;
-                    e->m_bAnimating = false;
-                    t.m_nSteps = 0;
-                    // The last sliver it covered must not stay on screen.
-                    m_dirty.push_back(old);
-                    m_host.AnimationDone(e->m_nId);
-                    continue;
-                }
-            }
-        } else {
-            s->m_nCurW = W;
-            s->m_nCurH = H;
-        }
-        s->StepTrack();
-        const int X = t.m_ptCur.x;
-        const int Y = t.m_ptCur.y;
-        switch (item.anitype) {
-        case MoveBySpeed:
-        case MoveBySteps:
-            Place(e, X, Y, W, H);
-            break;
-        case Rotate:
-            Place(e, X, Y, W, H);
-            e->m_nRotate = std::int16_t(int((e->m_nRotate % 360) + f2));
-            break;
-        case FramesAcross: {
-            const int x = (step == 0 ? 0 : step * W) + e->m_rcPicOrig.left;
-            e->m_rcPic = Rect::FromXYWH(x, e->m_rcPicOrig.top, e->m_rcPic.Width(), e->m_rcPic.Height());
-            Place(e, X, Y, W, H);
-            break;
-        }
-        case FramesDown: {
-            const int y = (step == 0 ? 0 : step * H) + e->m_rcPicOrig.top;
-            e->m_rcPic = Rect::FromXYWH(e->m_rcPicOrig.left, y, e->m_rcPic.Width(), e->m_rcPic.Height());
-            if (!(e->m_ptAnimFrom == e->m_ptAnimTo))
-                Place(e, X, Y, W, H);
-            break;
-        }
-        case Shrink:
-            Place(e, X, Y, W, H);
-            e->m_fZoom = step == 0 ? f1 : e->m_fZoom - f2;
-            if (e->m_fZoom < f3)
-                e->m_fZoom = f3;
-            if (e->m_fZoom < 0)
-                e->m_fZoom = 0;
-            break;
-        case Enlarge:
-            Place(e, X, Y, W, H);
-            e->m_fZoom = step == 0 ? f1 : e->m_fZoom + f2;
-            if (e->m_fZoom > f3)
-                e->m_fZoom = f3;
-            break;
-        case Blink:
-            Place(e, X, Y, W, H);
-            e->m_bHidden = (step % 2) != 0;
-            break;
-        case TimeStop:
-            t.m_nSteps = kEndlessSteps;
-            // Program-relative milliseconds in doubles: a float holding an
-            // absolute tick count loses whole seconds.
-            if (double(Clock::NowMs()) - double(f1) >= double(f2)) {
-                e->m_bHidden = true;
-                e->m_bAnimating = false;
-                t.m_nSteps = 0;
-                // Shown while it waited: it must not stay on screen.
-                m_dirty.push_back(old);
-                m_host.AnimationDone(e->m_nId);
-                continue;
-            }
-            // A wait ends by its time alone: its step count must never run
-            // out, or every later tick would report an end that never comes.
-            if (t.m_nStep >= kEndlessSteps - 2)
-                t.m_nStep = kEndlessSteps - 2;
-            break;
-        default:
-            break;
-        }
-        m_dirty.push_back(old.United(e->m_rcPos));
-        ++t.m_nStep;
+        StepElement(e, AnimationItem(*found), s);
     }
 
     for (const Rect& r : MergeDirty(std::move(m_dirty)))
@@ -379,6 +307,167 @@ void CAnimationEngine::OnTick()
     m_dirty.clear();
     if (!AnyAnimating())
         m_ticker.Sleep();
+}
+
+// One element whose time has come: it ends by its zoom or by its track, or
+// takes the step of its type.
+void CAnimationEngine::StepElement(LayoutElement* e, const AnimationItem& item, CFaceDraw* s)
+{
+    MotionTrack& t = s->m_Track;
+    const Rect old = e->m_rcPos;
+    e->m_bHidden = false;
+
+    if (ReachedZoomEnd(e, item, t)) {
+        EndByZoom(e, item, s);
+        return;
+    }
+    if (t.m_nStep >= t.m_nSteps) {
+        EndOfTrack(e, item, s);
+        return;
+    }
+
+    const int w = old.Width();
+    const int h = old.Height();
+    const int step = t.m_nStep;
+    if (item.anitype == FloatAndVanish) {
+        if (!StepFloatAndVanish(e, item, s, old))
+            return;
+    } else {
+        s->m_nCurW = w;
+        s->m_nCurH = h;
+    }
+    s->StepTrack();
+    const TrackStep at { t.m_ptCur, w, h, step };
+    switch (item.anitype) {
+    case MoveBySpeed:
+    case MoveBySteps:
+        StepMove(e, at);
+        break;
+    case Rotate:
+        StepRotate(e, item, at);
+        break;
+    case FramesAcross:
+        StepFramesAcross(e, at);
+        break;
+    case FramesDown:
+        StepFramesDown(e, at);
+        break;
+    case Shrink:
+        StepShrink(e, item, at);
+        break;
+    case Enlarge:
+        StepEnlarge(e, item, at);
+        break;
+    case Blink:
+        StepBlink(e, at);
+        break;
+    case TimeStop:
+        if (!StepTimeStop(e, item, t, old))
+            return;
+        break;
+    default:
+        break;
+    }
+    m_dirty.push_back(old.United(e->m_rcPos));
+    ++t.m_nStep;
+}
+
+// A shrink or an enlargement that has reached its final zoom. A shrink's
+// anchors follow it on every tick while its zoom is at or above the end.
+bool CAnimationEngine::ReachedZoomEnd(LayoutElement* e, const AnimationItem& item, const MotionTrack& t)
+{
+    if ((item.anitype != Shrink && item.anitype != Enlarge) || t.m_nStep == 0
+        || !(e->m_fZoom >= item.fparm[2]))
+        return false;
+    if (item.anitype == Enlarge)
+        return true;
+    m_controller.UpdateAnchors(e, nullptr);
+    return e->m_fZoom <= item.fparm[2];
+}
+
+// The track ran out: a loop restarts, anything else stops, visible or
+// hidden as the item says; a rotation gets its own size back. Float and
+// wait items never get here by their count: they end by their own rules.
+void CAnimationEngine::EndOfTrack(LayoutElement* e, const AnimationItem& item, CFaceDraw* s)
+{
+    m_controller.UpdateAnchors(e, nullptr);
+    if (item.anitype != FloatAndVanish && item.anitype != TimeStop) {
+        if (item.aniseries) {
+            if (!item.aniendframeshow)
+                Hide(e, true);
+            m_host.StartAnimation(e, item.id);
+        } else {
+            if (!item.aniendframeshow)
+                e->m_bHidden = true;
+            e->m_bAnimating = false;
+            s->ResetTrack(-1);
+            m_controller.RedrawRect(e->m_rcPos, false);
+        }
+        if (item.anitype == Rotate) {
+            const Rect covered = e->m_rcPos;
+            const int cx = (covered.left + covered.right) / 2;
+            const int cy = (covered.top + covered.bottom) / 2;
+            const int w = e->m_rcPicOrig.Width();
+            const int h = e->m_rcPicOrig.Height();
+            e->m_rcPos = Rect::FromXYWH(cx - w / 2, cy - h / 2, w, h);
+            m_controller.RedrawRect(covered, false);
+        }
+    }
+    m_host.AnimationDone(e->m_nId);
+}
+
+// An animation that ends by its own rule rather than by its track: hidden,
+// stopped and reported. The last area it covered is redrawn, so nothing of
+// it stays on screen.
+void CAnimationEngine::EndInPlace(LayoutElement* e, MotionTrack& t, const Rect& old)
+{
+    e->m_bHidden = true;
+    e->m_bAnimating = false;
+    t.m_nSteps = 0;
+    m_dirty.push_back(old);
+    m_host.AnimationDone(e->m_nId);
+}
+
+// Rises along the track to its end point, then its bottom edge climbs until
+// nothing is left. Works before the track steps; false once it vanished.
+bool CAnimationEngine::StepFloatAndVanish(
+    LayoutElement* e, const AnimationItem& item, CFaceDraw* s, const Rect& old)
+{
+    MotionTrack& t = s->m_Track;
+    t.m_nSteps = kEndlessSteps;
+    if (t.m_ptCur.y > e->m_ptAnimTo.y) {
+        Place(e, t.m_ptCur.x, t.m_ptCur.y, old.Width(), old.Height());
+        return true;
+    }
+    // The edge moves in float and the result is truncated, so a fractional
+    // speed loses its fraction once per step, not once.
+    e->m_rcPos.bottom = int(float(e->m_rcPos.bottom) - item.fparm[0]);
+    s->m_nCurW = e->m_rcHome.Width();
+    s->m_nCurH = e->m_rcHome.Height();
+    if (e->m_rcPos.Height() > 0)
+        return true;
+    e->m_rcPos = e->m_rcHome;
+    m_controller.UpdateAnchors(e, nullptr);
+    EndInPlace(e, t, old);
+    return false;
+}
+
+// Waits, visible, until its time; false once it has ended.
+bool CAnimationEngine::StepTimeStop(
+    LayoutElement* e, const AnimationItem& item, MotionTrack& t, const Rect& old)
+{
+    t.m_nSteps = kEndlessSteps;
+    // Program-relative milliseconds in doubles: a float holding an absolute
+    // tick count loses whole seconds.
+    if (double(Clock::NowMs()) - double(item.fparm[0]) >= double(item.fparm[1])) {
+        EndInPlace(e, t, old);
+        return false;
+    }
+    // A wait ends by its time alone: its step count must never run out, or
+    // every later tick would report an end that never comes.
+    if (t.m_nStep >= kEndlessSteps - 2)
+        t.m_nStep = kEndlessSteps - 2;
+    return true;
 }
 
 std::vector<Rect> CAnimationEngine::MergeDirty(std::vector<Rect> rects)

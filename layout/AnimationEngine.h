@@ -11,9 +11,12 @@
 #include <functional>
 #include <vector>
 
+class CFaceDraw;
 class CLayoutController;
 class CPictureStore;
 class QTimer;
+struct AnimationItem;
+struct MotionTrack;
 
 // What the engine asks of the view it animates.
 class IAnimationHost {
@@ -82,7 +85,16 @@ public:
 private:
     void Place(LayoutElement* e, int x, int y, int w, int h) { e->m_rcPos = Rect::FromXYWH(x, y, w, h); }
     void Hide(LayoutElement* e, bool redraw);
-    void EndByZoom(LayoutElement* e, const struct AnimationItem& item, class CFaceDraw* s);
+
+    // One element's share of a tick (the item is a copy).
+    void StepElement(LayoutElement* e, const AnimationItem& item, CFaceDraw* s);
+    bool ReachedZoomEnd(LayoutElement* e, const AnimationItem& item, const MotionTrack& t);
+    void EndByZoom(LayoutElement* e, const AnimationItem& item, CFaceDraw* s);
+    void EndOfTrack(LayoutElement* e, const AnimationItem& item, CFaceDraw* s);
+    void EndInPlace(LayoutElement* e, MotionTrack& t, const Rect& old);
+    // The two types that end by their own rules; false once they ended.
+    bool StepFloatAndVanish(LayoutElement* e, const AnimationItem& item, CFaceDraw* s, const Rect& old);
+    bool StepTimeStop(LayoutElement* e, const AnimationItem& item, MotionTrack& t, const Rect& old);
 
     CLayoutController& m_controller;
     CPictureStore& m_store;

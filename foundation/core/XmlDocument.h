@@ -133,9 +133,29 @@ private:
         bool quoted = false;
     };
 
+    struct TreeBuilder;
+
     bool Parse();
+
+    // The node scanner: one node at an offset, one reader per kind.
     Node ParseNode(int offset) const;
+    Node ParseText(int offset) const;
+    Node ParseEndTag(int offset) const;
+    Node ParseProcessingInstruction(int offset) const;
+    // "<!": comment, CDATA section, document type or subset declaration.
+    Node ParseMarkupDeclaration(int offset) const;
+    Node ParseComment(int offset) const;
+    Node ParseCData(int offset) const;
+    Node ParseDocType(int offset) const;
+    Node ParseSubsetDeclaration(int offset) const;
+    Node ParseStartTag(int offset) const;
+    // "Incorrect <what> at offset": a malformed node up to the next ">".
+    Node Incorrect(int offset, const char* what) const;
+    Node EndedBy(int offset, int from, const char* close, int kind) const;
     int Next(int offset) const;
+    int FindSequence(int from, const char* sequence) const;
+    int NameEnd(int from, const char* stops) const;
+    int SubsetDeclarationEnd(int from) const;
     void Unterminated(Node& node, int kindWord) const;
     void RunToTagEnd(Node& node, int from) const;
 
@@ -147,6 +167,7 @@ private:
     void Grow(int target = 0);
     int NewPosition();
     void LinkLast(int parent, int index);
+    void LinkAfter(int parent, int before, int index);
     void LeaveUnclosed(int index);
 
     QByteArray NameAt(int position) const;
@@ -156,6 +177,9 @@ private:
     // Replaces `removed` bytes at offset by `inserted` and shifts every other
     // position (the excluded ones are adjusted by the caller).
     void ReplaceText(int offset, int removed, const QByteArray& inserted, int exclude1, int exclude2);
+    // Write a new element's text and return its offset.
+    int InsertBehind(int before, const QByteArray& inserted, bool stepOverSpace, int index);
+    int InsertIntoParent(int parent, const QByteArray& element, const QByteArray& br, int index);
     void ClearNavigation();
 
     static constexpr int kPageBits = 16;

@@ -1,9 +1,9 @@
 #include "foundation/skin/MsgBoxCore.h"
 #include "foundation/pictures/ColorConvert.h"
 
-#include "foundation/skin/DlgItem.h"
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/SkinPaths.h"
+#include "foundation/skin/DlgItem.h"
 #include "foundation/skin/UiGlobals.h"
 
 #include <QPainter>
@@ -65,9 +65,10 @@ int MsgBoxCore::ControlOfCode(int code)
     }
 }
 
-MsgBoxCore::MsgBoxCore(QDialog* box, std::function<void(unsigned)> onTimer)
-    : m_timers(std::move(onTimer))
+MsgBoxCore::MsgBoxCore(CSkinBaseDlg* box, std::function<void()> layout)
+    : m_timers([this](unsigned id) { OnTimer(id); })
     , m_box(box)
+    , m_layout(std::move(layout))
 {
     struct {
         int code;
@@ -83,9 +84,9 @@ MsgBoxCore::MsgBoxCore(QDialog* box, std::function<void(unsigned)> onTimer)
     Button(IDOK)->setDefault(true);
 }
 
-void MsgBoxCore::AddButton(CSkinButton* button, int code)
+void MsgBoxCore::AddButton(CSkinButton* button, int code, int control)
 {
-    SetDlgItemId(button, ControlOfCode(code) ? ControlOfCode(code) : 50036);
+    SetDlgItemId(button, control ? control : ControlOfCode(code));
     m_buttons.emplace_back(button, code);
     QObject::connect(button, &QPushButton::clicked, m_box, [this, code] {
         m_nResult = code;
@@ -107,6 +108,41 @@ void MsgBoxCore::SetRequest(const QString& text, const QString& caption, int typ
     m_strCaption = caption;
     m_nType = type;
     m_nSeconds = seconds;
+}
+
+void MsgBoxCore::InitDialog()
+{
+    if (m_nSeconds != 0)
+        m_timers.SetTimer(kCountdownTimer, 1000);
+    m_layout();
+    m_box->setWindowTitle(m_strText);
+}
+
+int MsgBoxCore::ShowModeless(const QString& text, const QString& caption, int type, int seconds, bool queue,
+    const Rect* place, const std::function<void()>& beforeShow)
+{
+    if (queue && IsBusy()) {
+        Enqueue(text, caption, type, seconds);
+        return 1;
+    }
+    SetRequest(text, caption, type, seconds);
+    m_nResult = 0;
+    if (beforeShow)
+        beforeShow();
+    if (!m_box->IsCreated()) {
+        m_box->Create();
+    } else {
+        m_layout();
+        m_box->setWindowTitle(text);
+    }
+    if (place)
+        m_box->setGeometry(place->ToQRect());
+    else
+        m_box->CentreWindow();
+    StartCountdown(seconds);
+    m_box->show();
+    m_box->update();
+    return m_nResult;
 }
 
 void MsgBoxCore::LayoutButtons()
@@ -198,16 +234,25 @@ void MsgBoxCore::StartCountdown(int seconds)
         m_timers.KillTimer(kCountdownTimer);
 }
 
-MsgBoxCore::TimerAction MsgBoxCore::OnTimer(unsigned id, MsgBoxItem& queued)
+void MsgBoxCore::StopCountdown()
 {
-    if (id == kCountdownTimer)
-        return Tick() ? TimerAction::Close : TimerAction::None;
-    if (id == kQueueTimer) {
-        m_timers.KillTimer(kQueueTimer);
-        if (TakeQueued(queued))
-            return TimerAction::ShowQueued;
+    m_timers.KillTimer(kCountdownTimer);
+}
+
+void MsgBoxCore::OnTimer(unsigned id)
+{
+    if (id == kCountdownTimer) {
+        // The countdown closes the box the way OK does, keeping the answer.
+        if (Tick())
+            m_box->accept();
+        return;
     }
-    return TimerAction::None;
+    if (id != kQueueTimer)
+        return;
+    m_timers.KillTimer(kQueueTimer);
+    MsgBoxItem item;
+    if (TakeQueued(item))
+        ShowModeless(item.text, item.caption, item.type, item.seconds, false, nullptr);
 }
 
 void MsgBoxCore::AfterClose()

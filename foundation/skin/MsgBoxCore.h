@@ -1,11 +1,12 @@
 #pragma once
 // What the framed and the shaped message box share: the request and its
-// queue, the buttons of the type, the icon, the countdown and the drawing.
-#include "foundation/skin/SkinButton.h"
-#include "foundation/pictures/SkinImage.h"
+// queue, the buttons of the type, the icon, the countdown, the drawing and
+// the course of a show, from the request to the close.
 #include "foundation/core/TimerHost.h"
+#include "foundation/pictures/SkinImage.h"
+#include "foundation/skin/SkinBaseDlg.h"
+#include "foundation/skin/SkinButton.h"
 
-#include <QDialog>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     static constexpr unsigned kCountdownTimer = 1;
     static constexpr unsigned kQueueTimer = 22;
     static constexpr int kQueueDelayMs = 300;
+    // The shaped box's small eighth button, which answers Cancel.
+    static constexpr int kSmallCloseControl = 50036;
 
     // Result codes of the buttons of a type, left to right.
     static std::vector<int> ButtonsOfType(int type);
@@ -47,10 +50,21 @@ public:
     static int ControlOfCode(int code);
 
     // Makes the seven buttons as children of the box; a press stores the
-    // code and closes the box the way OK does.
-    MsgBoxCore(QDialog* box, std::function<void(unsigned)> onTimer);
+    // code and closes the box the way OK does. `layout` is the box's own
+    // layout of its buttons: the shared one (LayoutButtons) and what the box
+    // adds to it.
+    MsgBoxCore(CSkinBaseDlg* box, std::function<void()> layout);
 
     void SetRequest(const QString& text, const QString& caption, int type, int seconds);
+    // The box's part of the dialog initialisation: the countdown of the
+    // request it was created for, its buttons and its window title.
+    void InitDialog();
+    // Shows the request at once, or, with queue set while the box is busy
+    // (shown, or with requests waiting), queues it and returns 1. A shown
+    // request starts without an answer and with the buttons of its type;
+    // `beforeShow` runs before the box is created or laid out again.
+    int ShowModeless(const QString& text, const QString& caption, int type, int seconds, bool queue,
+        const Rect* place, const std::function<void()>& beforeShow = {});
     // Places the buttons of the type at the bottom and loads the icon.
     void LayoutButtons();
     // Draws icon, text (and countdown) in the text colour.
@@ -59,10 +73,10 @@ public:
     bool Tick();
     // Starts the one-second countdown of a show, or stops a previous one.
     void StartCountdown(int seconds);
-    // What a box does on one of its timers: close at the end of the
-    // countdown, or show the next queued request (given in `queued`).
-    enum class TimerAction { None, Close, ShowQueued };
-    TimerAction OnTimer(unsigned id, MsgBoxItem& queued);
+    void StopCountdown();
+    // The box's timers: the countdown closes the box when it runs out; the
+    // queue timer shows the next queued request.
+    void OnTimer(unsigned id);
     void Enqueue(const QString& text, const QString& caption, int type, int seconds);
     bool TakeQueued(MsgBoxItem& item);
     // After a close: the next queued request comes up after a pause.
@@ -71,7 +85,9 @@ public:
     bool IsBusy() const;
 
     CSkinButton* Button(int code) const;
-    void AddButton(CSkinButton* button, int code);
+    // Binds a button that stores a code, as the given control (by default
+    // the control of the code).
+    void AddButton(CSkinButton* button, int code, int control = 0);
 
     QString m_strText;
     QString m_strCaption;
@@ -85,6 +101,7 @@ public:
     CTimerHost m_timers;
 
 private:
-    QDialog* m_box;
+    CSkinBaseDlg* m_box;
+    std::function<void()> m_layout;
     std::vector<std::pair<CSkinButton*, int>> m_buttons;
 };

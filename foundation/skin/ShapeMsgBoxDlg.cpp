@@ -6,12 +6,12 @@
 
 CShapeMsgBoxDlg::CShapeMsgBoxDlg(QWidget* parent)
     : CSkinShapeDlg(parent)
-    , m_box(this, [this](unsigned id) { OnTimer(id); })
+    , m_box(this, [this] { LayoutButtons(); })
 {
     resize(CSkinMsgBoxDlg::kWidth, CSkinMsgBoxDlg::kHeight);
     m_pSmallClose = new CSkinButton(this);
     m_pSmallClose->hide();
-    m_box.AddButton(m_pSmallClose, IDCANCEL);
+    m_box.AddButton(m_pSmallClose, IDCANCEL, MsgBoxCore::kSmallCloseControl);
 }
 
 CShapeMsgBoxDlg::~CShapeMsgBoxDlg() = default;
@@ -19,10 +19,7 @@ CShapeMsgBoxDlg::~CShapeMsgBoxDlg() = default;
 bool CShapeMsgBoxDlg::OnInitDialog()
 {
     CSkinShapeDlg::OnInitDialog();
-    if (m_box.m_nSeconds != 0)
-        m_box.m_timers.SetTimer(MsgBoxCore::kCountdownTimer, 1000);
-    LayoutButtons();
-    setWindowTitle(m_box.m_strText);
+    m_box.InitDialog();
     CentreWindow();
     return true;
 }
@@ -41,51 +38,18 @@ void CShapeMsgBoxDlg::OnButtonsLaidOut() { }
 int CShapeMsgBoxDlg::ShowModeless(const QString& text, const QString& caption, int type, QWidget* parent,
     int seconds, bool queue, const Rect* place)
 {
-    if (queue && m_box.IsBusy()) {
-        m_box.Enqueue(text, caption, type, seconds);
-        return 1;
-    }
-    m_box.SetRequest(text, caption, type, seconds);
-    m_box.m_nResult = 0;
-    if (parent != parentWidget())
-        setParent(parent, windowFlags());
-    if (!IsCreated()) {
-        Create();
-    } else {
-        LayoutButtons();
-        setWindowTitle(text);
-    }
-    raise();
-    if (place)
-        setGeometry(place->ToQRect());
-    else
-        CentreWindow();
-    m_box.StartCountdown(seconds);
-    show();
-    update();
-    return m_box.m_nResult;
+    // Each shown request may bring the box to another parent window.
+    return m_box.ShowModeless(text, caption, type, seconds, queue, place, [this, parent] {
+        if (parent != parentWidget())
+            setParent(parent, windowFlags());
+    });
 }
 
 void CShapeMsgBoxDlg::done(int result)
 {
-    m_box.m_timers.KillTimer(MsgBoxCore::kCountdownTimer);
+    m_box.StopCountdown();
     CSkinShapeDlg::done(result);
     m_box.AfterClose();
-}
-
-void CShapeMsgBoxDlg::OnTimer(unsigned id)
-{
-    MsgBoxItem item;
-    switch (m_box.OnTimer(id, item)) {
-    case MsgBoxCore::TimerAction::Close:
-        accept();
-        break;
-    case MsgBoxCore::TimerAction::ShowQueued:
-        ShowModeless(item.text, item.caption, item.type, parentWidget(), item.seconds, false, nullptr);
-        break;
-    case MsgBoxCore::TimerAction::None:
-        break;
-    }
 }
 
 void CShapeMsgBoxDlg::OnDrawContent(QPainter& painter)

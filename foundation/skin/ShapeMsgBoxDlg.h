@@ -8,8 +8,6 @@
 class CShapeMsgBoxDlg : public CSkinShapeDlg {
     Q_OBJECT
 public:
-    static constexpr int kCloseControl = 50036;
-
     explicit CShapeMsgBoxDlg(QWidget* parent = nullptr);
     ~CShapeMsgBoxDlg() override;
 
@@ -17,7 +15,6 @@ public:
         bool queue, const Rect* place = nullptr);
     void LayoutButtons();
     virtual void OnButtonsLaidOut();
-    void OnTimer(unsigned id);
 
     MsgBoxCore& Box() { return m_box; }
     CSkinButton& SmallCloseButton() { return *m_pSmallClose; }

@@ -25,7 +25,7 @@ void SetModalBoxHook(ModalBoxHook hook)
 
 CSkinMsgBoxDlg::CSkinMsgBoxDlg(QWidget* parent)
     : CSkinFrameDlg(DlgStyle { true, true, false, false }, parent)
-    , m_box(this, [this](unsigned id) { OnTimer(id); })
+    , m_box(this, [this] { LayoutButtons(); })
 {
     resize(kWidth, kHeight);
     setModal(false);
@@ -36,10 +36,7 @@ CSkinMsgBoxDlg::~CSkinMsgBoxDlg() = default;
 bool CSkinMsgBoxDlg::OnInitDialog()
 {
     CSkinFrameDlg::OnInitDialog();
-    if (m_box.m_nSeconds != 0)
-        m_box.m_timers.SetTimer(MsgBoxCore::kCountdownTimer, 1000);
-    LayoutButtons();
-    setWindowTitle(m_box.m_strText);
+    m_box.InitDialog();
     return true;
 }
 
@@ -73,49 +70,14 @@ int CSkinMsgBoxDlg::DoModalBox(const QString& text, const QString& caption, int 
 int CSkinMsgBoxDlg::ShowModeless(
     const QString& text, const QString& caption, int type, int, int seconds, bool queue, const Rect* place)
 {
-    if (queue && m_box.IsBusy()) {
-        m_box.Enqueue(text, caption, type, seconds);
-        return 1;
-    }
-    m_box.SetRequest(text, caption, type, seconds);
-    // Every show starts without an answer and with the buttons of its type.
-    m_box.m_nResult = 0;
-    if (!IsCreated()) {
-        Create();
-    } else {
-        LayoutButtons();
-        setWindowTitle(text);
-    }
-    if (place)
-        setGeometry(place->ToQRect());
-    else
-        CentreWindow();
-    m_box.StartCountdown(seconds);
-    show();
-    update();
-    return m_box.m_nResult;
+    return m_box.ShowModeless(text, caption, type, seconds, queue, place);
 }
 
 void CSkinMsgBoxDlg::done(int result)
 {
-    m_box.m_timers.KillTimer(MsgBoxCore::kCountdownTimer);
+    m_box.StopCountdown();
     CSkinFrameDlg::done(result);
     m_box.AfterClose();
-}
-
-void CSkinMsgBoxDlg::OnTimer(unsigned id)
-{
-    MsgBoxItem item;
-    switch (m_box.OnTimer(id, item)) {
-    case MsgBoxCore::TimerAction::Close:
-        accept();
-        break;
-    case MsgBoxCore::TimerAction::ShowQueued:
-        ShowModeless(item.text, item.caption, item.type, 0, item.seconds, false, nullptr);
-        break;
-    case MsgBoxCore::TimerAction::None:
-        break;
-    }
 }
 
 void CSkinMsgBoxDlg::OnDrawContent(QPainter& painter)

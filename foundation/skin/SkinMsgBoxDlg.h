@@ -22,7 +22,6 @@ public:
     int ShowModeless(const QString& text, const QString& caption, int type, int ignored, int seconds,
         bool queue, const Rect* place = nullptr);
     void LayoutButtons();
-    void OnTimer(unsigned id);
     // The arena edition chimes (built-in wave "7") each time a framed box is
     // laid out; the other editions are silent.
     static void SetLayoutChime(bool on);

@@ -9,8 +9,8 @@ struct NetEdition {
     // The main edition queues what the system cannot take at once; the
     // older socket of the other editions sends a whole message or fails.
     SocketSendMode socketSend = SocketSendMode::Queued;
-    // Header of the lobby channel's record queue: 8 bytes in the 2014
-    // edition, 12 in the main and arena editions.
+    // Header of the lobby channel's record queue: 12 bytes in the main
+    // edition, 8 (a 16-bit length) in the 2014 and arena editions.
     CDataStorage::HeaderWidth queueHeader = CDataStorage::HeaderWidth::Wide12;
     // Whether the client ever talks to the game server over TCP; the 2014
     // edition sends everything through the lobby.
@@ -23,6 +23,6 @@ struct NetEdition {
     }
     static NetEdition Arena()
     {
-        return { SocketSendMode::WholeOrFail, CDataStorage::HeaderWidth::Wide12, true };
+        return { SocketSendMode::WholeOrFail, CDataStorage::HeaderWidth::Narrow8, true };
     }
 };

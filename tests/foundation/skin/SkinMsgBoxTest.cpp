@@ -1,3 +1,4 @@
+#include "foundation/skin/DlgItem.h"
 #include "foundation/skin/ShapeMsgBoxDlg.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
 
@@ -178,6 +179,9 @@ TEST_F(SkinMsgBoxTest, ProgramWideBoxAndShapedBox)
     theMsgBox().reject();
 
     CShapeMsgBoxDlg shaped;
+    // The small button is a control of its own, not a second Cancel.
+    EXPECT_EQ(FindDlgItem(&shaped, MsgBoxCore::kSmallCloseControl), &shaped.SmallCloseButton());
+    EXPECT_EQ(FindDlgItem(&shaped, MsgBoxCore::ControlOfCode(IDCANCEL)), shaped.Box().Button(IDCANCEL));
     EXPECT_EQ(shaped.ShowModeless("s", "c", MB_YESNO, nullptr, 3, false), 0);
     EXPECT_TRUE(shaped.isVisible());
     shaped.SmallCloseButton().show();
