@@ -56,7 +56,8 @@ if command -v clang++ >/dev/null 2>&1 && [ -f tests/fuzz/CMakeLists.txt ]; then
   cmake --build "$FUZZ" -j "$JOBS" --target fuzz_all
   SECONDS_EACH=${FUZZ_SECONDS:-20}
   for f in "$FUZZ"/fuzzers/*; do
-    [ -x "$f" ] || continue
+    # Programs only: a folder there (a target's log folder) is no target.
+    [ -f "$f" ] && [ -x "$f" ] || continue
     name=$(basename "$f")
     corpus="tests/fuzz/corpus/$name"
     work=$(mktemp -d)

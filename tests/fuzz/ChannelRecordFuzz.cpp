@@ -4,6 +4,7 @@
 // closes (an acknowledge to the lobby, a close and the reopening after it)
 // are handled and let go instead of piling up.
 #include "foundation/core/ByteIo.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "frame/net/LobbyChannel.h"
 #include "frame/net/LobbyLink.h"
 
@@ -61,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char name[] = "fuzz";
     static char* argv[] = { name, nullptr };
     static QCoreApplication app(argc, argv);
+    static const bool quiet = (FuzzSupport::SilenceLog(), true);
+    (void)quiet;
     static World world;
     if (!world.channel->IsConnected(false))
         world.Reopen();

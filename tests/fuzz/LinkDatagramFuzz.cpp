@@ -3,6 +3,7 @@
 // handler sees it, answers what it takes and drops the connection on
 // anything else. Each input is one connection, closed at its end.
 #include "foundation/core/ByteIo.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "frame/net/LobbyLink.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char name[] = "fuzz";
     static char* argv[] = { name, nullptr };
     static QCoreApplication app(argc, argv);
+    static const bool quiet = (FuzzSupport::SilenceLog(), true);
+    (void)quiet;
     static World world;
 
     const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

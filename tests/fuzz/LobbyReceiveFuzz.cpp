@@ -4,6 +4,7 @@
 // record checks, who may send, what each record makes the lobby do), from
 // its client and from strangers.
 #include "foundation/core/ByteIo.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "frame/net/LobbyLink.h"
 #include "frame/net/LobbyShareMemory.h"
 #include "frame/wire/Channel.h"
@@ -66,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char name[] = "fuzz";
     static char* argv[] = { name, nullptr };
     static QCoreApplication app(argc, argv);
+    static const bool quiet = (FuzzSupport::SilenceLog(), true);
+    (void)quiet;
     static std::unique_ptr<World> world;
     static int runs = 0;
     // The lobby keeps the room's users; a fresh lobby now and then keeps a

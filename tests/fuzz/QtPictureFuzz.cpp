@@ -5,6 +5,7 @@
 #include "foundation/pictures/Dib.h"
 #include "foundation/pictures/PictureLimits.h"
 #include "foundation/pictures/PictureLoader.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return new QGuiApplication(argc, argv);
     }();
     (void)app;
+    static const bool quiet = (FuzzSupport::SilenceLog(), true);
+    (void)quiet;
     static const QString folder = QDir::temp().filePath(QStringLiteral("qt-picture-fuzz-%1").arg(getpid()));
     static const bool limited = [] {
         // A smaller limit than a skin's keeps every input quick to decode.

@@ -4,6 +4,7 @@
 // server answers goes out and is read; a connection the input gets dropped
 // is made again.
 #include "foundation/core/ByteIo.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "frame/wire/Bodies.h"
 #include "frame/wire/MessageIds.h"
 #include "frame/wire/Packet.h"
@@ -130,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char name[] = "fuzz";
     static char* argv[] = { name, nullptr };
     static QCoreApplication app(argc, argv);
+    static const bool quiet = (FuzzSupport::SilenceLog(), true);
+    (void)quiet;
     static World world;
     world.Ensure();
 

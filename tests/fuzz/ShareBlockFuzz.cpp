@@ -3,6 +3,7 @@
 // an object whose size and content are the input's, which may shrink after
 // the opening.
 #include "frame/net/LobbyShareMemory.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "frame/wire/Channel.h"
 
 #include <QFile>
@@ -15,6 +16,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static const bool quiet = (FuzzSupport::SilenceLog(), true);
+    (void)quiet;
     LobbyShareBlock::Decode(data, std::uint32_t(size));
     CLobbyShareMemory::IsValidToken(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (size < 1)
