@@ -10,7 +10,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libzip-dev zip
-  libsdl2-mixer-dev
+  libsdl2-mixer-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils
   fonts-wqy-microhei fonts-arphic-ukai

@@ -1,9 +1,12 @@
 // Speed of the receive path: framing a stream of messages out of reads of
-// any size, and checking and queueing lobby channel records.
+// any size, checking and queueing lobby channel records, and packing and
+// unpacking the framework's records.
 
-#include "frame/wire/Channel.h"
 #include "foundation/core/DataStorage.h"
+#include "frame/wire/Bodies.h"
+#include "frame/wire/Channel.h"
 #include "frame/wire/Packet.h"
+#include "frame/wire/UserRecords.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,6 +64,59 @@ void BM_ChannelRecordCheckAndQueue(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * record.size());
 }
 BENCHMARK(BM_ChannelRecordCheckAndQueue)->Arg(8)->Arg(1024)->Arg(8192);
+
+UserRecord BenchUser(int i)
+{
+    UserRecord u = UserRecord::Empty();
+    u.userId = std::uint32_t(1000 + i);
+    u.nickname = QStringLiteral("玩家%1").arg(i);
+    u.signature = QStringLiteral("signature");
+    u.gold = 123456789;
+    u.seat = std::uint8_t(i % 3);
+    u.status = 9;
+    return u;
+}
+
+// What the server sends and the client reads for every user who enters.
+void BM_UserRecordEncodeDecode(benchmark::State& state)
+{
+    const UserRecord user = BenchUser(7);
+    for (auto _ : state) {
+        const QByteArray bytes = user.Encode();
+        const auto back = UserRecord::Decode(bytes.constData(), bytes.size());
+        benchmark::DoNotOptimize(back);
+    }
+}
+BENCHMARK(BM_UserRecordEncodeDecode);
+
+// A room's user list (560036) of the given length, decoded whole.
+void BM_CompactUserListDecode(benchmark::State& state)
+{
+    QList<CompactUser> users;
+    for (int i = 0; i < state.range(0); ++i)
+        users.append(CompactUser::FromRecord(BenchUser(i)));
+    const QByteArray body = Wire::EncodeCompactUsers(users, 4);
+    for (auto _ : state) {
+        const QList<CompactUser> back = Wire::DecodeCompactUsers(body.constData(), body.size(), 4);
+        benchmark::DoNotOptimize(back);
+    }
+    state.SetBytesProcessed(state.iterations() * body.size());
+}
+BENCHMARK(BM_CompactUserListDecode)->Arg(8)->Arg(120);
+
+void BM_AwardListEncodeDecode(benchmark::State& state)
+{
+    AwardList award;
+    for (int i = 0; i < 10; ++i)
+        award.top[std::size_t(i)] = { std::uint32_t(i + 1), QStringLiteral("第%1名").arg(i + 1) };
+    award.gold = 500;
+    for (auto _ : state) {
+        const QByteArray bytes = award.Encode();
+        const auto back = AwardList::Decode(bytes.constData(), bytes.size());
+        benchmark::DoNotOptimize(back);
+    }
+}
+BENCHMARK(BM_AwardListEncodeDecode);
 
 } // namespace
 

@@ -3,27 +3,25 @@
 #include "cards/CardLogic.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
-bool IsOrdinaryLandlordKind(int kind)
+// The kinds that every four of a face and the rocket beat.
+constexpr PatternKind kOrdinaryLandlordKinds[] = { PatternKind::Single, PatternKind::Pair,
+    PatternKind::PairRun, PatternKind::Triple, PatternKind::TripleRun, PatternKind::TripleWithPair,
+    PatternKind::TripleWithSingle, PatternKind::TripleRunWithPairs, PatternKind::TripleRunWithSingles,
+    PatternKind::Straight, PatternKind::FourWithTwo };
+
+bool IsOrdinaryLandlordKind(PatternKind kind)
 {
-    switch (kind) {
-    case 1:
-    case 2:
-    case 5:
-    case 7:
-    case 10:
-    case 11:
-    case 13:
-    case 14:
-    case 16:
-    case 17:
-    case 104:
-        return true;
-    default:
-        return false;
-    }
+    return std::find(std::begin(kOrdinaryLandlordKinds), std::end(kOrdinaryLandlordKinds), kind)
+        != std::end(kOrdinaryLandlordKinds);
+}
+
+bool IsWithin(PatternKind kind, PatternKind first, PatternKind last)
+{
+    return kind >= first && kind <= last;
 }
 
 void MarkHighestClass(CCardLogic& logic, PatternResults& results)
@@ -37,10 +35,12 @@ void MarkHighestClass(CCardLogic& logic, PatternResults& results)
 
 int CCardLogic::Compare(const PatternResult& play, const PatternResult& last)
 {
-    const bool playIsBomb = (play.kind >= 23 && play.kind <= 34) || play.kind == 102;
-    if (IsOrdinaryLandlordKind(last.kind) && playIsBomb)
+    const bool rocket = play.kind == PatternKind::Rocket;
+    if (IsOrdinaryLandlordKind(last.kind)
+        && (rocket || IsWithin(play.kind, PatternKind::FourOfAFace, PatternKind::TwelveOfAFace)))
         return 1;
-    if (last.kind == 23 && ((play.kind >= 27 && play.kind <= 34) || play.kind == 102))
+    if (last.kind == PatternKind::FourOfAFace
+        && (rocket || IsWithin(play.kind, PatternKind::FiveOfAFace, PatternKind::TwelveOfAFace)))
         return 1;
     if (play.kind != last.kind)
         return -2;
@@ -50,35 +50,35 @@ int CCardLogic::Compare(const PatternResult& play, const PatternResult& last)
     return order > 0 ? 1 : (order < 0 ? -1 : 0);
 }
 
-int CCardLogic::PatternClass(int kind)
+int CCardLogic::PatternClass(PatternKind kind)
 {
     switch (kind) {
-    case 1:
-    case 2:
-    case 5:
-    case 7:
-    case 10:
-    case 11:
-    case 13:
-    case 14:
-    case 17:
+    case PatternKind::Single:
+    case PatternKind::Pair:
+    case PatternKind::PairRun:
+    case PatternKind::Triple:
+    case PatternKind::TripleRun:
+    case PatternKind::TripleWithPair:
+    case PatternKind::TripleWithSingle:
+    case PatternKind::TripleRunWithPairs:
+    case PatternKind::Straight:
         return 1;
-    case 23:
+    case PatternKind::FourOfAFace:
         return 2;
-    case 53:
+    case PatternKind::GroupRunOfFours:
         return 3;
-    case 8:
+    case PatternKind::FlushTriple:
         return 4;
-    case 9:
+    case PatternKind::FlushTripleRun:
         return 5;
     default:
         return 0;
     }
 }
 
-bool CCardLogic::IsBomb(int kind)
+bool CCardLogic::IsBomb(PatternKind kind)
 {
-    return kind == 23 || kind == 53;
+    return kind == PatternKind::FourOfAFace || kind == PatternKind::GroupRunOfFours;
 }
 
 int CCardLogic::MaxPatternClass(const PatternResults& results)
@@ -89,10 +89,10 @@ int CCardLogic::MaxPatternClass(const PatternResults& results)
     return top;
 }
 
-int CCardLogic::BestPatternKind(const PatternResults& results)
+PatternKind CCardLogic::BestPatternKind(const PatternResults& results)
 {
     int top = 0;
-    int kind = 0;
+    PatternKind kind = PatternKind::None;
     for (const auto& r : results) {
         const int c = PatternClass(r.kind);
         if (c > top) {
@@ -106,10 +106,10 @@ int CCardLogic::BestPatternKind(const PatternResults& results)
 bool CCardLogic::AnyBeats(const PatternResults& last, const PatternResults& play, bool all)
 {
     for (const auto& l : last) {
-        if (l.kind == 0 || (!all && !l.marked))
+        if (l.kind == PatternKind::None || (!all && !l.marked))
             continue;
         for (const auto& p : play) {
-            if (p.kind == 0 || (!all && !p.marked))
+            if (p.kind == PatternKind::None || (!all && !p.marked))
                 continue;
             if (Compare(p, l) > 0)
                 return true;
@@ -135,10 +135,10 @@ bool CCardLogic::CanBeat(const CardId* last, int lastCount, const CardId* play, 
     return AnyBeats(lastList, playList, false);
 }
 
-bool CCardLogic::CanBeatAs(
-    const CardId* last, int lastCount, const CardId* play, int playCount, int declaredKind, int a, int b)
+bool CCardLogic::CanBeatAs(const CardId* last, int lastCount, const CardId* play, int playCount,
+    PatternKind declaredKind, int a, int b)
 {
-    if (declaredKind == -1 || a == -1 || a != b)
+    if (declaredKind == kNoDeclaredKind || a == -1 || a != b)
         return CanBeat(last, lastCount, play, playCount);
     PatternResults lastList;
     Analyse(last, lastCount, lastList);
@@ -166,10 +166,10 @@ bool CCardLogic::CollectBeatingPatterns(
     if (last.empty() || play.empty())
         return false;
     for (const auto& l : last) {
-        if (l.kind == 0)
+        if (l.kind == PatternKind::None)
             continue;
         for (const auto& p : play) {
-            if (p.kind != 0 && Compare(p, l) > 0)
+            if (p.kind != PatternKind::None && Compare(p, l) > 0)
                 out.push_back(p);
         }
     }
@@ -183,12 +183,12 @@ bool CCardLogic::HasPattern(const CardId* cards, int count)
     return !results.empty();
 }
 
-bool CCardLogic::HasPatternKind(const CardId* cards, int kind, int)
+bool CCardLogic::HasPatternKind(const CardId* cards, PatternKind kind, int)
 {
     return IsPatternKind(kind, cards, kMaxCardPlaces);
 }
 
-bool CCardLogic::IsPatternKind(int kind, const CardId* cards, int count)
+bool CCardLogic::IsPatternKind(PatternKind kind, const CardId* cards, int count)
 {
     PatternResults results;
     Analyse(cards, count, results);

@@ -64,6 +64,16 @@ int CardsIn(const CardPlaces& cards)
     return static_cast<int>(std::count_if(cards.begin(), cards.end(), [](CardId c) { return c != -1; }));
 }
 
+// Cards of one face in a single, a pair and a triple; 0 for other kinds.
+int GroupSize(PatternKind kind)
+{
+    for (int n = 1; n <= 3; ++n) {
+        if (BombKindOfCount(n) == kind)
+            return n;
+    }
+    return 0;
+}
+
 template <typename Less> void InsertionSort(PatternResults& results, Less less)
 {
     for (std::size_t i = 1; i < results.size(); ++i) {
@@ -77,7 +87,8 @@ template <typename Less> void InsertionSort(PatternResults& results, Less less)
 
 } // namespace
 
-void CCardLogic::AnalyseKinds(const CardPlaces& set, int kindA, int kindB, PatternResults& out)
+void CCardLogic::AnalyseKinds(
+    const CardPlaces& set, PatternKind kindA, PatternKind kindB, PatternResults& out)
 {
     PatternResults found;
     Analyse(set.data(), kMaxCardPlaces, found);
@@ -155,7 +166,7 @@ void CCardLogic::CollectRocket(const CardId* cards, int count, PatternResults& o
 }
 
 void CCardLogic::FindRuns(const CardId* cards, int count, int width, bool exactStart, int minLength,
-    int kindA, int kindB, PatternResults& out)
+    PatternKind kindA, PatternKind kindB, PatternResults& out)
 {
     const HandFaces hand(*this, cards, count);
     for (const auto& row : m_bySeqRows) {
@@ -193,79 +204,68 @@ void CCardLogic::FindRuns(const CardId* cards, int count, int width, bool exactS
 
 void CCardLogic::FindStraights(const CardId* hand, int count, PatternResults& out)
 {
-    FindRuns(hand, count, 1, false, m_byMinMax[kStraightMin], 17, 18, out);
+    FindRuns(hand, count, 1, false, m_byMinMax[kStraightMin], PatternKind::Straight,
+        PatternKind::FlushStraight, out);
 }
 
 void CCardLogic::FindPairRuns(const CardId* hand, int count, PatternResults& out)
 {
-    FindRuns(hand, count, 2, false, m_byMinMax[kPairRunMin], 5, 6, out);
+    FindRuns(
+        hand, count, 2, false, m_byMinMax[kPairRunMin], PatternKind::PairRun, PatternKind::FlushPairRun, out);
 }
 
 void CCardLogic::FindTripleRuns(const CardId* hand, int count, PatternResults& out)
 {
-    FindRuns(hand, count, 3, true, m_byMinMax[kTripleRunMin], 10, 10, out);
+    FindRuns(
+        hand, count, 3, true, m_byMinMax[kTripleRunMin], PatternKind::TripleRun, PatternKind::TripleRun, out);
 }
 
-void CCardLogic::FindTripleRunsWithPairs(const CardId* hand, int count, PatternResults& out)
+void CCardLogic::FindTripleRunsWithKickers(const PatternResults& runs, const CardId* hand, int count,
+    int kickerWidth, PatternKind kind, PatternResults& out)
 {
-    const std::size_t first = out.size();
-    FindTripleRuns(hand, count, out);
-    if (out.size() == first)
+    if (runs.empty())
         return;
-    const PatternResults runs(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
-    PatternResults pairs;
-    CollectExactGroups(2, hand, count, pairs);
+    PatternResults kickers;
+    CollectExactGroups(kickerWidth, hand, count, kickers);
     for (const auto& run : runs) {
         const int triples = CardsIn(run.cards) / 3;
         CardPlaces set = EmptyPlaces();
         int length = 0;
         AppendCards(set, length, run.cards);
-        const int fromPairs = std::min<int>(triples, static_cast<int>(pairs.size()));
-        for (int k = 0; k < fromPairs; ++k)
-            AppendCards(set, length, pairs[static_cast<std::size_t>(k)].cards);
-        if (fromPairs < triples) {
+        const int exact = std::min<int>(triples, static_cast<int>(kickers.size()));
+        for (int k = 0; k < exact; ++k)
+            AppendCards(set, length, kickers[static_cast<std::size_t>(k)].cards);
+        if (exact < triples) {
+            // Short of exact kickers: break them out of what the run leaves,
+            // smaller groups first.
             CardPlaces rest = EmptyPlaces();
             std::copy_n(hand, std::clamp(count, 0, kMaxCardPlaces), rest.begin());
             RemoveCards(rest, run.cards.data(), kMaxCardPlaces);
-            PatternResults restTriples;
-            CollectExactGroups(3, rest.data(), kMaxCardPlaces, restTriples);
-            const int fromTriples = std::min<int>(triples - fromPairs, static_cast<int>(restTriples.size()));
-            for (int k = 0; k < fromTriples; ++k)
-                AppendCards(set, length, restTriples[static_cast<std::size_t>(k)].cards, 2);
+            PatternResults larger;
+            for (int size = kickerWidth + 1; size <= 3; ++size)
+                CollectExactGroups(size, rest.data(), kMaxCardPlaces, larger);
+            const int broken = std::min<int>(triples - exact, static_cast<int>(larger.size()));
+            for (int k = 0; k < broken; ++k)
+                AppendCards(set, length, larger[static_cast<std::size_t>(k)].cards, kickerWidth);
         }
-        AnalyseKinds(set, 14, 14, out);
+        AnalyseKinds(set, kind, kind, out);
     }
+}
+
+void CCardLogic::FindTripleRunsWithPairs(const CardId* hand, int count, PatternResults& out)
+{
+    // The plain runs stay in the output ahead of their kicker plays.
+    const std::size_t first = out.size();
+    FindTripleRuns(hand, count, out);
+    const PatternResults runs(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    FindTripleRunsWithKickers(runs, hand, count, 2, PatternKind::TripleRunWithPairs, out);
 }
 
 void CCardLogic::FindTripleRunsWithSingles(const CardId* hand, int count, PatternResults& out)
 {
     PatternResults runs;
     FindTripleRuns(hand, count, runs);
-    if (runs.empty())
-        return;
-    PatternResults singles;
-    CollectExactGroups(1, hand, count, singles);
-    for (const auto& run : runs) {
-        const int triples = CardsIn(run.cards) / 3;
-        CardPlaces set = EmptyPlaces();
-        int length = 0;
-        AppendCards(set, length, run.cards);
-        const int fromSingles = std::min<int>(triples, static_cast<int>(singles.size()));
-        for (int k = 0; k < fromSingles; ++k)
-            AppendCards(set, length, singles[static_cast<std::size_t>(k)].cards);
-        if (fromSingles < triples) {
-            CardPlaces rest = EmptyPlaces();
-            std::copy_n(hand, std::clamp(count, 0, kMaxCardPlaces), rest.begin());
-            RemoveCards(rest, run.cards.data(), kMaxCardPlaces);
-            PatternResults groups;
-            CollectExactGroups(2, rest.data(), kMaxCardPlaces, groups);
-            CollectExactGroups(3, rest.data(), kMaxCardPlaces, groups);
-            const int fromGroups = std::min<int>(triples - fromSingles, static_cast<int>(groups.size()));
-            for (int k = 0; k < fromGroups; ++k)
-                AppendCards(set, length, groups[static_cast<std::size_t>(k)].cards, 1);
-        }
-        AnalyseKinds(set, 16, 16, out);
-    }
+    FindTripleRunsWithKickers(runs, hand, count, 1, PatternKind::TripleRunWithSingles, out);
 }
 
 void CCardLogic::FindTriplesWithPair(const CardId* hand, int count, PatternResults& out)
@@ -281,11 +281,11 @@ void CCardLogic::FindTriplesWithPair(const CardId* hand, int count, PatternResul
         PatternResults found;
         if (!pairs.empty()) {
             AppendCards(set, length, pairs.front().cards);
-            AnalyseKinds(set, 11, 11, found);
+            AnalyseKinds(set, PatternKind::TripleWithPair, PatternKind::TripleWithPair, found);
         }
         if (found.empty()) {
             AppendCards(set, length, triples.front().cards, 2);
-            AnalyseKinds(set, 11, 11, found);
+            AnalyseKinds(set, PatternKind::TripleWithPair, PatternKind::TripleWithPair, found);
         }
         if (!found.empty()) {
             out.push_back(std::move(found.front()));
@@ -296,23 +296,22 @@ void CCardLogic::FindTriplesWithPair(const CardId* hand, int count, PatternResul
 
 void CCardLogic::FindEachTripleWithPair(const CardId* hand, int count, PatternResults& out)
 {
-    PatternResults triples;
-    CollectExactGroups(3, hand, count, triples);
     PatternResults pairs;
     CollectExactGroups(2, hand, count, pairs);
-    for (std::size_t t = 0; t < triples.size(); ++t) {
+    if (pairs.empty()) {
+        // Kickers broken out of another triple stay the single proposal of
+        // the plain search.
+        FindTriplesWithPair(hand, count, out);
+        return;
+    }
+    PatternResults triples;
+    CollectExactGroups(3, hand, count, triples);
+    for (const auto& triple : triples) {
         CardPlaces set = EmptyPlaces();
         int length = 0;
-        AppendCards(set, length, triples[t].cards);
-        if (!pairs.empty()) {
-            AppendCards(set, length, pairs.front().cards);
-        } else {
-            const std::size_t other = t == 0 ? 1 : 0;
-            if (other >= triples.size())
-                continue;
-            AppendCards(set, length, triples[other].cards, 2);
-        }
-        AnalyseKinds(set, 11, 11, out);
+        AppendCards(set, length, triple.cards);
+        AppendCards(set, length, pairs.front().cards);
+        AnalyseKinds(set, PatternKind::TripleWithPair, PatternKind::TripleWithPair, out);
     }
 }
 
@@ -336,7 +335,7 @@ void CCardLogic::FindTriplesWithSingle(const CardId* hand, int count, PatternRes
                 continue;
             AppendCards(set, length, source->front().cards, 1);
             PatternResults found;
-            AnalyseKinds(set, 13, 13, found);
+            AnalyseKinds(set, PatternKind::TripleWithSingle, PatternKind::TripleWithSingle, found);
             if (!found.empty())
                 out.push_back(std::move(found.front()));
         }
@@ -348,7 +347,7 @@ void CCardLogic::SortPatternResults(PatternResults& results, int mode)
     PatternResults kept;
     kept.reserve(results.size());
     for (auto& r : results) {
-        if (r.kind != 0)
+        if (r.kind != PatternKind::None)
             kept.push_back(std::move(r));
     }
     // Insertion keeps the order of records the predicate does not separate
@@ -388,9 +387,9 @@ void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& la
         for (auto& c : candidates) {
             if (c.kind == last.kind)
                 c.weight = 1000;
-            else if (c.kind == 23)
+            else if (c.kind == PatternKind::FourOfAFace)
                 c.weight = 3000;
-            else if (c.kind == 102)
+            else if (c.kind == PatternKind::Rocket)
                 c.weight = 5000;
             else
                 c.weight = 10000;
@@ -398,17 +397,17 @@ void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& la
         SortPatternResults(candidates, 1);
     };
     switch (last.kind) {
-    case 1:
-    case 2:
-    case 7:
-        CollectExactGroups(last.kind == 1 ? 1 : (last.kind == 2 ? 2 : 3), cards, count, candidates);
+    case PatternKind::Single:
+    case PatternKind::Pair:
+    case PatternKind::Triple:
+        CollectExactGroups(GroupSize(last.kind), cards, count, candidates);
         bombs();
         break;
-    case 11:
+    case PatternKind::TripleWithPair:
         FindEachTripleWithPair(cards, count, candidates);
         bombs();
         break;
-    case 13: {
+    case PatternKind::TripleWithSingle: {
         // The jokers of a rocket are kept together, never spent as kickers.
         CardPlaces rest = sorted;
         CollectRocket(rest.data(), count, candidates);
@@ -419,28 +418,28 @@ void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& la
         weigh();
         break;
     }
-    case 104:
-    case 23:
+    case PatternKind::FourWithTwo:
+    case PatternKind::FourOfAFace:
         bombs();
         break;
-    case 5:
+    case PatternKind::PairRun:
         FindPairRuns(cards, count, candidates);
         bombs();
         break;
-    case 10:
+    case PatternKind::TripleRun:
         FindTripleRuns(cards, count, candidates);
         bombs();
         break;
-    case 14:
+    case PatternKind::TripleRunWithPairs:
         FindTripleRunsWithPairs(cards, count, candidates);
         bombs();
         break;
-    case 16:
+    case PatternKind::TripleRunWithSingles:
         FindTripleRunsWithSingles(cards, count, candidates);
         bombs();
         weigh();
         break;
-    case 17:
+    case PatternKind::Straight:
         FindStraights(cards, count, candidates);
         bombs();
         break;
@@ -460,14 +459,15 @@ void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& la
         return;
     // Cards broken out of larger groups are offered only to a caller whose
     // array holds no proposal yet.
-    if ((last.kind != 1 && last.kind != 2 && last.kind != 7) || !out.empty())
+    const int size = GroupSize(last.kind);
+    if (size == 0 || !out.empty())
         return;
     PatternResults broken;
-    if (last.kind == 1) {
+    if (size == 1) {
         for (int i = 0; i < count; ++i)
             Analyse(&sorted[static_cast<std::size_t>(i)], 1, broken);
     } else {
-        CollectSplitGroups(last.kind == 2 ? 2 : 3, cards, count, broken);
+        CollectSplitGroups(size, cards, count, broken);
     }
     firstBeating(broken);
 }

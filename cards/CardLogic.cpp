@@ -192,7 +192,7 @@ int CCardLogic::SuitOfCard(CardId card) const
     return index / 13;
 }
 
-bool CCardLogic::IsListed(int kind) const
+bool CCardLogic::IsListed(PatternKind kind) const
 {
     for (const auto& def : m_vecPatterns) {
         if (def.id == kind)
@@ -201,7 +201,7 @@ bool CCardLogic::IsListed(int kind) const
     return false;
 }
 
-std::string CCardLogic::PatternName(int kind) const
+std::string CCardLogic::PatternName(PatternKind kind) const
 {
     for (const auto& def : m_vecPatterns) {
         if (def.id == kind)
@@ -210,13 +210,14 @@ std::string CCardLogic::PatternName(int kind) const
     return "无此牌形";
 }
 
-int CCardLogic::PatternIdByName(const std::string& name)
+PatternKind CCardLogic::PatternIdByName(const std::string& name)
 {
-    for (int kind = 0; kind <= 109; ++kind) {
+    for (int number = 0; number <= 109; ++number) {
+        const auto kind = static_cast<PatternKind>(number);
         if (PatternName(kind) == name)
             return kind;
     }
-    return 0;
+    return PatternKind::None;
 }
 
 int CCardLogic::CardPoints(CardId)

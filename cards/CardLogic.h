@@ -36,6 +36,9 @@ public:
         kGroupRunMax = 15,
     };
 
+    // The declared kind that CanBeatAs reads as "none".
+    static constexpr PatternKind kNoDeclaredKind = static_cast<PatternKind>(-1);
+
     CCardLogic();
     virtual ~CCardLogic();
     CCardLogic(const CCardLogic&) = delete;
@@ -69,8 +72,8 @@ public:
     virtual int GetSeatCards(std::uint8_t seat, CardId* out, int count, bool hidden);
     virtual std::int32_t FindGroupByCount(const FaceCountList& faces, int n);
     virtual void ReservedB() { }
-    virtual int PatternClass(int kind);
-    virtual bool IsBomb(int kind);
+    virtual int PatternClass(PatternKind kind);
+    virtual bool IsBomb(PatternKind kind);
     virtual void SortGroups(CardGroup* groups, int count, int mode);
     virtual void SortCards(CardId* cards, int count, CardTable table, int mode);
     virtual CardId FindCardOfFace(const CardId* cards, int count, int face, int suit);
@@ -83,8 +86,10 @@ public:
     virtual int SubstituteJokers2(CardId* cards, int count, int n, int face);
     virtual bool CollectBeatingPatterns(
         const PatternResults& last, const PatternResults& play, PatternResults& out);
-    virtual bool CanBeatAs(
-        const CardId* last, int lastCount, const CardId* play, int playCount, int declaredKind, int a, int b);
+    // Without a declared kind (kNoDeclaredKind), or when a is -1 or differs
+    // from b, this is CanBeat.
+    virtual bool CanBeatAs(const CardId* last, int lastCount, const CardId* play, int playCount,
+        PatternKind declaredKind, int a, int b);
     virtual bool AnyBeats(const PatternResults& last, const PatternResults& play, bool all);
     virtual bool CanBeat(const CardId* last, int lastCount, const CardId* play, int playCount);
     virtual bool FindBeatingByClass(
@@ -99,8 +104,8 @@ public:
     virtual void ReplaceGroupsOfCount(int n, CardId* cards, int count, CardTable table, CardId value);
     virtual void ReplaceFace(CardId* cards, int count, CardTable table, int fromFace, int toFace);
     virtual bool HasTopCombination(const CardId* cards, int count);
-    virtual bool HasPatternKind(const CardId* cards, int kind, int ignored);
-    virtual bool IsPatternKind(int kind, const CardId* cards, int count);
+    virtual bool HasPatternKind(const CardId* cards, PatternKind kind, int ignored);
+    virtual bool IsPatternKind(PatternKind kind, const CardId* cards, int count);
     virtual std::uint8_t GetOrderByte(CardId card);
     virtual int CountNonJokers(const CardId* cards, int count);
     virtual int FaceOf(CardId card);
@@ -121,7 +126,7 @@ public:
     virtual const CardEntry* EntryOf(CardId card, CardTable table = {});
     virtual int Recognise(int count, const CardId* cards, CardTable table, PatternResult& result,
         const CardId* given, int givenCount);
-    virtual int BestPatternKind(const PatternResults& results);
+    virtual PatternKind BestPatternKind(const PatternResults& results);
     virtual bool GroupsOfCountAreFlush(int n, const CardId* cards, int count, CardTable table);
     virtual bool IsFlush(const CardId* cards, int count);
     virtual bool IsSameOrder(const CardId* cards, int count);
@@ -129,10 +134,10 @@ public:
     virtual std::string CardName(CardId card);
     virtual CardId FindHighestCard(const CardId* cards, int count);
     virtual CardId FindLowestCard(const CardId* cards, int count);
-    virtual int PatternIdByName(const std::string& name);
+    virtual PatternKind PatternIdByName(const std::string& name);
 
     // --- non-virtual operations ---
-    std::string PatternName(int kind) const;
+    std::string PatternName(PatternKind kind) const;
     int ScoreOfFace(int face);
     CheckResult CheckPlay(
         const CardId* last, int lastCount, const CardId* play, int playCount, bool freeLead);
@@ -151,10 +156,9 @@ public:
     void FindTripleRunsWithPairs(const CardId* hand, int count, PatternResults& out);
     void FindTripleRunsWithSingles(const CardId* hand, int count, PatternResults& out);
     void FindTriplesWithPair(const CardId* hand, int count, PatternResults& out);
-    // Every exact triple (ascending) with the lowest exact pair, or with two
-    // cards of the lowest other exact triple when the hand has no exact pair:
-    // the hint against a triple with a pair must see every triple, not only
-    // the lowest one.
+    // Every exact triple (ascending) with the lowest exact pair: the hint
+    // against a triple with a pair must see every triple, not only the lowest
+    // one. A hand without an exact pair gets FindTriplesWithPair's proposal.
     void FindEachTripleWithPair(const CardId* hand, int count, PatternResults& out);
     void FindTriplesWithSingle(const CardId* hand, int count, PatternResults& out);
     void SortPatternResults(PatternResults& results, int mode);
@@ -196,7 +200,7 @@ protected:
     // Suit 0..3 (4 for jokers) by the card's index within its deck; -1 for ids
     // without an index.
     int SuitOfCard(CardId card) const;
-    bool IsListed(int kind) const;
+    bool IsListed(PatternKind kind) const;
     // The first sequence row holding all faces of cards as a run, or -1.
     int RunRowOf(const CardId* cards, int count);
     std::mt19937 m_random;
@@ -216,7 +220,14 @@ private:
     HandShape ShapeOf(const CardId* cards, int count, CardTable table);
     void CollectExactGroupsInto(int n, const CardId* cards, int count, PatternResults& out);
     // Analyses one 64-place set and appends its interpretations of kind a or b.
-    void AnalyseKinds(const CardPlaces& set, int kindA, int kindB, PatternResults& out);
-    void FindRuns(const CardId* hand, int count, int width, bool exactStart, int minLength, int kindA,
-        int kindB, PatternResults& out);
+    void AnalyseKinds(const CardPlaces& set, PatternKind kindA, PatternKind kindB, PatternResults& out);
+    void FindRuns(const CardId* hand, int count, int width, bool exactStart, int minLength, PatternKind kindA,
+        PatternKind kindB, PatternResults& out);
+    // Each triple run of runs with one kicker of kickerWidth cards per triple,
+    // appended when the set is of kind. Kickers are the hand's exact groups of
+    // that width, lowest first; when they run short, the first kickerWidth
+    // cards of the exact groups of each larger size up to three in what the
+    // run leaves of the hand.
+    void FindTripleRunsWithKickers(const PatternResults& runs, const CardId* hand, int count, int kickerWidth,
+        PatternKind kind, PatternResults& out);
 };

@@ -30,19 +30,19 @@ void AppendPadded(std::string& out, int value, int width)
 const std::vector<PatternDef>& LandlordKinds()
 {
     static const std::vector<PatternDef> kinds = {
-        { 1, 10, "单张" },
-        { 2, 10, "对子" },
-        { 7, 10, "三张" },
-        { 5, 10, "二连" },
-        { 10, 10, "三连" },
-        { 13, 10, "三带一" },
-        { 11, 10, "三带二" },
-        { 104, 10, "四带二" },
-        { 17, 10, "顺子" },
-        { 16, 10, "三带一连" },
-        { 14, 10, "三带二连" },
-        { 23, 20, "4个头炸" },
-        { 102, 20, "火箭" },
+        { PatternKind::Single, 10, "单张" },
+        { PatternKind::Pair, 10, "对子" },
+        { PatternKind::Triple, 10, "三张" },
+        { PatternKind::PairRun, 10, "二连" },
+        { PatternKind::TripleRun, 10, "三连" },
+        { PatternKind::TripleWithSingle, 10, "三带一" },
+        { PatternKind::TripleWithPair, 10, "三带二" },
+        { PatternKind::FourWithTwo, 10, "四带二" },
+        { PatternKind::Straight, 10, "顺子" },
+        { PatternKind::TripleRunWithSingles, 10, "三带一连" },
+        { PatternKind::TripleRunWithPairs, 10, "三带二连" },
+        { PatternKind::FourOfAFace, 20, "4个头炸" },
+        { PatternKind::Rocket, 20, "火箭" },
     };
     return kinds;
 }
@@ -140,12 +140,18 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
     CopyPlaces(result.cards, cards, count);
     CopyPlaces(result.given, given, givenCount);
 
+    // Kinds 1 to 127 by number; a negative kind reads as a large unsigned
+    // number and falls outside with the rest.
     std::array<bool, 128> enabled {};
     for (const auto& def : m_vecPatterns) {
-        if (def.id > 0 && def.id < static_cast<int>(enabled.size()))
-            enabled[static_cast<std::size_t>(def.id)] = true;
+        const auto number = static_cast<std::uint16_t>(def.id);
+        if (number < enabled.size())
+            enabled[number] = true;
     }
-    auto listed = [&](int kind) { return kind > 0 && kind < 128 && enabled[static_cast<std::size_t>(kind)]; };
+    auto listed = [&](PatternKind kind) {
+        const auto number = static_cast<std::uint16_t>(kind);
+        return number != 0 && number < enabled.size() && enabled[number];
+    };
 
     const int special = FindSpecialPattern(cards, count, table, result, given, givenCount);
     if (special == -1)
@@ -160,10 +166,10 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
     const int f = shape.f, s1 = shape.s1, s2 = shape.s2, s3 = shape.s3;
     const bool big = shape.big;
 
-    auto finish = [&](int kind, bool sequence) {
+    auto finish = [&](PatternKind kind, bool sequence) {
         BuildKey(work.data(), count, table, result.key, sequence);
-        result.kind = static_cast<std::int16_t>(kind);
-        return kind;
+        result.kind = kind;
+        return static_cast<int>(kind);
     };
     auto within = [&](int minPlace, int maxPlace, int value) {
         return value >= m_byMinMax[static_cast<std::size_t>(minPlace)]
@@ -180,41 +186,42 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
     }
 
     // a-c: one face held once, twice or three times.
-    if (f == 1 && s1 == 1 && listed(1))
-        return finish(1, false);
-    if (f == 1 && s2 == 1 && (listed(2) || listed(3))) {
-        if (listed(3) && flush())
-            return finish(3, false);
-        if (listed(2))
-            return finish(2, false);
+    if (f == 1 && s1 == 1 && listed(PatternKind::Single))
+        return finish(PatternKind::Single, false);
+    if (f == 1 && s2 == 1 && (listed(PatternKind::Pair) || listed(PatternKind::FlushPair))) {
+        if (listed(PatternKind::FlushPair) && flush())
+            return finish(PatternKind::FlushPair, false);
+        if (listed(PatternKind::Pair))
+            return finish(PatternKind::Pair, false);
     }
-    if (f == 1 && s3 == 1 && (listed(7) || listed(8))) {
-        if (listed(8) && flush())
-            return finish(8, false);
-        if (listed(7))
-            return finish(7, false);
+    if (f == 1 && s3 == 1 && (listed(PatternKind::Triple) || listed(PatternKind::FlushTriple))) {
+        if (listed(PatternKind::FlushTriple) && flush())
+            return finish(PatternKind::FlushTriple, false);
+        if (listed(PatternKind::Triple))
+            return finish(PatternKind::Triple, false);
     }
     // d: four or more of one face.
     if (f == 1 && valid >= 4 && listed(BombKindOfCount(valid))) {
-        if (valid == 4 && listed(25) && flush())
-            return finish(25, false);
-        if (valid == 5 && listed(26) && flush())
-            return finish(26, false);
+        if (valid == 4 && listed(PatternKind::FlushFour) && flush())
+            return finish(PatternKind::FlushFour, false);
+        if (valid == 5 && listed(PatternKind::FlushFive) && flush())
+            return finish(PatternKind::FlushFive, false);
         return finish(BombKindOfCount(valid), false);
     }
     // e: four with one single.
-    if (listed(24) && f == 2 && big && valid == 5 && s1 == 1) {
+    if (listed(PatternKind::FourWithSingle) && f == 2 && big && valid == 5 && s1 == 1) {
         drop(1);
-        return finish(24, false);
+        return finish(PatternKind::FourWithSingle, false);
     }
     // f: run of one-suit triples.
-    if (listed(9) && f >= 2 && within(kFlushTripleRunMin, kFlushTripleRunMax, s3) && s2 == 0 && s1 == 0
-        && 3 * s3 == valid && runs(3) && GroupsOfCountAreFlush(3, work.data(), count, table))
-        return finish(9, true);
+    if (listed(PatternKind::FlushTripleRun) && f >= 2 && within(kFlushTripleRunMin, kFlushTripleRunMax, s3)
+        && s2 == 0 && s1 == 0 && 3 * s3 == valid && runs(3)
+        && GroupsOfCountAreFlush(3, work.data(), count, table))
+        return finish(PatternKind::FlushTripleRun, true);
     // g: runs of faces each held N times.
     if (f >= 2) {
         for (int n = 4; n <= 16; ++n) {
-            const int kind = SequenceKindOfLength(n);
+            const PatternKind kind = SequenceKindOfLength(n);
             if (!listed(kind))
                 continue;
             const int groups = LookupFaceCount(sizes, static_cast<std::int16_t>(n));
@@ -223,7 +230,7 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
         }
     }
     // h: triple with a pair.
-    if (listed(11) && f == 2 && !big && s3 == 1 && s1 == 0 && s2 == 1) {
+    if (listed(PatternKind::TripleWithPair) && f == 2 && !big && s3 == 1 && s1 == 0 && s2 == 1) {
         bool ok = true;
         if (m_bPairInTripleKey) {
             if (m_bTripleAbovePair) {
@@ -235,22 +242,24 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
             drop(2);
         }
         if (ok)
-            return finish(11, false);
+            return finish(PatternKind::TripleWithPair, false);
     }
     // i: triple with two singles.
-    if (listed(12) && f >= 3 && !big && s3 == 1 && s1 == 2 && s2 == 0 && !m_bNoTripleTwoSingles) {
+    if (listed(PatternKind::TripleWithTwoSingles) && f >= 3 && !big && s3 == 1 && s1 == 2 && s2 == 0
+        && !m_bNoTripleTwoSingles) {
         drop(1);
-        return finish(12, false);
+        return finish(PatternKind::TripleWithTwoSingles, false);
     }
     // j, k: runs of pairs.
-    if (listed(6) && within(kFlushPairRunMin, kFlushPairRunMax, s2) && s1 == 0 && !big && s3 == 0 && flush()
+    if (listed(PatternKind::FlushPairRun) && within(kFlushPairRunMin, kFlushPairRunMax, s2) && s1 == 0 && !big
+        && s3 == 0 && flush() && runs(2))
+        return finish(PatternKind::FlushPairRun, true);
+    if (listed(PatternKind::PairRun) && within(kPairRunMin, kPairRunMax, s2) && s1 == 0 && !big && s3 == 0
         && runs(2))
-        return finish(6, true);
-    if (listed(5) && within(kPairRunMin, kPairRunMax, s2) && s1 == 0 && !big && s3 == 0 && runs(2))
-        return finish(5, true);
+        return finish(PatternKind::PairRun, true);
     // l: run of triples with one pair each.
-    if (listed(14) && within(kTripleRunWithPairsMin, kTripleRunWithPairsMax, s3) && s2 == s3 && s1 == 0
-        && !big && runs(3)) {
+    if (listed(PatternKind::TripleRunWithPairs) && within(kTripleRunWithPairsMin, kTripleRunWithPairsMax, s3)
+        && s2 == s3 && s1 == 0 && !big && runs(3)) {
         bool ok = true;
         if (m_bTriplesAbovePairs) {
             int lowestTriple = 1 << 20;
@@ -268,44 +277,46 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
                 return 0;
             if (!m_bKeepPairKickers)
                 drop(2);
-            return finish(14, true);
+            return finish(PatternKind::TripleRunWithPairs, true);
         }
     }
     // m: run of triples with two kickers each, not all pairs.
-    if (listed(15) && within(kTripleRunPairsMin, kTripleRunPairsMax, s3) && s1 + 2 * s2 == 2 * s3 && !big
-        && s2 != s3 && runs(3) && !m_bNoMixedTripleRun) {
+    if (listed(PatternKind::TripleRunWithTwoKickers) && within(kTripleRunPairsMin, kTripleRunPairsMax, s3)
+        && s1 + 2 * s2 == 2 * s3 && !big && s2 != s3 && runs(3) && !m_bNoMixedTripleRun) {
         drop(2);
         drop(1);
-        return finish(15, true);
+        return finish(PatternKind::TripleRunWithTwoKickers, true);
     }
     // n: triple with one single.
-    if (listed(13) && s3 == 1 && s1 == 1 && s2 == 0 && !big) {
+    if (listed(PatternKind::TripleWithSingle) && s3 == 1 && s1 == 1 && s2 == 0 && !big) {
         if (!m_bKeepSingleKicker)
             drop(1);
-        return finish(13, false);
+        return finish(PatternKind::TripleWithSingle, false);
     }
     // o: run of triples with one single each.
-    if (listed(16) && s3 >= 2 && s1 == s3 && s2 == 0 && !big && runs(3)) {
+    if (listed(PatternKind::TripleRunWithSingles) && s3 >= 2 && s1 == s3 && s2 == 0 && !big && runs(3)) {
         drop(1);
-        return finish(16, true);
+        return finish(PatternKind::TripleRunWithSingles, true);
     }
     // p: run of triples.
-    if (listed(10) && within(kTripleRunMin, kTripleRunMax, s3) && s2 == 0 && s1 == 0 && 3 * s3 == valid
-        && runs(3))
-        return finish(10, true);
+    if (listed(PatternKind::TripleRun) && within(kTripleRunMin, kTripleRunMax, s3) && s2 == 0 && s1 == 0
+        && 3 * s3 == valid && runs(3))
+        return finish(PatternKind::TripleRun, true);
     // q: straights.
-    if ((listed(17) || listed(18)) && within(kStraightMin, kStraightMax, f) && f == s1 && runs(1)) {
-        if (listed(18) && flush())
-            return finish(18, true);
-        if (listed(17))
-            return finish(17, true);
+    if ((listed(PatternKind::Straight) || listed(PatternKind::FlushStraight))
+        && within(kStraightMin, kStraightMax, f) && f == s1 && runs(1)) {
+        if (listed(PatternKind::FlushStraight) && flush())
+            return finish(PatternKind::FlushStraight, true);
+        if (listed(PatternKind::Straight))
+            return finish(PatternKind::Straight, true);
     }
     // r: any other set.
-    if (listed(19) || listed(20) || listed(21) || listed(22)) {
+    if (listed(PatternKind::OrderFlushSet) || listed(PatternKind::OrderSet) || listed(PatternKind::FlushSet)
+        || listed(PatternKind::LooseSet)) {
         const bool isFlush = flush();
         if (IsSameOrder(work.data(), count))
-            return finish(isFlush ? 19 : 20, false);
-        return finish(isFlush ? 21 : 22, false);
+            return finish(isFlush ? PatternKind::OrderFlushSet : PatternKind::OrderSet, false);
+        return finish(isFlush ? PatternKind::FlushSet : PatternKind::LooseSet, false);
     }
     return 0;
 }
@@ -341,11 +352,11 @@ int CCardLogic::FindSpecialPattern(
     const int f = shape.f, s1 = shape.s1, s2 = shape.s2;
     const bool big = shape.big;
 
-    auto finish = [&](int kind) {
+    auto finish = [&](PatternKind kind) {
         result.cards = work;
         BuildKey(work.data(), count, table, result.key, false);
-        result.kind = static_cast<std::int16_t>(kind);
-        return kind;
+        result.kind = kind;
+        return static_cast<int>(kind);
     };
     if ((f == 2 || f == 3) && big && (valid == 6 || valid == 8)) {
         if ((valid == 6 && s1 != 2) || (valid == 8 && s2 != 2))
@@ -356,8 +367,8 @@ int CCardLogic::FindSpecialPattern(
         ReplaceGroupsOfCount(2, keyCards.data(), count, table, -1);
         result.cards = work;
         BuildKey(keyCards.data(), count, table, result.key, false);
-        result.kind = 104;
-        return 104;
+        result.kind = PatternKind::FourWithTwo;
+        return static_cast<int>(PatternKind::FourWithTwo);
     }
     if (valid == 2) {
         int jokers = 0;
@@ -366,7 +377,7 @@ int CCardLogic::FindSpecialPattern(
             jokers += (face == 15 || face == 16) ? 1 : 0;
         }
         if (jokers == 2)
-            return finish(102);
+            return finish(PatternKind::Rocket);
     }
     return 0;
 }

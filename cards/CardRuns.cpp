@@ -237,7 +237,7 @@ void CCardLogic::RemoveDuplicatePatterns(PatternResults& results, bool byCards)
             summaries.push_back(CardSummary(r));
     }
     for (std::size_t i = 0; i < results.size(); ++i) {
-        if (results[i].kind == 0)
+        if (results[i].kind == PatternKind::None)
             continue;
         for (std::size_t j = i + 1; j < results.size(); ++j) {
             if (results[j].kind != results[i].kind)
@@ -251,10 +251,10 @@ void CCardLogic::RemoveDuplicatePatterns(PatternResults& results, bool byCards)
                 continue;
             }
             if (results[i].key < results[j].key) {
-                results[i].kind = 0;
+                results[i].kind = PatternKind::None;
                 break;
             }
-            results[j].kind = 0;
+            results[j].kind = PatternKind::None;
         }
     }
 }

@@ -37,25 +37,25 @@ short LinearCardIndex(CardId id)
     return static_cast<short>(deck * 54 + index);
 }
 
-int BombKindOfCount(int count)
+PatternKind BombKindOfCount(int count)
 {
     switch (count) {
     case 1:
-        return 1;
+        return PatternKind::Single;
     case 2:
-        return 2;
+        return PatternKind::Pair;
     case 3:
-        return 7;
+        return PatternKind::Triple;
     case 4:
-        return 23;
+        return PatternKind::FourOfAFace;
     default:
-        return count >= 5 && count <= 30 ? 22 + count : 0;
+        return count >= 5 && count <= 30 ? static_cast<PatternKind>(22 + count) : PatternKind::None;
     }
 }
 
-int SequenceKindOfLength(int groupSize)
+PatternKind SequenceKindOfLength(int groupSize)
 {
-    return groupSize >= 4 && groupSize <= 16 ? 49 + groupSize : 0;
+    return groupSize >= 4 && groupSize <= 16 ? static_cast<PatternKind>(49 + groupSize) : PatternKind::None;
 }
 
 void CountGroupSizes(const FaceCountList& faces, FaceCountList& sizes)
@@ -204,7 +204,7 @@ bool ComparePatternKeyGreater(const PatternResult& a, const PatternResult& b)
     return a.key > b.key;
 }
 
-void FindLowestOfKind(PatternResult& out, int kind, const PatternResults& results)
+void FindLowestOfKind(PatternResult& out, PatternKind kind, const PatternResults& results)
 {
     const PatternResult* lowest = nullptr;
     for (const auto& r : results) {

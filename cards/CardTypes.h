@@ -45,8 +45,54 @@ struct CardGroup {
     std::uint8_t spare;
 };
 
+// Pattern kinds, by the numbers the rules have always used: games list them,
+// compare them in ranges and build some from counts, so no number moves. The
+// gaps (4, 66 to 101, 103, 105 and above) name no kind of these rules; a
+// game's own rules may return such numbers, and any 16-bit value is a valid
+// PatternKind.
+enum class PatternKind : std::int16_t {
+    None = 0, // a blanked record
+    Single = 1,
+    Pair = 2,
+    FlushPair = 3, // both cards of one suit
+    PairRun = 5,
+    FlushPairRun = 6,
+    Triple = 7,
+    FlushTriple = 8,
+    FlushTripleRun = 9, // each triple of one suit
+    TripleRun = 10,
+    TripleWithPair = 11,
+    TripleWithTwoSingles = 12,
+    TripleWithSingle = 13,
+    TripleRunWithPairs = 14,
+    TripleRunWithTwoKickers = 15, // two kicker cards per triple, not all pairs
+    TripleRunWithSingles = 16,
+    Straight = 17,
+    FlushStraight = 18,
+    // Any other set: same order byte and one suit, same order byte, one suit,
+    // neither.
+    OrderFlushSet = 19,
+    OrderSet = 20,
+    FlushSet = 21,
+    LooseSet = 22,
+    FourOfAFace = 23,
+    FourWithSingle = 24,
+    FlushFour = 25,
+    FlushFive = 26,
+    // N of a face for N = 5 to 30 is 22 + N (BombKindOfCount).
+    FiveOfAFace = 27,
+    TwelveOfAFace = 34,
+    ThirtyOfAFace = 52,
+    // A run of faces each held N times, N = 4 to 16, is 49 + N
+    // (SequenceKindOfLength).
+    GroupRunOfFours = 53,
+    GroupRunOfSixteens = 65,
+    Rocket = 102, // the two jokers
+    FourWithTwo = 104, // four of a face with two singles or two pairs
+};
+
 struct PatternDef {
-    std::int16_t id = 0;
+    PatternKind id = PatternKind::None;
     std::int16_t weight = 0;
     std::string name;
 };
@@ -71,7 +117,7 @@ inline CardPlaces EmptyPlaces()
 
 // One interpretation of a set of cards.
 struct PatternResult {
-    std::int16_t kind = 0; // 0 marks a blanked record
+    PatternKind kind = PatternKind::None; // None marks a blanked record
     std::string key; // comparison key, compared as text
     CardPlaces cards = EmptyPlaces();
     CardPlaces given = EmptyPlaces();
@@ -124,8 +170,10 @@ inline int PairCount(std::uint32_t packed)
 short CardIndex(CardId id);
 short LinearCardIndex(CardId id);
 
-int BombKindOfCount(int count);
-int SequenceKindOfLength(int groupSize);
+// The kind of count cards of one face (None for counts outside 1 to 30), and
+// of a run of faces each held groupSize times (None outside 4 to 16).
+PatternKind BombKindOfCount(int count);
+PatternKind SequenceKindOfLength(int groupSize);
 void CountGroupSizes(const FaceCountList& faces, FaceCountList& sizes);
 int LookupFaceCount(const FaceCountList& list, std::int16_t key);
 
@@ -155,7 +203,7 @@ bool ComparePatternKeyAsc(const PatternResult& a, const PatternResult& b);
 bool ComparePatternKeyGreater(const PatternResult& a, const PatternResult& b);
 
 // The record of kind with the smallest key; an empty record when none.
-void FindLowestOfKind(PatternResult& out, int kind, const PatternResults& results);
+void FindLowestOfKind(PatternResult& out, PatternKind kind, const PatternResults& results);
 // The record with the greatest key of any kind (the first on ties); an empty
 // record when the array is empty.
 void GetHighestPattern(PatternResult& out, const PatternResults& results);

@@ -42,14 +42,18 @@ qsizetype FindKey(const QByteArray& text, const char* key)
     const QByteArray k(key);
     qsizetype i = 0;
     while (i < text.size()) {
-        if (text.size() - i >= k.size() && std::memcmp(text.constData() + i, k.constData(), size_t(k.size())) == 0)
+        if (text.size() - i >= k.size()
+            && std::memcmp(text.constData() + i, k.constData(), size_t(k.size())) == 0)
             return i;
         i += CharLen(text.constData() + i, text.size() - i);
     }
     return -1;
 }
 
-bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+bool IsNumberChar(char c)
+{
+    return (c >= '0' && c <= '9') || c == '.';
+}
 
 void ReadKeys(ChatSegment& run)
 {

@@ -28,8 +28,8 @@ const QString kDefaultFace = QStringLiteral("宋体");
 // Web addresses in plain text become links as well as runs marked so.
 const QRegularExpression& AddressPattern()
 {
-    static const QRegularExpression re(QStringLiteral("https?://[^\\s<>\"]+"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(
+        QStringLiteral("https?://[^\\s<>\"]+"), QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 
@@ -48,8 +48,8 @@ bool IsWebAddress(const QString& text)
         || t.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
 }
 
-QTextCharFormat MakeFormat(COLORREF colour, bool link, int sizeStep, const QString& face, bool bold,
-    const QString& linkText)
+QTextCharFormat MakeFormat(
+    COLORREF colour, bool link, int sizeStep, const QString& face, bool bold, const QString& linkText)
 {
     QTextCharFormat f;
     f.setFontPointSize(ChatPointSize(sizeStep));
@@ -74,11 +74,14 @@ CChatRichEdit::CChatRichEdit(QWidget* parent)
     setOpenExternalLinks(false);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFrameShape(QFrame::NoFrame);
+    // Read-only output: no caret.
+    setCursorWidth(0);
     setMouseTracking(true);
     document()->setUndoRedoEnabled(false);
     QFont font(m_strFace);
     font.setPointSizeF(ChatPointSize(0));
     document()->setDefaultFont(font);
+    m_fmtCurrent = MakeFormat(RGB(0, 0, 0), false, 0, m_strFace, false, QString());
 }
 
 CChatRichEdit::~CChatRichEdit() = default;
@@ -120,7 +123,10 @@ void CChatRichEdit::SetRedraw(bool on)
     }
 }
 
-int CChatRichEdit::LineCount() const { return document()->blockCount(); }
+int CChatRichEdit::LineCount() const
+{
+    return document()->blockCount();
+}
 
 int CChatRichEdit::CapLines()
 {
@@ -258,8 +264,8 @@ void CChatRichEdit::InsertPicture(const QImage& picture)
     // key. The caller's picture is not changed.
     const quint64 key = picture.cacheKey() ^ (quint64(m_crBack) << 40);
     QString name = m_PictureNames.value(key);
-    const bool known = !name.isEmpty()
-        && document()->resource(QTextDocument::ImageResource, QUrl(name)).isValid();
+    const bool known
+        = !name.isEmpty() && document()->resource(QTextDocument::ImageResource, QUrl(name)).isValid();
     if (!known) {
         QImage composed = picture.convertToFormat(QImage::Format_ARGB32);
         const QRgb keyColour = composed.pixel(0, 0) | 0xFF000000u;
@@ -272,7 +278,8 @@ void CChatRichEdit::InsertPicture(const QImage& picture)
             }
         }
         name = QStringLiteral("chatpicture:%1").arg(++m_nPictureSerial);
-        document()->addResource(QTextDocument::ImageResource, QUrl(name), composed.convertToFormat(QImage::Format_RGB32));
+        document()->addResource(
+            QTextDocument::ImageResource, QUrl(name), composed.convertToFormat(QImage::Format_RGB32));
         m_PictureNames.insert(key, name);
     }
     QTextImageFormat f;
@@ -288,15 +295,14 @@ void CChatRichEdit::InsertPicture(const QImage& picture)
 
 QVariant CChatRichEdit::loadResource(int, const QUrl&)
 {
-    // Every picture the box shows was added by InsertPicture; nothing is
-    // ever fetched from a file or the network.
     return QVariant();
 }
 
 void CChatRichEdit::ScrollToBottom()
 {
     QMetaObject::invokeMethod(
-        this, [this] { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); }, Qt::QueuedConnection);
+        this, [this] { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); },
+        Qt::QueuedConnection);
 }
 
 void CChatRichEdit::ClearText()
@@ -373,7 +379,10 @@ void CChatRichEdit::contextMenuEvent(QContextMenuEvent* event)
     delete menu;
 }
 
-QString CChatRichEdit::LinkAt(const QPoint& viewportPos) const { return anchorAt(viewportPos); }
+QString CChatRichEdit::LinkAt(const QPoint& viewportPos) const
+{
+    return anchorAt(viewportPos);
+}
 
 void CChatRichEdit::ActivateLink(const QString& text, int mouseMessage)
 {
@@ -411,5 +420,6 @@ void CChatRichEdit::mouseDoubleClickEvent(QMouseEvent* event)
 void CChatRichEdit::mouseMoveEvent(QMouseEvent* event)
 {
     QTextBrowser::mouseMoveEvent(event);
-    viewport()->setCursor(LinkAt(event->position().toPoint()).isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
+    viewport()->setCursor(
+        LinkAt(event->position().toPoint()).isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
 }

@@ -70,6 +70,10 @@ public:
     QString m_strFace = QStringLiteral("宋体");
     CSkinScrollBar m_ScrollSkin;
 
+    // Every picture the box shows was added by InsertPicture; nothing is
+    // ever fetched from a file or the network.
+    QVariant loadResource(int type, const QUrl& name) override;
+
     // Replaceable for tests: the save-file question (empty: cancelled) and
     // the opener of web addresses (OpenUrl by default).
     std::function<QString(QWidget* parent)> m_fnAskSavePath;
@@ -84,7 +88,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    QVariant loadResource(int type, const QUrl& name) override;
 
 private:
     // The selection and view kept across one append.

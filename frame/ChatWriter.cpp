@@ -84,7 +84,8 @@ bool CChatWriter::AddColoredText(const QString& text, COLORREF colour)
 {
     if (colour == kDefaultColour)
         colour = m_crDefault;
-    const QString marked = QStringLiteral("<c=%1>").arg(static_cast<long>(static_cast<std::int32_t>(colour))) + text;
+    const QString marked
+        = QStringLiteral("<c=%1>").arg(static_cast<long>(static_cast<std::int32_t>(colour))) + text;
     AppendMarkup(*this, marked, colour, 0, QString());
     return true;
 }

@@ -5,7 +5,10 @@
 
 CEmoteTable theEmoteTable;
 
-CEmoteTable::CEmoteTable() { Reset(); }
+CEmoteTable::CEmoteTable()
+{
+    Reset();
+}
 
 bool CEmoteTable::Load(const QString& folder)
 {

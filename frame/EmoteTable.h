@@ -32,5 +32,11 @@ private:
 
 extern CEmoteTable theEmoteTable;
 
-inline bool LoadEmoteTable(const QString& folder) { return theEmoteTable.Load(folder); }
-inline EmoteEntry* GetEmoteEntry(int index) { return theEmoteTable.Entry(index); }
+inline bool LoadEmoteTable(const QString& folder)
+{
+    return theEmoteTable.Load(folder);
+}
+inline EmoteEntry* GetEmoteEntry(int index)
+{
+    return theEmoteTable.Entry(index);
+}

@@ -10,8 +10,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 class CAvatarSet;
@@ -88,19 +88,33 @@ public:
     void ClickRow(int row);
     void RightClickRow(int row);
 
-    CSkinImage m_imgBadgeRed;
-    CSkinImage m_imgBadgeBlue;
+    CSkinImage m_imgBadgeRed; // badge 2
+    CSkinImage m_imgBadgeBlue; // badge 1
+    // Off in the editions whose list knows only the score layouts (types 7,
+    // 8 and 9 then take the "赛分" layout).
+    bool m_bWealthLayouts = true;
 
 Q_SIGNALS:
     // Emitted after the frame was told of a click, for observers.
     void UserClicked(std::uint32_t userId, bool rightButton);
 
 protected:
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void drawRow(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    struct SeatInfo {
+        std::int32_t group;
+        std::uint8_t seat;
+    };
     QTreeWidgetItem* ItemOf(const UserRecord* user) const;
+    bool UsesWealthLayout(std::uint8_t type) const;
+    bool HasPortraitColumn() const;
+    std::uint32_t OwnId() const;
+    // The seat table's group and seat of a user (-1 and 255 when absent).
+    SeatInfo SeatOf(std::uint32_t userId) const;
+    std::tuple<int, std::uint32_t> SortKey(const UserRecord& user, const UserRecord* me) const;
 
     IUserListHost* m_pHost = nullptr;
     std::uint8_t m_nListType = 0;

@@ -252,7 +252,7 @@ void CGameView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_Layout.Relayout();
     if (m_pVoiceButton)
-        m_Layout.PlaceWindowAtElement(m_pVoiceButton, QStringLiteral("按钮语音-00"), false);
+        m_Layout.PlaceWindowAtElement(m_pVoiceButton, m_strVoiceElement, false);
 }
 
 void CGameView::mouseReleaseEvent(QMouseEvent* event)

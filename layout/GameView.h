@@ -9,13 +9,17 @@
 #include "layout/LayoutHost.h"
 #include "foundation/pictures/PictureStore.h"
 #include "foundation/core/TimerHost.h"
+#include "layout/ViewCommands.h"
 #include "layout/ViewFrame.h"
 #include "foundation/skin/WaitWithMessages.h"
 
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+
+class QMenu;
 
 // Draw order of the seat panel elements: above every ordinary element.
 constexpr int LAYOUT_ORDER_SEAT_PANEL = 100000000;
@@ -59,8 +63,29 @@ public:
     IViewFrame* Frame() const { return m_pFrame; }
     // mahjong-client and climb-client: game type 7 shows points, not gold.
     void SetGoldForGameType7(bool on) { m_bGold7 = on; }
-    // The voice button the view keeps centred on "按钮语音-00".
-    void SetVoiceButton(QWidget* button) { m_pVoiceButton = button; }
+    // The voice button the view keeps centred on its element; a click on it
+    // is the voice button command.
+    void SetVoiceButton(QWidget* button);
+    QWidget* VoiceButton() const { return m_pVoiceButton; }
+    // The voice button's element ("按钮语音-00"; the arena edition's is
+    // "按钮本土话-00").
+    void SetVoiceElementName(const QString& name) { m_strVoiceElement = name; }
+    // The arena edition's own show and hide buttons of the match panel:
+    // showing the panel hides the first and shows the second.
+    void SetMatchInfoButtons(QWidget* show, QWidget* hide);
+
+    // Commands of the view's buttons and menus (ViewCommands.cpp); the id is
+    // the low 16 bits of wParam. True when handled.
+    virtual bool OnCommand(std::uintptr_t wParam, std::intptr_t lParam = 0);
+    void OnVoiceMenu();
+    void OnShowMatchInfo();
+    void OnHideMatchInfo();
+    // Where the layout editor's menu commands go (none: they do nothing).
+    void SetEditorCommands(ILayoutEditorCommands* editor) { m_pEditorCommands = editor; }
+    // Opens a popup menu at a screen point and gives the chosen item's
+    // command id (0 for none); tests answer it.
+    using MenuRunner = std::function<int(QMenu& menu, const QPoint& at)>;
+    static void SetMenuRunner(MenuRunner runner);
 
     // Animations.
     void PlayAnimation(LayoutElement* element, const QByteArray& itemName, int fromX, int fromY, int toX,
@@ -111,6 +136,8 @@ public:
 
 protected:
     virtual void OnTimer(unsigned id);
+    // The handling of a command that nothing above took: none in the base.
+    virtual bool DefaultCommand(std::uint16_t id);
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -122,6 +149,8 @@ private:
     void PlaceDecoration(int view, const ShopPlacement& p, LayoutElement* centre, bool worn);
     bool SexAdmits(const ShopItem& item, const SeatUser& user) const;
     void SetPanelText(LayoutElement* e, const QString& text);
+    // The match panel's two commands.
+    void ShowMatchInfo(bool show);
 
     CLayoutController m_Layout;
     CPictureStore m_Pictures;
@@ -130,6 +159,10 @@ private:
     CTimerHost m_Timers;
     IViewFrame* m_pFrame = nullptr;
     QWidget* m_pVoiceButton = nullptr;
+    QString m_strVoiceElement = QStringLiteral("按钮语音-00");
+    QWidget* m_pShowMatchButton = nullptr;
+    QWidget* m_pHideMatchButton = nullptr;
+    ILayoutEditorCommands* m_pEditorCommands = nullptr;
     QImage m_screen;
     QRegion m_fresh; // painted at once, waiting only for the blit
     bool m_bAlive = true;

@@ -1,8 +1,10 @@
 #pragma once
 // What the game view reads from the game frame that holds it: the seat
 // table, the own seat, the game type, the root folder and the shop
-// catalogue. The frame implements it; tests give a fake.
+// catalogue, and what its voice clips need (the clip list, the chat). The
+// frame implements it; tests give a fake.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -56,4 +58,12 @@ public:
     virtual const std::vector<ShopPlacement>& ShopPlacements() const = 0;
     // The window that holds the view is minimised.
     virtual bool IsMinimised() const { return false; }
+
+    // Voice clips: the client only watches; the clip file names in list
+    // order; sends a text as the player's chat; writes one chat line
+    // (mark-up) through the frame's chat writer.
+    virtual bool IsLooker() const { return false; }
+    virtual QStringList VoiceFiles() const { return {}; }
+    virtual bool SendChatText(const QString& text) { return false; }
+    virtual void AddChatLine(const QString& text) { }
 };

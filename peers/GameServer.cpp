@@ -4,6 +4,7 @@
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
 #include "frame/wire/MessageIds.h"
+#include "frame/wire/MessageTable.h"
 #include "peers/OutputLines.h"
 
 #include <QFile>
@@ -35,7 +36,8 @@ struct GameServer::Session {
 class GameServer::Table : public ITableHost {
 public:
     Table(GameServer* server, int index, int seats)
-        : m_server(server)
+        : away(std::size_t(seats), 0)
+        , m_server(server)
         , m_index(index)
         , m_seats(std::size_t(seats), 0)
     {
@@ -65,6 +67,7 @@ public:
         if (!playing)
             return;
         playing = false;
+        std::fill(away.begin(), away.end(), 0);
         SendToTable(MsgId::GameEnded, result.Encode());
         for (std::uint32_t user : m_seats) {
             if (Session* s = m_server->FindUser(user)) {
@@ -84,8 +87,19 @@ public:
     }
     void Set(int seat, std::uint32_t user) { m_seats[std::size_t(seat)] = user; }
     bool Full() const { return FreeSeat() < 0; }
+    // The free seat that this user left while the game runs; -1 when none.
+    int AwaySeatOf(std::uint32_t user) const
+    {
+        for (int i = 0; i < SeatCount(); ++i)
+            if (user && away[std::size_t(i)] == user && !m_seats[std::size_t(i)])
+                return i;
+        return -1;
+    }
 
     bool playing = false;
+    // Per seat, the user who left it while the game runs, so that the user
+    // can come back to it.
+    std::vector<std::uint32_t> away;
     std::unique_ptr<ITableEngine> engine;
 
 private:
@@ -314,6 +328,13 @@ void GameServer::HandleMessage(Session& s, std::uint32_t id, const QByteArray& b
         Keep(std::move(r));
     }
 
+    // Every framework body meets its size rule before a handler sees it; a
+    // login that does not fit ends the connection.
+    if (!Wire::FrameworkTable().Accept(id, std::size_t(body.size()), Wire::Flow::ToServer, "game server")) {
+        if (!s.loggedIn && id == MsgId::Login)
+            CloseSession(s.id, "login of a wrong size");
+        return;
+    }
     if (id == MsgId::KeepAlive) {
         s.missedEchoes = 0;
         return;
@@ -402,7 +423,21 @@ void GameServer::HandleLogin(Session& s, const QByteArray& body)
 
 void GameServer::Seat(Session& s)
 {
-    for (std::size_t i = 0; i < m_tables.size(); ++i) {
+    // A user who left a game that still runs goes back to that seat.
+    Table* back = nullptr;
+    for (std::size_t i = 0; i < m_tables.size() && !back; ++i) {
+        Table& t = *m_tables[i];
+        const int seat = t.playing ? t.AwaySeatOf(s.userId) : -1;
+        if (seat < 0)
+            continue;
+        s.table = int(i);
+        s.seat = seat;
+        s.status = UserStatusCode::Playing;
+        t.Set(seat, s.userId);
+        t.away[std::size_t(seat)] = 0;
+        back = &t;
+    }
+    for (std::size_t i = 0; i < m_tables.size() && !back; ++i) {
         Table& t = *m_tables[i];
         if (t.playing || t.Full())
             continue;
@@ -420,6 +455,8 @@ void GameServer::Seat(Session& s)
     for (const auto& [id, other] : m_sessions)
         if (other->loggedIn && other.get() != &s)
             Send(*other, MsgId::UserEntered, entered);
+    if (back && back->engine)
+        back->engine->OnSeatReturned(*back, s.seat);
 }
 
 void GameServer::Unseat(Session& s)
@@ -429,6 +466,8 @@ void GameServer::Unseat(Session& s)
     Table& t = *m_tables[std::size_t(s.table)];
     const int seat = s.seat;
     t.Set(seat, 0);
+    if (t.playing)
+        t.away[std::size_t(seat)] = s.userId;
     s.table = -1;
     s.seat = -1;
     if (t.playing && t.engine)

@@ -32,6 +32,8 @@ public:
     virtual void OnAutoPlay(ITableHost& host, int seat, bool on) { }
     // The seat's user left while the game runs.
     virtual void OnSeatLeft(ITableHost& host, int seat) { }
+    // The user who left the seat while the game runs is back in it.
+    virtual void OnSeatReturned(ITableHost& host, int seat) { }
 };
 
 using TableEngineFactory = std::function<std::unique_ptr<ITableEngine>()>;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QtMath>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -50,6 +51,15 @@ QByteArray Encode(const QImage& image, const QString& path)
     return bytes;
 }
 
+QByteArray QrcFile(const QString& prefix, const QStringList& aliases, const QString& relative)
+{
+    QByteArray qrc = "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"" + prefix.toUtf8() + "\">\n";
+    for (const QString& r : aliases)
+        qrc += "  <file alias=\"" + r.toUtf8() + "\">" + (relative + u'/' + r).toUtf8() + "</file>\n";
+    qrc += "</qresource>\n</RCC>\n";
+    return qrc;
+}
+
 } // namespace
 
 void Catalog::AddPicture(const QString& path, int width, int height, Painter paint)
@@ -59,7 +69,7 @@ void Catalog::AddPicture(const QString& path, int width, int height, Painter pai
 
 void Catalog::AddPictureImage(const QString& path, int width, int height, ImageMaker make)
 {
-    m_pictures.push_back(Picture { path, false, width, height, std::move(make) });
+    m_pictures.push_back(Picture { path, false, QString(), width, height, std::move(make) });
 }
 
 void Catalog::AddResource(unsigned id, int width, int height, Painter paint)
@@ -69,8 +79,15 @@ void Catalog::AddResource(unsigned id, int width, int height, Painter paint)
 
 void Catalog::AddResourceImage(unsigned id, int width, int height, ImageMaker make)
 {
-    m_pictures.push_back(
-        Picture { QString::number(id) + QStringLiteral(".bmp"), true, width, height, std::move(make) });
+    m_pictures.push_back(Picture {
+        QString::number(id) + QStringLiteral(".bmp"), true, QString(), width, height, std::move(make) });
+}
+
+void Catalog::AddBundlePicture(const QString& bundle, unsigned id, int width, int height, ImageMaker make)
+{
+    Picture pic { QString::number(id) + QStringLiteral(".bmp"), false, bundle, width, height,
+        std::move(make) };
+    m_pictures.push_back(std::move(pic));
 }
 
 void Catalog::AddSound(const QString& path, std::vector<Tone> tones)
@@ -89,34 +106,72 @@ void Catalog::AddTextFile(const QString& path, QByteArray bytes)
     m_texts.push_back(Text { path, std::move(bytes) });
 }
 
-bool Catalog::Write(const QString& stageDir, const QString& resDir, const QString& qrcPath) const
+QStringList Catalog::Targets(const QString& path, const QString& stageDir, const QStringList& programs)
+{
+    const QString each = InEachProgram(QString());
+    if (!path.startsWith(each))
+        return { stageDir + u'/' + path };
+    QStringList out;
+    for (const QString& program : programs)
+        out << stageDir + u'/' + program + u'/' + path.mid(each.size());
+    return out;
+}
+
+bool Catalog::Write(const QString& stageDir, const QStringList& programs, const QString& resDir,
+    const QString& qrcPath, const QString& bundleDir) const
 {
     bool ok = true;
+    // Writes the bytes to every place the run-tree path stands for.
+    auto stage = [&](const QString& path, const QByteArray& bytes) {
+        const QStringList targets = Targets(path, stageDir, programs);
+        if (targets.isEmpty()) {
+            std::fprintf(stderr, "skin generator: no client program to write %s into\n", qPrintable(path));
+            return false;
+        }
+        bool written = true;
+        for (const QString& target : targets)
+            written = WriteIfChanged(target, bytes) && written;
+        return written;
+    };
     QStringList resources;
+    std::map<QString, QStringList> bundles;
     for (const Picture& pic : m_pictures) {
+        if (!pic.bundle.isEmpty() && bundleDir.isEmpty())
+            continue;
         QImage image(pic.width, pic.height, QImage::Format_RGB32);
         image.fill(QColor(255, 0, 255));
         pic.make(image);
-        const QString target = (pic.resource ? resDir : stageDir) + u'/' + pic.path;
-        ok = WriteIfChanged(target, Encode(image, pic.path)) && ok;
-        if (pic.resource)
+        const QByteArray bytes = Encode(image, pic.path);
+        if (!pic.bundle.isEmpty()) {
+            ok = WriteIfChanged(bundleDir + u'/' + pic.bundle + u'/' + pic.path, bytes) && ok;
+            bundles[pic.bundle] << pic.path;
+        } else if (pic.resource) {
+            ok = WriteIfChanged(resDir + u'/' + pic.path, bytes) && ok;
             resources << pic.path;
+        } else {
+            ok = stage(pic.path, bytes) && ok;
+        }
     }
+    // A bundle's pictures lie at its root: registered under the bundle's
+    // name, picture n is ":/<bundle>/n.bmp".
+    for (const auto& [bundle, files] : bundles)
+        ok = WriteIfChanged(bundleDir + u'/' + bundle + QStringLiteral(".qrc"),
+                 QrcFile(QStringLiteral("/"), files, bundle))
+            && ok;
     for (const Sound& s : m_sounds) {
-        const QString target = (s.resource ? resDir : stageDir) + u'/' + s.path;
-        ok = WriteIfChanged(target, SynthesizeWave(s.tones)) && ok;
-        if (s.resource)
+        const QByteArray wave = SynthesizeWave(s.tones);
+        if (s.resource) {
+            ok = WriteIfChanged(resDir + u'/' + s.path, wave) && ok;
             resources << s.path;
+        } else {
+            ok = stage(s.path, wave) && ok;
+        }
     }
     for (const Text& t : m_texts)
-        ok = WriteIfChanged(stageDir + u'/' + t.path, t.bytes) && ok;
+        ok = stage(t.path, t.bytes) && ok;
 
-    QByteArray qrc = "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/res\">\n";
     const QString relative = QFileInfo(qrcPath).absoluteDir().relativeFilePath(resDir);
-    for (const QString& r : resources)
-        qrc += "  <file alias=\"" + r.toUtf8() + "\">" + (relative + u'/' + r).toUtf8() + "</file>\n";
-    qrc += "</qresource>\n</RCC>\n";
-    ok = WriteIfChanged(qrcPath, qrc) && ok;
+    ok = WriteIfChanged(qrcPath, QrcFile(QStringLiteral("/res"), resources, relative)) && ok;
     return ok;
 }
 

@@ -120,18 +120,18 @@ void NotifierPanel(QPainter& p, const QRect& r)
 
 void AddDialogSkin(Catalog& c)
 {
-    // Frame pieces: the run tree's skin files, the skin folder's copies and
-    // the built-in bitmaps (which keep the sizes the programs were laid out
-    // for). The two folders spell two of the names differently; each keeps
-    // the spelling its readers use.
+    // Frame pieces: the root's skin files, the copies in each program's
+    // skin folder and the built-in bitmaps (which keep the sizes the
+    // programs were laid out for). The two folders spell two of the names
+    // differently; each keeps the spelling its readers use.
     struct Folder {
         QString dir;
         const char* bottom;
         const char* restore;
     };
-    const Folder folders[]
-        = { { QStringLiteral("Pic/SkinDialog/"), "DLG_Bottom_back.bmp", "Dlg_Button_RES.bmp" },
-              { QStringLiteral("Image/frame01/"), "Dlg_Bottom_Back.bmp", "Dlg_Button_Res.bmp" } };
+    const Folder folders[] = { { QStringLiteral("Pic/SkinDialog/"), "DLG_Bottom_back.bmp",
+                                   "Dlg_Button_RES.bmp" },
+        { InEachProgram(QStringLiteral("Image/frame01/")), "Dlg_Bottom_Back.bmp", "Dlg_Button_Res.bmp" } };
     for (const Folder& folder : folders) {
         const QString& dir = folder.dir;
         c.AddPicture(dir + "Dlg_Top_Back.bmp", 8, 26, TitleBack);

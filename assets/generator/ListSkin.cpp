@@ -141,7 +141,7 @@ void SplitterTile(QPainter& p, const QRect& r)
 
 void AddListAndScrollSkin(Catalog& c)
 {
-    const QString dir = QStringLiteral("Image/frame01/");
+    const QString dir = InEachProgram(QStringLiteral("Image/frame01/"));
     c.AddPictureImage(dir + "scroll.bmp", 104, 118, ScrollPicture);
     c.AddPicture(dir + "ySplitter.bmp", 8, 6, SplitterTile);
     c.AddPicture(dir + "List_Title_Back.bmp", 10, 20, [](QPainter& p, const QRect& r) {

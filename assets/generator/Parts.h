@@ -6,3 +6,13 @@ void AddDialogSkin(Catalog& c);
 void AddListAndScrollSkin(Catalog& c);
 void AddPortraitsAndEmotes(Catalog& c);
 void AddInterfaceSounds(Catalog& c);
+void AddChatAndListPictures(Catalog& c);
+// The card picture library (a bundle by card id) and the landlord table.
+void AddCardArt(Catalog& c);
+void AddLandlordPictures(Catalog& c);
+void AddLandlordSounds(Catalog& c);
+void AddLandlordLayout(Catalog& c);
+void AddMatchAndAwardSkin(Catalog& c);
+// Each program's settings files ("ClientConfig.ini", "Chat.ini" with its
+// phrase sounds) and the skin folder's "Skin.ini".
+void AddClientSettings(Catalog& c);

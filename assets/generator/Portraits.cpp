@@ -15,12 +15,16 @@ QColor HueOf(int n, int saturation, int value)
     return QColor::fromHsv((n * 47) % 360, saturation, value);
 }
 
+// The portraits' key colour, which the user list draws them through.
+const QColor kPortraitKey(0, 128, 128);
+
 // A head and shoulders on the key colour; number n chooses the colours and
 // the hair.
 void Portrait(QPainter& p, const QRect& r, int n)
 {
     const int w = r.width();
     const int h = r.height();
+    p.fillRect(r, kPortraitKey);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     const QColor shirt = HueOf(n, 150, 200);
@@ -48,7 +52,7 @@ void Portrait(QPainter& p, const QRect& r, int n)
     }
     p.restore();
     // Keep the very corner pixel the key: it is where the key is read from.
-    p.fillRect(QRect(r.left(), r.top(), 1, 1), kKey);
+    p.fillRect(QRect(r.left(), r.top(), 1, 1), kPortraitKey);
 }
 
 void LabelPicture(QPainter& p, const QRect& r, const QColor& fill, const QString& text)
@@ -62,17 +66,27 @@ void LabelPicture(QPainter& p, const QRect& r, const QColor& fill, const QString
     CentredText(p, r, text, Qt::white, 13, true);
 }
 
-// A round face; n chooses eyes, mouth and colour.
-void Emote(QPainter& p, const QRect& r, int n)
+// The emote pictures' key: the picker draws them through it, and the chat
+// box keys on their top-left pixel.
+const QColor kEmoteKey(107, 142, 198);
+
+// A round face on the emote key, drawn in a 24-unit design scaled into the
+// picture; n chooses eyes, mouth and colour. The outline is not antialiased
+// so that no pixel blends with the key.
+void Emote(QPainter& p, const QRect& area, int n)
 {
-    p.fillRect(r, Qt::white);
+    p.fillRect(area, kEmoteKey);
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(area.topLeft());
+    p.scale(area.width() / 24.0, area.height() / 24.0);
+    const QRect r(0, 0, 24, 24);
+    p.setRenderHint(QPainter::Antialiasing, false);
     const QColor face = QColor::fromHsv((40 + (n / 10) * 60) % 360, 170, 250);
     p.setPen(QPen(face.darker(160), 1));
     p.setBrush(face);
     const QRectF f = QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5);
     p.drawEllipse(f);
+    p.setRenderHint(QPainter::Antialiasing, true);
     const QPointF c = f.center();
     p.setPen(QPen(kInk, 1.5));
     p.setBrush(kInk);
@@ -130,6 +144,6 @@ void AddPortraitsAndEmotes(Catalog& c)
         LabelPicture(p, r, QColor(200, 120, 20), QStringLiteral("比赛"));
     });
     for (int n = 1; n <= 60; ++n)
-        c.AddPicture(QString::asprintf("Pic/share/face/ep_%03d.bmp", n), 24, 24,
+        c.AddPicture(QString::asprintf("Pic/share/face/ep_%03d.bmp", n), 20, 20,
             [n](QPainter& p, const QRect& r) { Emote(p, r, n - 1); });
 }

@@ -3,47 +3,41 @@
 #include "foundation/core/ByteIo.h"
 #include "foundation/core/GbkCodec.h"
 
-#include <cstring>
-
 using Wire::ByteReader;
 using Wire::ByteWriter;
 
+WIRE_RECORD_CODEC(LoginRequest)
+WIRE_RECORD_CODEC(ReadyRequest)
+WIRE_RECORD_CODEC(RoomSetup)
+WIRE_RECORD_CODEC(MatchInfo)
+WIRE_RECORD_CODEC(MatchEnd)
+WIRE_RECORD_CODEC(AwardList)
+WIRE_RECORD_CODEC(UserStateBody)
+WIRE_RECORD_CODEC(GameEndBlock)
+WIRE_RECORD_CODEC(ScoreDelta)
+WIRE_RECORD_CODEC(LobbyNoticeRecord)
+WIRE_RECORD_CODEC(FriendNotice)
+WIRE_RECORD_CODEC(LobbyFlagReply)
+
+static_assert(Wire::FieldsWidth(SystemNotice::HeadFields()) == 2);
+static_assert(Wire::FieldsWidth(ChatMessage::HeadFields()) + 4 == ChatMessage::kHeadSize);
+static_assert(Wire::FieldsWidth(SpeechRecord::HeadFields()) == SpeechRecord::kHeadSize);
+static_assert(Wire::FieldsWidth(LobbyReady::HeadFields()) == 8);
+
 namespace {
-template <typename T> bool Exact(const void* data, qsizetype size)
-{
-    return data && size == T::kSize;
-}
+// The user-details head: the id, four bytes not read, then the user
+// record's bytes 120 to 207.
+constexpr auto kUserDetailsHead
+    = std::tuple_cat(std::tuple { Wire::Int<&UserRecord::userId>, Wire::Pad<4> }, UserRecord::TailFields());
+static_assert(Wire::FieldsWidth(kUserDetailsHead) == UserDetails::kHeadSize);
 } // namespace
-
-QByteArray LoginRequest::Encode() const
-{
-    ByteWriter w(kSize);
-    w.U32(userId).Text(passwordDigest, 36).I32(gameId).I32(roomId);
-    w.Text(clientVersion, 16).Text(userPlace, 32).Text(machineId, 36);
-    return w.Take();
-}
-
-std::optional<LoginRequest> LoginRequest::Decode(const void* data, qsizetype size)
-{
-    if (!Exact<LoginRequest>(data, size))
-        return std::nullopt;
-    ByteReader r(data, size);
-    LoginRequest l;
-    l.userId = r.U32();
-    l.passwordDigest = r.Text(36);
-    l.gameId = r.I32();
-    l.roomId = r.I32();
-    l.clientVersion = r.Text(16);
-    l.userPlace = r.Text(32);
-    l.machineId = r.Text(36);
-    return l;
-}
 
 QByteArray SystemNotice::Encode() const
 {
     const QByteArray t = Gbk::EncodeCut(text, kMaxSize - 3);
     ByteWriter w(t.size() + 3);
-    w.U8(closeFlag).U8(kind).Bytes(t).U8(0);
+    Wire::EncodeFields(w, *this, HeadFields());
+    w.Bytes(t).U8(0);
     return w.Take();
 }
 
@@ -51,18 +45,18 @@ std::optional<SystemNotice> SystemNotice::Decode(const void* data, qsizetype siz
 {
     if (!data || size < 2 || size > kMaxSize)
         return std::nullopt;
-    const auto* p = static_cast<const char*>(data);
+    ByteReader r(data, size);
     SystemNotice n;
-    n.closeFlag = std::uint8_t(p[0]);
-    n.kind = std::uint8_t(p[1]);
-    n.text = Gbk::Decode(p + 2, size - 2, true);
+    Wire::DecodeFields(r, n, HeadFields());
+    n.text = Gbk::Decode(reinterpret_cast<const char*>(r.Here()), r.Left(), true);
     return n;
 }
 
 QByteArray ChatMessage::Encode() const
 {
     ByteWriter w(kHeadSize + text.size() + 4);
-    w.U32(senderId).U32(0).Text(senderName, 28).U32(std::uint32_t(text.size())).Bytes(text).Zeros(4);
+    Wire::EncodeFields(w, *this, HeadFields());
+    w.U32(std::uint32_t(text.size())).Bytes(text).Zeros(4);
     return w.Take();
 }
 
@@ -72,9 +66,7 @@ std::optional<ChatMessage> ChatMessage::Decode(const void* data, qsizetype size)
         return std::nullopt;
     ByteReader r(data, size);
     ChatMessage c;
-    c.senderId = r.U32();
-    r.Skip(4);
-    c.senderName = r.Text(28);
+    Wire::DecodeFields(r, c, HeadFields());
     const std::uint32_t length = r.U32();
     // The text and its zero must lie inside the body.
     if (length > std::uint32_t(size - kHeadSize - 1))
@@ -86,7 +78,8 @@ std::optional<ChatMessage> ChatMessage::Decode(const void* data, qsizetype size)
 QByteArray SpeechRecord::Encode() const
 {
     ByteWriter w(kHeadSize + text.size() + 1);
-    w.U32(speakerId).U32(0).Text(speakerName, 24).U32(bubbleFlag).U32(0).Bytes(text).U8(0);
+    Wire::EncodeFields(w, *this, HeadFields());
+    w.Bytes(text).U8(0);
     return w.Take();
 }
 
@@ -96,40 +89,18 @@ std::optional<SpeechRecord> SpeechRecord::Decode(const void* data, qsizetype siz
         return std::nullopt;
     ByteReader r(data, size);
     SpeechRecord s;
-    s.speakerId = r.U32();
-    r.Skip(4);
-    s.speakerName = r.Text(24);
-    s.bubbleFlag = r.U32();
-    r.Skip(4);
+    Wire::DecodeFields(r, s, HeadFields());
     QByteArray rest = r.Raw(r.Left());
     const qsizetype nul = rest.indexOf('\0');
     s.text = nul >= 0 ? rest.left(nul) : rest;
     return s;
 }
 
-QByteArray ReadyRequest::Encode() const
-{
-    ByteWriter w(kSize);
-    w.U32(userId).I32(roomType).I32(matchId);
-    return w.Take();
-}
-
-std::optional<ReadyRequest> ReadyRequest::Decode(const void* data, qsizetype size)
-{
-    if (!Exact<ReadyRequest>(data, size))
-        return std::nullopt;
-    ByteReader r(data, size);
-    ReadyRequest q;
-    q.userId = r.U32();
-    q.roomType = r.I32();
-    q.matchId = r.I32();
-    return q;
-}
-
 QByteArray LobbyReady::Encode() const
 {
     ByteWriter w(8 + payload.size());
-    w.I32(roomType).I32(matchId).Bytes(payload);
+    Wire::EncodeFields(w, *this, HeadFields());
+    w.Bytes(payload);
     return w.Take();
 }
 
@@ -139,8 +110,7 @@ std::optional<LobbyReady> LobbyReady::Decode(const void* data, qsizetype size)
         return std::nullopt;
     ByteReader r(data, size);
     LobbyReady q;
-    q.roomType = r.I32();
-    q.matchId = r.I32();
+    Wire::DecodeFields(r, q, HeadFields());
     q.payload = r.Raw(r.Left());
     return q;
 }
@@ -170,200 +140,6 @@ void RoomSetup::SetListOnly(std::uint8_t listOnly)
     block[81 - 4] = char(listOnly);
 }
 
-QByteArray RoomSetup::Encode() const
-{
-    ByteWriter w(kSize);
-    w.U32(startTime).Fixed(block, kBlockSize).Text(pageAddress, 48).Text(statusText, 64);
-    return w.Take();
-}
-
-std::optional<RoomSetup> RoomSetup::Decode(const void* data, qsizetype size)
-{
-    if (!Exact<RoomSetup>(data, size))
-        return std::nullopt;
-    ByteReader r(data, size);
-    RoomSetup s;
-    s.startTime = r.U32();
-    s.block = r.Raw(kBlockSize);
-    s.pageAddress = r.Text(48);
-    s.statusText = r.Text(64);
-    return s;
-}
-
-QByteArray MatchInfo::Encode() const
-{
-    ByteWriter w(kSize);
-    for (const QString& line : lines)
-        w.Text(line, 48);
-    w.Fixed(middle, 176).I32(middleGold).Fixed(tail, 16);
-    return w.Take();
-}
-
-std::optional<MatchInfo> MatchInfo::Decode(const void* data, qsizetype size)
-{
-    if (!Exact<MatchInfo>(data, size))
-        return std::nullopt;
-    ByteReader r(data, size);
-    MatchInfo m;
-    for (QString& line : m.lines)
-        line = r.Text(48);
-    m.middle = r.Raw(176);
-    m.middleGold = r.I32();
-    m.tail = r.Raw(16);
-    return m;
-}
-
-QByteArray MatchEnd::Encode() const
-{
-    ByteWriter w(kSize);
-    w.Text(userName, 21).Text(matchName, 51).I32(rank).Zeros(4).I32(gold).I32(tickets);
-    w.I32(experience).I32(masterPoints);
-    for (std::uint32_t id : prizeIds)
-        w.U32(id);
-    for (std::uint32_t id : shopIds)
-        w.U32(id);
-    return w.Take();
-}
-
-std::optional<MatchEnd> MatchEnd::Decode(const void* data, qsizetype size)
-{
-    if (!Exact<MatchEnd>(data, size))
-        return std::nullopt;
-    ByteReader r(data, size);
-    MatchEnd m;
-    m.userName = r.Text(21);
-    m.matchName = r.Text(51);
-    m.rank = r.I32();
-    r.Skip(4);
-    m.gold = r.I32();
-    m.tickets = r.I32();
-    m.experience = r.I32();
-    m.masterPoints = r.I32();
-    for (std::uint32_t& id : m.prizeIds)
-        id = r.U32();
-    for (std::uint32_t& id : m.shopIds)
-        id = r.U32();
-    return m;
-}
-
-QByteArray AwardList::Encode() const
-{
-    ByteWriter w(kSize);
-    for (const Entry& e : top)
-        w.U32(e.rank).Text(e.name, 24);
-    w.U8(ownAward).Zeros(3).I32(gold).I32(tickets).I32(experience).Zeros(28);
-    for (std::uint32_t id : prizeIds)
-        w.U32(id);
-    for (std::uint32_t id : shopIds)
-        w.U32(id);
-    return w.Take();
-}
-
-std::optional<AwardList> AwardList::Decode(const void* data, qsizetype size)
-{
-    if (!Exact<AwardList>(data, size))
-        return std::nullopt;
-    ByteReader r(data, size);
-    AwardList a;
-    for (Entry& e : a.top) {
-        e.rank = r.U32();
-        e.name = r.Text(24);
-    }
-    a.ownAward = r.U8();
-    r.Skip(3);
-    a.gold = r.I32();
-    a.tickets = r.I32();
-    a.experience = r.I32();
-    r.Skip(28);
-    for (std::uint32_t& id : a.prizeIds)
-        id = r.U32();
-    for (std::uint32_t& id : a.shopIds)
-        id = r.U32();
-    return a;
-}
-
-QByteArray UserStateBody::Encode() const
-{
-    ByteWriter w(kSize);
-    w.U32(userId).U8(seat).U8(status).Zeros(2);
-    return w.Take();
-}
-
-std::optional<UserStateBody> UserStateBody::Decode(const void* data, qsizetype size)
-{
-    if (!Exact<UserStateBody>(data, size))
-        return std::nullopt;
-    ByteReader r(data, size);
-    UserStateBody b;
-    b.userId = r.U32();
-    b.seat = r.U8();
-    b.status = r.U8();
-    return b;
-}
-
-QByteArray GameEndBlock::Encode() const
-{
-    ByteWriter w(kSize);
-    w.U16(delayMs).Zeros(2);
-    for (std::int32_t v : gameValue)
-        w.I32(v);
-    for (std::int32_t v : wealth)
-        w.I32(v);
-    w.Zeros(36);
-    return w.Take();
-}
-
-std::optional<GameEndBlock> GameEndBlock::Decode(const void* data, qsizetype size)
-{
-    if (!Exact<GameEndBlock>(data, size))
-        return std::nullopt;
-    ByteReader r(data, size);
-    GameEndBlock g;
-    g.delayMs = r.U16();
-    r.Skip(2);
-    for (std::int32_t& v : g.gameValue)
-        v = r.I32();
-    for (std::int32_t& v : g.wealth)
-        v = r.I32();
-    return g;
-}
-
-QByteArray ScoreDelta::Encode() const
-{
-    ByteWriter w(kSize);
-    w.U32(userId).Zeros(4).I64(goldChange).I32(pointsChange).Zeros(4).I32(matchPointsChange).Zeros(8);
-    w.I32(winsChange)
-        .I32(lossesChange)
-        .I32(escapesChange)
-        .I32(drawsChange)
-        .U32(newRoomSlot)
-        .U8(newStatus)
-        .Zeros(7);
-    return w.Take();
-}
-
-std::optional<ScoreDelta> ScoreDelta::Decode(const void* data, qsizetype size)
-{
-    if (!Exact<ScoreDelta>(data, size))
-        return std::nullopt;
-    ByteReader r(data, size);
-    ScoreDelta d;
-    d.userId = r.U32();
-    r.Skip(4);
-    d.goldChange = r.I64();
-    d.pointsChange = r.I32();
-    r.Skip(4);
-    d.matchPointsChange = r.I32();
-    r.Skip(8);
-    d.winsChange = r.I32();
-    d.lossesChange = r.I32();
-    d.escapesChange = r.I32();
-    d.drawsChange = r.I32();
-    d.newRoomSlot = r.U32();
-    d.newStatus = r.U8();
-    return d;
-}
-
 const std::uint8_t* TaggedFieldReader::Next(std::uint16_t* length, std::uint16_t* tag)
 {
     *length = 0;
@@ -386,8 +162,7 @@ namespace UserDetails {
 QByteArray Encode(const UserRecord& user, bool wide32)
 {
     ByteWriter w(kHeadSize + 160);
-    w.U32(user.userId).U32(0);
-    Wire::WriteUserTail(w, user);
+    Wire::EncodeFields(w, user, kUserDetailsHead);
     auto text = [&](Tag tag, const QString& s, qsizetype limit) {
         const QByteArray b = Gbk::EncodeCut(s, limit);
         w.U16(std::uint16_t(b.size())).U16(tag).Bytes(b);
@@ -407,9 +182,7 @@ std::optional<UserRecord> Decode(const void* data, qsizetype size, bool wide32)
         return std::nullopt;
     ByteReader r(data, size);
     UserRecord u;
-    u.userId = r.U32();
-    r.Skip(4);
-    Wire::ReadUserTail(r, u);
+    Wire::DecodeFields(r, u, kUserDetailsHead);
     if (wide32)
         u.gold = std::int64_t(u.wealth);
 
@@ -452,61 +225,6 @@ std::optional<UserRecord> Decode(const void* data, qsizetype size, bool wide32)
 }
 
 } // namespace UserDetails
-
-QByteArray LobbyNoticeRecord::Encode() const
-{
-    ByteWriter w(kSize);
-    w.Text(address, 100).Text(text, 1552);
-    return w.Take();
-}
-
-std::optional<LobbyNoticeRecord> LobbyNoticeRecord::Decode(const void* data, qsizetype size)
-{
-    if (!Exact<LobbyNoticeRecord>(data, size))
-        return std::nullopt;
-    ByteReader r(data, size);
-    LobbyNoticeRecord n;
-    n.address = r.Text(100);
-    n.text = r.Text(1552);
-    return n;
-}
-
-QByteArray FriendNotice::Encode() const
-{
-    ByteWriter w(kSize);
-    w.Zeros(4).U32(userId).Text(nickname, 24);
-    return w.Take();
-}
-
-std::optional<FriendNotice> FriendNotice::Decode(const void* data, qsizetype size)
-{
-    if (!Exact<FriendNotice>(data, size))
-        return std::nullopt;
-    ByteReader r(data, size);
-    r.Skip(4);
-    FriendNotice f;
-    f.userId = r.U32();
-    f.nickname = r.Text(24);
-    return f;
-}
-
-QByteArray LobbyFlagReply::Encode() const
-{
-    ByteWriter w(kSize);
-    w.U32(roomId).U32(flag);
-    return w.Take();
-}
-
-std::optional<LobbyFlagReply> LobbyFlagReply::Decode(const void* data, qsizetype size)
-{
-    if (!Exact<LobbyFlagReply>(data, size))
-        return std::nullopt;
-    ByteReader r(data, size);
-    LobbyFlagReply f;
-    f.roomId = r.U32();
-    f.flag = r.U32();
-    return f;
-}
 
 namespace Wire {
 QByteArray EncodeI32(std::int32_t v)

@@ -1,5 +1,7 @@
 #pragma once
-// Message ids of the framework, room-event codes and notice codes.
+// Names of the framework's message ids, room-event codes and notice codes.
+// What each id carries, and which ids the frame handles, is the message
+// table's (MessageTable.h).
 #include <cstdint>
 
 namespace MsgId {
@@ -33,10 +35,8 @@ constexpr std::uint32_t ScoreDelta = 560053;
 constexpr std::uint32_t LobbyFlag = 560055;
 
 // Ids the frame handles itself on the TCP road; every other id is the game's.
-constexpr bool IsFrameworkTcp(std::uint32_t id)
-{
-    return id == SystemNotice || (id >= ReadyOrStarted && id <= ScoreDelta) || id == LobbyFlag;
-}
+// Answered by the message table (MessageTable.h).
+bool IsFrameworkTcp(std::uint32_t id);
 } // namespace MsgId
 
 namespace RoomEventCode {

@@ -1,13 +1,18 @@
 // game-server: the game server for local play and tests.
+#include "peers/ComputerPlayer.h"
 #include "peers/GameServer.h"
 #include "peers/GameServerScript.h"
+#include "peers/LandlordTableEngine.h"
 #include "peers/LineReader.h"
 #include "peers/OutputLines.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -33,7 +38,18 @@ int main(int argc, char** argv)
     const QCommandLineOption loginTimeout(QStringLiteral("login-timeout-ms"),
         QStringLiteral("Drop a connection that has not logged in within this time."), QStringLiteral("ms"),
         QStringLiteral("10000"));
-    parser.addOptions({ port, accounts, anyUser, seats, tables, keepAlive, log, loginTimeout });
+    const QCommandLineOption game(QStringLiteral("game"),
+        QStringLiteral("The game the tables run: landlord (none by default)."), QStringLiteral("name"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+        QStringLiteral("Seed of the deals (table i uses seed + i); 0 deals differently each run."),
+        QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption computers(QStringLiteral("computers"),
+        QStringLiteral("Computer players that log in and take the first free seats."), QStringLiteral("n"),
+        QStringLiteral("0"));
+    const QCommandLineOption computerDelay(QStringLiteral("computer-delay-ms"),
+        QStringLiteral("Pause before each computer move."), QStringLiteral("ms"), QStringLiteral("1500"));
+    parser.addOptions({ port, accounts, anyUser, seats, tables, keepAlive, log, loginTimeout, game, seed,
+        computers, computerDelay });
     parser.process(app);
 
     GameServerConfig config;
@@ -56,6 +72,32 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no accounts: give --accounts FILE or --any-user\n");
         return 2;
     }
+    if (parser.isSet(game)) {
+        if (parser.value(game) != QStringLiteral("landlord")) {
+            std::fprintf(stderr, "unknown game: %s\n", qPrintable(parser.value(game)));
+            return 2;
+        }
+        config.seatCount = 3;
+        LandlordEngineConfig engine;
+        engine.seed = parser.value(seed).toUInt();
+        engine.computerDelayMs = qMax(0, parser.value(computerDelay).toInt());
+        config.engineFactory = [engine, table = 0u]() mutable {
+            LandlordEngineConfig c = engine;
+            if (c.seed)
+                c.seed += table;
+            ++table;
+            return std::make_unique<CLandlordTableEngine>(c);
+        };
+    }
+    // The computer players log in with accounts of their own, whose digest
+    // is made up for this run only.
+    const int computerCount = qBound(0, parser.value(computers).toInt(), 64);
+    const QString computerDigest = QString::number(QRandomGenerator::system()->generate64(), 16);
+    constexpr std::uint32_t kFirstComputerId = 900001;
+    for (int i = 0; i < computerCount; ++i)
+        config.accounts[kFirstComputerId + std::uint32_t(i)]
+            = ServerAccount { computerDigest, QStringLiteral("电脑%1").arg(i + 1) };
+
     GameServer server(config);
     if (!server.Listen()) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", unsigned(config.port));
@@ -67,6 +109,12 @@ int main(int argc, char** argv)
     COutputLines out(STDOUT_FILENO);
     out.Write(QByteArrayLiteral("port ") + QByteArray::number(server.Port()));
     auto say = [&out](const QString& text) { out.Write(text.toUtf8()); };
+    std::vector<std::unique_ptr<CComputerPlayer>> players;
+    for (int i = 0; i < computerCount; ++i) {
+        players.push_back(
+            std::make_unique<CComputerPlayer>(kFirstComputerId + std::uint32_t(i), computerDigest));
+        players.back()->Connect(server.Port());
+    }
 
     // Script commands on standard input, one per line (GameServerScript.h).
     LineReader script(0);

@@ -9,11 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// Kinds print as their numbers in test messages.
+inline std::ostream& operator<<(std::ostream& out, PatternKind kind)
+{
+    return out << static_cast<int>(kind);
+}
 
 namespace cardtext {
 

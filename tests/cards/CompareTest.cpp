@@ -19,8 +19,8 @@ TEST_P(Comparison, Ladder)
     const auto& c = GetParam();
     const auto play = First(c.play);
     const auto last = First(c.last);
-    ASSERT_NE(play.kind, 0) << c.play;
-    ASSERT_NE(last.kind, 0) << c.last;
+    ASSERT_NE(play.kind, PatternKind::None) << c.play;
+    ASSERT_NE(last.kind, PatternKind::None) << c.last;
     EXPECT_EQ(logic.Compare(play, last), c.expected) << c.play << " against " << c.last;
 }
 
@@ -89,17 +89,17 @@ TEST_F(LandlordRules, ClassesOfResultLists)
 {
     EXPECT_EQ(logic.MaxPatternClass({}), -1);
     PatternResults odd(3);
-    odd[0].kind = 16;
-    odd[1].kind = 102;
-    odd[2].kind = 104;
+    odd[0].kind = PatternKind::TripleRunWithSingles;
+    odd[1].kind = PatternKind::Rocket;
+    odd[2].kind = PatternKind::FourWithTwo;
     EXPECT_EQ(logic.MaxPatternClass(odd), 0);
-    EXPECT_EQ(logic.BestPatternKind(odd), 0);
+    EXPECT_EQ(logic.BestPatternKind(odd), PatternKind::None);
     odd.push_back(First("3 3 3 3"));
     odd.push_back(First("4 4"));
     EXPECT_EQ(logic.MaxPatternClass(odd), 2);
-    EXPECT_EQ(logic.BestPatternKind(odd), 23);
-    EXPECT_TRUE(logic.IsBomb(23));
-    EXPECT_FALSE(logic.IsBomb(102));
+    EXPECT_EQ(logic.BestPatternKind(odd), PatternKind::FourOfAFace);
+    EXPECT_TRUE(logic.IsBomb(PatternKind::FourOfAFace));
+    EXPECT_FALSE(logic.IsBomb(PatternKind::Rocket));
 }
 
 TEST_F(LandlordRules, BeatingPatternsAndDeclaredKinds)
@@ -109,27 +109,27 @@ TEST_F(LandlordRules, BeatingPatternsAndDeclaredKinds)
     PatternResults out;
     EXPECT_TRUE(logic.CollectBeatingPatterns(last, play, out));
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0].kind, 2);
-    EXPECT_EQ(out[1].kind, 23);
+    EXPECT_EQ(out[0].kind, PatternKind::Pair);
+    EXPECT_EQ(out[1].kind, PatternKind::FourOfAFace);
     EXPECT_FALSE(logic.CollectBeatingPatterns({}, play, out));
 
     const auto l = Cards("5 5");
     const auto p = Cards("9 9");
     const auto low = Cards("3 3");
-    EXPECT_TRUE(logic.CanBeatAs(l.data(), 2, p.data(), 2, 2, 1, 1));
-    EXPECT_FALSE(logic.CanBeatAs(l.data(), 2, low.data(), 2, 2, 1, 1));
-    EXPECT_TRUE(logic.CanBeatAs(l.data(), 2, p.data(), 2, -1, 0, 0));
+    EXPECT_TRUE(logic.CanBeatAs(l.data(), 2, p.data(), 2, PatternKind::Pair, 1, 1));
+    EXPECT_FALSE(logic.CanBeatAs(l.data(), 2, low.data(), 2, PatternKind::Pair, 1, 1));
+    EXPECT_TRUE(logic.CanBeatAs(l.data(), 2, p.data(), 2, CCardLogic::kNoDeclaredKind, 0, 0));
 
     PatternResult lowest;
-    FindLowestOfKind(lowest, 2, play);
+    FindLowestOfKind(lowest, PatternKind::Pair, play);
     EXPECT_EQ(lowest.key, "00050005");
-    FindLowestOfKind(lowest, 17, play);
-    EXPECT_EQ(lowest.kind, 0);
+    FindLowestOfKind(lowest, PatternKind::Straight, play);
+    EXPECT_EQ(lowest.kind, PatternKind::None);
     PatternResult highest;
     GetHighestPattern(highest, play); // by key text alone, whatever the kind
     EXPECT_EQ(highest.key, "00350035");
     GetHighestPattern(highest, {});
-    EXPECT_EQ(highest.kind, 0);
+    EXPECT_EQ(highest.kind, PatternKind::None);
 }
 
 TEST_F(LandlordRules, RedTensCollapseToTheTenOfClubs)

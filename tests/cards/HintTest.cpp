@@ -55,6 +55,9 @@ INSTANTIATE_TEST_SUITE_P(Landlord, Hint,
         HintCase { "7 7 7 7 SJ BJ", "3 3 3 4", "7 7 7 7" },
         HintCase { "4 4 5 5 5 9 9 9", "6 6 6 3 3", "4 4 9 9 9" },
         HintCase { "5 5 5 8 8 8", "6 6 6 3 3", "5 5 8 8 8" },
+        // without an exact pair only the second-lowest triple takes two of the lowest
+        HintCase { "5 5 5 8 8 8", "4 4 4 3 3", "5 5 8 8 8" },
+        HintCase { "5 5 5 8 8 8 J J J", "9 9 9 3 3", "" },
         HintCase { "3 4 4 4 5 5 5 6 9 9", "3 3 3 4 4 4 7 8", "3 4 4 4 5 5 5 6" },
         HintCase { "6 6 7 7 8 8 9 9", "3 3 4 4 5 5", "6 6 7 7 8 8" },
         HintCase { "5 5 5 6 6 6 8 8 9 9", "3 3 3 4 4 4 7 7 8 8", "5 5 5 6 6 6 8 8 9 9" },
@@ -96,7 +99,7 @@ TEST_F(LandlordRules, SearchersOnTheirOwn)
     EXPECT_EQ(run(&CCardLogic::FindTriplesWithPair, "5 5 5 8 8 8"), (V { "5 5 8 8 8" }));
     EXPECT_EQ(run(&CCardLogic::FindTriplesWithPair, "5 5 5 8 8 8 9 9"), (V { "5 5 5 9 9" }));
     EXPECT_EQ(run(&CCardLogic::FindEachTripleWithPair, "5 5 5 8 8 8 9 9"), (V { "5 5 5 9 9", "8 8 8 9 9" }));
-    EXPECT_EQ(run(&CCardLogic::FindEachTripleWithPair, "5 5 5 8 8 8"), (V { "5 5 5 8 8", "5 5 8 8 8" }));
+    EXPECT_EQ(run(&CCardLogic::FindEachTripleWithPair, "5 5 5 8 8 8 J J J"), (V { "5 5 8 8 8" }));
     EXPECT_EQ(run(&CCardLogic::FindTriplesWithSingle, "5 5 5 8 8 8 9"), (V { "5 5 5 9", "8 8 8 9" }));
     EXPECT_EQ(run(&CCardLogic::FindTriplesWithSingle, "5 5 5 8 8 8 9 9"), (V { "5 5 5 9", "8 8 8 9" }));
     EXPECT_EQ(run(&CCardLogic::FindTriplesWithSingle, "5 5 5 8 8 8"), (V { "5 8 8 8" }));
@@ -115,7 +118,7 @@ TEST_F(LandlordRules, SortByWeightDropsBlankRecords)
     PatternResults list(4);
     const int weights[] = { 10000, 1000, 0, 3000 };
     for (int i = 0; i < 4; ++i) {
-        list[static_cast<std::size_t>(i)].kind = static_cast<std::int16_t>(i == 2 ? 0 : 1);
+        list[static_cast<std::size_t>(i)].kind = i == 2 ? PatternKind::None : PatternKind::Single;
         list[static_cast<std::size_t>(i)].weight = static_cast<std::int16_t>(weights[i]);
     }
     logic.SortPatternResults(list, 1);
@@ -157,7 +160,7 @@ PatternResult RandomPlay(CCardLogic& logic, const CardId* hand, int count, std::
         }
         logic.Analyse(set.data(), kMaxCardPlaces, plays);
     }
-    std::erase_if(plays, [](const PatternResult& r) { return r.kind == 0; });
+    std::erase_if(plays, [](const PatternResult& r) { return r.kind == PatternKind::None; });
     if (plays.empty())
         return {};
     return plays[random() % plays.size()];
@@ -178,7 +181,7 @@ TEST(HintProperty, EveryProposalPassesThePlayCheck)
         hand.fill(-1);
         std::copy_n(deck.begin(), handSize, hand.begin());
         const PatternResult last = RandomPlay(logic, deck.data() + 20, 17, random);
-        ASSERT_NE(last.kind, 0);
+        ASSERT_NE(last.kind, PatternKind::None);
         ++kindsSeen[static_cast<std::size_t>(last.kind)];
 
         PatternResults out;
@@ -200,7 +203,11 @@ TEST(HintProperty, EveryProposalPassesThePlayCheck)
                                    << ": " << check.text;
     }
     EXPECT_GT(proposals, 1000);
-    for (int kind : { 1, 2, 7, 5, 10, 11, 13, 14, 16, 17, 23, 104 })
+    for (PatternKind kind :
+        { PatternKind::Single, PatternKind::Pair, PatternKind::Triple, PatternKind::PairRun,
+            PatternKind::TripleRun, PatternKind::TripleWithPair, PatternKind::TripleWithSingle,
+            PatternKind::TripleRunWithPairs, PatternKind::TripleRunWithSingles, PatternKind::Straight,
+            PatternKind::FourOfAFace, PatternKind::FourWithTwo })
         EXPECT_GT(kindsSeen[static_cast<std::size_t>(kind)], 0) << "kind " << kind << " never drawn";
 }
 

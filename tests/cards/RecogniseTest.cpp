@@ -11,7 +11,7 @@ namespace {
 
 struct RecogniseCase {
     const char* cards;
-    int kind; // 0: no interpretation
+    PatternKind kind; // None: no interpretation
     const char* key;
 };
 
@@ -21,7 +21,7 @@ TEST_P(Recognition, KindAndKey)
 {
     const auto& c = GetParam();
     const auto results = Analyse(c.cards);
-    if (c.kind == 0) {
+    if (c.kind == PatternKind::None) {
         EXPECT_TRUE(results.empty()) << c.cards << " -> kind " << results.front().kind;
         return;
     }
@@ -31,31 +31,42 @@ TEST_P(Recognition, KindAndKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(LandlordKinds, Recognition,
-    testing::Values(RecogniseCase { "s5", 1, "0015" }, RecogniseCase { "BJ", 1, "0077" },
-        RecogniseCase { "2 2", 2, "00650065" }, RecogniseCase { "3 3 3", 7, "000500050005" },
-        RecogniseCase { "5 5 5 5", 23, "0015001500150015" }, RecogniseCase { "3 3 3 4", 13, "000500050005" },
-        RecogniseCase { "4 3 3 3", 13, "000500050005" }, RecogniseCase { "3 3 3 BJ", 13, "000500050005" },
-        RecogniseCase { "3 3 3 4 4", 11, "000500050005" }, RecogniseCase { "2 2 2 A A", 11, "006500650065" },
-        RecogniseCase { "3 3 4 4 5 5", 5, "040004000300030002000200" },
-        RecogniseCase { "3 3 3 4 4 4", 10, "030003000300020002000200" },
-        RecogniseCase { "3 3 3 4 4 4 5 6", 16, "030003000300020002000200" },
-        RecogniseCase { "3 3 3 4 4 4 SJ BJ", 16, "030003000300020002000200" },
-        RecogniseCase { "3 3 3 4 4 4 5 5 6 6", 14, "030003000300020002000200" },
-        RecogniseCase { "3 4 5 6 7", 17, "06000500040003000200" },
-        RecogniseCase { "7 3 6 4 5", 17, "06000500040003000200" },
-        RecogniseCase { "10 J Q K A", 17, "13001200110010000900" },
-        RecogniseCase { "5 5 5 5 8 9", 104, "0015001500150015" },
-        RecogniseCase { "5 5 5 5 8 8 9 9", 104, "0015001500150015" },
-        RecogniseCase { "5 5 5 5 SJ BJ", 104, "0015001500150015" },
-        RecogniseCase { "SJ BJ", 102, "00770076" }, RecogniseCase { "BJ SJ", 102, "00770076" },
+    testing::Values(RecogniseCase { "s5", PatternKind::Single, "0015" },
+        RecogniseCase { "BJ", PatternKind::Single, "0077" },
+        RecogniseCase { "2 2", PatternKind::Pair, "00650065" },
+        RecogniseCase { "3 3 3", PatternKind::Triple, "000500050005" },
+        RecogniseCase { "5 5 5 5", PatternKind::FourOfAFace, "0015001500150015" },
+        RecogniseCase { "3 3 3 4", PatternKind::TripleWithSingle, "000500050005" },
+        RecogniseCase { "4 3 3 3", PatternKind::TripleWithSingle, "000500050005" },
+        RecogniseCase { "3 3 3 BJ", PatternKind::TripleWithSingle, "000500050005" },
+        RecogniseCase { "3 3 3 4 4", PatternKind::TripleWithPair, "000500050005" },
+        RecogniseCase { "2 2 2 A A", PatternKind::TripleWithPair, "006500650065" },
+        RecogniseCase { "3 3 4 4 5 5", PatternKind::PairRun, "040004000300030002000200" },
+        RecogniseCase { "3 3 3 4 4 4", PatternKind::TripleRun, "030003000300020002000200" },
+        RecogniseCase { "3 3 3 4 4 4 5 6", PatternKind::TripleRunWithSingles, "030003000300020002000200" },
+        RecogniseCase { "3 3 3 4 4 4 SJ BJ", PatternKind::TripleRunWithSingles, "030003000300020002000200" },
+        RecogniseCase { "3 3 3 4 4 4 5 5 6 6", PatternKind::TripleRunWithPairs, "030003000300020002000200" },
+        RecogniseCase { "3 4 5 6 7", PatternKind::Straight, "06000500040003000200" },
+        RecogniseCase { "7 3 6 4 5", PatternKind::Straight, "06000500040003000200" },
+        RecogniseCase { "10 J Q K A", PatternKind::Straight, "13001200110010000900" },
+        RecogniseCase { "5 5 5 5 8 9", PatternKind::FourWithTwo, "0015001500150015" },
+        RecogniseCase { "5 5 5 5 8 8 9 9", PatternKind::FourWithTwo, "0015001500150015" },
+        RecogniseCase { "5 5 5 5 SJ BJ", PatternKind::FourWithTwo, "0015001500150015" },
+        RecogniseCase { "SJ BJ", PatternKind::Rocket, "00770076" },
+        RecogniseCase { "BJ SJ", PatternKind::Rocket, "00770076" },
         // No interpretation.
-        RecogniseCase { "", 0, "" }, RecogniseCase { "3 4 5 6", 0, "" }, RecogniseCase { "J Q K A 2", 0, "" },
-        RecogniseCase { "3 3 4 4", 0, "" }, RecogniseCase { "3 3 3 4 4 4 5 5", 0, "" },
-        RecogniseCase { "A A A 2 2 2", 0, "" }, RecogniseCase { "5 5 5 5 8 8", 0, "" },
-        RecogniseCase { "5 5 5 5 8 8 8 8", 0, "" }, RecogniseCase { "3 3 3 3 4", 0, "" },
-        RecogniseCase { "3 3 3 5 5 5", 0, "" }, RecogniseCase { "3 5", 0, "" },
-        RecogniseCase { "2 SJ", 0, "" }, RecogniseCase { "3 3 3 4 5", 0, "" },
-        RecogniseCase { "K A 2 3 4", 0, "" }));
+        RecogniseCase { "", PatternKind::None, "" }, RecogniseCase { "3 4 5 6", PatternKind::None, "" },
+        RecogniseCase { "J Q K A 2", PatternKind::None, "" },
+        RecogniseCase { "3 3 4 4", PatternKind::None, "" },
+        RecogniseCase { "3 3 3 4 4 4 5 5", PatternKind::None, "" },
+        RecogniseCase { "A A A 2 2 2", PatternKind::None, "" },
+        RecogniseCase { "5 5 5 5 8 8", PatternKind::None, "" },
+        RecogniseCase { "5 5 5 5 8 8 8 8", PatternKind::None, "" },
+        RecogniseCase { "3 3 3 3 4", PatternKind::None, "" },
+        RecogniseCase { "3 3 3 5 5 5", PatternKind::None, "" },
+        RecogniseCase { "3 5", PatternKind::None, "" }, RecogniseCase { "2 SJ", PatternKind::None, "" },
+        RecogniseCase { "3 3 3 4 5", PatternKind::None, "" },
+        RecogniseCase { "K A 2 3 4", PatternKind::None, "" }));
 
 TEST_F(LandlordRules, KeyDoesNotDependOnOrder)
 {
@@ -77,7 +88,7 @@ TEST_F(LandlordRules, KeyDoesNotDependOnOrder)
 TEST_F(LandlordRules, SpecialKindsStoreSortedCardsAndOthersKeepTheGivenOrder)
 {
     const auto four = First("8 5 9 5 5 5");
-    EXPECT_EQ(four.kind, 104);
+    EXPECT_EQ(four.kind, PatternKind::FourWithTwo);
     EXPECT_EQ(four.cards[0], Cards("5")[0]);
     EXPECT_EQ(cardtext::Faces(logic, four.cards), "5 5 5 5 8 9");
     const auto triple = First("4 3 3 3");
@@ -108,7 +119,7 @@ TEST_F(LandlordRules, LongListsAreCompactedOrRefused)
     PatternResults results;
     logic.Analyse(places.data(), static_cast<int>(places.size()), results);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].kind, 17);
+    EXPECT_EQ(results[0].kind, PatternKind::Straight);
 
     // More cards than a record can hold: nothing.
     std::vector<CardId> many(80, 3);
@@ -121,14 +132,14 @@ TEST(RecogniseLimits, KeysGrowPastTheOldFixedLength)
 {
     CCardLogic logic;
     logic.Setup(4, 5, 0, 270);
-    logic.m_vecPatterns.push_back({ 22, 10, "杂牌" });
+    logic.m_vecPatterns.push_back({ PatternKind::LooseSet, 10, "杂牌" });
     CardPlaces cards;
     for (int i = 0; i < kMaxCardPlaces; ++i)
         cards[static_cast<std::size_t>(i)] = static_cast<CardId>((i / 54) * 100 + i % 54);
     PatternResults results;
     logic.Analyse(cards.data(), kMaxCardPlaces, results);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].kind, 22);
+    EXPECT_EQ(results[0].kind, PatternKind::LooseSet);
     EXPECT_EQ(results[0].key.size(), 256u);
 }
 
@@ -138,22 +149,23 @@ TEST(RecogniseLimits, TripleRunLimitsAreReadMaximumFirst)
     logic.Setup(3, 1, 3, 54);
     logic.m_byMinMax[CCardLogic::kTripleRunMin] = 3;
     logic.m_byMinMax[CCardLogic::kTripleRunMax] = 3;
-    for (auto [text, kind] : { std::pair { "3 3 3 4 4 4", 0 }, std::pair { "3 3 3 4 4 4 5 5 5", 10 },
-             std::pair { "3 3 3 4 4 4 5 5 5 6 6 6", 0 } }) {
+    for (auto [text, kind] : { std::pair { "3 3 3 4 4 4", PatternKind::None },
+             std::pair { "3 3 3 4 4 4 5 5 5", PatternKind::TripleRun },
+             std::pair { "3 3 3 4 4 4 5 5 5 6 6 6", PatternKind::None } }) {
         const auto cards = Cards(text);
         PatternResults results;
         logic.Analyse(cards.data(), static_cast<int>(cards.size()), results);
-        EXPECT_EQ(results.empty() ? 0 : results[0].kind, kind) << text;
+        EXPECT_EQ(results.empty() ? PatternKind::None : results[0].kind, kind) << text;
     }
 }
 
 TEST_F(LandlordRules, PatternNamesAndIds)
 {
-    EXPECT_EQ(logic.PatternName(23), "4个头炸");
-    EXPECT_EQ(logic.PatternName(3), "无此牌形");
-    EXPECT_EQ(logic.PatternIdByName("顺子"), 17);
-    EXPECT_EQ(logic.PatternIdByName("火箭"), 102);
-    EXPECT_EQ(logic.PatternIdByName("没有"), 0);
+    EXPECT_EQ(logic.PatternName(PatternKind::FourOfAFace), "4个头炸");
+    EXPECT_EQ(logic.PatternName(PatternKind::FlushPair), "无此牌形");
+    EXPECT_EQ(logic.PatternIdByName("顺子"), PatternKind::Straight);
+    EXPECT_EQ(logic.PatternIdByName("火箭"), PatternKind::Rocket);
+    EXPECT_EQ(logic.PatternIdByName("没有"), PatternKind::None);
 }
 
 TEST_F(LandlordRules, RunsAlongTheRows)
@@ -201,20 +213,20 @@ TEST_F(LandlordRules, FlushTests)
 TEST_F(LandlordRules, DuplicateRemoval)
 {
     PatternResults results(4);
-    results[0].kind = 1;
+    results[0].kind = PatternKind::Single;
     results[0].key = "0010";
-    results[1].kind = 1;
+    results[1].kind = PatternKind::Single;
     results[1].key = "0030";
-    results[2].kind = 2;
+    results[2].kind = PatternKind::Pair;
     results[2].key = "00050005";
-    results[3].kind = 1;
+    results[3].kind = PatternKind::Single;
     results[3].key = "0020";
     logic.RemoveDuplicatePatterns(results, false);
     ASSERT_EQ(results.size(), 4u);
-    EXPECT_EQ(results[0].kind, 0);
-    EXPECT_EQ(results[1].kind, 1);
-    EXPECT_EQ(results[2].kind, 2);
-    EXPECT_EQ(results[3].kind, 0);
+    EXPECT_EQ(results[0].kind, PatternKind::None);
+    EXPECT_EQ(results[1].kind, PatternKind::Single);
+    EXPECT_EQ(results[2].kind, PatternKind::Pair);
+    EXPECT_EQ(results[3].kind, PatternKind::None);
 
     PatternResults same;
     const auto a = Cards("3 3");
@@ -245,14 +257,15 @@ TEST(RecogniseWildCards, OnlyJokerSetsAreReadOnEveryTable)
     logic.m_bWildCards = 1;
     struct Case {
         const char* cards;
-        std::vector<int> kinds;
-    } cases[] = { { "SJ BJ", { 102, 102 } }, { "SJ SJ SJ", { 7, 7 } }, { "SJ 5", {} }, { "5 5", { 2 } },
-        { "A SJ SJ", {} } };
+        std::vector<PatternKind> kinds;
+    } cases[] = { { "SJ BJ", { PatternKind::Rocket, PatternKind::Rocket } },
+        { "SJ SJ SJ", { PatternKind::Triple, PatternKind::Triple } }, { "SJ 5", {} },
+        { "5 5", { PatternKind::Pair } }, { "A SJ SJ", {} } };
     for (const auto& c : cases) {
         const auto cards = cardtext::Cards(c.cards);
         PatternResults results;
         logic.Analyse(cards.data(), static_cast<int>(cards.size()), results);
-        std::vector<int> kinds;
+        std::vector<PatternKind> kinds;
         for (const auto& r : results) {
             kinds.push_back(r.kind);
             EXPECT_EQ(r.cards[0], cards[0]) << c.cards;

@@ -51,11 +51,11 @@ TEST(CardRobustness, ArbitraryListsNeverBreakTheEngine)
             logic.Analyse(a.data(), na, results);
             const CheckResult check = logic.CheckPlay(a.data(), na, b.data(), nb, random() % 2);
             EXPECT_TRUE(check.status == 0 || check.status == 2);
-            logic.CanBeatAs(a.data(), na, b.data(), nb, static_cast<int>(random() % 130), 1, 1);
+            logic.CanBeatAs(a.data(), na, b.data(), nb, static_cast<PatternKind>(random() % 130), 1, 1);
 
             PatternResult last = results.empty() ? PatternResult {} : results.front();
             if (random() % 4 == 0)
-                last.kind = static_cast<std::int16_t>(random() % 130);
+                last.kind = static_cast<PatternKind>(random() % 130);
             PatternResults hint;
             logic.FindHint(b.data(), nb, last, hint);
             EXPECT_LE(hint.size(), 1u);

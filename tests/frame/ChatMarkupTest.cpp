@@ -1,12 +1,15 @@
 // The chat mark-up parser and the emote-code scan, on GBK bytes.
-#include "foundation/core/GbkCodec.h"
 #include "frame/ChatMarkup.h"
+#include "foundation/core/GbkCodec.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray G(const char* utf8) { return Gbk::Encode(QString::fromUtf8(utf8)); }
+QByteArray G(const char* utf8)
+{
+    return Gbk::Encode(QString::fromUtf8(utf8));
+}
 
 struct RunExpect {
     const char* text;
@@ -53,12 +56,12 @@ TEST_P(ParseTable, RunsCarryTheirTagGroupsKeys)
 }
 
 INSTANTIATE_TEST_SUITE_P(Markup, ParseTable,
-    ::testing::Values(
-        ParseCase { "plain", "你好 world", { { "你好 world", -1, 0, "", false, false } } },
+    ::testing::Values(ParseCase { "plain", "你好 world", { { "你好 world", -1, 0, "", false, false } } },
         ParseCase { "two colours", "<c=255>红<c=8421504>灰",
             { { "红", 255, 0, "", false, false }, { "灰", 8421504, 0, "", false, false } } },
         ParseCase { "group of two tags", "<c=255><blod>粗红", { { "粗红", 255, 0, "", false, true } } },
-        ParseCase { "keys in one tag", "<c=16711680,s=3,blod,link>x", { { "x", 16711680, 3, "", true, true } } },
+        ParseCase {
+            "keys in one tag", "<c=16711680,s=3,blod,link>x", { { "x", 16711680, 3, "", true, true } } },
         ParseCase { "text before first tag", "a<c=1>b",
             { { "a", -1, 0, "", false, false }, { "b", 1, 0, "", false, false } } },
         ParseCase { "lone angle brackets", "a>b<c", { { "a>b<c", -1, 0, "", false, false } } },
@@ -74,10 +77,12 @@ INSTANTIATE_TEST_SUITE_P(Markup, ParseTable,
         ParseCase { "face then colour", "<fontname=黑体,c=255>x", { { "x", 255, 0, "黑体", false, false } } },
         ParseCase { "face 19 bytes kept", "<fontname=abcdefghijklmnopqrs>x",
             { { "x", -1, 0, "abcdefghijklmnopqrs", false, false } } },
-        ParseCase { "face 20 bytes ignored", "<fontname=abcdefghijklmnopqrst>x", { { "x", -1, 0, "", false, false } } },
+        ParseCase { "face 20 bytes ignored", "<fontname=abcdefghijklmnopqrst>x",
+            { { "x", -1, 0, "", false, false } } },
         ParseCase { "keys are case-sensitive", "<C=255 LINK BLOD>x", { { "x", -1, 0, "", false, false } } },
         ParseCase { "unknown tag sets nothing", "<b>x", { { "x", -1, 0, "", false, false } } },
-        ParseCase { "tag group at the end shows nothing", "abc<c=255>", { { "abc", -1, 0, "", false, false } } }),
+        ParseCase {
+            "tag group at the end shows nothing", "abc<c=255>", { { "abc", -1, 0, "", false, false } } }),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -180,16 +185,13 @@ TEST_P(EmoteScan, FindsTheFirstCode)
 
 INSTANTIATE_TEST_SUITE_P(Codes, EmoteScan,
     ::testing::Values(EmoteCase { "first code", "/:01", 0, 0, 0 },
-        EmoteCase { "last code", "ab/:60", 0, 59, 2 },
-        EmoteCase { "61 is text", "/:61", 0, -1, -1 },
+        EmoteCase { "last code", "ab/:60", 0, 59, 2 }, EmoteCase { "61 is text", "/:61", 0, -1, -1 },
         EmoteCase { "00 is text", "/:00", 0, -1, -1 },
         EmoteCase { "single digit then text", "/:5x/:07", 0, 6, 4 },
         EmoteCase { "letters are text", "/:ab", 0, -1, -1 },
         EmoteCase { "too short at the end", "xx/:0", 0, -1, -1 },
-        EmoteCase { "bare marker", "/:", 0, -1, -1 },
-        EmoteCase { "one byte", "/", 0, -1, -1 },
-        EmoteCase { "empty", "", 0, -1, -1 },
-        EmoteCase { "from skips earlier", "/:01/:02", 4, 1, 4 },
+        EmoteCase { "bare marker", "/:", 0, -1, -1 }, EmoteCase { "one byte", "/", 0, -1, -1 },
+        EmoteCase { "empty", "", 0, -1, -1 }, EmoteCase { "from skips earlier", "/:01/:02", 4, 1, 4 },
         EmoteCase { "after double byte", QByteArray("\xc4\xe3/:12"), 0, 11, 2 }),
     [](const auto& info) {
         std::string n = info.param.name;

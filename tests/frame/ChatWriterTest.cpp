@@ -31,16 +31,23 @@ public:
     }
     void AppendPlain(const QString& text) override
     {
-        calls.push_back({ Call::Plain, text, current.colour, false, current.sizeStep, current.face, current.bold, {} });
+        calls.push_back(
+            { Call::Plain, text, current.colour, false, current.sizeStep, current.face, current.bold, {} });
     }
-    void InsertPicture(const QImage& picture) override { calls.push_back({ Call::Picture, {}, 0, false, 0, {}, false, picture }); }
+    void InsertPicture(const QImage& picture) override
+    {
+        calls.push_back({ Call::Picture, {}, 0, false, 0, {}, false, picture });
+    }
     ChatTextFormat CurrentFormat() const override { return current; }
     void SetCurrentFormat(const ChatTextFormat& f) override
     {
         current = f;
         calls.push_back({ Call::Format, f.face, f.colour, false, f.sizeStep, f.face, f.bold, {} });
     }
-    void SetStartIndent(int twips) override { calls.push_back({ Call::Indent, {}, 0, false, twips, {}, false, {} }); }
+    void SetStartIndent(int twips) override
+    {
+        calls.push_back({ Call::Indent, {}, 0, false, twips, {}, false, {} });
+    }
     void SetRedraw(bool on) override { calls.push_back({ Call::Redraw, {}, 0, on, 0, {}, false, {} }); }
     void ScrollToBottom() override { calls.push_back({ Call::Scroll, {}, 0, false, 0, {}, false, {} }); }
 
@@ -126,7 +133,8 @@ TEST_P(MarkupRender, RunsTakeTagsElseDefaults)
 constexpr COLORREF kDef = RGB(10, 20, 30);
 
 INSTANTIATE_TEST_SUITE_P(Writer, MarkupRender,
-    ::testing::Values(RunCase { "plain takes defaults", "文字", { { "文字", kDef, 2, "黑体", false, false } } },
+    ::testing::Values(
+        RunCase { "plain takes defaults", "文字", { { "文字", kDef, 2, "黑体", false, false } } },
         RunCase { "red then grey", "<c=255>红字<c=8421504>灰字",
             { { "红字", RGB(255, 0, 0), 2, "黑体", false, false },
                 { "灰字", RGB(128, 128, 128), 2, "黑体", false, false } } },
@@ -280,7 +288,8 @@ TEST(ChatWriterDetached, WritesNothingBeforeAttach)
 {
     CChatWriter writer;
     EXPECT_TRUE(writer.AddText(QStringLiteral("x")));
-    EXPECT_TRUE(writer.AddUserLine(QStringLiteral("a"), nullptr, QStringLiteral("b"), 0, true, 0, QString(), true));
+    EXPECT_TRUE(
+        writer.AddUserLine(QStringLiteral("a"), nullptr, QStringLiteral("b"), 0, true, 0, QString(), true));
     EXPECT_TRUE(writer.AddHeaderLine(QStringLiteral("a"), QStringLiteral("b"), {}, QString()));
     EXPECT_EQ(writer.Box(), nullptr);
 }

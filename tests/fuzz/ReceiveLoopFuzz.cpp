@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes, cut into reads of arbitrary sizes, to the receive
-// loop, and every delivered message to the framework body readers.
-#include "frame/wire/Bodies.h"
-#include "frame/wire/MessageIds.h"
+// loop, and every delivered message to the record the message table names for
+// its id, in both directions. A record must never take a body that the
+// table's size rule refuses, and an exact-size record must take every body of
+// its size. Ids the table does not know are read as lobby room events.
+#include "frame/wire/MessageTable.h"
 #include "frame/wire/Packet.h"
 #include "frame/wire/UserRecords.h"
 
@@ -12,68 +14,23 @@
 namespace {
 void Decode(std::uint32_t id, const std::uint8_t* body, std::uint32_t n)
 {
-    switch (id) {
-    case MsgId::SystemNotice:
-        SystemNotice::Decode(body, n);
-        break;
-    case MsgId::Speech:
-    case MsgId::SpeechLobby:
-        SpeechRecord::Decode(body, n);
-        break;
-    case MsgId::Chat:
-        ChatMessage::Decode(body, n);
-        break;
-    case MsgId::Login:
-        LoginRequest::Decode(body, n);
-        break;
-    case MsgId::ReadyLobby:
-        LobbyReady::Decode(body, n);
-        break;
-    case MsgId::ReadyOrStarted:
-        ReadyRequest::Decode(body, n);
-        break;
-    case MsgId::MatchInfo:
-        MatchInfo::Decode(body, n);
-        break;
-    case MsgId::UserList:
-        Wire::DecodeCompactUsers(body, n, 4);
-        break;
-    case MsgId::UserUpdates:
-    case MsgId::UsersRemoved:
-        Wire::DecodeCompactUsers(body, n, 0);
-        break;
-    case MsgId::MatchFinished:
-        MatchEnd::Decode(body, n);
-        break;
-    case MsgId::UserState:
-    case MsgId::UserStatus:
-        UserStateBody::Decode(body, n);
-        break;
-    case MsgId::UserEntered:
-        UserRecord::Decode(body, n);
-        break;
-    case MsgId::RoomInfo:
-        RoomSetup::Decode(body, n);
-        break;
-    case MsgId::GameEnded:
-        GameEndBlock::Decode(body, n);
-        break;
-    case MsgId::Award:
-        AwardList::Decode(body, n);
-        break;
-    case MsgId::UserDetails:
-        UserDetails::Decode(body, n, false);
-        break;
-    case MsgId::UserDetails32:
-        UserDetails::Decode(body, n, true);
-        break;
-    case MsgId::ScoreDelta:
-        ScoreDelta::Decode(body, n);
-        break;
-    default:
-        RoomEvent::Decode(body, n);
-        break;
+    bool known = false;
+    for (const Wire::Flow toward : { Wire::Flow::ToClient, Wire::Flow::ToServer }) {
+        const Wire::MessageSpec* spec = Wire::FindMessage(id, toward);
+        if (!spec)
+            continue;
+        known = true;
+        const bool fits = Wire::BodyFits(*spec, n);
+        if (!spec->decode)
+            continue;
+        const bool read = spec->decode(body, n);
+        if (read && !fits)
+            std::abort();
+        if (fits && !read && spec->rule == Wire::BodyRule::Exact)
+            std::abort();
     }
+    if (!known)
+        RoomEvent::Decode(body, n);
 }
 } // namespace
 

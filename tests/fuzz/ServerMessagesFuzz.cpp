@@ -1,34 +1,49 @@
-// The game server's message handling with arbitrary bodies under every
-// framework id (and a game id), from logged-in connections at one table and
-// from one that has not logged in. The connections are real, so what the
-// server answers goes out and is read; a connection the input gets dropped
-// is made again.
+// The game server's message handling with arbitrary bodies under every id
+// of the framework's message table and of the landlord game's, from the
+// three logged-in players of a landlord table and from a connection that
+// has not logged in. The connections are real, so what the server answers
+// goes out and is read; a connection the input gets dropped is made again.
 #include "foundation/core/ByteIo.h"
-#include "tests/fuzz/FuzzSupport.h"
 #include "frame/wire/Bodies.h"
 #include "frame/wire/MessageIds.h"
+#include "frame/wire/MessageTable.h"
 #include "frame/wire/Packet.h"
+#include "games/landlord/rules/LandlordMessages.h"
 #include "peers/GameServer.h"
+#include "peers/LandlordTableEngine.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <memory>
 #include <netinet/in.h>
+#include <span>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
-constexpr std::uint32_t kIds[] = { MsgId::KeepAlive, MsgId::SystemNotice, MsgId::SpeechLobby,
-    MsgId::ReadyLobby, MsgId::Chat, MsgId::AutoPlay, MsgId::Login, MsgId::ReadyOrStarted, MsgId::MatchInfo,
-    MsgId::UserList, MsgId::UserUpdates, MsgId::UsersRemoved, MsgId::MatchFinished, MsgId::LeftMatch,
-    MsgId::UserState, MsgId::UserStatus, MsgId::UserEntered, MsgId::WatchedPlayerLeft, MsgId::UserRecords,
-    MsgId::RoomInfo, MsgId::GameEnded, MsgId::Speech, MsgId::Award, MsgId::AwardCountdown, MsgId::UserDetails,
-    MsgId::UserDetails32, MsgId::ScoreDelta, MsgId::LobbyFlag, 1001 };
+// Every id of both tables, each once.
+const std::vector<std::uint32_t>& Ids()
+{
+    static const std::vector<std::uint32_t> ids = [] {
+        std::vector<std::uint32_t> all;
+        auto add = [&all](std::span<const Wire::MessageSpec> specs) {
+            for (const Wire::MessageSpec& spec : specs)
+                if (std::find(all.begin(), all.end(), spec.id) == all.end())
+                    all.push_back(spec.id);
+        };
+        add(Wire::FrameworkMessages());
+        add(LandlordWire::Table().Entries());
+        return all;
+    }();
+    return ids;
+}
 
 void RunEvents()
 {
@@ -72,15 +87,21 @@ struct Client {
 
 struct World {
     std::unique_ptr<GameServer> server;
-    std::array<Client, 3> clients; // two players, and one that never logs in
-    std::array<std::uint32_t, 3> users { 11, 12, 0 };
+    std::array<Client, 4> clients; // three players, and one that never logs in
+    std::array<std::uint32_t, 4> users { 11, 12, 13, 0 };
 
     World()
     {
         GameServerConfig config;
         config.acceptAnyUser = true;
-        config.seatCount = 2;
+        config.seatCount = 3;
         config.tableCount = 1;
+        // A fixed deal, and the computer moves at once for seats on auto-play.
+        config.engineFactory = [] {
+            LandlordEngineConfig engine;
+            engine.seed = 1;
+            return std::make_unique<CLandlordTableEngine>(engine);
+        };
         config.keepAliveMs = 3600 * 1000;
         config.loginTimeoutMs = 3600 * 1000;
         server = std::make_unique<GameServer>(config);
@@ -137,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.Ensure();
 
     // Messages: {u8 selector; u16 length; length bytes}, the last one cut
-    // short. The selector names the connection and the id.
+    // short. The selector names the connection (bits 6-7: player 0, 1, 2 or
+    // the one not logged in) and the id (bits 0-5: an index into Ids()).
     std::size_t pos = 0;
     while (pos < size) {
         const std::uint8_t selector = data[pos++];
@@ -150,8 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             = std::min({ length, size - pos, std::size_t(Wire::kMaxReceiveTotal - Wire::kPacketHeaderSize) });
         const QByteArray body(reinterpret_cast<const char*>(data + pos), qsizetype(length));
         pos += length;
-        const std::size_t who = (selector & 0x80) ? 2 : (selector & 1);
-        const std::uint32_t id = kIds[((selector & 0x7F) >> 1) % std::size(kIds)];
+        const std::size_t who = selector >> 6;
+        const std::uint32_t id = Ids()[(selector & 0x3F) % Ids().size()];
         world.server->HandleReceived(world.Session(who), id, body);
     }
     RunEvents();

@@ -39,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     logic.Analyse(last, lastCount, lastList);
     PatternResult lastPlay = lastList.empty() ? PatternResult {} : lastList.front();
     if (split >= 200)
-        lastPlay.kind = static_cast<std::int16_t>(split - 200); // any kind, listed or not
+        lastPlay.kind = static_cast<PatternKind>(split - 200); // any kind, listed or not
     PatternResults hint;
     logic.FindHint(play, playCount, lastPlay, hint);
-    logic.CanBeatAs(last, lastCount, play, playCount, split % 120, 1, 1);
+    logic.CanBeatAs(last, lastCount, play, playCount, static_cast<PatternKind>(split % 120), 1, 1);
     PatternResult byClass;
     logic.FindBeatingByClass(last, lastCount, play, playCount, byClass);
     std::string key;

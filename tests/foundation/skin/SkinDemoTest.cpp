@@ -53,9 +53,11 @@ TEST(SkinDemoTest, GeneratedSkinRendersAFinishedDialog)
     list->setGeometry(20, 40, 226, 240);
     list->setColumnCount(3);
     list->setHeaderLabels({ "昵称", "积分", "状态" });
-    list->Header().m_imgBack.SetFile(SkinPaths::SkinFile("\\Image\\frame01\\List_Title_Back.bmp"), true);
-    list->Header().m_imgLine.SetFile(SkinPaths::SkinFile("\\Image\\frame01\\List_Title_Line.bmp"), true);
-    list->ScrollSkin().LoadSkin(SkinPaths::SkinFile("\\Image\\frame01\\scroll.bmp"));
+    list->Header().m_imgBack.SetFile(
+        SkinPaths::SkinFile("\\landlord-client\\Image\\frame01\\List_Title_Back.bmp"), true);
+    list->Header().m_imgLine.SetFile(
+        SkinPaths::SkinFile("\\landlord-client\\Image\\frame01\\List_Title_Line.bmp"), true);
+    list->ScrollSkin().LoadSkin(SkinPaths::SkinFile("\\landlord-client\\Image\\frame01\\scroll.bmp"));
     for (int i = 0; i < 30; ++i)
         list->addTopLevelItem(new QTreeWidgetItem({ QStringLiteral("玩家%1").arg(i + 1),
             QString::number(1000 - i * 7), i % 3 ? QStringLiteral("游戏中") : QStringLiteral("等待") }));
@@ -100,11 +102,11 @@ TEST(SkinDemoTest, GeneratedSkinHoldsEveryNamedPictureAndSound)
         { "Pic/SkinDialog/Dlg_Button_Exit.bmp", 175, 18 },
         { "Pic/SkinDialog/Dlg_Button_Min.bmp", 115, 18 },
         { "Pic/SkinDialog/Skin_Button.bmp", 0, 0 },
-        { "Image/frame01/scroll.bmp", 104, 118 },
-        { "Image/frame01/ySplitter.bmp", 0, 0 },
-        { "Image/frame01/List_Title_Back.bmp", 0, 0 },
-        { "Image/frame01/List_Title_Line.bmp", 0, 0 },
-        { "Image/frame01/List_Point.bmp", 0, 0 },
+        { "landlord-client/Image/frame01/scroll.bmp", 104, 118 },
+        { "landlord-client/Image/frame01/ySplitter.bmp", 0, 0 },
+        { "landlord-client/Image/frame01/List_Title_Back.bmp", 0, 0 },
+        { "landlord-client/Image/frame01/List_Title_Line.bmp", 0, 0 },
+        { "landlord-client/Image/frame01/List_Point.bmp", 0, 0 },
         { "Pic/share/Portrait/001.bmp", 0, 0 },
         { "Pic/share/Portrait/034_1.bmp", 0, 0 },
         { "Pic/share/Portrait/101.bmp", 0, 0 },
@@ -137,7 +139,8 @@ TEST(SkinDemoTest, GeneratedSkinHoldsEveryNamedPictureAndSound)
         if (c.width != 0)
             EXPECT_EQ(image.size(), QSize(c.width, c.height)) << c.path;
     }
-    for (const char* sound : { "Sound/Button_Click.wav", "Sound/Button_Move.wav" })
+    for (const char* sound :
+        { "landlord-client/Sound/Button_Click.wav", "landlord-client/Sound/Button_Move.wav" })
         EXPECT_TRUE(QFile::exists(QStringLiteral(GAME_STAGE_DIR "/") + QString::fromUtf8(sound))) << sound;
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/res/wav/7.wav")));
 }

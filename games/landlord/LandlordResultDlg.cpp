@@ -1,0 +1,192 @@
+#include "games/landlord/LandlordResultDlg.h"
+
+#include "foundation/core/Log.h"
+#include "foundation/core/ProgramPaths.h"
+#include "foundation/pictures/ColorConvert.h"
+#include "foundation/pictures/Dib.h"
+#include "foundation/pictures/DrawHelpers.h"
+#include "foundation/skin/DlgItem.h"
+#include "frame/GameApp.h"
+#include "games/common/TurnClock.h"
+#include "games/landlord/LandlordResultText.h"
+#include "layout/GameView.h"
+
+#include <QPainter>
+
+namespace {
+const QString kSheetCorner = QStringLiteral("结果图片-00");
+}
+
+CLandlordResultDlg::CLandlordResultDlg(ILandlordResultHost* host, CGameView* view)
+    : CSkinShapeDlg(view)
+    , m_pHost(host)
+    , m_pView(view)
+    , m_btnContinue(this)
+    , m_btnLeave(this)
+    , m_Record(LandlordResult::kRecordSize, '\0')
+{
+    setWindowTitle(QStringLiteral("游戏结果"));
+    setModal(false);
+    m_font = QFont(QStringLiteral("宋体"));
+    m_font.setPixelSize(12);
+    SetDlgItemId(&m_btnContinue, IDC_CONTINUE);
+    SetDlgItemId(&m_btnLeave, IDC_LEAVE);
+    m_btnContinue.setDefault(true);
+    connect(&m_btnContinue, &QPushButton::clicked, this, [this] { OnContinue(); });
+    connect(&m_btnLeave, &QPushButton::clicked, this, [this] { OnLeave(); });
+}
+
+CLandlordResultDlg::~CLandlordResultDlg() = default;
+
+bool CLandlordResultDlg::SetRecord(const void* data, qsizetype size)
+{
+    if (!data || size != LandlordResult::kRecordSize) {
+        WriteLog("Landlord result: game-over record of %lld bytes refused", static_cast<long long>(size));
+        return false;
+    }
+    m_Record = QByteArray(static_cast<const char*>(data), size);
+    return true;
+}
+
+void CLandlordResultDlg::PlaySound(const QString& file)
+{
+    if (CGameApp* app = CGameApp::Instance())
+        app->PlaySoundFile(app->GetSoundDir() + file, -1, false);
+}
+
+void CLandlordResultDlg::SetButtonStrip(CSkinButton& button, const QString& file, const QString& caption)
+{
+    const CGameApp* app = CGameApp::Instance();
+    const QString path = app ? app->GetPicDir() + file : QString();
+    // The skin's strip carries its label; the default strip that stands in
+    // for a missing one gets the caption as text.
+    button.setText(FileExists(path) ? QString() : caption);
+    button.SetBitmapFile(path.isEmpty() ? CSkinButton::DefaultStripFile() : path, false, 0, 0, QString());
+}
+
+bool CLandlordResultDlg::OnInitDialog()
+{
+    CSkinShapeDlg::OnInitDialog();
+    const CGameApp* app = CGameApp::Instance();
+    SetShapeFile(app ? app->GetPicDir() + QStringLiteral("result.bmp") : QString(), kShapeKey,
+        kShapeTolerance, kFallbackWidth, kFallbackHeight);
+    if (width() == 0 || height() == 0)
+        resize(kFallbackWidth, kFallbackHeight);
+
+    for (int seat = 0; seat < LandlordResult::kSeats; ++seat)
+        m_Names[seat] = m_pHost ? m_pHost->GetUserNameBySeat(std::uint8_t(seat)) : QString();
+
+    const int mySeat = m_pHost ? m_pHost->GetMySeat() : 255;
+    PlaySound(
+        LandlordResult::WonFlag(m_Record, mySeat) ? QStringLiteral("win.wav") : QStringLiteral("Lose.wav"));
+
+    SetButtonStrip(m_btnLeave, QStringLiteral("离开.bmp"), QStringLiteral("离开"));
+    SetButtonStrip(m_btnContinue, QStringLiteral("继续.bmp"), QStringLiteral("继续"));
+    m_btnLeave.move(30, 170);
+    m_btnContinue.move(170, 170);
+
+    const bool looker = m_pHost && m_pHost->IsLooker();
+    m_btnLeave.setEnabled(!looker);
+    m_btnContinue.setEnabled(!looker);
+
+    if (m_pView) {
+        const QPoint centre = m_pView->mapToGlobal(m_pView->rect().center());
+        move(centre.x() - width() / 2, centre.y() - height() / 2);
+    }
+
+    if (m_pHost && LandlordResult::HasReadyCountdown(m_pHost->GameType()))
+        if (CTurnClock* clock = m_pHost->TableClock())
+            clock->Start(kCountdownViewPos, kCountdownSeconds, kCountdownTimer);
+    return true;
+}
+
+QRect CLandlordResultDlg::ElementRect(const QString& name) const
+{
+    if (!m_pView)
+        return {};
+    const Rect r = m_pView->Layout().GetElementOffsetRect(name, kSheetCorner);
+    return r.IsEmpty() ? QRect() : r.ToQRect();
+}
+
+COLORREF CLandlordResultDlg::ElementColor(const QString& name) const
+{
+    const LayoutElement* e = m_pView ? m_pView->Layout().FindElementByName(name) : nullptr;
+    return e ? e->GetTextColor() : 0;
+}
+
+std::vector<CLandlordResultDlg::SheetText> CLandlordResultDlg::SheetTexts() const
+{
+    std::vector<SheetText> texts;
+    auto add = [&](const QString& element, const QString& text, COLORREF colour, bool centred) {
+        if (!text.isEmpty())
+            texts.push_back({ element, text, colour, centred });
+    };
+    const int gameType = m_pHost ? m_pHost->GameType() : -1;
+    const QString nameHead = QStringLiteral("结果昵称-00");
+    const QString scoreHead = QStringLiteral("结果金币-00");
+    add(nameHead, QStringLiteral("昵 称"), ElementColor(nameHead), true);
+    add(scoreHead, LandlordResult::ScoreHeading(gameType), ElementColor(scoreHead), true);
+
+    const QString outcome = QStringLiteral("结果文字-00");
+    const int landlord = m_pHost ? m_pHost->LandlordSeat() : -1;
+    add(outcome,
+        LandlordResult::OutcomeText(
+            LandlordResult::WonFlag(m_Record, landlord), m_pHost ? m_pHost->Multiplier() : 1),
+        ElementColor(outcome), false);
+
+    const auto seats = LandlordResult::RowSeats(m_pHost ? m_pHost->GetMySeat() : 255);
+    for (int u = 1; u <= LandlordResult::kSeats; ++u) {
+        const int seat = seats[u - 1];
+        const QString nameCell = QString::asprintf("结果昵称-%02d", u);
+        const COLORREF colour = ElementColor(nameCell);
+        if (seat >= 0 && seat < LandlordResult::kSeats)
+            add(nameCell, m_Names[seat], colour, true);
+        if (const auto score = LandlordResult::ScoreOf(m_Record, gameType, seat))
+            add(QString::asprintf("结果金币-%02d", u), LandlordResult::ScoreText(*score), colour, true);
+    }
+    return texts;
+}
+
+void CLandlordResultDlg::OnDrawContent(QPainter& painter)
+{
+    painter.save();
+    painter.setFont(m_font);
+    painter.setBackgroundMode(Qt::TransparentMode);
+
+    const int landlord = m_pHost ? m_pHost->LandlordSeat() : -1;
+    const QRect icon = ElementRect(QStringLiteral("结果图标-00"));
+    const CDib* portrait = m_pHost && landlord >= 0 ? m_pHost->GetPortrait(landlord) : nullptr;
+    if (!icon.isNull() && portrait && !portrait->IsNull())
+        DrawTransparentBitmap(&painter, icon.left(), icon.top(), 32, 32, portrait->Image(), 0, 0,
+            portrait->Width(), portrait->Height(), kPortraitKey);
+
+    for (const SheetText& t : SheetTexts()) {
+        const QRect place = ElementRect(t.element);
+        if (place.isNull())
+            continue;
+        painter.setPen(ToQColor(t.colour));
+        if (t.centred)
+            painter.drawText(place, Qt::AlignCenter | Qt::TextSingleLine, t.text);
+        else
+            painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                QString(t.text).replace(QStringLiteral("\r\n"), "\n"));
+    }
+    painter.restore();
+}
+
+void CLandlordResultDlg::OnContinue()
+{
+    if (!m_pHost || m_pHost->IsLooker())
+        return;
+    PlaySound(QStringLiteral("Hit.wav"));
+    if (m_pHost->SendReady()) {
+        m_btnContinue.setEnabled(false);
+        hide();
+    }
+}
+
+void CLandlordResultDlg::OnLeave()
+{
+    if (m_pHost)
+        m_pHost->PostClose();
+}
