@@ -1,15 +1,15 @@
 #include "frame/GameApp.h"
 
-#include "foundation/pictures/FontSetup.h"
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/Helpers.h"
 #include "foundation/core/IniFile.h"
 #include "foundation/core/ProgramPaths.h"
-#include "foundation/sound/SoundManager.h"
+#include "foundation/core/WinPath.h"
+#include "foundation/pictures/FontSetup.h"
 #include "foundation/skin/SkinServices.h"
 #include "foundation/skin/SystemMessageBox.h"
+#include "foundation/sound/SoundManager.h"
 #include "foundation/sound/WaveSound.h"
-#include "foundation/core/WinPath.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -64,6 +64,7 @@ void CGameApp::SetSkinColorLoader(SkinColorLoader loader)
 
 bool CGameApp::InitInstance(const QStringList& arguments)
 {
+    m_strCommandLine = arguments.mid(1).join(QLatin1Char(' '));
     if (NeedsLobbyCommandLine() && arguments.size() <= 1) {
         SystemMessageBox(nullptr, QStringLiteral("请从游戏大厅启动!"), Caption(), MB_OK);
         return false;

@@ -1,0 +1,40 @@
+#include "frame/Edition.h"
+
+Edition Edition::Main()
+{
+    return Edition();
+}
+
+Edition Edition::Edition2014()
+{
+    Edition e = Main();
+    e.kind = EditionKind::Edition2014;
+    e.net = NetEdition::Edition2014();
+    e.directSwitches = false;
+    e.tcpGameTypes = {};
+    e.routesTcp = false;
+    e.connectStartsWatchdog = false;
+    e.watchdogAtStartUp = true;
+    e.watchdogLogs = false;
+    e.seatPanelGameTypes = { 4, 5 };
+    e.keepSeatsAfterGameTypes = {};
+    e.statusNoticeFull = false;
+    e.hideTextsClosesPopup = false;
+    return e;
+}
+
+Edition Edition::Arena()
+{
+    Edition e = Main();
+    e.kind = EditionKind::Arena;
+    e.net = NetEdition::Arena();
+    e.userTableSize = 100;
+    e.directSwitches = false;
+    e.connectStartsWatchdog = false;
+    e.watchdogAtStartUp = true;
+    e.reconnectAfterCloseMs = 0;
+    e.hideTextsClosesPopup = false;
+    e.readsChatIni = false;
+    e.maxListHeights = { 110, 175, 175, 255 };
+    return e;
+}
