@@ -92,6 +92,8 @@ CFaceMapPage1::CFaceMapPage1(CLayoutEditor& editor, CFacePropertyDlg& dialog, QW
                 QStringLiteral("3左右上下") }),
         2);
 
+    grid->setRowStretch(10, 1); // the rows stay together when the sheet is taller
+
     connect(Button(1015), &QPushButton::clicked, this, [this] { OnBatchPicture(); });
     connect(Button(1016), &QPushButton::clicked, this, [this] { OnBatchResId(); });
     connect(Button(1042), &QPushButton::clicked, this, [this] { OnFont(); });
