@@ -91,7 +91,8 @@ void AddLayoutEditorPictures(Catalog& c)
             [turns = arrowTurns[i]](QPainter& p, const QRect& r) { Turned(p, r, turns, LeftBar); });
     const bool sizes[3][2] = { { true, false }, { false, true }, { true, true } };
     for (int i = 0; i < 3; ++i)
-        c.AddResource(first + 8 + unsigned(i), 16, 16, [h = sizes[i][0], v = sizes[i][1]](QPainter& p, const QRect& r) {
-            Turned(p, r, 0, [h, v](QPainter& q) { BoxedArrows(q, h, v); });
-        });
+        c.AddResource(
+            first + 8 + unsigned(i), 16, 16, [h = sizes[i][0], v = sizes[i][1]](QPainter& p, const QRect& r) {
+                Turned(p, r, 0, [h, v](QPainter& q) { BoxedArrows(q, h, v); });
+            });
 }

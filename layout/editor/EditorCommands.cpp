@@ -96,8 +96,10 @@ bool CLayoutEditor::ArrangeSelection(int code)
         return false;
     // The reference is the first element (in id order) with the lowest
     // selection order: the first one clicked, or else one the band took.
-    const auto lowest = std::min_element(selected.begin(), selected.end(),
-        [](const LayoutElement* a, const LayoutElement* b) { return a->m_bySelectOrder < b->m_bySelectOrder; });
+    const auto lowest = std::min_element(
+        selected.begin(), selected.end(), [](const LayoutElement* a, const LayoutElement* b) {
+            return a->m_bySelectOrder < b->m_bySelectOrder;
+        });
     const LayoutElement* reference = *lowest;
     const Rect R = reference->m_rcPos;
     if (R.Width() == 0)

@@ -18,9 +18,10 @@
 namespace {
 
 const QString kXmlFilter = QStringLiteral("xml file(*.xml)|*.xml||");
-const QString kPictureFilter = QStringLiteral("所有可用(*.bmp;*.jpg;*.gif;*.png)|*.bmp;*.jpg;*.gif;*.png|"
-                                              "bmp file(*.bmp)|*.bmp|jpg file(*.jpg)|*.jpg|gif file(*.gif)|*.gif|"
-                                              "png file(*.png)|*.png|");
+const QString kPictureFilter
+    = QStringLiteral("所有可用(*.bmp;*.jpg;*.gif;*.png)|*.bmp;*.jpg;*.gif;*.png|"
+                     "bmp file(*.bmp)|*.bmp|jpg file(*.jpg)|*.jpg|gif file(*.gif)|*.gif|"
+                     "png file(*.png)|*.png|");
 
 // "text|patterns|text|patterns|" as the file dialog's filter list.
 QString QtFilter(const QString& filter)

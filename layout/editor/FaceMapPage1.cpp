@@ -67,9 +67,9 @@ CFaceMapPage1::CFaceMapPage1(CLayoutEditor& editor, CFacePropertyDlg& dialog, QW
     grid->addLayout(keyRow, 5, 5, 1, 4);
 
     auto* anchorRow = new QHBoxLayout;
-    for (auto [number, caption] : { std::pair { 1031, "X轴等比" }, std::pair { 1032, "Y轴等比" },
-             std::pair { 1033, "靠下" }, std::pair { 1034, "靠右" }, std::pair { 1035, "X轴靠中心" },
-             std::pair { 1036, "Y轴靠中心" } })
+    for (auto [number, caption] :
+        { std::pair { 1031, "X轴等比" }, std::pair { 1032, "Y轴等比" }, std::pair { 1033, "靠下" },
+            std::pair { 1034, "靠右" }, std::pair { 1035, "X轴靠中心" }, std::pair { 1036, "Y轴靠中心" } })
         anchorRow->addWidget(MakeCheck(number, QString::fromUtf8(caption)));
     grid->addLayout(anchorRow, 6, 0, 1, 9);
 

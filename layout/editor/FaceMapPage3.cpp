@@ -110,7 +110,8 @@ CFaceMapPage3::CFaceMapPage3(CLayoutEditor& editor, CFacePropertyDlg& dialog, QW
     connect(Button(2083), &QPushButton::clicked, this, [this] { OnListPlain(); });
     connect(Button(2084), &QPushButton::clicked, this, [this] { OnShowAllPictured(); });
     connect(Button(2087), &QPushButton::clicked, this, [this] { OnShowAllPlain(); });
-    connect(m_pictured, &QTableWidget::cellDoubleClicked, this, [this](int row) { OnToggleGroupPictured(row); });
+    connect(
+        m_pictured, &QTableWidget::cellDoubleClicked, this, [this](int row) { OnToggleGroupPictured(row); });
     connect(m_plain, &QTableWidget::cellDoubleClicked, this, [this](int row) { OnToggleGroupPlain(row); });
 
     OnListPictured();
@@ -331,7 +332,8 @@ void CFaceMapPage3::OnShowAllPictured()
         std::vector<LayoutElement*> matched;
         Editor().Layout().CollectElementsByName(group, matched, -1);
         // A group that holds a background element is left as it is.
-        if (std::any_of(matched.begin(), matched.end(), [](const LayoutElement* e) { return e->m_bBackground; }))
+        if (std::any_of(
+                matched.begin(), matched.end(), [](const LayoutElement* e) { return e->m_bBackground; }))
             continue;
         for (LayoutElement* e : matched) {
             if (show)

@@ -63,8 +63,9 @@ void CFaceMapPage4::SetSliderValue(int id, float value)
     const double position = std::floor(double(value) / double(row->scale) + 0.5);
     const bool setting = m_bSetting;
     m_bSetting = true;
-    slider->setValue(std::isnan(position) ? row->defaultPosition
-                                          : int(std::clamp(position, double(row->minimum), double(row->maximum))));
+    slider->setValue(std::isnan(position)
+            ? row->defaultPosition
+            : int(std::clamp(position, double(row->minimum), double(row->maximum))));
     m_bSetting = setting;
     UpdateSliderLabel(id);
 }

@@ -185,8 +185,8 @@ bool CFacePropertyDlg::ApplyToSelection()
     v.m_rcPic = { px, py, px + Coord(p1->Text(1038)), py + Coord(p1->Text(1037)) };
     v.m_nOrder = EditorText::ToInt(p1->Text(1022));
     v.SetPicture(Gbk::Encode(p1->Text(1023)));
-    v.m_crKey = RGB(std::uint8_t(EditorText::ToInt(p1->Text(1028))), std::uint8_t(EditorText::ToInt(p1->Text(1029))),
-        std::uint8_t(EditorText::ToInt(p1->Text(1030))));
+    v.m_crKey = RGB(std::uint8_t(EditorText::ToInt(p1->Text(1028))),
+        std::uint8_t(EditorText::ToInt(p1->Text(1029))), std::uint8_t(EditorText::ToInt(p1->Text(1030))));
     v.m_fAnchorX = p1->IsChecked(1031) ? 1.0f : LAYOUT_UNSET_F;
     v.m_fAnchorY = p1->IsChecked(1032) ? 1.0f : LAYOUT_UNSET_F;
     v.m_nBottomOff = std::int16_t(p1->IsChecked(1033) ? 1 : LAYOUT_UNSET);

@@ -320,8 +320,8 @@ void CLayoutEditor::OnLButtonUp(unsigned flags, Point point)
             if (e->m_bBackground || !Map().IsDisplayed(e, false))
                 continue;
             const Rect& r = e->m_rcPos;
-            if (band.Contains(r.left, r.top) && band.Contains(r.left, r.bottom) && band.Contains(r.right, r.top)
-                && band.Contains(r.right, r.bottom)) {
+            if (band.Contains(r.left, r.top) && band.Contains(r.left, r.bottom)
+                && band.Contains(r.right, r.top) && band.Contains(r.right, r.bottom)) {
                 e->m_bySelected = 1;
                 m_bBandRestart = true;
             }
@@ -454,7 +454,8 @@ void CLayoutEditor::DuplicateDrag(std::vector<LayoutElement*> selection, Point p
         if (m_grabOffsets.size() != selection.size()) {
             m_grabOffsets.resize(selection.size());
             for (size_t i = 0; i < selection.size(); ++i)
-                m_grabOffsets[i] = { point.x - selection[i]->m_rcPos.left, point.y - selection[i]->m_rcPos.top };
+                m_grabOffsets[i]
+                    = { point.x - selection[i]->m_rcPos.left, point.y - selection[i]->m_rcPos.top };
         }
     }
     Rect dirty;

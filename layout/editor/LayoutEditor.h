@@ -34,8 +34,10 @@ class QPainter;
 class IEditorFileDialogs {
 public:
     virtual ~IEditorFileDialogs() = default;
-    virtual QString SaveFileName(const QString& defaultExt, const QString& initialPath, const QString& filter) = 0;
-    virtual QString OpenFileName(const QString& defaultExt, const QString& initialPath, const QString& filter) = 0;
+    virtual QString SaveFileName(const QString& defaultExt, const QString& initialPath, const QString& filter)
+        = 0;
+    virtual QString OpenFileName(const QString& defaultExt, const QString& initialPath, const QString& filter)
+        = 0;
     virtual QStringList OpenFileNames(const QString& initialDir, const QString& filter) = 0;
 };
 

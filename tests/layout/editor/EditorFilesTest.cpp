@@ -83,10 +83,12 @@ TEST_F(Files, SaveWritesEveryLiveElementInDrawOrderAndReloads)
     EXPECT_TRUE(dialogs.asked.isEmpty()); // the map had its path
     EXPECT_EQ(ReadAll(gameMap),
         Gbk8("<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<HEAD>\r\n"
-             "<ID0 m=\"134217984\" od=\"3\" x=\"-20000\" y=\"5\" w=\"10\" h=\"10\" s=\"1\" hd=\"0\" t=\"乙-00\"/>\r\n"
+             "<ID0 m=\"134217984\" od=\"3\" x=\"-20000\" y=\"5\" w=\"10\" h=\"10\" s=\"1\" hd=\"0\" "
+             "t=\"乙-00\"/>\r\n"
              "<ID1 m=\"134217729\" p=\".\\pic\\a.bmp\" od=\"5\" x=\"0\" y=\"0\" w=\"100\" h=\"100\" s=\"2\" "
              "t=\"丙-00\"/>\r\n"
-             "<ID2 m=\"134217984\" od=\"1\" x=\"10\" y=\"20\" w=\"100\" h=\"50\" s=\"5\" hd=\"0\" t=\"丁-00\"/>\r\n"
+             "<ID2 m=\"134217984\" od=\"1\" x=\"10\" y=\"20\" w=\"100\" h=\"50\" s=\"5\" hd=\"0\" "
+             "t=\"丁-00\"/>\r\n"
              "<ID3 m=\"256\" od=\"4\" x=\"300\" y=\"300\" w=\"0\" h=\"40\" s=\"9\" hd=\"0\"/>\r\n"
              "</HEAD>\r\n"));
     EXPECT_EQ(ReadAll(aniMap),

@@ -17,7 +17,8 @@ protected:
     {
         EditorTest::SetUp();
         CAnimationMap& animations = Layout().Animations();
-        for (auto [name, caption] : { std::pair { "平移固定象素", "象素" }, std::pair { "平移固定帧", "帧数" } }) {
+        for (auto [name, caption] :
+            { std::pair { "平移固定象素", "象素" }, std::pair { "平移固定帧", "帧数" } }) {
             AnimationType* t = animations.AddType();
             LayoutElement::SetField(t->name, sizeof t->name, Gbk8(name));
             LayoutElement::SetField(t->pname[0], sizeof t->pname[0], Gbk8(caption));

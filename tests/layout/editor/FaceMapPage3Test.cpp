@@ -87,8 +87,9 @@ TEST_F(BatchPage, RenamingAndSpacingNeedTheirTexts)
     page->SetText(1023, QString());
     page->Button(2078)->click();
     page->Button(2082)->click(); // no pitch
-    EXPECT_EQ(messages, QStringList({ QStringLiteral("请输入类型！"), QStringLiteral("请填写起始数字！"),
-                            QStringLiteral("请填写起始数字！") }));
+    EXPECT_EQ(messages,
+        QStringList({ QStringLiteral("请输入类型！"), QStringLiteral("请填写起始数字！"),
+            QStringLiteral("请填写起始数字！") }));
     EXPECT_TRUE(column[0]->Name().isEmpty());
     EXPECT_EQ(column[1]->m_rcPos.top, 100);
 }

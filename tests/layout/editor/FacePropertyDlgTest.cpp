@@ -164,7 +164,8 @@ TEST_F(Properties, SeveralElementsTakeOnlyTheAnchorsAndTheLibrary)
     P1()->SetText(1040, QStringLiteral("lib"));
     P1()->SetChecked(1033, true);
     Save();
-    for (const LayoutElement* x : { static_cast<const LayoutElement*>(e), static_cast<const LayoutElement*>(f) }) {
+    for (const LayoutElement* x :
+        { static_cast<const LayoutElement*>(e), static_cast<const LayoutElement*>(f) }) {
         EXPECT_EQ(x->Dll(), QByteArray("lib"));
         EXPECT_EQ(x->m_nBottomOff, 600 - (x->m_rcPos.top + x->m_rcPos.bottom) / 2);
     }
@@ -232,7 +233,8 @@ TEST_F(Properties, BatchPictureLoadsTheTextIntoEverySelectedElement)
     e->SetDll(""); // a library bitmap would come before the file
     P1()->SetText(1023, QStringLiteral(".\\b.bmp"));
     P1()->Button(1015)->click();
-    for (const LayoutElement* x : { static_cast<const LayoutElement*>(e), static_cast<const LayoutElement*>(f) }) {
+    for (const LayoutElement* x :
+        { static_cast<const LayoutElement*>(e), static_cast<const LayoutElement*>(f) }) {
         EXPECT_EQ(x->Picture(), QByteArray(".\\b.bmp"));
         EXPECT_TRUE(x->m_bHasPicture);
     }

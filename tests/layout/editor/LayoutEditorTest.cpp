@@ -56,8 +56,8 @@ TEST_F(Canvas, ClicksBuildTheSelectionAndItsOrder)
 {
     const SelectionCase cases[] = {
         { "plain click", { { kInA, 0 } }, { 0 }, { 1, 0, 0 } },
-        { "ctrl adds in click order", { { kInA, 0 }, { kInB, MK_CONTROL }, { kInC, MK_CONTROL } }, { 0, 1, 2 },
-            { 1, 2, 3 } },
+        { "ctrl adds in click order", { { kInA, 0 }, { kInB, MK_CONTROL }, { kInC, MK_CONTROL } },
+            { 0, 1, 2 }, { 1, 2, 3 } },
         { "ctrl on a member changes nothing", { { kInA, 0 }, { kInB, MK_CONTROL }, { kInA, MK_CONTROL } },
             { 0, 1 }, { 1, 2, 0 } },
         { "shift toggles", { { kInA, 0 }, { kInB, MK_SHIFT }, { kInA, MK_SHIFT } }, { 1 }, { 0, 2, 0 } },
@@ -259,8 +259,8 @@ TEST_F(Canvas, RightClickShowsTheArrangeMenuForTwoSelected)
     for (const MenuItem& m : shownMenu)
         ids.push_back(m.id);
     EXPECT_EQ(ids,
-        std::vector<int>({ 32806, 32807, 32808, 32809, 0, 32810, 32811, 32812, 32813, 0, 32814, 32815, 32816, 0,
-            32817, 32818 }));
+        std::vector<int>({ 32806, 32807, 32808, 32809, 0, 32810, 32811, 32812, 32813, 0, 32814, 32815, 32816,
+            0, 32817, 32818 }));
     // The eleven arrange items are pictures without text.
     for (const MenuItem& m : shownMenu) {
         if (m.id >= 32806 && m.id <= 32816) {
