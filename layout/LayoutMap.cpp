@@ -112,9 +112,11 @@ void CLayoutMap::FreeElement(LayoutElement* element)
     for (const LayoutElement* f : m_FreeList)
         if (f->m_nId == element->m_nId)
             return;
-    // Every name that leads here goes, not only the current one: a renamed
-    // element's old name must not find whatever reuses the record.
+    // Its name goes, and so does every other name that leads here: a
+    // renamed element's old name must not find whatever reuses the record.
     const int id = element->m_nId;
+    if (element->m_szName[0])
+        m_NameIndex.erase(std::string(element->m_szName));
     std::erase_if(m_NameIndex, [id](const auto& entry) { return entry.second == id; });
     const int od = element->m_nOd;
     InitElement(element, id);
