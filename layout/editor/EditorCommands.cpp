@@ -160,9 +160,10 @@ bool CLayoutEditor::ArrangeSelection(int code)
 
 void CLayoutEditor::BringSelectionToFront()
 {
-    int order = Map().GetMaxOrder();
+    const int top = Map().GetMaxOrder();
+    long long step = 0;
     for (LayoutElement* e : Selection())
-        e->m_nOrder = ++order;
+        e->m_nOrder = ShiftedOrder(top, ++step);
 }
 
 void CLayoutEditor::SendSelectionToBack()
@@ -181,11 +182,11 @@ void CLayoutEditor::SendSelectionToBack()
     for (int i = 0; i < map.Count(); ++i) {
         LayoutElement* e = map.GetElement(i);
         if (e->m_bySelected == 0 && !e->m_bBackground)
-            e->m_nOrder += n + base + 5;
+            e->m_nOrder = ShiftedOrder(e->m_nOrder, (long long)n + base + 5);
     }
-    int order = base + 5;
+    long long step = 5;
     for (LayoutElement* e : selection)
-        e->m_nOrder = order++;
+        e->m_nOrder = ShiftedOrder(base, step++);
 }
 
 void CLayoutEditor::CenterSelectionVertically()

@@ -183,7 +183,7 @@ void CLayoutEditor::LoadPictures()
         e->m_rcPicOrig = e->m_rcPic;
         if (kind == CFaceDraw::KindJpg || kind == CFaceDraw::KindGif)
             e->m_bColorKey = false;
-        e->m_nOrder = Map().GetMaxOrder() + 10;
+        e->m_nOrder = ShiftedOrder(Map().GetMaxOrder(), 10);
         m_view.Painter().Cache().MarkStale(e->m_nOd, w, h);
     }
     Repaint();

@@ -208,26 +208,28 @@ void CFaceMapPage3::OnGenerate()
         return;
     const std::vector<LayoutElement*> selection = Editor().Selection();
     LayoutElement templ = selection.empty() ? ZeroElement() : *selection.front();
-    const int step = EditorText::ToInt(Text(1020));
+    const long long step = EditorText::ToInt(Text(1020));
     const int count = EditorText::ToInt(Text(1021));
+    // Coordinates are held where widths and sums cannot overflow.
+    auto shift = [](int& a, int& b, long long by) {
+        constexpr long long limit = 1 << 28;
+        a = int(std::clamp<long long>(a + by, -limit, limit));
+        b = int(std::clamp<long long>(b + by, -limit, limit));
+    };
     for (int i = 0; i < count; ++i) {
         Rect& r = templ.m_rcPos;
         switch (direction) {
         case 0:
-            r.top -= step;
-            r.bottom -= step;
+            shift(r.top, r.bottom, -step);
             break;
         case 1:
-            r.top += step;
-            r.bottom += step;
+            shift(r.top, r.bottom, step);
             break;
         case 2:
-            r.left -= step;
-            r.right -= step;
+            shift(r.left, r.right, -step);
             break;
         default:
-            r.left += step;
-            r.right += step;
+            shift(r.left, r.right, step);
             break;
         }
         // The copy keeps the template's selection state, so the copies of a

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace {
@@ -79,6 +80,12 @@ CLayoutEditor::MenuRunner& MenuRunnerRef()
 }
 
 } // namespace
+
+int ShiftedOrder(int order, long long delta)
+{
+    return int(std::clamp<long long>((long long)order + delta, std::numeric_limits<int>::min(),
+        std::numeric_limits<int>::max()));
+}
 
 LayoutElement ZeroElement()
 {
@@ -436,7 +443,7 @@ void CLayoutEditor::DuplicateDrag(std::vector<LayoutElement*> selection, Point p
             if (!copy)
                 continue;
             copy->m_bySelected = 1;
-            copy->m_nOrder = source->m_nOrder + 5;
+            copy->m_nOrder = ShiftedOrder(source->m_nOrder, 5);
             LoadPicture(copy);
             source->m_bySelected = 0;
             offsets[copy->m_nId] = { point.x - source->m_rcPos.left, point.y - source->m_rcPos.top };

@@ -210,6 +210,10 @@ private:
     Point m_ptBandStart {};
 };
 
+// A draw order moved by delta, held at the int range (orders come from
+// files and may stand anywhere in it).
+int ShiftedOrder(int order, long long delta);
+
 // An element record with every field zero and every text empty: what the
 // property window shows, and the batch generation copies, with nothing
 // selected.

@@ -2,6 +2,8 @@
 // deleting, creating and the display switches.
 #include "tests/layout/editor/EditorFixture.h"
 
+#include <limits>
+
 using namespace EditorFixture;
 
 namespace {
@@ -86,6 +88,13 @@ TEST_F(Commands, FrontAndBackReorderTheSelection)
     EXPECT_EQ(other->m_nOrder, 13);
     EXPECT_EQ(rest->m_nOrder, 4 + 2 + 7 + 5);
     EXPECT_EQ(back->m_nOrder, 7);
+
+    // Orders from a file may stand at the end of the range: they stay there.
+    rest->m_nOrder = std::numeric_limits<int>::max();
+    view.OnCommand(32817);
+    EXPECT_EQ(other->m_nOrder, std::numeric_limits<int>::max());
+    view.OnCommand(32818);
+    EXPECT_EQ(rest->m_nOrder, std::numeric_limits<int>::max());
 }
 
 TEST_F(Commands, CentringUsesTheViewAndKeepsTheAnchors)
