@@ -64,6 +64,7 @@ void CGameApp::SetSkinColorLoader(SkinColorLoader loader)
 
 bool CGameApp::InitInstance(const QStringList& arguments)
 {
+    m_strCommandLine = arguments.mid(1).join(QLatin1Char(' '));
     if (NeedsLobbyCommandLine() && arguments.size() <= 1) {
         SystemMessageBox(nullptr, QStringLiteral("请从游戏大厅启动!"), Caption(), MB_OK);
         return false;

@@ -24,6 +24,10 @@ public:
     virtual bool InitInstance(const QStringList& arguments);
     virtual int ExitInstance();
 
+    // The program's arguments after its name, joined by blanks: the lobby's
+    // command line as the frame reads it.
+    QString CommandLine() const { return m_strCommandLine; }
+
     // The game's factory: its main dialog, window not yet created.
     virtual std::unique_ptr<IGameDialog> CreateGameDlg() = 0;
     virtual IGameDialog* GetGameDlg() const { return m_pGameDlg.get(); }
@@ -86,6 +90,7 @@ private:
     QString m_strSkinDir;
     int m_nPlayerCount;
     QString m_strExePath;
+    QString m_strCommandLine;
 };
 
 // Formats with printf rules (outside text only through "%s", UTF-8) and

@@ -1,0 +1,407 @@
+// Both roads into the frame: messages over TCP (OnReceive) and records of the
+// lobby channel (OnLobbyData: relayed game messages and room events), the
+// framework messages they carry, the room information and the lobby's notice.
+#include "frame/GameFrameDlg.h"
+
+#include "foundation/core/ByteIo.h"
+#include "foundation/core/Clock.h"
+#include "foundation/core/Log.h"
+#include "frame/ChatRichEdit.h"
+#include "frame/GameApp.h"
+#include "frame/HtmlPane.h"
+#include "frame/wire/Channel.h"
+#include "frame/wire/MessageIds.h"
+#include "layout/GameView.h"
+
+#include <QComboBox>
+#include <algorithm>
+
+namespace {
+
+// The size a framework message's body must have, by id. Every body is
+// checked here before any handler runs.
+enum class BodyRule { Exact, AtLeast, AtMost, Any };
+struct FrameMessageSpec {
+    std::uint32_t id;
+    BodyRule rule;
+    std::uint32_t size;
+    bool frameworkTcp; // handled by the frame when it comes over TCP
+};
+
+constexpr FrameMessageSpec kFrameMessages[] = {
+    { MsgId::KeepAlive, BodyRule::Any, 0, false },
+    { MsgId::SystemNotice, BodyRule::AtMost, 1026, true },
+    { MsgId::SpeechLobby, BodyRule::AtLeast, SpeechRecord::kHeadSize, false },
+    { MsgId::ReadyOrStarted, BodyRule::Exact, 4, true },
+    { MsgId::MatchInfo, BodyRule::Exact, 388, true },
+    { MsgId::UserList, BodyRule::AtLeast, 4, true },
+    { MsgId::UserUpdates, BodyRule::Any, 0, true },
+    { MsgId::UsersRemoved, BodyRule::Any, 0, true },
+    { MsgId::MatchFinished, BodyRule::Exact, 136, true },
+    { MsgId::LeftMatch, BodyRule::Any, 0, true },
+    { MsgId::UserState, BodyRule::Exact, 8, true },
+    { MsgId::UserStatus, BodyRule::Exact, 8, true },
+    { MsgId::UserEntered, BodyRule::Exact, 208, true },
+    { MsgId::WatchedPlayerLeft, BodyRule::Any, 0, true },
+    { MsgId::UserRecords, BodyRule::Any, 0, true },
+    { MsgId::RoomInfo, BodyRule::Exact, 260, true },
+    { MsgId::GameEnded, BodyRule::Exact, 104, true },
+    { MsgId::Speech, BodyRule::AtLeast, SpeechRecord::kHeadSize, true },
+    { MsgId::Award, BodyRule::Exact, 364, true },
+    { MsgId::AwardCountdown, BodyRule::Exact, 4, true },
+    { MsgId::UserDetails, BodyRule::AtLeast, 96, true },
+    { MsgId::UserDetails32, BodyRule::AtLeast, 96, true },
+    { MsgId::ScoreDelta, BodyRule::Exact, 64, true },
+    { MsgId::LobbyFlag, BodyRule::Exact, 1, true },
+};
+
+const FrameMessageSpec* FindFrameMessage(std::uint32_t id)
+{
+    for (const FrameMessageSpec& spec : kFrameMessages) {
+        if (spec.id == id)
+            return &spec;
+    }
+    return nullptr;
+}
+
+bool BodyFits(const FrameMessageSpec& spec, std::size_t length)
+{
+    switch (spec.rule) {
+    case BodyRule::Exact:
+        return length == spec.size;
+    case BodyRule::AtLeast:
+        return length >= spec.size;
+    case BodyRule::AtMost:
+        return length <= spec.size;
+    case BodyRule::Any:
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- TCP road ---------------------------------------------------------------
+
+bool CGameFrameDlg::OnReceive(
+    const PacketHeader* message, const void* body, std::uint32_t bodyLength, CClientSocket* socket)
+{
+    m_tLastReceive = Clock::NowMs();
+    if (!m_Edition.routesTcp || !message)
+        return true;
+    const std::uint32_t id = message->id;
+    WriteLog("mainid=%ld", long(id));
+    const QByteArray copy = body && bodyLength
+        ? QByteArray(static_cast<const char*>(body), qsizetype(bodyLength))
+        : QByteArray();
+    // The keep-alive is answered at once, even while another message is
+    // being handled: it changes nothing but the server's patience.
+    if (id != MsgId::KeepAlive && m_nDispatchDepth > 0) {
+        m_Pending.push_back({ true, id, copy });
+        return true;
+    }
+    const bool outermost = m_nDispatchDepth == 0;
+    ++m_nDispatchDepth;
+    RouteTcp(id, copy);
+    if (outermost)
+        DrainPending();
+    --m_nDispatchDepth;
+    return true;
+}
+
+void CGameFrameDlg::RouteTcp(std::uint32_t id, const QByteArray& body)
+{
+    const auto length = std::uint32_t(body.size());
+    const void* data = body.isEmpty() ? nullptr : body.constData();
+    if (id == MsgId::KeepAlive) {
+        m_Socket.SendPacket(MsgId::KeepAlive, nullptr, 0);
+        return;
+    }
+    const FrameMessageSpec* spec = FindFrameMessage(id);
+    if (spec && spec->frameworkTcp) {
+        if (!BodyFits(*spec, length)) {
+            WriteLog("frame: message %u with a body of %u bytes ignored", id, length);
+            return;
+        }
+        HandleFrameworkMessage(id, data, length);
+        return;
+    }
+    OnGameMessage(id, data, length);
+}
+
+void CGameFrameDlg::DrainPending()
+{
+    while (!m_Pending.empty()) {
+        const Pending next = std::move(m_Pending.front());
+        m_Pending.pop_front();
+        if (next.tcp)
+            RouteTcp(next.id, next.body);
+        else
+            RouteLobby(std::uint16_t(next.id), next.body);
+    }
+}
+
+bool CGameFrameDlg::HandleFrameworkMessage(std::uint32_t id, const void* body, std::uint32_t length)
+{
+    switch (id) {
+    case MsgId::SystemNotice:
+        OnSystemNotice(body, length);
+        return true;
+    case MsgId::SpeechLobby:
+    case MsgId::Speech:
+        OnSpeech(body, length);
+        return true;
+    case MsgId::ReadyOrStarted:
+        OnGameStarted(body, length);
+        return true;
+    case MsgId::MatchInfo:
+        OnMatchInfo(body, length);
+        return true;
+    case MsgId::UserList:
+        OnUserList(body, length);
+        return true;
+    case MsgId::UserUpdates:
+        OnUserUpdates(body, length);
+        return true;
+    case MsgId::UsersRemoved:
+        OnUsersRemoved(body, length);
+        return true;
+    case MsgId::MatchFinished:
+        OnMatchFinished(body, length);
+        return true;
+    case MsgId::LeftMatch:
+        OnLeftMatch(body, length);
+        return true;
+    case MsgId::UserState:
+        OnUserState(body, length);
+        return true;
+    case MsgId::UserStatus:
+        OnUserStatus(body, length);
+        return true;
+    case MsgId::UserEntered:
+        OnUserEntered(body, length);
+        return true;
+    case MsgId::WatchedPlayerLeft:
+        OnWatchedPlayerLeft(body, length);
+        return true;
+    case MsgId::UserRecords:
+        OnUserRecords(body, length);
+        return true;
+    case MsgId::RoomInfo:
+        OnRoomInfo(body, length);
+        return true;
+    case MsgId::GameEnded:
+        OnGameEnded(body, length);
+        return true;
+    case MsgId::Award:
+        OnAward(body, length);
+        return true;
+    case MsgId::AwardCountdown:
+        OnAwardCountdown(body, length);
+        return true;
+    case MsgId::UserDetails:
+        OnUserDetails(body, length, false);
+        return true;
+    case MsgId::UserDetails32:
+        OnUserDetails(body, length, true);
+        return true;
+    case MsgId::ScoreDelta:
+        OnScoreDelta(body, length);
+        return true;
+    case MsgId::LobbyFlag:
+        OnLobbyFlagReply(body, length);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Lobby road -------------------------------------------------------------
+
+bool CGameFrameDlg::OnLobbyData(
+    const ChannelHeader* header, const void* body, std::uint16_t bodyLength, std::uint32_t)
+{
+    if (!header || !body || bodyLength < 8)
+        return false;
+    const QByteArray copy(static_cast<const char*>(body), bodyLength);
+    const bool keepAlive = header->main == Wire::kMainGame && Wire::GetU32(body) == MsgId::KeepAlive;
+    if (!keepAlive && m_nDispatchDepth > 0) {
+        m_Pending.push_back({ false, header->main, copy });
+        return true;
+    }
+    const bool outermost = m_nDispatchDepth == 0;
+    ++m_nDispatchDepth;
+    RouteLobby(header->main, copy);
+    if (outermost)
+        DrainPending();
+    --m_nDispatchDepth;
+    return true;
+}
+
+void CGameFrameDlg::RouteLobby(std::uint16_t main, const QByteArray& body)
+{
+    const auto* data = reinterpret_cast<const std::uint8_t*>(body.constData());
+    const auto rest = std::uint32_t(body.size() - 8);
+    if (main == Wire::kMainGame) {
+        const PacketHeader head = PacketHeader::Decode(data);
+        OnRelayMessage(&head, rest ? data + 8 : nullptr, rest);
+    } else if (main == Wire::kMainRoomEvent) {
+        OnRoomEvent(Wire::GetU32(data), rest ? data + 8 : nullptr, rest);
+    }
+}
+
+bool CGameFrameDlg::OnRelayMessage(const PacketHeader* message, const void* payload, std::uint32_t length)
+{
+    if (!HasWindow() || !message)
+        return false;
+    length &= 0xFFFF;
+    const std::uint32_t id = message->id;
+    if (id == MsgId::KeepAlive) {
+        SendToLobby(MsgId::KeepAlive, nullptr, 0);
+        return true;
+    }
+    const auto& handled = m_Edition.relayHandledIds;
+    if (std::find(handled.begin(), handled.end(), id) != handled.end()) {
+        const FrameMessageSpec* spec = FindFrameMessage(id);
+        if (!spec || BodyFits(*spec, length))
+            HandleFrameworkMessage(id, payload, length);
+        else
+            WriteLog("frame: relayed message %u with a body of %u bytes not handled", id, length);
+    }
+    return OnGameMessage(id, payload, length);
+}
+
+bool CGameFrameDlg::OnRoomEvent(std::uint32_t code, const void* body, std::uint32_t length)
+{
+    if (!HasWindow())
+        return false;
+    switch (code) {
+    case RoomEventCode::UserLeave:
+        OnUserLeave(code, body, length);
+        break;
+    case RoomEventCode::UserSit:
+        OnUserSit(code, body, length);
+        break;
+    case RoomEventCode::UserUpdate:
+        OnUserUpdate(code, body, length);
+        break;
+    case RoomEventCode::ResetTable:
+        ResetTable();
+        break;
+    case RoomEventCode::CloseClient:
+        // The lobby ends the client: no question, and no close command
+        // back to the lobby that asked for it.
+        m_bQuitting = true;
+        m_Lobby.Channel().Close(false);
+        PostClose();
+        break;
+    case RoomEventCode::TableEnded:
+        OnTableEnded(code, body, length);
+        break;
+    case RoomEventCode::TableStarted:
+        OnTableStarted(code, body, length);
+        break;
+    case RoomEventCode::LookerEnter:
+        OnLookerEnter(code, body, length);
+        break;
+    case RoomEventCode::LookerLeave:
+        OnLookerLeave(code, body, length);
+        break;
+    case RoomEventCode::UserOffline:
+        OnUserOffline(code, body, length);
+        break;
+    case RoomEventCode::RoomPair:
+        OnRoomPair(code, body, length);
+        break;
+    case RoomEventCode::UserRefresh:
+        OnUserRefresh(code, body, length);
+        break;
+    case RoomEventCode::LobbyNotice:
+        OnLobbyNotice(code, body, length);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CGameFrameDlg::OnLobbyNotice(std::uint32_t, const void* body, std::uint32_t length)
+{
+    const auto notice = LobbyNoticeRecord::Decode(body, length);
+    if (!notice)
+        return;
+    OnSystemText(notice->text);
+    ChatWriteLine(notice->text);
+    if (!notice->address.isEmpty())
+        ShowHtmlPage(notice->address);
+}
+
+// ---- Room information and the lobby flag -------------------------------------
+
+void CGameFrameDlg::OnRoomInfo(const void* body, std::uint32_t length)
+{
+    const auto setup = RoomSetup::Decode(body, length);
+    if (!setup)
+        return;
+    HideStaticTexts();
+    m_bMatch = true;
+    m_RoomBlock = setup->block;
+    if (!setup->statusText.isEmpty())
+        ShowStaticText(setup->statusText);
+    if (!setup->pageAddress.isEmpty())
+        ShowHtmlPage(setup->pageAddress);
+    UpdateTitle();
+    SeatPanel(GetMySeat());
+
+    if (const UserRecord* mine = GetMyListUser(); mine && mine->seat != UserRecord::kNoSeat) {
+        const UserRecord own = *mine;
+        if (own.seat < m_Users.size()) {
+            m_Users[own.seat] = own;
+            SeatPanel(own.seat);
+        }
+        for (const auto& entry : m_ListUsers) {
+            if (entry->tableNumber == own.tableNumber && entry->seat != UserRecord::kNoSeat
+                && entry->seat < m_Users.size()) {
+                m_Users[entry->seat] = *entry;
+                SeatPanel(entry->seat);
+            }
+        }
+    }
+    if (setup->Kind() == 4) {
+        m_nMatchSeconds = std::max<std::int64_t>(0, CalendarNow() - std::int64_t(setup->startTime));
+        m_Timers.SetTimer(TIMER_MATCH, 1000);
+    }
+    if (!(setup->Flags() & 4)) {
+        for (QWidget* w : std::initializer_list<QWidget*> { m_pChatInput, m_pBtnSend, m_pBtnScreenshot, m_pBtnFaces })
+            w->show();
+    }
+    if (setup->ListOnly()) {
+        ListSort();
+        ListInvalidate();
+        OnRoomSetup(*setup);
+        return;
+    }
+    m_bLobbyLayout = true;
+    if (CGameApp* app = CGameApp::Instance())
+        LoadSkinBitmaps(app->GetSkinDir());
+    Relayout();
+    ListSetType(m_nGameType);
+    m_pChatBox->update();
+    m_pHtmlPane->update();
+    update();
+    OnRoomSetup(*setup);
+}
+
+void CGameFrameDlg::OnLobbyFlagReply(const void* body, std::uint32_t length)
+{
+    if (length != 1 || !body)
+        return;
+    const QByteArray reply
+        = LobbyFlagReply { std::uint32_t(m_nRoomID), *static_cast<const std::uint8_t*>(body) }.Encode();
+    SendLobbyCommand(LobbyNoticeCode::FlagReply, reply.constData(), std::uint32_t(reply.size()));
+}
+
+void CGameFrameDlg::ShowHtmlPage(const QString& address)
+{
+    m_pHtmlPane->Navigate(address);
+}

@@ -1,0 +1,416 @@
+// What drives the frame besides messages: its timers and the connection
+// cycle, the system notice, commands and the keyboard filter, the skin menu,
+// and the ways the client ends.
+#include "frame/GameFrameDlg.h"
+
+#include "foundation/core/Clock.h"
+#include "foundation/core/Helpers.h"
+#include "foundation/core/IniFile.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/MachineId.h"
+#include "foundation/core/ProgramPaths.h"
+#include "foundation/skin/SkinMsgBoxDlg.h"
+#include "foundation/sound/SoundManager.h"
+#include "frame/GameApp.h"
+#include "frame/wire/MessageIds.h"
+#include "layout/GameView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+// The question's default button is No.
+constexpr int MB_DEFBUTTON2 = 0x100;
+} // namespace
+
+// ---- Timers -----------------------------------------------------------------
+
+void CGameFrameDlg::OnTimer(unsigned id)
+{
+    if (id >= TIMER_BUBBLE && id <= TIMER_BUBBLE + 10) {
+        m_Timers.KillTimer(id);
+        if (!m_pGameView)
+            return;
+        const int view = int(id - TIMER_BUBBLE);
+        CLayoutController& layout = m_pGameView->Layout();
+        Rect area;
+        for (const char* name : { "说话-%02d", "new_说话文字-%02d", "new_表情子项-%02d" }) {
+            if (LayoutElement* e = layout.FindElement(name, view)) {
+                area = area.IsEmpty() ? e->m_rcPos : area.United(e->m_rcPos);
+                layout.ShowElement(e, false, false);
+            }
+        }
+        if (!area.IsEmpty())
+            layout.RedrawRect(area, false);
+        return;
+    }
+    switch (id) {
+    case TIMER_CLEAR_TABLE:
+        m_Timers.KillTimer(id);
+        if (!IsPlaying() && !m_Edition.keepSeatsAfterGameTypes.Has(m_nGameType)) {
+            ClearOtherSeatRecords();
+            if (m_pGameView)
+                m_pGameView->ClearOtherSeats();
+        }
+        break;
+    case TIMER_AWARD:
+        if (m_nAwardMinutes <= 0) {
+            m_Timers.KillTimer(id);
+            break;
+        }
+        ShowFloatingNotice(QString::asprintf("距离颁奖剩余 %ld 分钟\r\n", long(m_nAwardMinutes)), true);
+        --m_nAwardMinutes;
+        break;
+    case TIMER_LEAVE:
+        m_Timers.KillTimer(id);
+        LeaveTable();
+        break;
+    case TIMER_WATCHDOG:
+        // The monotonic clock: a change of the wall clock neither fires
+        // nor holds off the watchdog.
+        if (Clock::NowMs() - m_tLastReceive >= kWatchdogMs) {
+            if (m_Edition.watchdogLogs)
+                WriteLog("断线");
+            m_Timers.KillTimer(id);
+            m_Socket.Close(true);
+        }
+        break;
+    case TIMER_RECONNECT:
+        if (!m_Edition.routesTcp)
+            break;
+        m_Timers.KillTimer(id);
+        HideStaticTexts();
+        ShowStatusText(QStringLiteral("正在连接服务器……"));
+        StartReconnect();
+        break;
+    case TIMER_LOGIN:
+        if (!m_Edition.routesTcp)
+            break;
+        m_Timers.KillTimer(id);
+        SendLogin();
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameFrameDlg::StartReconnect()
+{
+    // A name that does not resolve fails at once, without a connection
+    // event: the cycle goes on by the timer.
+    if (!m_Socket.ConnectByName(m_strServerIP, std::uint32_t(AtoL(m_strServerPort))))
+        m_Timers.SetTimer(TIMER_RECONNECT, 3000);
+}
+
+void CGameFrameDlg::SendLogin()
+{
+    m_bLoginPending = false;
+    m_bPlaying = false;
+    HideStaticTexts();
+    ListDeleteAll();
+    FreePtrArray(m_ListUsers);
+    m_Timers.SetTimer(TIMER_WATCHDOG, 1000);
+    LoginRequest login;
+    login.userId = m_dwUserID;
+    login.passwordDigest = m_strMD5Pass;
+    login.gameId = m_nGameID;
+    login.roomId = m_nRoomID;
+    login.clientVersion = m_strClientVer;
+    login.userPlace = m_strUserPlace;
+    char machine[33] = {};
+    GetMachineId(machine);
+    login.machineId = QString::fromLatin1(machine);
+    const QByteArray body = login.Encode();
+    m_Socket.SendPacket(MsgId::Login, body.constData(), std::uint32_t(body.size()));
+}
+
+bool CGameFrameDlg::OnConnect(int error, CClientSocket*)
+{
+    if (error != 0) {
+        m_Timers.SetTimer(TIMER_RECONNECT, 3000);
+        return true;
+    }
+    if (m_Edition.connectStartsWatchdog) {
+        m_tLastReceive = Clock::NowMs();
+        m_Timers.SetTimer(TIMER_WATCHDOG, 1000);
+    }
+    if (!m_bLoginPending) {
+        m_bLoginPending = true;
+        m_Timers.SetTimer(TIMER_LOGIN, 1000);
+    }
+    return true;
+}
+
+bool CGameFrameDlg::OnClose(CClientSocket*)
+{
+    if (!m_Edition.routesTcp || m_bWindowDestroyed)
+        return true;
+    HideStaticTexts();
+    ShowStatusText(QStringLiteral("您断线了！正在重新连接，请等待……"));
+    WriteLog("断线2");
+    if (m_Edition.reconnectAfterCloseMs > 0)
+        m_Timers.SetTimer(TIMER_RECONNECT, m_Edition.reconnectAfterCloseMs);
+    else
+        StartReconnect();
+    return true;
+}
+
+// ---- System notice ----------------------------------------------------------
+
+void CGameFrameDlg::OnSystemNotice(const void* body, std::uint32_t length)
+{
+    const auto notice = SystemNotice::Decode(body, length);
+    if (!notice)
+        return;
+    switch (notice->kind) {
+    case 0:
+        OnSystemText(notice->text);
+        ChatWriteLine(notice->text);
+        break;
+    case 1:
+        ShowMatchMessage(notice->text);
+        break;
+    case 2:
+        ShowFloatingNotice(notice->text, true);
+        break;
+    case 3:
+        if (m_Edition.statusNoticeFull) {
+            HideStaticTexts();
+            ShowStatusText(notice->text);
+            ChatWriteLine(notice->text);
+        } else {
+            ShowStatusText(notice->text);
+        }
+        break;
+    case 4:
+        SkinMessageBox(notice->text, QStringLiteral("系统消息"), MB_OK, this);
+        if (notice->closeFlag)
+            LeaveTable();
+        return;
+    default:
+        break;
+    }
+    if (!notice->closeFlag)
+        return;
+    m_Timers.KillTimer(TIMER_WATCHDOG);
+    if (UsesTcpRoad()) {
+        m_Timers.KillTimer(TIMER_MATCH);
+        m_bMatch = false;
+        m_Socket.Close(false);
+    }
+    m_Timers.SetTimer(TIMER_LEAVE, 10000);
+}
+
+// ---- Commands ---------------------------------------------------------------
+
+void CGameFrameDlg::OnCommand(int id)
+{
+    if (id >= 100 && id <= 116) {
+        if (std::size_t(id - 100) < m_SkinList.size())
+            ChooseSkin(id - 100);
+        return;
+    }
+    static const COLORREF presets[] = { 0x0000FF, 0x00FFFF, 0xFFFF00, 0x00FF00, 0xFFFFFF, 0xFF00FF, 0xC0C0C0 };
+    switch (id) {
+    case 1125:
+        // Addressing a user from the list is the chat input's.
+        return;
+    case 1126: {
+        const UserRecord* user = FindUserById(m_dwRightClickedUser);
+        if (!user)
+            return;
+        const int count = m_pChatTarget->count();
+        for (int k = 0; k < count; ++k) {
+            const int i = (2 + k) % std::max(1, count);
+            if (m_pChatTarget->itemText(i).startsWith(user->nickname, Qt::CaseInsensitive)) {
+                m_pChatTarget->setCurrentIndex(i);
+                break;
+            }
+        }
+        m_pChatInput->setFocus();
+        return;
+    }
+    case 1127:
+        m_pChatTarget->setCurrentIndex(0);
+        return;
+    case 1251:
+        AddFriend(m_dwRightClickedUser);
+        return;
+    case 32774:
+        ChatClear();
+        return;
+    case 32776: {
+        const QColor chosen = QColorDialog::getColor(QColor(Qt::black), this);
+        if (chosen.isValid())
+            m_crChatColor = RGB(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue()));
+        m_pChatInput->setFocus();
+        return;
+    }
+    case 32786:
+    case 32787:
+        return;
+    case IDC_EXIT:
+        CloseWindow();
+        return;
+    case IDC_SETTINGS:
+        ShowSettings();
+        return;
+    case IDC_SEND:
+        SendChatInput();
+        return;
+    case IDC_FACES:
+        ShowFacePicker();
+        return;
+    case IDC_LIST_TOGGLE:
+        ToggleUserList();
+        return;
+    case IDC_HELP:
+        OnHelpCommand();
+        return;
+    case IDC_SKIN_MENU:
+        ShowSkinMenu();
+        return;
+    case IDC_SCREENSHOT:
+    case IDC_SCREENSHOT_KEY:
+        OnScreenshotCommand();
+        return;
+    default:
+        break;
+    }
+    if (id >= 32777 && id <= 32783) {
+        m_crChatColor = presets[id - 32777];
+        m_pChatInput->setFocus();
+        return;
+    }
+    CSkinFrameDlg::OnCommand(id);
+}
+
+void CGameFrameDlg::AddFriend(std::uint32_t userId)
+{
+    const UserRecord* user = FindListUser(userId);
+    if (!user)
+        return;
+    if (userId == m_dwUserID) {
+        SkinMessageBox(QStringLiteral("不能添加自己为好友"), QStringLiteral("系统消息"), MB_OK, this);
+        return;
+    }
+    const QByteArray body = FriendNotice { userId, user->nickname }.Encode();
+    SendLobbyCommand(LobbyNoticeCode::AddFriend, body.constData(), std::uint32_t(body.size()));
+}
+
+void CGameFrameDlg::ChooseSkin(int index)
+{
+    if (index < 0 || std::size_t(index) >= m_SkinList.size())
+        return;
+    const QString path = m_SkinList[std::size_t(index)].path;
+    ApplySkin(path);
+    if (CGameApp* app = CGameApp::Instance())
+        CIniFile(app->GetConfigIniPath()).WriteString(QStringLiteral("皮肤"), QStringLiteral("path"), MakeRelativePath(path));
+}
+
+void CGameFrameDlg::BuildSkinMenu(QMenu& menu)
+{
+    const CGameApp* app = CGameApp::Instance();
+    const QString current = app ? app->GetSkinDir() : QString();
+    for (std::size_t i = 0; i < m_SkinList.size(); ++i) {
+        QAction* action = menu.addAction(m_SkinList[i].name);
+        action->setData(int(100 + i));
+        action->setCheckable(true);
+        action->setChecked(m_SkinList[i].path == current);
+        // Only the first seventeen entries have a command.
+        action->setEnabled(i < 17);
+    }
+}
+
+void CGameFrameDlg::ShowSkinMenu()
+{
+    QMenu menu(this);
+    BuildSkinMenu(menu);
+    const QAction* chosen = menu.exec(m_pBtnSkin->mapToGlobal(QPoint(0, m_pBtnSkin->height())));
+    if (chosen)
+        OnCommand(chosen->data().toInt());
+}
+
+// ---- Keyboard ---------------------------------------------------------------
+
+bool CGameFrameDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                SendChatInput();
+                return true;
+            }
+            if (key == Qt::Key_Escape)
+                return true;
+        }
+    }
+    return CSkinFrameDlg::eventFilter(watched, event);
+}
+
+// ---- Leaving ----------------------------------------------------------------
+
+void CGameFrameDlg::OnCancel()
+{
+    if (m_bWindowDestroyed)
+        return;
+    if (GetMyUser() && !m_bQuitting && !IsLooker() && IsPlaying()) {
+        const int answer = SkinMessageBox(QStringLiteral("您正在游戏中，退出后系统将为您托管，是否确定？"),
+            m_strStationName, MB_YESNO | MB_DEFBUTTON2 | MB_ICONASTERISK, this);
+        if (answer != IDYES)
+            return;
+        SendLobbyCommand(LobbyNoticeCode::LeaveAutoPlay);
+        DestroyWindow();
+        return;
+    }
+    SendLobbyCommand(LobbyNoticeCode::Leave);
+    DestroyWindow();
+}
+
+void CGameFrameDlg::LeaveTable()
+{
+    GetSoundManager()->FreeAll();
+    OnLeaveTable();
+    m_bQuitting = true;
+    OnCancel();
+}
+
+void CGameFrameDlg::reject()
+{
+    OnCancel();
+}
+
+void CGameFrameDlg::closeEvent(QCloseEvent* event)
+{
+    if (m_bWindowDestroyed) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    OnCancel();
+}
+
+void CGameFrameDlg::DestroyWindow()
+{
+    if (m_bWindowDestroyed)
+        return;
+    m_bWindowDestroyed = true;
+    m_Timers.KillAll();
+    m_Socket.Close(false);
+    if (qApp)
+        qApp->removeEventFilter(this);
+    hide();
+    Q_EMIT windowDestroyed();
+}
+
+void CGameFrameDlg::PostClose()
+{
+    QMetaObject::invokeMethod(this, [this] { OnCancel(); }, Qt::QueuedConnection);
+}

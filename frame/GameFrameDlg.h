@@ -1,0 +1,469 @@
+#pragma once
+// The main window of every client and the contract between the framework and
+// the game module. It starts from the lobby's command line, joins the table
+// over TCP or through the lobby channel, logs in, keeps the users of the
+// table and the room, routes every message, reconnects, shows its right-hand
+// panel (HTML pane, user list, chat box, chat row) beside the game's table
+// view, and closes cleanly. Each game derives its main dialog from it,
+// overrides the virtual operations below (declared in their slot order) and
+// reaches the server and the lobby only through the send operations.
+//
+// The class is split by concern over several files: GameFrameDlg.cpp
+// (construction, start-up, sending), FrameRouting.cpp (both roads, the
+// room events, room information), FrameTimers.cpp (timers, connection
+// cycle, notices, commands, leaving), FrameUsers.cpp (user table and user
+// messages), FramePanels.cpp (panels, layouts, skins) and FrameChatList.cpp
+// (the chat box and the user list as the frame uses them).
+#include "foundation/core/TimerHost.h"
+#include "foundation/pictures/SkinImage.h"
+#include "foundation/skin/SkinButton.h"
+#include "foundation/skin/SkinFrameDlg.h"
+#include "frame/ChatWriter.h"
+#include "frame/Edition.h"
+#include "frame/FrameCommandLine.h"
+#include "frame/GameDialogLink.h"
+#include "frame/UserTable.h"
+#include "frame/net/ClientSocket.h"
+#include "frame/net/LobbyClientLink.h"
+#include "frame/wire/Bodies.h"
+#include "layout/ViewFrame.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CGameView;
+class CChatRichEdit;
+class CHtmlPane;
+class CUserListCtrl;
+class CSplitterBar;
+class CTaskbarNotifier;
+class QComboBox;
+class QMenu;
+
+// The lobby's room events reach the frame through this interface.
+class IRoomEventSink {
+public:
+    virtual ~IRoomEventSink() = default;
+    virtual bool IsPlaying() const = 0;
+    // code: the event code; body: the event record behind the 8-byte head.
+    virtual bool OnRoomEvent(std::uint32_t code, const void* body, std::uint32_t length) = 0;
+};
+
+// One entry of the skin menu.
+struct SkinEntry {
+    QString name; // at most 31 characters
+    QString path; // ends with a separator
+};
+
+// The skin's colours and metrics that are not dialog colours.
+struct FrameSkinMetrics {
+    COLORREF menuBack = RGB(255, 255, 255);
+    COLORREF menuLeft = RGB(220, 220, 220);
+    COLORREF menuSelected = RGB(200, 220, 250);
+    int splitGapTop = 1;
+    int splitGapBottom = 1;
+    int splitHeight = 4;
+    int topButtonsDown = 0;
+    COLORREF chatBack = RGB(233, 233, 233);
+    COLORREF chatText = RGB(0, 0, 0);
+    COLORREF chatName = RGB(0, 0, 0);
+    COLORREF listBack = RGB(233, 233, 233);
+    COLORREF listFocusBack = RGB(233, 233, 233);
+    COLORREF listText = RGB(0, 0, 0);
+};
+
+class CGameFrameDlg : public CSkinFrameDlg,
+                      public CommandLineFields,
+                      public IRoomEventSink,
+                      public ILobbyDataSink,
+                      public ISocketSink,
+                      public IGameDialog {
+    Q_OBJECT
+public:
+    // Controls of the frame.
+    static constexpr int IDC_GAME_VIEW = 10;
+    static constexpr int IDC_CHAT_INPUT = 1019;
+    static constexpr int IDC_FACES = 1021;
+    static constexpr int IDC_CHAT_TARGET = 1029;
+    static constexpr int IDC_CHAT_BOX = 1048;
+    static constexpr int IDC_EXIT = 2002;
+    static constexpr int IDC_SETTINGS = 2005;
+    static constexpr int IDC_SEND = 2018;
+    static constexpr int IDC_LIST_TOGGLE = 2019;
+    static constexpr int IDC_HELP = 2031;
+    static constexpr int IDC_SKIN_MENU = 2032;
+    static constexpr int IDC_SCREENSHOT_KEY = 2033;
+    static constexpr int IDC_SCREENSHOT = 2035;
+    static constexpr int IDC_HTML = 2091;
+    static constexpr int IDC_SPLITTER = 2092;
+    static constexpr int IDC_USER_LIST = 2094;
+    // Timers of the frame window.
+    static constexpr unsigned TIMER_CLEAR_TABLE = 2;
+    static constexpr unsigned TIMER_AWARD = 3;
+    static constexpr unsigned TIMER_LEAVE = 4;
+    static constexpr unsigned TIMER_WATCHDOG = 5;
+    static constexpr unsigned TIMER_RECONNECT = 6;
+    static constexpr unsigned TIMER_LOGIN = 7;
+    static constexpr unsigned TIMER_MATCH = 8;
+    static constexpr unsigned TIMER_BUBBLE = 1000; // + view position 0-10
+    // Silence on the TCP road that counts as a lost connection.
+    static constexpr std::int64_t kWatchdogMs = 35000;
+    static constexpr int kPanelWidth = 227;
+    static constexpr COLORREF kGrey = 8421504;
+
+    explicit CGameFrameDlg(CGameView* gameView, const Edition& edition = Edition::Main());
+    ~CGameFrameDlg() override;
+
+    // ---- The game module's contract, in slot order. ----
+    virtual void OnRoomSetup(const RoomSetup& record);
+    virtual void OnGameBegin();
+    virtual UserRecord* GetMyUser();
+    virtual UserRecord* GetMyListUser();
+    virtual void OnUserSeated(const UserRecord* seatRecord);
+    virtual void OnUserLeaving(const UserRecord* seatRecord);
+    virtual void OnUserChanged(const UserRecord* seatRecord);
+    virtual void OnUserSpoke(const SpeechRecord& speech);
+    virtual void OnSystemText(const QString& text);
+    virtual void OnNotifierClosed(bool agreed);
+    virtual bool OnGameMessage(std::uint32_t id, const void* body, std::uint32_t length) = 0;
+    virtual bool OnRelayMessage(const PacketHeader* message, const void* payload, std::uint32_t length);
+    virtual void LeaveTable();
+    virtual void ResetTable();
+    virtual bool StartMaximized();
+    virtual void DrawPanel(QPainter& painter);
+    virtual void CalcPanelSizes();
+    virtual bool PlayWaveResource(const QString& name);
+    virtual bool PlayWaveFile(const QString& path);
+    virtual void OnUserListRightClick(const UserRecord* user);
+    virtual bool SendToLobby(std::uint32_t id, const void* body, std::uint32_t length);
+    virtual int SendGameMessage(std::uint32_t id, const void* body, std::uint32_t length);
+    virtual bool SendLobbyCommand(std::uint16_t code, const void* body = nullptr, std::uint32_t length = 0);
+    virtual bool SendReady(const void* body, std::uint32_t length);
+    virtual int SendAutoPlay(std::int32_t on);
+    virtual bool SendChatText(const QString& text);
+    virtual void SetCurrentRoomBlock(const std::int32_t* block);
+    // Room events: each checks the body's length first.
+    virtual void OnUserLeave(std::uint32_t code, const void* body, std::uint32_t length);
+    virtual void OnRoomPair(std::uint32_t code, const void* body, std::uint32_t length);
+    virtual void OnUserSit(std::uint32_t code, const void* body, std::uint32_t length);
+    virtual void OnUserUpdate(std::uint32_t code, const void* body, std::uint32_t length);
+    virtual void OnTableEnded(std::uint32_t code, const void* body, std::uint32_t length);
+    virtual void OnTableStarted(std::uint32_t code, const void* body, std::uint32_t length);
+    virtual void OnLookerEnter(std::uint32_t code, const void* body, std::uint32_t length);
+    virtual void OnLookerLeave(std::uint32_t code, const void* body, std::uint32_t length);
+    virtual void OnUserOffline(std::uint32_t code, const void* body, std::uint32_t length);
+    virtual void OnUserRefresh(std::uint32_t code, const void* body, std::uint32_t length);
+    virtual void OnLobbyNotice(std::uint32_t code, const void* body, std::uint32_t length);
+    virtual void UpdateTitle();
+    virtual void OnLeaveTable();
+    virtual void OnScreenshotCommand();
+    virtual void ShowSkinMenu();
+    virtual void SendChatInput();
+    virtual void ShowFacePicker();
+    virtual void OnSpareOperation();
+    virtual void OnHelpCommand();
+    virtual void ShowSettings();
+    virtual void ToggleUserList();
+
+    // ---- Sinks. ----
+    bool IsPlaying() const override { return m_bPlaying; }
+    bool OnRoomEvent(std::uint32_t code, const void* body, std::uint32_t length) override;
+    bool OnLobbyData(
+        const ChannelHeader* header, const void* body, std::uint16_t bodyLength, std::uint32_t sender) override;
+    bool OnReceive(const PacketHeader* message, const void* body, std::uint32_t bodyLength,
+        CClientSocket* socket) override;
+    bool OnConnect(int error, CClientSocket* socket) override;
+    bool OnClose(CClientSocket* socket) override;
+
+    // ---- IGameDialog. ----
+    std::uint8_t GetMySeat() const override;
+    void CreateDialogWindow() override;
+    bool HasWindow() const override { return IsCreated() && !m_bWindowDestroyed; }
+    void AddChatLine(const QString& text) override;
+
+    // ---- Seat and user queries. ----
+    // The own id: the watched player's while watching, else the own user's.
+    std::uint32_t OwnId() const { return m_dwLookerID != 0 ? m_dwLookerID : m_dwUserID; }
+    bool IsLooker() const { return m_dwLookerID != 0; }
+    UserRecord* GetUserBySeat(std::uint8_t seat);
+    QString GetUserNameBySeat(std::uint8_t seat) const;
+    UserRecord* FindUserById(std::uint32_t id);
+    UserRecord* FindListUser(std::uint32_t id) { return FindPtrById(m_ListUsers, id); }
+    // Copies the record over its list entry (flag 0: and refreshes the seat
+    // copies) or appends it, and adds or updates its row.
+    void AddListUser(const UserRecord& record, int flag);
+    // The portrait of a slot of the application's player picture set.
+    static CDib* GetPortrait(int slot, int kind, bool grey);
+
+    // ---- Command line and the road. ----
+    // The program's command line without the program name: the
+    // application's unless set here.
+    void SetCommandLine(const QString& commandLine)
+    {
+        m_strCommandLine = commandLine;
+        m_bCommandLineSet = true;
+    }
+    QString CommandLine() const;
+    // Whether game messages travel over TCP: the edition's game types.
+    virtual bool UsesTcpRoad() const;
+    // True when the chat lock has run out; otherwise the time left as text.
+    bool GetChatLockText(QString& text) const;
+    // Formats with printf rules (at most 2047 characters; outside text only
+    // through "%s") and writes one chat line.
+    void ChatPrintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // ---- Skins. ----
+    static void LoadSkinColors(const QString& skinFolder);
+    void LoadSkinBitmaps(const QString& skinFolder) override;
+    void ApplySkin(const QString& skinFolder);
+    void Relayout() override;
+    void ScanSkins(const QString& folder);
+    const std::vector<SkinEntry>& SkinList() const { return m_SkinList; }
+    const QStringList& VoiceFiles() const { return m_VoiceFiles; }
+    static FrameSkinMetrics& SkinMetrics();
+
+    // ---- What tests and games read. ----
+    const Edition& GetEdition() const { return m_Edition; }
+    CGameView* GameView() const { return m_pGameView; }
+    CClientSocket& Socket() { return m_Socket; }
+    CLobbyClientLink& Lobby() { return m_Lobby; }
+    CTimerHost& Timers() { return m_Timers; }
+    bool IsWindowDestroyed() const { return m_bWindowDestroyed; }
+    bool IsQuitting() const { return m_bQuitting; }
+    bool IsLoginPending() const { return m_bLoginPending; }
+    bool IsLobbyLayout() const { return m_bLobbyLayout; }
+    bool IsPanelHidden() const { return m_bPanelHidden; }
+    bool IsInitialised() const { return m_bInitialised; }
+    std::int64_t LastReceive() const { return m_tLastReceive; }
+    int HtmlHeight() const { return m_nHtmlHeight; }
+    int MaxListHeight() const { return m_nMaxListHeight; }
+    const QByteArray& RoomBlock() const { return m_RoomBlock; }
+    bool IsInMatch() const { return m_bMatch; }
+    std::int64_t MatchSeconds() const { return m_nMatchSeconds; }
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& RoomPairs() const { return m_RoomPairs; }
+    QWidget* Control(int id) const;
+    QComboBox* ChatInput() const { return m_pChatInput; }
+    QComboBox* ChatTarget() const { return m_pChatTarget; }
+    CChatRichEdit* ChatBox() const { return m_pChatBox; }
+    CUserListCtrl* UserList() const { return m_pUserList; }
+    CHtmlPane* HtmlPane() const { return m_pHtmlPane; }
+    // The plain text of the chat box.
+    QString ChatText() const;
+    // Rows of the user list in display order: the list entries they show.
+    std::vector<const UserRecord*> ListRows() const;
+    int ListType() const;
+    // The user a click in the list made the chat target.
+    std::uint32_t ChatTargetUser() const { return m_dwChatTargetUser; }
+
+    // The chat output, attached to the chat box.
+    CChatWriter m_ChatOut;
+    // The seat table (index = seat) and the list array (one entry per row).
+    std::vector<UserRecord> m_Users;
+    UserPtrArray m_ListUsers;
+    bool m_bPlaying = false;
+
+    // Screen height for the panel sizes; 0: the primary screen's.
+    static void SetScreenHeightForTests(int height);
+    // Calendar seconds now (a seam for the chat lock and the match clock).
+    static void SetCalendarClockForTests(std::function<std::int64_t()> clock);
+    static std::int64_t CalendarNow();
+
+Q_SIGNALS:
+    // The window is gone: the program ends.
+    void windowDestroyed();
+
+protected:
+    // ---- Start-up. ----
+    bool OnInitDialog() override;
+    // The steps of the start-up; an exception anywhere ends it with the
+    // start-up failure message.
+    virtual bool StartUp();
+    // Creates the table view's window as the frame's child.
+    virtual void CreateGameView();
+    virtual bool OpenLobbyChannel();
+    virtual void ReadQuickChatPhrases();
+
+    // ---- Routing. ----
+    // A framework message with its body already checked: handles it and
+    // returns true, or false when the id is not the frame's.
+    virtual bool HandleFrameworkMessage(std::uint32_t id, const void* body, std::uint32_t length);
+    void RouteTcp(std::uint32_t id, const QByteArray& body);
+    void RouteLobby(std::uint16_t main, const QByteArray& body);
+
+    // ---- Framework messages. ----
+    void OnSystemNotice(const void* body, std::uint32_t length);
+    void OnRoomInfo(const void* body, std::uint32_t length);
+    void OnLobbyFlagReply(const void* body, std::uint32_t length);
+    void OnGameStarted(const void* body, std::uint32_t length);
+    void OnUserList(const void* body, std::uint32_t length);
+    void OnUserUpdates(const void* body, std::uint32_t length);
+    void OnUsersRemoved(const void* body, std::uint32_t length);
+    void OnUserState(const void* body, std::uint32_t length);
+    void OnUserStatus(const void* body, std::uint32_t length);
+    void OnUserEntered(const void* body, std::uint32_t length);
+    void OnUserRecords(const void* body, std::uint32_t length);
+    void OnGameEnded(const void* body, std::uint32_t length);
+    void OnUserDetails(const void* body, std::uint32_t length, bool wide32);
+    void OnScoreDelta(const void* body, std::uint32_t length);
+    // Speech, match news and awards are shown by their own parts of the
+    // frame; the router hands them over here.
+    virtual void OnSpeech(const void* body, std::uint32_t length);
+    virtual void OnMatchInfo(const void* body, std::uint32_t length);
+    virtual void OnMatchFinished(const void* body, std::uint32_t length);
+    virtual void OnLeftMatch(const void* body, std::uint32_t length);
+    virtual void OnWatchedPlayerLeft(const void* body, std::uint32_t length);
+    virtual void OnAward(const void* body, std::uint32_t length);
+    virtual void OnAwardCountdown(const void* body, std::uint32_t length);
+
+    // ---- Texts on the table. ----
+    virtual void ShowStaticText(const QString& text);
+    void ShowStatusText(const QString& text) { ShowStaticText(text); }
+    virtual void HideStaticTexts();
+    virtual void ShowFloatingNotice(const QString& text, bool alsoToChat);
+    virtual void ShowMatchMessage(const QString& text);
+    // Shows a page the server or the lobby named; only http and https.
+    void ShowHtmlPage(const QString& address);
+
+    // ---- Timers, commands, closing. ----
+    virtual void OnTimer(unsigned id);
+    void OnCommand(int id) override;
+    void SendLogin();
+    void StartReconnect();
+    void OnCancel();
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Destroys the window: the program ends.
+    void DestroyWindow();
+    // WM_CLOSE posted to the main window.
+    void PostClose();
+    void ChooseSkin(int index);
+    void BuildSkinMenu(QMenu& menu);
+    void AddFriend(std::uint32_t userId);
+
+    // ---- User table. ----
+    void ClearSeat(std::uint8_t seat);
+    void RefreshSeatCopies(const UserRecord& entry);
+    void MergeListUser(const UserRecord& record);
+    void WriteUserLine(const QString& nickname, const QString& line);
+    void SeatPanel(std::uint8_t seat);
+    void ClearSeatPanel(std::uint8_t seat);
+    std::optional<UserRecord> DecodeUser(const void* data, qsizetype size) const;
+    std::optional<RoomEvent> DecodeRoomEvent(const void* data, std::uint32_t length) const;
+
+    // ---- Chat box and user list as the frame uses them. ----
+    void CreateChatAndList();
+    void ChatWriteColored(const QString& text, COLORREF colour);
+    void ChatWriteLine(const QString& text);
+    void ChatClear();
+    void ListAddRow(UserRecord* entry);
+    void ListUpdateRow(const UserRecord* entry);
+    void ListRemoveRow(const UserRecord* entry);
+    void ListDeleteAll();
+    void ListSort();
+    void ListSetRedraw(bool on);
+    void ListSetType(int type);
+    void ListInvalidate();
+    void ApplyListColours();
+    void ApplyChatColours();
+
+    // ---- Painting and layout. ----
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void PlaceLobbyOrNormalLayout(bool lobbyLayout);
+    Rect PanelArea() const;
+    void ClearOtherSeatRecords();
+
+    // The tiled table background shared by the whole program.
+    static QImage& TiledBackground();
+
+    const Edition m_Edition;
+    CGameView* m_pGameView;
+    CClientSocket m_Socket;
+    CLobbyClientLink m_Lobby;
+    CTimerHost m_Timers;
+    QString m_strCommandLine;
+    bool m_bCommandLineSet = false;
+
+    // Right-hand panel.
+    CHtmlPane* m_pHtmlPane = nullptr;
+    CUserListCtrl* m_pUserList = nullptr;
+    CChatRichEdit* m_pChatBox = nullptr;
+    QComboBox* m_pChatInput = nullptr;
+    QComboBox* m_pChatTarget = nullptr;
+    CSplitterBar* m_pSplitter = nullptr;
+    CTaskbarNotifier* m_pNotifier = nullptr;
+    CSkinRgnButton* m_pBtnExit = nullptr;
+    CSkinRgnButton* m_pBtnSettings = nullptr;
+    CSkinRgnButton* m_pBtnHelp = nullptr;
+    CSkinRgnButton* m_pBtnListToggle = nullptr;
+    CSkinRgnButton* m_pBtnSend = nullptr;
+    CSkinRgnButton* m_pBtnFaces = nullptr;
+    CSkinRgnButton* m_pBtnScreenshot = nullptr;
+    CSkinRgnButton* m_pBtnSkin = nullptr;
+    std::uint32_t m_dwChatTargetUser = 0;
+    bool m_bChatDropDown = false;
+
+    // Panel pictures.
+    CSkinImage m_imgTalkBack;
+    CSkinImage m_imgListBack;
+    CSkinImage m_imgUserBack;
+    CSkinImage m_imgUserMid;
+    CSkinImage m_imgUserBottom;
+    CSkinImage m_imgListLeft;
+    CSkinImage m_imgListRight;
+    CSkinImage m_imgWebMid;
+    QString m_strToggleShown; // "Button_List_Right.bmp"
+    QString m_strToggleHidden; // "Button_List_Left.bmp"
+
+    std::vector<SkinEntry> m_SkinList;
+    QStringList m_VoiceFiles;
+
+    // Flags.
+    bool m_bLobbyLayout = false;
+    bool m_bQuitting = false;
+    bool m_bLoginPending = false;
+    bool m_bPanelHidden = false;
+    bool m_bInitialised = false;
+    bool m_bWindowDestroyed = false;
+    bool m_bMatch = false;
+    std::int64_t m_tLastReceive = 0; // monotonic milliseconds
+    int m_nPanelWidth = kPanelWidth;
+    int m_nHtmlHeight = 98;
+    int m_nMaxListHeight = 245;
+
+    // Room state.
+    QByteArray m_RoomBlock;
+    std::int64_t m_nMatchSeconds = 0;
+    std::int32_t m_nAwardMinutes = 0;
+    const std::int32_t* m_pCurrentRoomBlock = nullptr;
+    std::int32_t m_nCurrentRoomFirst = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_RoomPairs;
+    std::uint32_t m_dwRightClickedUser = 0;
+    COLORREF m_crChatColor = 0;
+
+private:
+    // Messages that arrive while another one is being handled (a game
+    // handler that waits for an animation keeps the event loop running) wait
+    // here and are handled, in order, once the outer one is done.
+    struct Pending {
+        bool tcp;
+        std::uint32_t id; // TCP: message id; lobby: main command
+        QByteArray body;
+    };
+    void DrainPending();
+    int m_nDispatchDepth = 0;
+    std::deque<Pending> m_Pending;
+
+    class ViewLink;
+    std::unique_ptr<ViewLink> m_pViewLink;
+    class ListLink;
+    std::unique_ptr<ListLink> m_pListLink;
+};
