@@ -344,7 +344,7 @@ void CLandlordView::DrawHand(CardId* cards, int count, int seat, bool redraw, bo
         if (!picture)
             continue;
         LayoutElement* e = layout.CloneElement(
-            picture, "new_发%d_%s_%d", pos, picture->Name().constData(), int(card));
+            picture, "new_发%d_%s_%d", pos, Gbk::Decode(picture->Name()).toUtf8().constData(), int(card));
         if (!e)
             continue;
         e->m_fZoom = float(m_fScale);
