@@ -5,6 +5,7 @@
 // hands it to its frame; everything else of the frame is shared. Behaviour
 // that differs in more than a value is a virtual operation of the frame.
 #include "frame/net/NetEdition.h"
+#include "frame/wire/MessageTable.h"
 #include "frame/wire/UserRecords.h"
 
 #include <QByteArray>
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
-#include <span>
 
 enum class EditionKind : std::uint8_t { Main, Edition2014, Arena };
 
@@ -33,10 +33,9 @@ private:
 };
 
 struct Edition {
-    // The user record's wire form. Editions with another record layout
-    // supply their own pair; every handler of the frame goes through it.
+    // The user record's wire form. An edition with another record layout
+    // supplies its own decoder; every handler of the frame goes through it.
     using UserDecoder = std::optional<UserRecord> (*)(const void* data, qsizetype size);
-    using UserEncoder = QByteArray (*)(const UserRecord& user);
 
     EditionKind kind = EditionKind::Main;
     NetEdition net = NetEdition::Main();
@@ -44,7 +43,6 @@ struct Edition {
     // Records of the seat table.
     int userTableSize = 250;
     UserDecoder decodeUser = &UserRecord::Decode;
-    UserEncoder encodeUser = [](const UserRecord& u) { return u.Encode(); };
 
     // Command line: whether the five switches of the direct connection
     // ("/MD5Pass:", "/UserPlace:", "/ClientVer:", "/GameID:", "/RoomID:")
@@ -72,9 +70,10 @@ struct Edition {
     // other seats alone.
     GameTypeSet keepSeatsAfterGameTypes { 7, 8, 9 };
 
-    // Ids the lobby road hands to the frame's own handlers before the game
-    // sees them (the keep-alive is answered apart).
-    std::span<const std::uint32_t> relayHandledIds;
+    // The frame's messages: which ids the frame handles on which road and
+    // the body size of each. An edition with its own numbering brings its
+    // own table (and the handlers behind HandleFrameworkMessage).
+    const Wire::CMessageTable* messages = &Wire::FrameworkTable();
 
     // A system notice of kind 3 also hides the still texts and writes a
     // chat line; the 2014 edition only shows the status text.

@@ -4,6 +4,7 @@
 #include "frame/GameFrameDlg.h"
 
 #include "foundation/core/GbkCodec.h"
+#include "frame/Screenshot.h"
 #include "layout/GameView.h"
 
 namespace {
@@ -100,7 +101,10 @@ bool CGameFrameDlg::SendChatText(const QString&)
 }
 void CGameFrameDlg::SendChatInput() { }
 void CGameFrameDlg::ShowFacePicker() { }
-void CGameFrameDlg::OnScreenshotCommand() { }
+void CGameFrameDlg::OnScreenshotCommand()
+{
+    TakeScreenshot(this, m_strStationName, m_ChatOut);
+}
 bool CGameFrameDlg::PlayWaveResource(const QString&)
 {
     return false;

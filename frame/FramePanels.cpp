@@ -9,14 +9,14 @@
 #include "foundation/core/Helpers.h"
 #include "foundation/core/IniFile.h"
 #include "foundation/core/WinPath.h"
+#include "foundation/skin/DlgItem.h"
 #include "foundation/skin/SkinBaseDlg.h"
 #include "foundation/skin/SplitterBar.h"
-#include "foundation/skin/DlgItem.h"
 #include "frame/ChatRichEdit.h"
 #include "frame/GameApp.h"
-#include "frame/UserListCtrl.h"
 #include "frame/HtmlPane.h"
 #include "frame/SkinScan.h"
+#include "frame/UserListCtrl.h"
 #include "layout/GameView.h"
 
 #include <QComboBox>
@@ -215,7 +215,8 @@ void CGameFrameDlg::PlaceLobbyOrNormalLayout(bool lobbyLayout)
     auto centreToggle = [&](int x) {
         const int w = m_pBtnListToggle->GetStateWidth();
         const int h = m_pBtnListToggle->GetButtonHeight();
-        SafeMoveWindow(m_pBtnListToggle, x - (listBackW - w) / 2 - w, P.top + (P.Height() - h) / 2, w, h, true);
+        SafeMoveWindow(
+            m_pBtnListToggle, x - (listBackW - w) / 2 - w, P.top + (P.Height() - h) / 2, w, h, true);
     };
 
     if (m_bPanelHidden) {
@@ -344,7 +345,8 @@ void CGameFrameDlg::LoadSkinBitmaps(const QString& skinFolder)
     }
     const CIniFile ini(SkinFile(skinFolder, "Skin.ini"));
     auto colour = [&](const char* section, const char* key, const char* fallback) {
-        return ParseColor(ini.GetString(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(fallback)));
+        return ParseColor(
+            ini.GetString(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(fallback)));
     };
     FrameSkinMetrics& m = SkinMetrics();
     m.chatBack = colour("消息框", "背景色", "233,233,233");
@@ -416,7 +418,8 @@ void CGameFrameDlg::ApplySkin(const QString& skinFolder)
         folder += QLatin1Char('/');
     const int number = GetSkinNumber(folder);
     if (CGameApp* app = CGameApp::Instance())
-        app->SetSkinFolders(app->GetModuleDir() + QStringLiteral("/Image/") + QString::asprintf("Pic%02d/", number), folder);
+        app->SetSkinFolders(
+            app->GetModuleDir() + QStringLiteral("/Image/") + QString::asprintf("Pic%02d/", number), folder);
 
     if (m_pGameView) {
         CLayoutController& layout = m_pGameView->Layout();

@@ -14,72 +14,6 @@
 #include "layout/GameView.h"
 
 #include <QComboBox>
-#include <algorithm>
-
-namespace {
-
-// The size a framework message's body must have, by id. Every body is
-// checked here before any handler runs.
-enum class BodyRule { Exact, AtLeast, AtMost, Any };
-struct FrameMessageSpec {
-    std::uint32_t id;
-    BodyRule rule;
-    std::uint32_t size;
-    bool frameworkTcp; // handled by the frame when it comes over TCP
-};
-
-constexpr FrameMessageSpec kFrameMessages[] = {
-    { MsgId::KeepAlive, BodyRule::Any, 0, false },
-    { MsgId::SystemNotice, BodyRule::AtMost, 1026, true },
-    { MsgId::SpeechLobby, BodyRule::AtLeast, SpeechRecord::kHeadSize, false },
-    { MsgId::ReadyOrStarted, BodyRule::Exact, 4, true },
-    { MsgId::MatchInfo, BodyRule::Exact, 388, true },
-    { MsgId::UserList, BodyRule::AtLeast, 4, true },
-    { MsgId::UserUpdates, BodyRule::Any, 0, true },
-    { MsgId::UsersRemoved, BodyRule::Any, 0, true },
-    { MsgId::MatchFinished, BodyRule::Exact, 136, true },
-    { MsgId::LeftMatch, BodyRule::Any, 0, true },
-    { MsgId::UserState, BodyRule::Exact, 8, true },
-    { MsgId::UserStatus, BodyRule::Exact, 8, true },
-    { MsgId::UserEntered, BodyRule::Exact, 208, true },
-    { MsgId::WatchedPlayerLeft, BodyRule::Any, 0, true },
-    { MsgId::UserRecords, BodyRule::Any, 0, true },
-    { MsgId::RoomInfo, BodyRule::Exact, 260, true },
-    { MsgId::GameEnded, BodyRule::Exact, 104, true },
-    { MsgId::Speech, BodyRule::AtLeast, SpeechRecord::kHeadSize, true },
-    { MsgId::Award, BodyRule::Exact, 364, true },
-    { MsgId::AwardCountdown, BodyRule::Exact, 4, true },
-    { MsgId::UserDetails, BodyRule::AtLeast, 96, true },
-    { MsgId::UserDetails32, BodyRule::AtLeast, 96, true },
-    { MsgId::ScoreDelta, BodyRule::Exact, 64, true },
-    { MsgId::LobbyFlag, BodyRule::Exact, 1, true },
-};
-
-const FrameMessageSpec* FindFrameMessage(std::uint32_t id)
-{
-    for (const FrameMessageSpec& spec : kFrameMessages) {
-        if (spec.id == id)
-            return &spec;
-    }
-    return nullptr;
-}
-
-bool BodyFits(const FrameMessageSpec& spec, std::size_t length)
-{
-    switch (spec.rule) {
-    case BodyRule::Exact:
-        return length == spec.size;
-    case BodyRule::AtLeast:
-        return length >= spec.size;
-    case BodyRule::AtMost:
-        return length <= spec.size;
-    case BodyRule::Any:
-        return true;
-    }
-    return false;
-}
-
-} // namespace
 
 // ---- TCP road ---------------------------------------------------------------
 
@@ -117,13 +51,12 @@ void CGameFrameDlg::RouteTcp(std::uint32_t id, const QByteArray& body)
         m_Socket.SendPacket(MsgId::KeepAlive, nullptr, 0);
         return;
     }
-    const FrameMessageSpec* spec = FindFrameMessage(id);
+    const Wire::CMessageTable& table = *m_Edition.messages;
+    const Wire::MessageSpec* spec = table.Find(id, Wire::Flow::ToClient);
     if (spec && spec->frameworkTcp) {
-        if (!BodyFits(*spec, length)) {
-            WriteLog("frame: message %u with a body of %u bytes ignored", id, length);
-            return;
-        }
-        HandleFrameworkMessage(id, data, length);
+        // Every body is checked here, before any handler runs.
+        if (table.Accept(id, length, Wire::Flow::ToClient, "frame"))
+            HandleFrameworkMessage(id, data, length);
         return;
     }
     OnGameMessage(id, data, length);
@@ -260,14 +193,10 @@ bool CGameFrameDlg::OnRelayMessage(const PacketHeader* message, const void* payl
         SendToLobby(MsgId::KeepAlive, nullptr, 0);
         return true;
     }
-    const auto& handled = m_Edition.relayHandledIds;
-    if (std::find(handled.begin(), handled.end(), id) != handled.end()) {
-        const FrameMessageSpec* spec = FindFrameMessage(id);
-        if (!spec || BodyFits(*spec, length))
-            HandleFrameworkMessage(id, payload, length);
-        else
-            WriteLog("frame: relayed message %u with a body of %u bytes not handled", id, length);
-    }
+    const Wire::CMessageTable& table = *m_Edition.messages;
+    const Wire::MessageSpec* spec = table.Find(id, Wire::Flow::ToClient);
+    if (spec && spec->frameworkLobby && table.Accept(id, length, Wire::Flow::ToClient, "frame"))
+        HandleFrameworkMessage(id, payload, length);
     return OnGameMessage(id, payload, length);
 }
 
@@ -372,7 +301,8 @@ void CGameFrameDlg::OnRoomInfo(const void* body, std::uint32_t length)
         m_Timers.SetTimer(TIMER_MATCH, 1000);
     }
     if (!(setup->Flags() & 4)) {
-        for (QWidget* w : std::initializer_list<QWidget*> { m_pChatInput, m_pBtnSend, m_pBtnScreenshot, m_pBtnFaces })
+        for (QWidget* w :
+            std::initializer_list<QWidget*> { m_pChatInput, m_pBtnSend, m_pBtnScreenshot, m_pBtnFaces })
             w->show();
     }
     if (setup->ListOnly()) {

@@ -215,7 +215,8 @@ void CGameFrameDlg::OnCommand(int id)
             ChooseSkin(id - 100);
         return;
     }
-    static const COLORREF presets[] = { 0x0000FF, 0x00FFFF, 0xFFFF00, 0x00FF00, 0xFFFFFF, 0xFF00FF, 0xC0C0C0 };
+    static const COLORREF presets[]
+        = { 0x0000FF, 0x00FFFF, 0xFFFF00, 0x00FF00, 0xFFFFFF, 0xFF00FF, 0xC0C0C0 };
     switch (id) {
     case 1125:
         // Addressing a user from the list is the chat input's.
@@ -247,7 +248,8 @@ void CGameFrameDlg::OnCommand(int id)
     case 32776: {
         const QColor chosen = QColorDialog::getColor(QColor(Qt::black), this);
         if (chosen.isValid())
-            m_crChatColor = RGB(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue()));
+            m_crChatColor
+                = RGB(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue()));
         m_pChatInput->setFocus();
         return;
     }
@@ -310,7 +312,8 @@ void CGameFrameDlg::ChooseSkin(int index)
     const QString path = m_SkinList[std::size_t(index)].path;
     ApplySkin(path);
     if (CGameApp* app = CGameApp::Instance())
-        CIniFile(app->GetConfigIniPath()).WriteString(QStringLiteral("皮肤"), QStringLiteral("path"), MakeRelativePath(path));
+        CIniFile(app->GetConfigIniPath())
+            .WriteString(QStringLiteral("皮肤"), QStringLiteral("path"), MakeRelativePath(path));
 }
 
 void CGameFrameDlg::BuildSkinMenu(QMenu& menu)
@@ -412,5 +415,6 @@ void CGameFrameDlg::DestroyWindow()
 
 void CGameFrameDlg::PostClose()
 {
-    QMetaObject::invokeMethod(this, [this] { OnCancel(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnCancel(); }, Qt::QueuedConnection);
 }

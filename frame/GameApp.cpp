@@ -1,15 +1,15 @@
 #include "frame/GameApp.h"
 
-#include "foundation/pictures/FontSetup.h"
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/Helpers.h"
 #include "foundation/core/IniFile.h"
 #include "foundation/core/ProgramPaths.h"
-#include "foundation/sound/SoundManager.h"
+#include "foundation/core/WinPath.h"
+#include "foundation/pictures/FontSetup.h"
 #include "foundation/skin/SkinServices.h"
 #include "foundation/skin/SystemMessageBox.h"
+#include "foundation/sound/SoundManager.h"
 #include "foundation/sound/WaveSound.h"
-#include "foundation/core/WinPath.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -18,10 +18,11 @@
 #include "frame/ChatRichEdit.h"
 #include "frame/EmoteTable.h"
 #include "frame/GameApp.h"
-#include "frame/UserListCtrl.h"
 #include "frame/HtmlPane.h"
 #include "frame/SeatQueries.h"
 #include "frame/SkinScan.h"
+#include "frame/UserListCtrl.h"
+#include "frame/net/LobbyLinkSettings.h"
 #include "frame/wire/Channel.h"
 #include "frame/wire/MessageIds.h"
 #include "layout/GameView.h"
@@ -75,15 +76,25 @@ public:
         CGameApp* app = CGameApp::Instance();
         return app ? app->GetRootDir() : SkinPaths::RootDir();
     }
-    const ShopItem* FindShopItem(int) const override { return nullptr; }
+    const ShopItem* FindShopItem(int shopId) const override
+    {
+        for (const ShopItem& item : m_shop)
+            if (item.shopId == shopId)
+                return &item;
+        return nullptr;
+    }
     const std::vector<ShopItem>& ShopList() const override { return m_shop; }
-    const std::vector<ShopPlacement>& ShopPlacements() const override { return m_placements; }
+    const std::vector<ShopPlacement>& ShopPlacements() const override
+    {
+        return m_frame->m_Catalogues.m_ShopPlacements;
+    }
+    // The seat panels' view of the shop, taken once the catalogues are read.
+    void TakeShop() { m_shop = m_frame->m_Catalogues.ShopItems(); }
     bool IsMinimised() const override { return m_frame->isMinimized(); }
 
 private:
     CGameFrameDlg* m_frame;
     std::vector<ShopItem> m_shop;
-    std::vector<ShopPlacement> m_placements;
 };
 
 // What the user list reads from the frame.
@@ -93,7 +104,10 @@ public:
         : m_frame(frame)
     {
     }
-    const UserRecord* FindUserById(std::uint32_t userId) const override { return m_frame->FindUserById(userId); }
+    const UserRecord* FindUserById(std::uint32_t userId) const override
+    {
+        return m_frame->FindUserById(userId);
+    }
     const UserRecord* FindSeatUser(std::uint32_t userId) const override
     {
         for (const UserRecord& u : m_frame->m_Users)
@@ -139,9 +153,9 @@ CSkinRgnButton* MakeButton(QWidget* parent, int id)
     return b;
 }
 
-const char* const kDefaultPhrases[] = { "快点啊，我等到花儿都谢了！", "大家好，很高兴见到各位！", "你的牌打得太好了!",
-    "我们交个朋友吧，能告诉我你的联系方式吗", "各位真不好意思，我要离开一会儿", "又断线了，怎么网络这么差啊!",
-    "不要吵了，有什么好吵的，专心玩游戏", "上个厕所，马上回来!" };
+const char* const kDefaultPhrases[] = { "快点啊，我等到花儿都谢了！", "大家好，很高兴见到各位！",
+    "你的牌打得太好了!", "我们交个朋友吧，能告诉我你的联系方式吗", "各位真不好意思，我要离开一会儿",
+    "又断线了，怎么网络这么差啊!", "不要吵了，有什么好吵的，专心玩游戏", "上个厕所，马上回来!" };
 } // namespace
 
 CGameFrameDlg::CGameFrameDlg(CGameView* gameView, const Edition& edition)
@@ -213,7 +227,8 @@ QString CGameFrameDlg::CommandLine() const
         return m_strCommandLine;
     if (const CGameApp* app = CGameApp::Instance())
         return app->CommandLine();
-    return QCoreApplication::instance() ? QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')) : QString();
+    return QCoreApplication::instance() ? QCoreApplication::arguments().mid(1).join(QLatin1Char(' '))
+                                        : QString();
 }
 
 bool CGameFrameDlg::UsesTcpRoad() const
@@ -237,8 +252,9 @@ bool CGameFrameDlg::OnInitDialog()
     } catch (...) {
         char error[512];
         GetLastErrorText(error, sizeof error);
-        SystemMessageBox(nullptr, QStringLiteral("初始化游戏失败，请重新下载!") + QString::fromLocal8Bit(error),
-            windowTitle(), MB_ICONERROR);
+        SystemMessageBox(nullptr,
+            QStringLiteral("初始化游戏失败，请重新下载!") + QString::fromLocal8Bit(error), windowTitle(),
+            MB_ICONERROR);
         PostClose();
         return true;
     }
@@ -332,6 +348,11 @@ bool CGameFrameDlg::StartUp()
     const QString logo = QStringLiteral(":/res/GameLogo.png");
     if (QFile::exists(logo))
         SetIcon(QIcon(logo));
+    if (app) {
+        m_Catalogues.LoadShopList(app->GetRootDir());
+        m_Catalogues.LoadPrizeList(app->GetRootDir());
+        m_pViewLink->TakeShop();
+    }
 
     // The command line: the game type decides the road, the road which
     // switches count.
@@ -342,8 +363,8 @@ bool CGameFrameDlg::StartUp()
     m_bLobbyLayout = true;
     m_pChatTarget->hide();
     const bool chatRow = !tcp;
-    for (QWidget* w : std::initializer_list<QWidget*> { m_pChatInput, m_pBtnListToggle, m_pBtnSend,
-             m_pBtnScreenshot, m_pBtnFaces })
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             m_pChatInput, m_pBtnListToggle, m_pBtnSend, m_pBtnScreenshot, m_pBtnFaces })
         w->setVisible(chatRow);
     if (tcp) {
         HideStaticTexts();
@@ -354,8 +375,12 @@ bool CGameFrameDlg::StartUp()
     ListSetType(m_nGameType);
     m_pUserList->show();
 
+    // How long a send to the lobby may wait is a setting of the program.
+    if (app)
+        LobbyLink::ApplyGuardTimeSetting(app->GetConfigIniPath());
     if (!OpenLobbyChannel()) {
-        SystemMessageBox(nullptr, QStringLiteral("创建共享失败，程序将退出"), QStringLiteral("错误"), MB_ICONERROR);
+        SystemMessageBox(
+            nullptr, QStringLiteral("创建共享失败，程序将退出"), QStringLiteral("错误"), MB_ICONERROR);
         PostClose();
         return false;
     }
@@ -430,8 +455,7 @@ bool CGameFrameDlg::SendToLobby(std::uint32_t id, const void* body, std::uint32_
         return false;
     const QByteArray relay = Wire::BuildRelayBody(id, body, length, false);
     return !relay.isEmpty()
-        && m_Lobby.Channel().SendData(
-            Wire::kMainGame, 0, relay.constData(), std::uint16_t(relay.size()));
+        && m_Lobby.Channel().SendData(Wire::kMainGame, 0, relay.constData(), std::uint16_t(relay.size()));
 }
 
 bool CGameFrameDlg::SendLobbyCommand(std::uint16_t code, const void* body, std::uint32_t length)
@@ -518,7 +542,8 @@ CDib* CGameFrameDlg::GetPortrait(int slot, int kind, bool grey)
     CGameApp* app = CGameApp::Instance();
     if (!app)
         return nullptr;
-    return grey || kind == 0 ? app->m_Portraits.GetPicture(slot, grey) : app->m_Portraits.GetPictureAlt(slot, false);
+    return grey || kind == 0 ? app->m_Portraits.GetPicture(slot, grey)
+                             : app->m_Portraits.GetPictureAlt(slot, false);
 }
 
 bool CGameFrameDlg::GetChatLockText(QString& text) const

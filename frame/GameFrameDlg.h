@@ -18,6 +18,7 @@
 #include "foundation/pictures/SkinImage.h"
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinFrameDlg.h"
+#include "frame/Catalogues.h"
 #include "frame/ChatWriter.h"
 #include "frame/Edition.h"
 #include "frame/FrameCommandLine.h"
@@ -175,8 +176,8 @@ public:
     // ---- Sinks. ----
     bool IsPlaying() const override { return m_bPlaying; }
     bool OnRoomEvent(std::uint32_t code, const void* body, std::uint32_t length) override;
-    bool OnLobbyData(
-        const ChannelHeader* header, const void* body, std::uint16_t bodyLength, std::uint32_t sender) override;
+    bool OnLobbyData(const ChannelHeader* header, const void* body, std::uint16_t bodyLength,
+        std::uint32_t sender) override;
     bool OnReceive(const PacketHeader* message, const void* body, std::uint32_t bodyLength,
         CClientSocket* socket) override;
     bool OnConnect(int error, CClientSocket* socket) override;
@@ -264,6 +265,8 @@ public:
 
     // The chat output, attached to the chat box.
     CChatWriter m_ChatOut;
+    // The prize and shop catalogues, read at start-up.
+    CCatalogues m_Catalogues;
     // The seat table (index = seat) and the list array (one entry per row).
     std::vector<UserRecord> m_Users;
     UserPtrArray m_ListUsers;

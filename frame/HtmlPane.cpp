@@ -59,3 +59,8 @@ bool CHtmlPane::Navigate(const QString& address)
     });
     return true;
 }
+
+QVariant CHtmlPane::loadResource(int, const QUrl&)
+{
+    return QVariant();
+}

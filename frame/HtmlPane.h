@@ -19,6 +19,11 @@ public:
     bool Navigate(const QString& address);
     QUrl CurrentAddress() const { return m_current; }
 
+protected:
+    // A page's pictures and style sheets are never loaded: a page from the
+    // server cannot make the pane read local files.
+    QVariant loadResource(int type, const QUrl& name) override;
+
 private:
     QNetworkAccessManager* m_pNetwork = nullptr;
     QUrl m_current;

@@ -44,8 +44,8 @@ template <typename T> void SortNumbered(std::vector<T>& items, const std::functi
             numbered.push_back(items[i]);
         }
     }
-    std::stable_sort(numbered.begin(), numbered.end(),
-        [&](const T& a, const T& b) { return number(a) < number(b); });
+    std::stable_sort(
+        numbered.begin(), numbered.end(), [&](const T& a, const T& b) { return number(a) < number(b); });
     for (std::size_t k = 0; k < places.size(); ++k)
         items[places[k]] = numbered[k];
 }

@@ -16,3 +16,5 @@ void AddMatchAndAwardSkin(Catalog& c);
 // Each program's settings files ("ClientConfig.ini", "Chat.ini" with its
 // phrase sounds) and the skin folder's "Skin.ini".
 void AddClientSettings(Catalog& c);
+// The game frame's right-hand panel.
+void AddFramePanelSkin(Catalog& c);

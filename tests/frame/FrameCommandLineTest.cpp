@@ -20,7 +20,8 @@ TEST(FrameCommandLine, SwitchValuesAreTheRestOfTheFirstMatchingToken)
         { "", "/UserID:", "" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetSwitchValue(QString::fromUtf8(c.line), QString::fromUtf8(c.name)), QString::fromUtf8(c.value))
+        EXPECT_EQ(
+            GetSwitchValue(QString::fromUtf8(c.line), QString::fromUtf8(c.name)), QString::fromUtf8(c.value))
             << c.line;
 }
 
@@ -29,8 +30,8 @@ TEST(FrameCommandLine, NumbersAreReadAsTheirLeadingNumber)
     struct Case {
         const char* text;
         double value;
-    } cases[] = { { "1.5", 1.5 }, { " -2.25x", -2.25 }, { "3e2", 300 }, { "3e", 3 }, { ".5", 0.5 }, { "abc", 0 },
-        { "", 0 }, { "-", 0 }, { "1,5", 1 } };
+    } cases[] = { { "1.5", 1.5 }, { " -2.25x", -2.25 }, { "3e2", 300 }, { "3e", 3 }, { ".5", 0.5 },
+        { "abc", 0 }, { "", 0 }, { "-", 0 }, { "1,5", 1 } };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ReadFraction(QString::fromUtf8(c.text)), c.value) << c.text;
 }
@@ -38,7 +39,8 @@ TEST(FrameCommandLine, NumbersAreReadAsTheirLeadingNumber)
 TEST(FrameCommandLine, TheRoadDecidesWhichSwitchesCount)
 {
     const QString line = QStringLiteral(
-        "/IP:10.0.0.1 /Port:8000 /RoomType:3 /GameType:263 /MatchID:-4 /LookerID: /UserID:77 /GameName:斗地主 "
+        "/IP:10.0.0.1 /Port:8000 /RoomType:3 /GameType:263 /MatchID:-4 /LookerID: /UserID:77 "
+        "/GameName:斗地主 "
         "/StationName:站 /RoomName:房 /RoomRule:5 /Sex:2 /RankFold:1.5 /GamePower:6 /LockTime:125 "
         "/EnterRoomTime:1000 /UserName:名字 /MatchPoint:9 /bMember:258 /MD5Pass:secret /UserPlace:广东 "
         "/ClientVer:1.2 /GameID:11 /RoomID:12");

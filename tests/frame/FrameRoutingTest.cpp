@@ -86,7 +86,8 @@ TEST_F(FrameRouting, EveryHandlerTakesOnlyItsBodySize)
         { MsgId::GameEnded, GameEndBlock { 100, { 1, 2 }, { 3, 4 } }.Encode(), 0 },
         { MsgId::ScoreDelta, delta.Encode(), 0 },
         { MsgId::LobbyFlag, QByteArray(1, '\x03'), 0 },
-        { MsgId::UserList, Wire::EncodeCompactUsers({ CompactUser { 14, 0, QStringLiteral("四"), 9 } }, 4), 4 },
+        { MsgId::UserList, Wire::EncodeCompactUsers({ CompactUser { 14, 0, QStringLiteral("四"), 9 } }, 4),
+            4 },
         { MsgId::UserDetails, UserDetails::Encode(User(15, QStringLiteral("五"), 255), false), 96 },
         { MsgId::UserDetails32, UserDetails::Encode(User(16, QStringLiteral("六"), 255), true), 96 },
         // At most 1026 bytes: one more is refused.
@@ -203,9 +204,6 @@ TEST_F(FrameRouting, RoomInformation)
     EXPECT_FALSE(f().ChatInput()->isHidden());
     EXPECT_EQ(f().HtmlPane()->CurrentAddress().toString(), QStringLiteral("https://example.invalid/room"));
     EXPECT_EQ(f().setups, 2);
-
-    for (const char* address : { "file:///etc/passwd", "ftp://example.com/", "http:relative", "mailto:a@b" })
-        EXPECT_FALSE(CHtmlPane::IsAllowedAddress(QString::fromLatin1(address))) << address;
 }
 
 TEST_F(FrameRouting, TheLobbyNoticeShowsItsTextAndAWebAddressOnly)

@@ -102,8 +102,8 @@ TEST_F(FrameTimers, NoticeKinds)
         bool status; // shown as a still text
         bool chat;
         bool box;
-    } cases[] = { { 0, false, true, false }, { 2, false, true, false }, { 3, true, true, false }, { 4, false, false, true },
-        { 9, false, false, false } };
+    } cases[] = { { 0, false, true, false }, { 2, false, true, false }, { 3, true, true, false },
+        { 4, false, false, true }, { 9, false, false, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         Start(Offline(7));
@@ -249,7 +249,9 @@ TEST_F(FrameTimers, SendingThroughTheLobby)
 
     // Ready through the lobby: {room type; match id; the caller's body}.
     EXPECT_TRUE(f().SendReady("xy", 2));
-    EXPECT_EQ(lobby.ReceivedLog().last().body.toHex(), QByteArray("9e8b0800000000000300000004000000" "7879"));
+    EXPECT_EQ(lobby.ReceivedLog().last().body.toHex(),
+        QByteArray("9e8b0800000000000300000004000000"
+                   "7879"));
     EXPECT_EQ(f().SendAutoPlay(1), 1);
     EXPECT_EQ(lobby.ReceivedLog().last().body.mid(8).toHex(), QByteArray("01000000"));
     f().m_dwLookerID = 9;

@@ -183,8 +183,8 @@ TEST_F(FrameUsers, TheUserListMessagesMergeByRoomSlot)
         CompactUser { 24, 0, QStringLiteral("丁"), 4 } };
     Tcp(f(), MsgId::UserList, Wire::EncodeCompactUsers(first, 4));
     EXPECT_EQ(ListIds(), (std::vector<std::uint32_t> { 21, 22, 23, 24 }));
-    const QList<CompactUser> second = { CompactUser { 22, 0, QStringLiteral("乙"), 1 },
-        CompactUser { 23, 0, QStringLiteral("丙"), 4 } };
+    const QList<CompactUser> second
+        = { CompactUser { 22, 0, QStringLiteral("乙"), 1 }, CompactUser { 23, 0, QStringLiteral("丙"), 4 } };
     Tcp(f(), MsgId::UserList, Wire::EncodeCompactUsers(second, 4));
     EXPECT_EQ(ListIds(), (std::vector<std::uint32_t> { 22, 23 }));
     EXPECT_EQ(f().FindListUser(22)->roomSlot, 1u);
@@ -193,9 +193,11 @@ TEST_F(FrameUsers, TheUserListMessagesMergeByRoomSlot)
     Tcp(f(), MsgId::UserList, QByteArray(3, '\x01'));
     EXPECT_EQ(ListIds(), (std::vector<std::uint32_t> { 22, 23 })) << "shorter than its count: ignored";
 
-    Tcp(f(), MsgId::UserUpdates, Wire::EncodeCompactUsers({ CompactUser { 24, 0, QStringLiteral("丁"), 5 } }) + "xx");
+    Tcp(f(), MsgId::UserUpdates,
+        Wire::EncodeCompactUsers({ CompactUser { 24, 0, QStringLiteral("丁"), 5 } }) + "xx");
     EXPECT_EQ(ListIds(), (std::vector<std::uint32_t> { 22, 23, 24 })) << "a remainder is ignored";
-    Tcp(f(), MsgId::UsersRemoved, Wire::EncodeCompactUsers({ CompactUser { 23, 0, {}, 0 }, CompactUser { 99, 0, {}, 0 } }));
+    Tcp(f(), MsgId::UsersRemoved,
+        Wire::EncodeCompactUsers({ CompactUser { 23, 0, {}, 0 }, CompactUser { 99, 0, {}, 0 } }));
     EXPECT_EQ(ListIds(), (std::vector<std::uint32_t> { 22, 24 }));
 
     // A full reload of the table's records.
@@ -243,7 +245,8 @@ TEST_F(FrameUsers, DetailsAndScoreChanges)
     delta.newStatus = 3;
     delta.newRoomSlot = 0;
     Tcp(f(), MsgId::ScoreDelta, delta.Encode());
-    for (const UserRecord* r : std::initializer_list<const UserRecord*> { f().FindListUser(27), f().GetUserBySeat(1) }) {
+    for (const UserRecord* r :
+        std::initializer_list<const UserRecord*> { f().FindListUser(27), f().GetUserBySeat(1) }) {
         EXPECT_EQ(r->gold, 0x100000005LL);
         EXPECT_EQ(r->wealth, 5) << "the low 32 bits";
         EXPECT_EQ(r->wins, std::int32_t(0x80000000u));
@@ -302,7 +305,8 @@ TEST_F(FrameUsers, TheCleanUpAfterAGameClearsTheOtherSeatsOutsideTheTcpGameTypes
     Event(f(), RoomEventCode::UserSit, EventRecord(User(11, QStringLiteral("自己"), 0)));
     Event(f(), RoomEventCode::UserSit, EventRecord(User(12, QStringLiteral("对家"), 1)));
     Relay(f(), MsgId::GameEnded, GameEndBlock().Encode());
-    EXPECT_FALSE(f().Timers().IsTimerActive(CGameFrameDlg::TIMER_CLEAR_TABLE)) << "not handled on the lobby road";
+    EXPECT_FALSE(f().Timers().IsTimerActive(CGameFrameDlg::TIMER_CLEAR_TABLE))
+        << "not handled on the lobby road";
     f().OnTimer(CGameFrameDlg::TIMER_CLEAR_TABLE);
     EXPECT_EQ(SeatIds(), (std::vector<std::uint32_t> { 11, 0, 0, 0 }));
 }

@@ -10,6 +10,8 @@
 #include "tests/frame/TestGame.h"
 #include "tests/peers/PeerTestClient.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -206,7 +208,8 @@ TEST_F(FrameOnPeers, LeavingDuringAGameAsksFirstAndHandsOverToAutoPlay)
 
     program.answer = IDNO;
     f.OnCommand(CGameFrameDlg::IDC_EXIT);
-    EXPECT_EQ(program.boxes, QStringList { QStringLiteral("您正在游戏中，退出后系统将为您托管，是否确定？") });
+    EXPECT_EQ(
+        program.boxes, QStringList { QStringLiteral("您正在游戏中，退出后系统将为您托管，是否确定？") });
     EXPECT_FALSE(f.IsWindowDestroyed());
     EXPECT_TRUE(f.commands.empty() || f.commands.back().id == LobbyNoticeCode::Started);
 
@@ -224,7 +227,8 @@ TEST_F(FrameOnPeers, ThroughTheLobbyTheClientEchoesThereAndTheLobbyEndsIt)
     CTestFrame& f = Frame();
     EXPECT_FALSE(f.UsesTcpRoad());
     EXPECT_EQ(f.Socket().GetState(), CClientSocket::Closed);
-    ASSERT_TRUE(PumpUntil([&] { return server->SessionOfUser(11) != 0; })) << "the lobby logs in for the client";
+    ASSERT_TRUE(PumpUntil([&] { return server->SessionOfUser(11) != 0; }))
+        << "the lobby logs in for the client";
     ASSERT_TRUE(PumpUntil([&] { return f.GetMySeat() != 255; }));
 
     // Another player arrives: the lobby tells it as a room event.
@@ -262,7 +266,8 @@ TEST(FrameLogin, TheLoginCarriesTheExactRecord)
     sources.osVersion = [] { return MachineId::OsVersion { 6, 1 }; };
     sources.volumeSerial = [](int drive) -> std::optional<std::uint32_t> {
         return drive == 0 ? std::optional<std::uint32_t>(0x11111111u)
-                          : drive == 2 ? std::optional<std::uint32_t>(0x22222222u) : std::nullopt;
+            : drive == 2  ? std::optional<std::uint32_t>(0x22222222u)
+                          : std::nullopt;
     };
     MachineId::ScopedSources machine(sources);
 
@@ -299,11 +304,49 @@ TEST(FrameLogin, ANameThatDoesNotResolveKeepsTheReconnectCycleGoing)
 {
     Program program;
     // 255.255.255.255 is no address to connect to: the attempt fails at once.
-    ASSERT_TRUE(program.Start({ QStringLiteral("/GameType:9"), QStringLiteral("/IP:255.255.255.255"),
-        QStringLiteral("/Port:1") }));
+    ASSERT_TRUE(program.Start(
+        { QStringLiteral("/GameType:9"), QStringLiteral("/IP:255.255.255.255"), QStringLiteral("/Port:1") }));
     CTestFrame& f = program.Frame();
     EXPECT_TRUE(f.Timers().IsTimerActive(CGameFrameDlg::TIMER_RECONNECT));
     f.Timers().Fire(CGameFrameDlg::TIMER_RECONNECT);
     EXPECT_TRUE(f.Timers().IsTimerActive(CGameFrameDlg::TIMER_RECONNECT)) << "the cycle does not stop";
     EXPECT_EQ(f.Timers().Period(CGameFrameDlg::TIMER_RECONNECT), 3000);
+}
+
+TEST(FrameLogin, The2014EditionSendsEverythingThroughTheLobby)
+{
+    Program program(Edition::Edition2014());
+    ASSERT_TRUE(program.Start(TestGame::Offline(7)));
+    CTestFrame& f = program.Frame();
+    EXPECT_FALSE(f.UsesTcpRoad());
+    EXPECT_EQ(f.Socket().GetState(), CClientSocket::Closed);
+    EXPECT_FALSE(f.Timers().IsTimerActive(CGameFrameDlg::TIMER_RECONNECT));
+    f.SendReady("p", 1);
+    f.SendGameMessage(560054, "x", 1);
+    ASSERT_EQ(f.relayed.size(), 2u);
+    EXPECT_EQ(f.relayed[0].id, MsgId::ReadyLobby);
+    EXPECT_EQ(f.relayed[0].body, (LobbyReady { 0, 0, "p" }.Encode()));
+    EXPECT_EQ(f.relayed[1].id, 560054u);
+}
+
+TEST(FrameStartUp, QuickChatPhrasesComeFromChatIniUpToTheFirstGap)
+{
+    for (const Edition& edition : { Edition::Main(), Edition::Arena() }) {
+        Program program(edition);
+        QFile ini(program.root.path() + QStringLiteral("/frame-test/Chat.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(Gbk::Encode(QStringLiteral("[chat]\r\nchat0=你好\r\nchat1=再见\r\nchat3=不读\r\n")));
+        ini.close();
+        ASSERT_TRUE(program.Start(TestGame::Offline(1)));
+        QStringList phrases;
+        for (int i = 0; i < program.Frame().ChatInput()->count(); ++i)
+            phrases << program.Frame().ChatInput()->itemText(i);
+        if (edition.readsChatIni) {
+            EXPECT_EQ(phrases, (QStringList { QStringLiteral("你好"), QStringLiteral("再见") }));
+        } else {
+            ASSERT_EQ(phrases.size(), 8) << "the built-in phrases";
+            EXPECT_EQ(phrases[0], QStringLiteral("快点啊，我等到花儿都谢了！"));
+        }
+        EXPECT_EQ(program.Frame().ChatInput()->lineEdit()->maxLength(), 200);
+    }
 }

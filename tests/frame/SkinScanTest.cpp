@@ -40,7 +40,8 @@ TEST(SkinScan, SkinFoldersAreFoundAtAnyDepthAndOrderedByNumber)
     QTemporaryDir root;
     const QString image = root.path() + QStringLiteral("/Image");
     WriteSkinIni(image + QStringLiteral("/frame10"), QStringLiteral("十号"));
-    WriteSkinIni(image + QStringLiteral("/frame01"), QStringLiteral("一号皮肤的名字长长长长长长长长长长长长长长长长长长长长长长长长长长长"));
+    WriteSkinIni(image + QStringLiteral("/frame01"),
+        QStringLiteral("一号皮肤的名字长长长长长长长长长长长长长长长长长长长长长长长长长长长"));
     WriteSkinIni(image + QStringLiteral("/deep/frame02"), QStringLiteral("二号"));
     WriteSkinIni(image + QStringLiteral("/frameX"), QStringLiteral("无号"));
     QDir().mkpath(image + QStringLiteral("/Pic01"));
@@ -54,7 +55,8 @@ TEST(SkinScan, SkinFoldersAreFoundAtAnyDepthAndOrderedByNumber)
     ASSERT_EQ(skins.size(), 4u);
     QStringList numbered = order;
     numbered.removeAll(QStringLiteral("frameX"));
-    EXPECT_EQ(numbered, (QStringList { QStringLiteral("frame01"), QStringLiteral("frame02"), QStringLiteral("frame10") }));
+    EXPECT_EQ(numbered,
+        (QStringList { QStringLiteral("frame01"), QStringLiteral("frame02"), QStringLiteral("frame10") }));
     for (const SkinEntry& s : skins) {
         EXPECT_TRUE(s.path.endsWith(QLatin1Char('/')));
         EXPECT_LE(s.name.size(), 31);
@@ -71,7 +73,8 @@ TEST(SkinScan, LinksToFoldersAreNotFollowed)
     // A link out of the tree and a link back to its own top.
     ASSERT_TRUE(QFile::link(root.path() + QStringLiteral("/outside"), image + QStringLiteral("/elsewhere")));
     ASSERT_TRUE(QFile::link(image, image + QStringLiteral("/frame01/loop")));
-    ASSERT_TRUE(QFile::link(root.path() + QStringLiteral("/outside/frame09"), image + QStringLiteral("/frame05")));
+    ASSERT_TRUE(
+        QFile::link(root.path() + QStringLiteral("/outside/frame09"), image + QStringLiteral("/frame05")));
 
     const std::vector<SkinEntry> skins = ScanSkinFolders(image);
     ASSERT_EQ(skins.size(), 1u);
@@ -93,6 +96,8 @@ TEST(SkinScan, VoiceFilesWithANumberAreOrderedByIt)
     for (const char* name : { "10快点.wav", "02你好.wav", "more/01再见.wav" })
         Touch(voices + QLatin1Char('/') + QString::fromUtf8(name));
     const QStringList files = ScanVoiceFiles(voices);
-    EXPECT_EQ(files, (QStringList { QStringLiteral("01再见.wav"), QStringLiteral("02你好.wav"), QStringLiteral("10快点.wav") }));
+    EXPECT_EQ(files,
+        (QStringList {
+            QStringLiteral("01再见.wav"), QStringLiteral("02你好.wav"), QStringLiteral("10快点.wav") }));
     EXPECT_TRUE(ScanVoiceFiles(root.path() + QStringLiteral("/missing")).isEmpty());
 }

@@ -9,6 +9,7 @@
 #include "foundation/pictures/PictureStore.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "foundation/skin/SystemMessageBox.h"
+#include "foundation/sound/SoundManager.h"
 #include "frame/GameApp.h"
 #include "frame/GameFrameDlg.h"
 #include "frame/wire/Channel.h"
@@ -32,7 +33,8 @@ struct Sent {
 
 inline QByteArray FontText(int height, int weight, COLORREF colour)
 {
-    return Gbk::Encode(QStringLiteral("%1,0,0,0,%2,0,0,0,0,3,2,1,2,宋体,%3").arg(height).arg(weight).arg(colour));
+    return Gbk::Encode(
+        QStringLiteral("%1,0,0,0,%2,0,0,0,0,3,2,1,2,宋体,%3").arg(height).arg(weight).arg(colour));
 }
 
 inline LayoutElement* AddElement(CGameView& view, const QString& name, const Rect& pos, int order)
@@ -55,7 +57,8 @@ inline LayoutElement* AddText(
     return e;
 }
 
-inline LayoutElement* AddPicture(CGameView& view, const QString& name, const Rect& pos, const QImage& picture, int order)
+inline LayoutElement* AddPicture(
+    CGameView& view, const QString& name, const Rect& pos, const QImage& picture, int order)
 {
     LayoutElement* e = AddElement(view, name, pos, order);
     view.SetElementBitmap(e, picture);
@@ -70,7 +73,8 @@ class CTestView : public CGameView {
 public:
     CTestView()
     {
-        QImage felt(760, 600, QImage::Format_RGB32);
+        // Larger than any view the tests make, so no edge shows.
+        QImage felt(1280, 1024, QImage::Format_RGB32);
         felt.fill(QColor(30, 110, 60));
         {
             QPainter p(&felt);
@@ -78,7 +82,7 @@ public:
             p.setBrush(QColor(40, 125, 72));
             p.drawEllipse(QRect(80, 70, 600, 420));
         }
-        AddPicture(*this, QStringLiteral("桌面-00"), Rect { 0, 0, 760, 600 }, felt, 1);
+        AddPicture(*this, QStringLiteral("桌面-00"), Rect { 0, 0, 1280, 1024 }, felt, 1);
         QImage ready(60, 26, QImage::Format_RGB32);
         ready.fill(QColor(230, 180, 40));
         {
@@ -92,14 +96,14 @@ public:
             LayoutElement* name
                 = AddText(*this, QString::asprintf("名字-%02d", v), n, QString(), RGB(255, 255, 255), 20);
             name->m_bHidden = true;
-            AddText(*this, QString::asprintf("金币文字-%02d", v), Rect { n.left, n.bottom + 2, n.right, n.bottom + 24 },
-                QString(), RGB(255, 230, 120), 20);
+            AddText(*this, QString::asprintf("金币文字-%02d", v),
+                Rect { n.left, n.bottom + 2, n.right, n.bottom + 24 }, QString(), RGB(255, 230, 120), 20);
             LayoutElement* sign = AddPicture(*this, QString::asprintf("准备-%02d", v),
                 Rect { n.left + 50, n.top - 34, n.left + 110, n.top - 8 }, ready, 21);
             sign->m_bHidden = true;
         }
-        LayoutElement* still
-            = AddText(*this, QStringLiteral("静止文字-00"), Rect { 230, 140, 530, 164 }, QString(), RGB(255, 255, 255), 30);
+        LayoutElement* still = AddText(*this, QStringLiteral("静止文字-00"), Rect { 230, 140, 530, 164 },
+            QString(), RGB(255, 255, 255), 30);
         still->m_bHidden = true;
     }
 };
@@ -127,7 +131,8 @@ public:
     bool StartMaximized() override { return false; }
     bool SendLobbyCommand(std::uint16_t code, const void* body, std::uint32_t length) override
     {
-        commands.push_back({ code, body ? QByteArray(static_cast<const char*>(body), length) : QByteArray() });
+        commands.push_back(
+            { code, body ? QByteArray(static_cast<const char*>(body), length) : QByteArray() });
         return CGameFrameDlg::SendLobbyCommand(code, body, length);
     }
     bool SendToLobby(std::uint32_t id, const void* body, std::uint32_t length) override
@@ -163,15 +168,17 @@ public:
     }
 
     // What the tests drive directly.
+    using CGameFrameDlg::BuildSkinMenu;
     using CGameFrameDlg::ClearSeat;
     using CGameFrameDlg::HandleFrameworkMessage;
-    using CGameFrameDlg::OnCommand;
-    using CGameFrameDlg::OnTimer;
     using CGameFrameDlg::m_bLobbyLayout;
     using CGameFrameDlg::m_bPanelHidden;
     using CGameFrameDlg::m_dwRightClickedUser;
     using CGameFrameDlg::m_SkinList;
     using CGameFrameDlg::OnCancel;
+    using CGameFrameDlg::OnCommand;
+    using CGameFrameDlg::OnTimer;
+    using CGameFrameDlg::ShowStaticText;
 
     CTestView m_View;
     std::vector<Sent> games;
@@ -201,7 +208,8 @@ private:
 };
 
 // A run tree of its own: root/frame-test/ holds the program and its
-// "ClientConfig.ini" (skin: the generated default skin), the root the log.
+// "ClientConfig.ini" (skin: the default skin of the staged landlord client),
+// the root the log.
 // Boxes are answered instead of shown.
 class Program {
 public:
@@ -213,7 +221,8 @@ public:
         app.SetExecutablePath(root.path() + QStringLiteral("/frame-test/frame-test"));
         QFile ini(root.path() + QStringLiteral("/frame-test/ClientConfig.ini"));
         if (ini.open(QIODevice::WriteOnly))
-            ini.write(Gbk::Encode(QStringLiteral("[皮肤]\r\npath=%1/Image/frame01/\r\n").arg(QStringLiteral(GAME_STAGE_DIR))));
+            ini.write(Gbk::Encode(
+                QStringLiteral("[皮肤]\r\npath=%1/landlord-client/Image/frame01/\r\n").arg(QStringLiteral(GAME_STAGE_DIR))));
         LogFile::SetFolder(root.path() + QStringLiteral("/log"));
         SystemMessageBoxHook::SetHandler([this](QWidget*, const QString& text, const QString&, int) {
             systemBoxes << text;
@@ -232,6 +241,8 @@ public:
     ~Program()
     {
         app.ExitInstance();
+        // The start-up opened the process's one sound player.
+        GetSoundManager()->Shutdown();
         SetModalBoxHook(nullptr);
         SystemMessageBoxHook::SetHandler(nullptr);
         CPictureStore::SetFailureReporter(nullptr);
@@ -239,7 +250,10 @@ public:
         SkinPaths::SetRootDir(QString());
     }
 
-    bool Start(const QStringList& switches) { return app.InitInstance(QStringList { QStringLiteral("frame-test") } + switches); }
+    bool Start(const QStringList& switches)
+    {
+        return app.InitInstance(QStringList { QStringLiteral("frame-test") } + switches);
+    }
     CTestFrame& Frame() { return *app.Frame(); }
     QString LogText() const
     {
@@ -264,7 +278,8 @@ public:
 inline void Tcp(CGameFrameDlg& frame, std::uint32_t id, const QByteArray& body = {})
 {
     const PacketHeader header { id, std::uint32_t(8 + body.size()) };
-    frame.OnReceive(&header, body.isEmpty() ? nullptr : body.constData(), std::uint32_t(body.size()), &frame.Socket());
+    frame.OnReceive(
+        &header, body.isEmpty() ? nullptr : body.constData(), std::uint32_t(body.size()), &frame.Socket());
 }
 inline void Lobby(CGameFrameDlg& frame, std::uint16_t main, const QByteArray& body)
 {
@@ -275,7 +290,8 @@ inline void Lobby(CGameFrameDlg& frame, std::uint16_t main, const QByteArray& bo
 }
 inline void Relay(CGameFrameDlg& frame, std::uint32_t id, const QByteArray& payload = {})
 {
-    Lobby(frame, Wire::kMainGame, Wire::BuildRelayBody(id, payload.constData(), std::uint32_t(payload.size()), true));
+    Lobby(frame, Wire::kMainGame,
+        Wire::BuildRelayBody(id, payload.constData(), std::uint32_t(payload.size()), true));
 }
 inline void Event(CGameFrameDlg& frame, std::uint32_t code, const QByteArray& record)
 {

@@ -1,0 +1,152 @@
+// The game frame's right-hand panel in the skin folder: its background
+// pieces (top, strips between the controls, edges, chat row, bottom, the
+// divider beside the table), the three top buttons, the panel toggle and the
+// skin-menu button, and the chat row's three small buttons as built-in
+// bitmaps.
+#include "assets/generator/Catalog.h"
+#include "assets/generator/Draw.h"
+#include "assets/generator/Parts.h"
+
+using namespace Skin;
+
+namespace {
+
+const QColor kPanelTop(206, 220, 240);
+const QColor kPanelBottom(170, 192, 226);
+const QColor kMatchTop(232, 214, 188);
+const QColor kMatchBottom(206, 176, 138);
+
+void PanelPiece(QPainter& p, const QRect& r, const QColor& top, const QColor& bottom)
+{
+    VerticalGradient(p, r, top, bottom);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), kBorder);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), kBorder);
+}
+
+// A thin strip between two controls: a groove across the panel.
+void Groove(QPainter& p, const QRect& r, const QColor& top, const QColor& bottom)
+{
+    PanelPiece(p, r, top, bottom);
+    const int y = r.top() + r.height() / 2;
+    p.fillRect(QRect(r.left() + 3, y, r.width() - 6, 1), bottom.darker(130));
+    p.fillRect(QRect(r.left() + 3, y + 1, r.width() - 6, 1), top.lighter(115));
+}
+
+void Edge(QPainter& p, const QRect& r, bool right)
+{
+    const QColor shades[] = { kBorder, QColor(120, 150, 200), QColor(190, 206, 232) };
+    for (int i = 0; i < r.width(); ++i) {
+        const int x = right ? r.right() - i : r.left() + i;
+        p.fillRect(QRect(x, r.top(), 1, r.height()), shades[std::min(i, 2)]);
+    }
+}
+
+void Divider(QPainter& p, const QRect& r)
+{
+    VerticalGradient(p, r, QColor(96, 128, 180), QColor(96, 128, 180));
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), kBorder);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), kBorder);
+    p.fillRect(QRect(r.left() + r.width() / 2, r.top(), 1, r.height()), QColor(150, 176, 216));
+}
+
+void TextStrip(QPainter& p, const QRect& r, const QString& text)
+{
+    Strip(p, r, 4, [&](QPainter& q, const QRect& cell, State s) {
+        CentredText(q, cell.translated(0, s == Pressed ? 1 : 0), text, InkOf(s), 12, true);
+    });
+}
+
+// A small arrow pointing left or right on each face of a strip.
+void ArrowStrip(QPainter& p, const QRect& r, bool pointsRight)
+{
+    Strip(p, r, 2, [&](QPainter& q, const QRect& cell, State s) {
+        const QPoint c = cell.center();
+        QPolygon tri;
+        if (pointsRight)
+            tri << QPoint(c.x() - 2, c.y() - 4) << QPoint(c.x() - 2, c.y() + 4) << QPoint(c.x() + 2, c.y());
+        else
+            tri << QPoint(c.x() + 2, c.y() - 4) << QPoint(c.x() + 2, c.y() + 4) << QPoint(c.x() - 2, c.y());
+        q.save();
+        q.setRenderHint(QPainter::Antialiasing, false);
+        q.setPen(InkOf(s));
+        q.setBrush(InkOf(s));
+        q.drawPolygon(tri);
+        q.restore();
+    });
+}
+
+// The chat row's buttons: a paper plane (send), a smile (faces), a frame
+// (screenshot).
+void SmallStrip(QPainter& p, const QRect& r, int glyph)
+{
+    Strip(p, r, 2, [&](QPainter& q, const QRect& cell, State s) {
+        const QColor ink = InkOf(s);
+        const QRect in = cell.adjusted(3, 3, -4, -4);
+        q.save();
+        q.setRenderHint(QPainter::Antialiasing, false);
+        q.setPen(ink);
+        q.setBrush(Qt::NoBrush);
+        switch (glyph) {
+        case 0:
+            q.drawPolygon(QPolygon { in.bottomLeft(), QPoint(in.right(), in.center().y()), in.topLeft(),
+                QPoint(in.left() + 3, in.center().y()) });
+            break;
+        case 1:
+            q.drawEllipse(in);
+            q.drawPoint(in.left() + 3, in.top() + 3);
+            q.drawPoint(in.right() - 3, in.top() + 3);
+            q.drawLine(in.left() + 3, in.bottom() - 3, in.right() - 3, in.bottom() - 3);
+            break;
+        default:
+            q.drawRect(in);
+            q.drawRect(in.adjusted(3, 3, -3, -3));
+            break;
+        }
+        q.restore();
+    });
+}
+
+} // namespace
+
+void AddFramePanelSkin(Catalog& c)
+{
+    const QString dir = InEachProgram(QStringLiteral("Image/frame01/"));
+    constexpr int kWidth = 227;
+    c.AddPicture(dir + "User_Back.bmp", kWidth, 32,
+        [](QPainter& p, const QRect& r) { PanelPiece(p, r, kPanelTop, kPanelBottom); });
+    c.AddPicture(dir + "Match_User_Back.bmp", kWidth, 32,
+        [](QPainter& p, const QRect& r) { PanelPiece(p, r, kMatchTop, kMatchBottom); });
+    c.AddPicture(dir + "UserWEBMid.bmp", kWidth, 6,
+        [](QPainter& p, const QRect& r) { Groove(p, r, kPanelTop, kPanelBottom); });
+    c.AddPicture(dir + "Match_UserWEBMid.bmp", kWidth, 6,
+        [](QPainter& p, const QRect& r) { Groove(p, r, kMatchTop, kMatchBottom); });
+    c.AddPicture(dir + "User_Mid.bmp", kWidth, 8,
+        [](QPainter& p, const QRect& r) { Groove(p, r, kPanelTop, kPanelBottom); });
+    c.AddPicture(dir + "Match_User_Mid.bmp", kWidth, 8,
+        [](QPainter& p, const QRect& r) { Groove(p, r, kMatchTop, kMatchBottom); });
+    c.AddPicture(dir + "Talk_Back.bmp", kWidth, 30,
+        [](QPainter& p, const QRect& r) { PanelPiece(p, r, kPanelBottom, kPanelTop); });
+    c.AddPicture(dir + "User_Bottom.bmp", kWidth, 6, [](QPainter& p, const QRect& r) {
+        PanelPiece(p, r, kPanelBottom, kPanelBottom.darker(110));
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kBorder);
+    });
+    c.AddPicture(dir + "UserListLeft.bmp", 3, 8, [](QPainter& p, const QRect& r) { Edge(p, r, false); });
+    c.AddPicture(dir + "UserListRight.bmp", 3, 8, [](QPainter& p, const QRect& r) { Edge(p, r, true); });
+    c.AddPicture(dir + "List_Back.bmp", 10, 8, Divider);
+    c.AddPicture(dir + "Button_List_Right.bmp", 5 * 8, 40,
+        [](QPainter& p, const QRect& r) { ArrowStrip(p, r, true); });
+    c.AddPicture(dir + "Button_List_Left.bmp", 5 * 8, 40,
+        [](QPainter& p, const QRect& r) { ArrowStrip(p, r, false); });
+    c.AddPicture(dir + "Button_Help.bmp", 5 * 60, 24,
+        [](QPainter& p, const QRect& r) { TextStrip(p, r, QStringLiteral("帮助")); });
+    c.AddPicture(dir + "Button_Set.bmp", 5 * 60, 24,
+        [](QPainter& p, const QRect& r) { TextStrip(p, r, QStringLiteral("设置")); });
+    c.AddPicture(dir + "Button_Quit.bmp", 5 * 60, 24,
+        [](QPainter& p, const QRect& r) { TextStrip(p, r, QStringLiteral("退出")); });
+    c.AddPicture(dir + "Dlg_Button_Skin.bmp", 5 * 23, 18,
+        [](QPainter& p, const QRect& r) { TextStrip(p, r, QStringLiteral("肤")); });
+
+    c.AddResource(10003, 5 * 16, 16, [](QPainter& p, const QRect& r) { SmallStrip(p, r, 0); });
+    c.AddResource(10002, 5 * 16, 16, [](QPainter& p, const QRect& r) { SmallStrip(p, r, 1); });
+    c.AddResource(10004, 5 * 16, 16, [](QPainter& p, const QRect& r) { SmallStrip(p, r, 2); });
+}

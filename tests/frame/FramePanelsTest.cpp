@@ -1,0 +1,285 @@
+// The frame's panels and skins: sizes by screen height, both layouts and the
+// hidden panel, the caption, the skin's colours, switching skins, and a
+// screenshot of the whole frame for a person to look at.
+#include "foundation/core/IniFile.h"
+#include "foundation/core/ProgramPaths.h"
+#include "foundation/skin/SkinBaseDlg.h"
+#include "frame/ChatRichEdit.h"
+#include "frame/HtmlPane.h"
+#include "frame/UserListCtrl.h"
+#include "tests/frame/TestGame.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+using namespace TestGame;
+
+namespace {
+
+class FramePanels : public ::testing::Test {
+protected:
+    void SetUp() override { CGameFrameDlg::SetScreenHeightForTests(900); }
+    void TearDown() override { CGameFrameDlg::SetScreenHeightForTests(0); }
+    void Start(const QStringList& switches, const Edition& edition = Edition::Main())
+    {
+        program.reset();
+        program = std::make_unique<Program>(edition);
+        ASSERT_TRUE(program->Start(switches));
+        f().resize(1000, 700);
+        f().Relayout();
+    }
+    CTestFrame& f() { return program->Frame(); }
+    QRect Geometry(int id) { return f().Control(id)->geometry(); }
+    std::unique_ptr<Program> program;
+};
+
+void SaveStrip(const QString& path, int width, int height)
+{
+    QImage strip(width, height, QImage::Format_RGB32);
+    strip.fill(QColor(120, 140, 200));
+    ASSERT_TRUE(strip.save(path, "BMP"));
+}
+
+} // namespace
+
+TEST_F(FramePanels, PanelSizesFollowTheScreenHeight)
+{
+    struct Case {
+        int screen;
+        int html;
+        int list;
+        int arenaList;
+    } cases[] = { { 600, 50, 110, 110 }, { 601, 98, 145, 175 }, { 768, 98, 145, 175 }, { 769, 98, 120, 175 },
+        { 900, 98, 120, 175 }, { 1023, 98, 120, 175 }, { 1024, 98, 245, 255 }, { 1440, 98, 245, 255 } };
+    Start(Offline(1));
+    CTestFrame main;
+    CTestFrame arena(Edition::Arena());
+    for (const Case& c : cases) {
+        CGameFrameDlg::SetScreenHeightForTests(c.screen);
+        main.CalcPanelSizes();
+        arena.CalcPanelSizes();
+        EXPECT_EQ(main.HtmlHeight(), c.html) << c.screen;
+        EXPECT_EQ(main.MaxListHeight(), c.list) << c.screen;
+        EXPECT_EQ(arena.MaxListHeight(), c.arenaList) << c.screen;
+    }
+}
+
+TEST_F(FramePanels, TheRightPanelAndTheHiddenPanel)
+{
+    Start(Offline(1));
+    EXPECT_EQ(f().minimumSize(), QSize(640, 480));
+    const Rect P = f().GetClientArea();
+    const int x0 = P.right - CGameFrameDlg::kPanelWidth;
+    const int divider = 10; // "List_Back.bmp"
+    const int edge = 3; // "UserListLeft.bmp", "UserListRight.bmp"
+    EXPECT_EQ(f().GameView()->geometry(), QRect(P.left, P.top, x0 - divider - P.left, P.Height()));
+    const QRect html = Geometry(CGameFrameDlg::IDC_HTML);
+    EXPECT_EQ(html, QRect(x0 + edge, 26 + 32, CGameFrameDlg::kPanelWidth - 2 * edge, 98));
+    const QRect list = Geometry(CGameFrameDlg::IDC_USER_LIST);
+    EXPECT_EQ(list.left(), x0 + edge);
+    EXPECT_EQ(list.top(), html.bottom() + 1 + 6);
+    EXPECT_EQ(list.height(), std::min(120, (P.bottom - (html.bottom() + 1)) / 3));
+    const QRect chat = Geometry(CGameFrameDlg::IDC_CHAT_BOX);
+    EXPECT_EQ(chat.top(), list.bottom() + 1 + 8);
+    EXPECT_EQ(chat.bottom() + 1, P.bottom - 6 - 8 - 30) << "above the chat row in the lobby layout";
+    const QRect input = Geometry(CGameFrameDlg::IDC_CHAT_INPUT);
+    EXPECT_EQ(input.left(), x0 + edge + 2);
+    EXPECT_EQ(input.width(), CGameFrameDlg::kPanelWidth - 2 * edge - 59);
+    EXPECT_EQ(Geometry(CGameFrameDlg::IDC_SEND), QRect(input.right() + 1 + 2, input.top(), 16, 16));
+    EXPECT_EQ(Geometry(CGameFrameDlg::IDC_SCREENSHOT).left(), input.right() + 1 + 40);
+    // The three top buttons (60 pixels each) centred, as far down as the
+    // skin asks.
+    const int down = CGameFrameDlg::SkinMetrics().topButtonsDown;
+    EXPECT_EQ(Geometry(CGameFrameDlg::IDC_HELP), QRect(x0 + (227 - 180) / 2, 26 + down, 60, 24));
+    EXPECT_EQ(Geometry(CGameFrameDlg::IDC_EXIT).left(), x0 + (227 - 180) / 2 + 120);
+    const QRect toggle = Geometry(CGameFrameDlg::IDC_LIST_TOGGLE);
+    EXPECT_EQ(toggle.right() + 1, x0 - (divider - 8) / 2);
+
+    f().ToggleUserList();
+    EXPECT_TRUE(f().IsPanelHidden());
+    EXPECT_EQ(f().GameView()->geometry(), QRect(P.left, P.top, P.right - divider - P.left, P.Height()));
+    EXPECT_TRUE(Geometry(CGameFrameDlg::IDC_HTML).isEmpty());
+    EXPECT_TRUE(f().Control(CGameFrameDlg::IDC_USER_LIST)->isHidden());
+    EXPECT_TRUE(f().Control(CGameFrameDlg::IDC_SETTINGS)->isHidden());
+    EXPECT_EQ(Geometry(CGameFrameDlg::IDC_LIST_TOGGLE).right() + 1, P.right - (divider - 8) / 2);
+    EXPECT_TRUE(static_cast<CSkinRgnButton*>(f().Control(CGameFrameDlg::IDC_LIST_TOGGLE))
+                    ->Image()
+                    .File()
+                    .endsWith(QStringLiteral("Button_List_Left.bmp")));
+    f().ToggleUserList();
+    EXPECT_FALSE(f().Control(CGameFrameDlg::IDC_USER_LIST)->isHidden());
+    EXPECT_EQ(Geometry(CGameFrameDlg::IDC_HTML),
+        QRect(x0 + edge, 26 + 32, CGameFrameDlg::kPanelWidth - 2 * edge, 98));
+}
+
+TEST_F(FramePanels, TopButtonsWiderThanThePanelStartAtItsLeftEdge)
+{
+    Start(Offline(1));
+    QTemporaryDir skin;
+    for (const char* name : { "Button_Help.bmp", "Button_Set.bmp", "Button_Quit.bmp" })
+        SaveStrip(skin.path() + QLatin1Char('/') + QString::fromLatin1(name), 5 * 100, 20);
+    f().LoadSkinBitmaps(skin.path() + QLatin1Char('/'));
+    f().Relayout();
+    const int x0 = f().GetClientArea().right - CGameFrameDlg::kPanelWidth;
+    EXPECT_EQ(Geometry(CGameFrameDlg::IDC_HELP).left(), x0);
+    EXPECT_EQ(Geometry(CGameFrameDlg::IDC_SETTINGS).left(), x0 + 100);
+}
+
+TEST_F(FramePanels, TheCaptionNamesTheStationTheRoomAndTheTable)
+{
+    Start(Offline(1));
+    EXPECT_EQ(f().windowTitle(), QStringLiteral("测试站 一号房"));
+    UserRecord me = User(11, QStringLiteral("自己"), 0);
+    me.tableNumber = 4;
+    Event(f(), RoomEventCode::UserSit, EventRecord(me));
+    Event(f(), RoomEventCode::TableStarted, {});
+    EXPECT_EQ(f().windowTitle(), QStringLiteral("测试站 一号房 5号桌"));
+}
+
+TEST_F(FramePanels, SkinColoursAndMetricsComeFromTheSkinFile)
+{
+    QTemporaryDir skin;
+    {
+        QFile ini(skin.path() + QStringLiteral("/Skin.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(Gbk::Encode(QStringLiteral("[通用对话框]\r\n背景色=1,2,3\r\n标题文字色=\r\n[分割条竖]"
+                                             "\r\n高度=9\r\n[菜单]\r\n选中背景=10,20,30\r\n")));
+    }
+    theDialogColors[0] = RGB(7, 7, 7);
+    CGameFrameDlg::LoadSkinColors(skin.path() + QLatin1Char('/'));
+    EXPECT_EQ(theDialogColors[1], RGB(1, 2, 3));
+    EXPECT_EQ(theDialogColors[0], RGB(7, 7, 7)) << "an empty value keeps the colour";
+    EXPECT_EQ(CGameFrameDlg::SkinMetrics().splitHeight, 9);
+    EXPECT_EQ(CGameFrameDlg::SkinMetrics().splitGapTop, 1) << "a missing key takes its default";
+    EXPECT_EQ(CGameFrameDlg::SkinMetrics().menuSelected, RGB(10, 20, 30));
+}
+
+TEST_F(FramePanels, ApplyingASkinMovesElementPicturesToItsNumber)
+{
+    Start(Offline(1));
+    struct Case {
+        QByteArray before;
+        QByteArray after07; // after the skin "frame07"
+    } cases[] = {
+        { "Image\\Pic03\\Card.bmp", "image\\pic07\\card.bmp" },
+        { "..\\IMAGE\\PIC07\\a.bmp", "..\\IMAGE\\PIC07\\a.bmp" }, // already the number: untouched
+        { "pic\\other.bmp", "pic\\other.bmp" },
+        // Double bytes whose second byte reads as a capital letter: they
+        // keep their bytes, and no folder name begins inside them.
+        { "\x81\x41Image\\Pic03\\x.bmp", "\x81\x41image\\pic07\\x.bmp" },
+        { "\x81\x49mage\\pic03\\y.bmp", "\x81\x49mage\\pic03\\y.bmp" },
+    };
+    std::vector<LayoutElement*> elements;
+    for (const Case& c : cases) {
+        LayoutElement* e
+            = AddElement(f().m_View, QStringLiteral("图%1").arg(elements.size()), Rect { 0, 0, 10, 10 }, 5);
+        e->SetPicture(c.before);
+        elements.push_back(e);
+    }
+    QTemporaryDir root;
+    const QString noNumber = root.path() + QStringLiteral("/frameAB");
+    f().ApplySkin(noNumber);
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        EXPECT_EQ(elements[i]->Picture(), cases[i].before) << i;
+
+    f().ApplySkin(root.path() + QStringLiteral("/frame07"));
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        EXPECT_EQ(elements[i]->Picture(), cases[i].after07) << i;
+    EXPECT_EQ(program->app.GetPicDir(), program->app.GetModuleDir() + QStringLiteral("/Image/Pic07/"));
+    EXPECT_EQ(program->app.GetSkinDir(), root.path() + QStringLiteral("/frame07/"));
+}
+
+TEST_F(FramePanels, TheTiledBackgroundCoversTheScreen)
+{
+    Start(Offline(1));
+    QImage tile(8, 8, QImage::Format_RGB32);
+    tile.fill(QColor(10, 90, 40));
+    AddPicture(f().m_View, QStringLiteral("平铺-00"), Rect { 0, 0, 8, 8 }, tile, 2);
+    f().ApplySkin(program->app.GetSkinDir());
+    const LayoutElement* back = f().m_View.Layout().FindElementByName(QStringLiteral("new_背景"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->m_bBackground);
+    EXPECT_EQ(back->m_nOrder, -999);
+    EXPECT_FALSE(back->m_bHidden);
+    EXPECT_EQ(back->m_rcPos.left, 0);
+    EXPECT_GT(back->m_rcPos.Width(), 8);
+}
+
+TEST_F(FramePanels, TheSkinMenuListsTheSkinsAndAChoiceIsKept)
+{
+    Start(Offline(1));
+    ASSERT_FALSE(f().m_SkinList.empty());
+    EXPECT_EQ(f().m_SkinList[0].name, QStringLiteral("默认皮肤"));
+    QMenu menu;
+    f().m_SkinList.resize(18, f().m_SkinList[0]);
+    f().m_SkinList[1].path = QStringLiteral("/elsewhere/frame02/");
+    f().BuildSkinMenu(menu);
+    ASSERT_EQ(menu.actions().size(), 18);
+    EXPECT_TRUE(menu.actions()[0]->isChecked()) << "the skin in use";
+    EXPECT_FALSE(menu.actions()[1]->isChecked());
+    EXPECT_TRUE(menu.actions()[16]->isEnabled());
+    EXPECT_FALSE(menu.actions()[17]->isEnabled()) << "only seventeen can be chosen";
+
+    f().m_SkinList.resize(1);
+    f().OnCommand(117);
+    f().OnCommand(100);
+    const QString stored
+        = CIniFile(program->app.GetConfigIniPath()).GetString(QStringLiteral("皮肤"), QStringLiteral("path"));
+    EXPECT_EQ(stored, MakeRelativePath(f().m_SkinList[0].path));
+}
+
+TEST_F(FramePanels, Screenshot)
+{
+    Start(Offline(1, 11) << QStringLiteral("/GameName:斗地主"));
+    CTestFrame& frame = f();
+    frame.resize(1024, 700);
+    UserRecord me = User(11, QStringLiteral("自己"), 2);
+    me.gold = 12800;
+    me.wealth = 12800;
+    me.portrait = 3;
+    UserRecord right = User(12, QStringLiteral("东邪"), 0);
+    right.gold = 5600;
+    right.wealth = 5600;
+    right.status = UserStatusCode::Ready;
+    right.portrait = 7;
+    UserRecord left = User(13, QStringLiteral("西毒"), 1);
+    left.gold = 990;
+    left.wealth = 990;
+    left.portrait = 12;
+    for (const UserRecord& u : { me, right, left })
+        Event(frame, RoomEventCode::UserSit, EventRecord(u));
+    UserRecord looker = User(14, QStringLiteral("南帝"), 255);
+    looker.status = UserStatusCode::Watching;
+    Event(frame, RoomEventCode::LookerEnter, EventRecord(looker));
+    for (int i = 0; i < 6; ++i) {
+        UserRecord other = User(20 + i, QStringLiteral("路人%1").arg(i + 1), 255);
+        other.tableNumber = 3 + i;
+        other.wealth = 1000 * (i + 1);
+        other.status = UserStatusCode::Waiting;
+        Event(frame, RoomEventCode::UserSit, EventRecord(other, 1));
+    }
+    frame.AddChatLine(QStringLiteral("<c=255>欢迎来到测试站！"));
+    frame.ShowStaticText(QStringLiteral("等待其他玩家准备……"));
+    frame.Relayout();
+    frame.m_View.PaintAll();
+
+    QImage shot(frame.size(), QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    frame.render(&shot);
+    const QString path
+        = QDir(QStringLiteral(GAME_STAGE_DIR "/..")).absoluteFilePath(QStringLiteral("frame-screenshot.png"));
+    ASSERT_TRUE(shot.save(path));
+
+    // The table, the list and the chat show, and nothing overlaps.
+    EXPECT_EQ(frame.UserList()->RowCount(), int(frame.m_ListUsers.size()));
+    const QRect view = frame.GameView()->geometry();
+    for (int id : { CGameFrameDlg::IDC_HTML, CGameFrameDlg::IDC_USER_LIST, CGameFrameDlg::IDC_CHAT_BOX,
+             CGameFrameDlg::IDC_CHAT_INPUT, CGameFrameDlg::IDC_HELP }) {
+        EXPECT_FALSE(view.intersects(Geometry(id))) << id;
+    }
+    EXPECT_FALSE(Geometry(CGameFrameDlg::IDC_USER_LIST).intersects(Geometry(CGameFrameDlg::IDC_CHAT_BOX)));
+    EXPECT_FALSE(Geometry(CGameFrameDlg::IDC_CHAT_BOX).intersects(Geometry(CGameFrameDlg::IDC_CHAT_INPUT)));
+    EXPECT_TRUE(program->pictureFailures.isEmpty())
+        << program->pictureFailures.join(QLatin1Char('\n')).toStdString();
+}
