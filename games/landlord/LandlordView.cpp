@@ -4,6 +4,7 @@
 #include "games/landlord/LandlordView.h"
 
 #include "foundation/core/Log.h"
+#include "foundation/pictures/PictureLoader.h"
 #include "foundation/skin/DlgItem.h"
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
@@ -133,7 +134,8 @@ bool CLandlordView::LoadCardArt()
 {
     CGameApp* app = CGameApp::Instance();
     const QString path = (app ? app->GetRootDir() : QString()) + QLatin1Char('/') + QLatin1String(kCardArtFile);
-    if (!QFileInfo(path).isFile() || !QResource::registerResource(path))
+    // The library's pictures answer to its file name, as a resource module.
+    if (!QFileInfo(path).isFile() || !PictureLoader::RegisterResourceBundle(path, QLatin1String(kCardArtFile)))
         return false;
     m_strCardArt = path;
     return true;
@@ -142,7 +144,7 @@ bool CLandlordView::LoadCardArt()
 void CLandlordView::FreeCardArt()
 {
     if (!m_strCardArt.isEmpty())
-        QResource::unregisterResource(m_strCardArt);
+        QResource::unregisterResource(m_strCardArt, QLatin1Char('/') + QLatin1String(kCardArtFile));
     m_strCardArt.clear();
 }
 
@@ -519,22 +521,24 @@ void CLandlordView::OnClockTick()
     }
     if (IsLooker())
         return;
-    if (ownTurn) {
-        if (m_nTimeouts == 1) {
-            m_pDlg->AddChatLine(QStringLiteral("<c=255>系统消息：您时间到了未出牌，系统将自动为您托管!"));
-            SetAutoPlayOn(mine, true);
-            m_pDlg->SendAutoPlay(1);
-            MakeTimeoutMove();
-        } else {
-            if (State().m_byPhase == kPhasePlaying)
-                MakeTimeoutMove();
-            else if (State().m_byPhase == kPhaseBidding)
-                m_pDlg->PassBid();
-            ++m_nTimeouts;
-        }
-    }
+    // The clock that ran out stops before the move is made: the move starts
+    // the next seat's clock, which must keep running.
     KillTimer(TIMER_CLOCK);
     --m_Clock.m_nSeconds;
+    if (!ownTurn)
+        return;
+    if (m_nTimeouts == 1) {
+        m_pDlg->AddChatLine(QStringLiteral("<c=255>系统消息：您时间到了未出牌，系统将自动为您托管!"));
+        SetAutoPlayOn(mine, true);
+        m_pDlg->SendAutoPlay(1);
+        MakeTimeoutMove();
+    } else {
+        if (State().m_byPhase == kPhasePlaying)
+            MakeTimeoutMove();
+        else if (State().m_byPhase == kPhaseBidding)
+            m_pDlg->PassBid();
+        ++m_nTimeouts;
+    }
 }
 
 // ---- Table reset, seat panels, scale -------------------------------------------------------

@@ -199,6 +199,7 @@ public:
         u.sex = sex;
         u.status = UserStatusCode::Playing;
         Dlg().m_Users[std::size_t(seat)] = u;
+        View().UpdateSeatPanel(std::uint8_t(seat));
     }
 
     CTestLandlordDlg& Dlg() { return *app.Dlg(); }
