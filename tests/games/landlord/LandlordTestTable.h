@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -38,7 +39,13 @@ public:
     int SendGameMessage(std::uint32_t id, const void* body, std::uint32_t length) override
     {
         sent.push_back({ id, body ? QByteArray(static_cast<const char*>(body), length) : QByteArray() });
-        return 1;
+        return live ? CLandlordDlg::SendGameMessage(id, body, length) : 1;
+    }
+    bool OnGameMessage(std::uint32_t id, const void* body, std::uint32_t length) override
+    {
+        if (onMessage)
+            onMessage(id, body ? QByteArray(static_cast<const char*>(body), length) : QByteArray());
+        return CLandlordDlg::OnGameMessage(id, body, length);
     }
     bool StartMaximized() override { return false; }
     void LeaveTable() override { ++leaves; }
@@ -59,6 +66,10 @@ public:
 
     std::vector<Sent> sent;
     int leaves = 0;
+    // Live: the sends also reach the server (or the lobby).
+    bool live = false;
+    // Sees every game message before the dialog handles it.
+    std::function<void(std::uint32_t id, const QByteArray& body)> onMessage;
 };
 
 class CTestLandlordApp : public CLandlordApp {
@@ -171,14 +182,20 @@ public:
     // others (12 and 13) and fixes the view's size.
     bool Start(bool seatUsers = true)
     {
-        QStringList args { QStringLiteral("landlord-client"), QStringLiteral("/GameType:%1").arg(opt.gameType),
-            QStringLiteral("/UserID:11"), QStringLiteral("/StationName:测试站"),
-            QStringLiteral("/RoomName:一号房") };
+        QStringList args { QStringLiteral("/GameType:%1").arg(opt.gameType), QStringLiteral("/UserID:11"),
+            QStringLiteral("/StationName:测试站"), QStringLiteral("/RoomName:一号房") };
         if (opt.looker)
             args << QStringLiteral("/LookerID:11");
         if (opt.gameType >= 7 && opt.gameType <= 9)
             args << QStringLiteral("/IP:255.255.255.255") << QStringLiteral("/Port:1");
-        if (!app.InitInstance(args) || !app.Dlg() || !app.Dlg()->IsInitialised())
+        return StartWith(args, seatUsers);
+    }
+
+    // Starts the program with these switches (the lobby's command line).
+    bool StartWith(const QStringList& switches, bool seatUsers = false)
+    {
+        if (!app.InitInstance(QStringList { QStringLiteral("landlord-client") } + switches) || !app.Dlg()
+            || !app.Dlg()->IsInitialised())
             return false;
         Dlg().View().SetWaitForTests([this](int ms) { waits.push_back(ms); });
         if (seatUsers) {
