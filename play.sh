@@ -43,15 +43,20 @@ SERVER_PID=""
 LOBBY_PID=""
 
 # Each peer runs in a process group of its own (the lobby's holds the table
-# it starts), so the end of the game takes down exactly what was started.
+# it starts), so the end of the game takes down exactly what was started:
+# asked to end first, made to a moment later.
 cleanup() {
   trap - EXIT INT TERM
+  local groups=()
   for pid in $LOBBY_PID $SERVER_PID; do
-    kill -TERM -- "-$pid" 2>/dev/null || true
+    groups+=("-$pid")
   done
-  for pid in $LOBBY_PID $SERVER_PID; do
-    wait "$pid" 2>/dev/null || true
-  done
+  if ((${#groups[@]})); then
+    kill -TERM -- "${groups[@]}" 2>/dev/null || true
+    sleep 1
+    kill -KILL -- "${groups[@]}" 2>/dev/null || true
+  fi
+  wait 2>/dev/null || true
   rm -rf "$RUN"
 }
 trap cleanup EXIT
@@ -79,7 +84,9 @@ cat <&3 >"$RUN/server.log" &
 exec 3<&-
 
 # The lobby starts the table for one person and stays its peer; it ends when
-# the table's window closes.
+# the table's window closes. The table leaves the end signals to the
+# system (the sound library would otherwise turn them into a quiet request).
+export SDL_NO_SIGNAL_HANDLERS=1
 setsid "$STAGE/lobby/lobby" --edition "$EDITION" --server-port "$PORT" \
   --set UserID=11 --set GameType="$GAME_TYPE" --set UserName=player \
   --set StationName=local --set RoomName=table-1 --set Sex=1 \

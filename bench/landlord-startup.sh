@@ -2,11 +2,12 @@
 # Measures the landlord client: the time from its start to the first painted
 # table, and its resident memory after one whole hand, offscreen against the
 # game server on 127.0.0.1 with two computer players. Builds what it needs
-# in build/bench (optimised, no sanitizers). Goals: under 0.5 s, under 80 MB.
+# in build/play (the optimised build play.sh uses, no sanitizers). Goals:
+# under 0.5 s, under 80 MB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-BUILD=build/bench
+BUILD=build/play
 JOBS=${JOBS:-$(nproc)}
 LAUNCHER=()
 if command -v ccache >/dev/null 2>&1; then
