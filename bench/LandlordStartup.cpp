@@ -3,6 +3,7 @@
 // bench/landlord-startup.sh with two computer players), and prints
 //   first-paint-ms N   from the start of the program to the first painted
 //                      table (layout and pictures loaded)
+//   rss-at-first-paint-kb N   resident memory then
 //   rss-after-hand-kb N resident memory once one whole hand has been played
 // The player is on auto-play and says ready when the table asks.
 #include "foundation/core/SkinPaths.h"
@@ -38,12 +39,15 @@ public:
     {
         if (event->type() == QEvent::Paint && ms < 0) {
             auto* view = static_cast<CLandlordView*>(watched);
-            if (view->IsCreatedView() && view->width() > 0)
+            if (view->IsCreatedView() && view->width() > 0) {
                 ms = g_clock.elapsed();
+                rssAtPaint = ResidentKb();
+            }
         }
         return false;
     }
     qint64 ms = -1;
+    long rssAtPaint = -1;
 };
 
 } // namespace
@@ -109,6 +113,7 @@ int main(int argc, char** argv)
     QTimer::singleShot(60000, &qtApp, [&] { qtApp.exit(3); });
     const int code = qtApp.exec();
     std::printf("first-paint-ms %lld\n", hooked ? static_cast<long long>(paint.ms) : -1LL);
+    std::printf("rss-at-first-paint-kb %ld\n", paint.rssAtPaint);
     std::printf("rss-after-hand-kb %ld\n", rss);
     app.ExitInstance();
     return code == 0 && handDone ? 0 : 1;
