@@ -292,7 +292,8 @@ void CLandlordDlg::WriteResultSummary(const GameOverBody& b)
         const auto value = LandlordSummary::ValueOf(b, m_nGameType, seat);
         if (!value)
             continue;
-        m_ChatOut.AddText(LandlordSummary::Line(GetUserNameBySeat(std::uint8_t(seat)), *value, m_nPanelWidth), true);
+        m_ChatOut.AddText(
+            LandlordSummary::Line(GetUserNameBySeat(std::uint8_t(seat)), *value, m_nPanelWidth), true);
     }
 }
 

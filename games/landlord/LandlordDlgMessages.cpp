@@ -216,7 +216,8 @@ void CLandlordDlg::OnCardsPlayed(const PlayBody& b)
     if (IsOwnTurn())
         RefreshPlayButtons(true);
 
-    m_View.Clock().Start(PosOf(b.nextSeat), s.m_TurnSeconds[std::size_t(b.nextSeat)], CLandlordView::TIMER_CLOCK);
+    m_View.Clock().Start(
+        PosOf(b.nextSeat), s.m_TurnSeconds[std::size_t(b.nextSeat)], CLandlordView::TIMER_CLOCK);
     m_View.PlayCardSound(b.seat, b.cards.data(), kRowSlots);
 
     // Holding fewer cards than the play asks for, there is nothing to think
@@ -290,7 +291,8 @@ void CLandlordDlg::OnNewRound(const NewRoundBody& b)
 void CLandlordDlg::OnSeatTurnTime(const TurnTimeBody& b)
 {
     if (!IsSeat(b.seat)) {
-        WriteLog("landlord message %u: seat %d is not a seat of the table", unsigned(LLM_TURN_TIME), int(b.seat));
+        WriteLog(
+            "landlord message %u: seat %d is not a seat of the table", unsigned(LLM_TURN_TIME), int(b.seat));
         return;
     }
     Game().ApplyTurnTime(b);

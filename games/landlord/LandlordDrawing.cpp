@@ -430,8 +430,8 @@ void CLandlordView::ShowPlayedCards(const CardId* cards, int count, int seat, bo
                 x = (client.Width() - (n - 1) * d - W) / 2 + k * d;
                 y = client.bottom - 2 * H - 30;
             }
-            e->m_rcPos = Rect::FromXYWH(
-                x, y, Truncate(picture->m_rcPos.Width() * m_fScale), Truncate(picture->m_rcPos.Height() * m_fScale));
+            e->m_rcPos = Rect::FromXYWH(x, y, Truncate(picture->m_rcPos.Width() * m_fScale),
+                Truncate(picture->m_rcPos.Height() * m_fScale));
             e->m_bHidden = false;
             e->m_nOrder = k + anchor->m_nOrder;
             layout.UpdateAnchors(e, anchor);

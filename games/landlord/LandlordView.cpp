@@ -133,9 +133,11 @@ CSkinRgnButton* CLandlordView::Button(int id) const
 bool CLandlordView::LoadCardArt()
 {
     CGameApp* app = CGameApp::Instance();
-    const QString path = (app ? app->GetRootDir() : QString()) + QLatin1Char('/') + QLatin1String(kCardArtFile);
+    const QString path
+        = (app ? app->GetRootDir() : QString()) + QLatin1Char('/') + QLatin1String(kCardArtFile);
     // The library's pictures answer to its file name, as a resource module.
-    if (!QFileInfo(path).isFile() || !PictureLoader::RegisterResourceBundle(path, QLatin1String(kCardArtFile)))
+    if (!QFileInfo(path).isFile()
+        || !PictureLoader::RegisterResourceBundle(path, QLatin1String(kCardArtFile)))
         return false;
     m_strCardArt = path;
     return true;
@@ -193,7 +195,8 @@ bool CLandlordView::OnCreate()
     if (m_bCreated)
         return true;
     if (!LoadCardArt()) {
-        SystemMessageBox(nullptr, QStringLiteral("Error: 未找到  CardArt.dll文件,请重新下载大厅"), QString(), MB_OK);
+        SystemMessageBox(
+            nullptr, QStringLiteral("Error: 未找到  CardArt.dll文件,请重新下载大厅"), QString(), MB_OK);
         return false;
     }
     CGameApp* app = CGameApp::Instance();
@@ -348,8 +351,8 @@ void CLandlordView::OnAutoPlayButton()
         m_pDlg->SendAutoPlay(0);
         return;
     }
-    const int answer = SkinMessageBox(QStringLiteral("是否确认托管?"), QStringLiteral("系统信息"),
-        MB_YESNO | MB_ICONINFORMATION, this, 10);
+    const int answer = SkinMessageBox(
+        QStringLiteral("是否确认托管?"), QStringLiteral("系统信息"), MB_YESNO | MB_ICONINFORMATION, this, 10);
     if (answer == IDYES)
         m_pDlg->SendAutoPlay(1);
 }
@@ -387,7 +390,8 @@ bool CLandlordView::RaiseNextHint(int seat)
         }
         SetHandRaised(seat, false, true, false);
         Rect strip;
-        RaiseCards(candidate.cards.data(), int(candidate.cards.size()), true, false, GetCardStep(seat, strip));
+        RaiseCards(
+            candidate.cards.data(), int(candidate.cards.size()), true, false, GetCardStep(seat, strip));
         RedrawHandArea(seat);
         ++m_nHintIndex;
         m_pDlg->RefreshPlayButtons(true);

@@ -52,8 +52,8 @@ protected:
         server = std::make_unique<GameServer>(sc);
         ASSERT_TRUE(server->Listen());
         for (int i = 0; i < 2; ++i) {
-            computers.push_back(std::make_unique<CComputerPlayer>(kFirstComputer + std::uint32_t(i),
-                QStringLiteral("computer")));
+            computers.push_back(std::make_unique<CComputerPlayer>(
+                kFirstComputer + std::uint32_t(i), QStringLiteral("computer")));
             computers.back()->Connect(server->Port());
         }
         ASSERT_TRUE(Pump([&] { return server->SeatOf(kFirstComputer + 1) >= 0; }, 5000));
@@ -64,7 +64,7 @@ protected:
     void Prepare()
     {
         t.Dlg().live = true;
-        t.View().SetWaitForTests([](int) { });
+        t.View().SetWaitForTests([](int) {});
         t.Dlg().onMessage = [this](std::uint32_t id, const QByteArray& body) {
             if (id == LLM_RESTORE && body.size() == RestoreBody::kSize)
                 ++restores;
@@ -138,7 +138,8 @@ protected:
             return;
         if (autoPlay && !view.IsAutoPlay(mine) && t.State().m_byPhase != kPhaseNone)
             view.SetAutoPlayOn(mine, false); // the client's own auto-play; the server waits for its moves
-        for (unsigned timer : { CLandlordView::TIMER_AUTOPLAY + unsigned(mine), CLandlordView::TIMER_AUTOMOVE + unsigned(mine) }) {
+        for (unsigned timer : { CLandlordView::TIMER_AUTOPLAY + unsigned(mine),
+                 CLandlordView::TIMER_AUTOMOVE + unsigned(mine) }) {
             if (view.Timers().IsTimerActive(timer))
                 view.Timers().Fire(timer);
         }

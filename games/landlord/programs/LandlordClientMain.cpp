@@ -19,7 +19,8 @@ int main(int argc, char** argv)
     auto* dlg = dynamic_cast<CLandlordDlg*>(app.GetGameDlg());
     if (!dlg || dlg->IsWindowDestroyed())
         return 1;
-    QObject::connect(dlg, &CGameFrameDlg::windowDestroyed, &qtApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(
+        dlg, &CGameFrameDlg::windowDestroyed, &qtApp, &QCoreApplication::quit, Qt::QueuedConnection);
     const int code = qtApp.exec();
     app.ExitInstance();
     return code;

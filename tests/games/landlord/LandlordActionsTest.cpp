@@ -97,7 +97,8 @@ TEST(LandlordSends, TheOwnClockAskedForTimeAtFiveSecondsOnlyWithEnoughTurnTime)
         LandlordTable t;
         ASSERT_TRUE(t.Start());
         t.DealAndChoose(kHand, 0, kBottom, turn);
-        while (t.View().Clock().m_nSeconds >= 0 && t.View().Timers().IsTimerActive(CLandlordView::TIMER_CLOCK)) {
+        while (
+            t.View().Clock().m_nSeconds >= 0 && t.View().Timers().IsTimerActive(CLandlordView::TIMER_CLOCK)) {
             if (t.View().Clock().m_nSeconds == 4)
                 break;
             t.View().Timers().Fire(CLandlordView::TIMER_CLOCK);

@@ -19,7 +19,8 @@ std::vector<Rect> Rects(LandlordTable& t, const QString& group)
     std::vector<LayoutElement*> list;
     t.Layout().CollectElementsByName(group, list, 1);
     std::sort(list.begin(), list.end(), [](const LayoutElement* a, const LayoutElement* b) {
-        return a->m_rcPos.left != b->m_rcPos.left ? a->m_rcPos.left < b->m_rcPos.left : a->m_rcPos.top < b->m_rcPos.top;
+        return a->m_rcPos.left != b->m_rcPos.left ? a->m_rcPos.left < b->m_rcPos.left
+                                                  : a->m_rcPos.top < b->m_rcPos.top;
     });
     std::vector<Rect> out;
     for (const LayoutElement* e : list)
@@ -145,7 +146,8 @@ TEST(LandlordDrawing, TheBombGoesOffOverThePlayAndLowerAtTheSides)
         t.View().PlayBombEffect(seat);
         const Rect played = t.View().GetPlayedCardsRect(seat);
         const int x = (played.left + played.right - effect->m_rcPos.Width()) / 2;
-        const int y = played.top + t.View().GetCardSize(2).height() - effect->m_rcPos.Height() + (seat == 0 ? 0 : 150);
+        const int y = played.top + t.View().GetCardSize(2).height() - effect->m_rcPos.Height()
+            + (seat == 0 ? 0 : 150);
         EXPECT_EQ(effect->m_ptAnimFrom, (Point { x, y })) << seat;
         EXPECT_EQ(effect->m_nOrder, 9999);
     }

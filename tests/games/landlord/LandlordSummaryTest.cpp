@@ -27,8 +27,8 @@ TEST(LandlordSummary, TheValueByGameType)
         int gameType;
         std::optional<std::int32_t> seat0;
     };
-    const Case cases[] = { { 0, 4 }, { 4, 4 }, { 8, 4 }, { 3, 400 }, { 6, 400 }, { 9, 400 }, { 1, 40 }, { 5, 40 },
-        { 7, 40 }, { 2, std::nullopt }, { 10, std::nullopt }, { 255, std::nullopt } };
+    const Case cases[] = { { 0, 4 }, { 4, 4 }, { 8, 4 }, { 3, 400 }, { 6, 400 }, { 9, 400 }, { 1, 40 },
+        { 5, 40 }, { 7, 40 }, { 2, std::nullopt }, { 10, std::nullopt }, { 255, std::nullopt } };
     for (const Case& c : cases)
         EXPECT_EQ(LandlordSummary::ValueOf(Result(), c.gameType, 0), c.seat0) << c.gameType;
     EXPECT_EQ(LandlordSummary::ValueOf(Result(), 1, 3), std::nullopt);
@@ -44,7 +44,8 @@ TEST(LandlordSummary, LinesPadTheNameByItsWireWidth)
     EXPECT_EQ(LandlordSummary::Line(QStringLiteral("东方"), 0, 180),
         QStringLiteral(" 东方") + QString(10, QLatin1Char(' ')) + QStringLiteral("  0"));
     // A long name is not cut; a name's mark-up is shown, not obeyed.
-    EXPECT_EQ(LandlordSummary::Line(QStringLiteral("<c=1>x/:05"), 1, 227).left(11), QStringLiteral(" ＜c=1>x／:05"));
+    EXPECT_EQ(LandlordSummary::Line(QStringLiteral("<c=1>x/:05"), 1, 227).left(11),
+        QStringLiteral(" ＜c=1>x／:05"));
 }
 
 TEST(LandlordSummary, TheChatGetsTheHeadingAndOneLinePerSeatInItsOrder)

@@ -134,15 +134,16 @@ public:
         const QString program = root.path() + QStringLiteral("/landlord-client");
         QDir(root.path()).mkpath(QStringLiteral("landlord-client"));
         const QString stageProgram = kStage + QStringLiteral("/landlord-client");
-        for (const char* name : { "landlord-client-GameMap.xml", "landlord-client-AniMap.xml", "Image", "Sound",
-                 "Chat.ini" })
+        for (const char* name :
+            { "landlord-client-GameMap.xml", "landlord-client-AniMap.xml", "Image", "Sound", "Chat.ini" })
             QFile::link(stageProgram + QLatin1Char('/') + QLatin1String(name),
                 program + QLatin1Char('/') + QLatin1String(name));
         for (const char* name : { "Pic", "Sound" })
             QFile::link(kStage + QLatin1Char('/') + QLatin1String(name),
                 root.path() + QLatin1Char('/') + QLatin1String(name));
         if (opt.withCardArt)
-            QFile::link(kStage + QStringLiteral("/CardArt.dll"), root.path() + QStringLiteral("/CardArt.dll"));
+            QFile::link(
+                kStage + QStringLiteral("/CardArt.dll"), root.path() + QStringLiteral("/CardArt.dll"));
         QFile ini(program + QStringLiteral("/ClientConfig.ini"));
         if (ini.open(QIODevice::WriteOnly)) {
             ini.write(Gbk::Encode(QStringLiteral("[皮肤]\r\npath=%1/Image/frame01/\r\n").arg(program)));
@@ -230,7 +231,8 @@ public:
     // Messages as the frame hands them to the game.
     bool Deliver(std::uint32_t id, const QByteArray& body)
     {
-        return Dlg().OnGameMessage(id, body.isEmpty() ? nullptr : body.constData(), std::uint32_t(body.size()));
+        return Dlg().OnGameMessage(
+            id, body.isEmpty() ? nullptr : body.constData(), std::uint32_t(body.size()));
     }
 
     // A deal: the own hand face up, the others face down, the first bidder.
@@ -251,8 +253,8 @@ public:
     }
 
     // Deals, then makes `landlord` the landlord with the bottom cards.
-    void DealAndChoose(const CardRow& ownHand, int landlord, const BottomRow& bottom,
-        std::int16_t turnSeconds = 30)
+    void DealAndChoose(
+        const CardRow& ownHand, int landlord, const BottomRow& bottom, std::int16_t turnSeconds = 30)
     {
         Deliver(Landlord::LLM_GAME_START, Deal(ownHand, landlord).Encode());
         LandlordChosenBody c;
