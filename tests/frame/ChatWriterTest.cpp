@@ -260,8 +260,8 @@ TEST_F(ChatWriterTest, UserLineForms)
 TEST_F(ChatWriterTest, NamesInAUserLineAreShownAsWrittenNeverReadAsMarkUp)
 {
     const QString target = QStringLiteral("<c=255>乙/:02");
-    writer.AddUserLine(QStringLiteral("甲<s=9>/:01/"), &target, QStringLiteral("<c=255>好/:01"), RGB(0, 0, 255),
-        false, 0, QString(), false);
+    writer.AddUserLine(QStringLiteral("甲<s=9>/:01/"), &target, QStringLiteral("<c=255>好/:01"),
+        RGB(0, 0, 255), false, 0, QString(), false);
     // The names keep every character (in full-width form) and their own
     // colour; the message keeps its mark-up.
     EXPECT_EQ(sink.Shown(), QStringLiteral("甲＜s=9>／:01／ 对 ＜c=255>乙／:02：好[1x1]\n"));
