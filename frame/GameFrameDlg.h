@@ -257,6 +257,8 @@ public:
     CHtmlPane* HtmlPane() const { return m_pHtmlPane; }
     // The plain text of the chat box.
     QString ChatText() const;
+    // Switches the chat box's following of new text on or off.
+    void ToggleChatBoxOption();
     // Rows of the user list in display order: the list entries they show.
     std::vector<const UserRecord*> ListRows() const;
     int ListType() const;
@@ -333,6 +335,10 @@ protected:
     virtual void ShowMatchMessage(const QString& text);
     // Shows a page the server or the lobby named; only http and https.
     void ShowHtmlPage(const QString& address);
+
+    // A click on the notifier: item 0 ("同意") or 1 ("不同意") of the frame's
+    // own notifier hides it and tells the game the answer.
+    void OnNotifierClick(int index, QWidget* from);
 
     // ---- Timers, commands, closing. ----
     virtual void OnTimer(unsigned id);
