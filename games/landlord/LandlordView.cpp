@@ -13,6 +13,7 @@
 #include "frame/GameApp.h"
 #include "games/common/GameSetDlg.h"
 #include "games/landlord/LandlordDlg.h"
+#include "layout/editor/LayoutEditor.h"
 
 #include <QFileInfo>
 #include <QResource>
@@ -205,6 +206,10 @@ bool CLandlordView::OnCreate()
         SystemMessageBox(nullptr, QStringLiteral("地图初始化失败，请重新安装此游戏"), QString(), MB_OK);
         return false;
     }
+    // Every table carries the layout editor, switched off: only the map's
+    // editing flag wakes it, and this client never sets it.
+    if (!m_pEditor)
+        m_pEditor = CLayoutEditor::Attach(*this);
 
     if (!m_pSetDlg) {
         m_pSetDlg = new CGameSetDlg(this);

@@ -180,6 +180,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The layout editor, owned by the view's controller; off unless editing.
+    class CLayoutEditor* m_pEditor = nullptr;
     friend class CLandlordDlg;
     LandlordState& State() const;
     int MySeat() const;
