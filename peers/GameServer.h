@@ -66,6 +66,8 @@ public:
     // What the server received, in order, from every connection.
     const QList<Received>& ReceivedLog() const { return m_log; }
     int SessionOfUser(std::uint32_t userId) const;
+    // The nickname of a logged-in session; empty otherwise.
+    QString NicknameOf(int session) const;
     QList<int> Sessions() const;
     bool IsLoggedIn(int session) const;
 
