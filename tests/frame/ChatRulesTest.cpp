@@ -71,7 +71,7 @@ TEST(ChatRules, SpokenLineIsLowerCaseWithoutClipExtensions)
     EXPECT_EQ(SpokenLine(QStringLiteral("Hello.MP3")), QStringLiteral("hello"));
     EXPECT_EQ(SpokenLine(QStringLiteral("a.wav b.ogg c.mp3 d.txt")), QStringLiteral("a b c d.txt"));
     // Only ASCII letters change.
-    EXPECT_EQ(SpokenLine(QStringLiteral("ÄＡ中Q")), QStringLiteral("ÄＡ中q"));
+    EXPECT_EQ(SpokenLine(QStringLiteral("ΔＡ中Q")), QStringLiteral("ΔＡ中q"));
     const QString longLine(600, QChar(0x4E2D));
     EXPECT_EQ(Gbk::Encode(SpokenLine(longLine)).size(), 1022) << "cut to 1023 bytes on a character boundary";
 }
