@@ -54,9 +54,13 @@ if command -v clang++ >/dev/null 2>&1 && [ -f tests/fuzz/CMakeLists.txt ]; then
   cmake -S . -B "$FUZZ" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGAME_FUZZ=ON -DGAME_BUILD_TESTS=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-O1 -g1" "${LAUNCHER[@]}" >/dev/null
   cmake --build "$FUZZ" -j "$JOBS" --target fuzz_all
-  SECONDS_EACH=${FUZZ_SECONDS:-20}
+  # A short bounded run each; a small machine gets shorter runs so the whole
+  # script stays well inside CI's time (FUZZ_SECONDS sets a longer one).
+  if [ "$JOBS" -ge 4 ]; then DEFAULT_FUZZ=20; else DEFAULT_FUZZ=8; fi
+  SECONDS_EACH=${FUZZ_SECONDS:-$DEFAULT_FUZZ}
   for f in "$FUZZ"/fuzzers/*; do
-    [ -x "$f" ] || continue
+    # Programs only: a folder there (a target's log folder) is no target.
+    [ -f "$f" ] && [ -x "$f" ] || continue
     name=$(basename "$f")
     corpus="tests/fuzz/corpus/$name"
     work=$(mktemp -d)

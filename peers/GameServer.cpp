@@ -6,6 +6,7 @@
 #include "frame/wire/MessageIds.h"
 #include "frame/wire/MessageTable.h"
 #include "peers/ChatRelay.h"
+#include "peers/OutputLines.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -24,6 +25,13 @@ struct GameServer::Session {
     std::uint8_t status = 0;
     bool autoPlay = false;
     int missedEchoes = 0;
+    // Messages other than the login and keep-alives that came before the
+    // login: counted, never kept.
+    int droppedBeforeLogin = 0;
+    // Set when the connection stopped reading what it is sent; nothing more
+    // goes out to it and it is closed from the event loop.
+    bool closing = false;
+    std::unique_ptr<QTimer> loginDeadline;
 };
 
 class GameServer::Table : public ITableHost {
@@ -109,6 +117,11 @@ GameServer::GameServer(GameServerConfig config, QObject* parent)
         m_tables.push_back(std::make_unique<Table>(this, i, qBound(1, m_config.seatCount, 8)));
         if (m_config.engineFactory)
             m_tables.back()->engine = m_config.engineFactory();
+    }
+    if (!m_config.logFile.isEmpty()) {
+        m_logOut = COutputLines::AppendToFile(m_config.logFile);
+        if (!m_logOut)
+            WriteLog("game server: cannot open the log file");
     }
     m_keepAlive.setInterval(qMax(100, m_config.keepAliveMs));
     connect(&m_keepAlive, &QTimer::timeout, this, &GameServer::KeepAliveTick);
@@ -221,7 +234,15 @@ void GameServer::OnNewConnection()
         });
         connect(
             socket, &QTcpSocket::disconnected, this, [this, id] { CloseSession(id, "closed by the peer"); });
+        // A connection that never logs in must not hold its place for ever,
+        // whether it is silent or answers every keep-alive.
+        session->loginDeadline = std::make_unique<QTimer>(this);
+        session->loginDeadline->setSingleShot(true);
+        connect(session->loginDeadline.get(), &QTimer::timeout, this,
+            [this, id] { CloseSession(id, "no login in time"); });
+        session->loginDeadline->start(qMax(1, m_config.loginTimeoutMs));
         m_sessions[id] = std::move(session);
+        LogText(QStringLiteral("session=%1 opened").arg(id));
         Q_EMIT SessionOpened(id);
     }
 }
@@ -249,32 +270,70 @@ void GameServer::OnReadyRead(Session& s)
     }
 }
 
+void GameServer::LogText(const QString& line)
+{
+    if (m_logOut)
+        m_logOut->Write(line.toUtf8());
+}
+
 void GameServer::LogLine(const Received& r)
 {
-    if (m_config.logFile.isEmpty())
-        return;
-    QFile f(m_config.logFile);
-    if (!f.open(QIODevice::Append))
+    if (!m_logOut)
         return;
     // The login body carries the password digest: its bytes are never written.
     const QByteArray shown = r.id == MsgId::Login ? QByteArray("-") : r.body.toHex();
-    f.write(QStringLiteral("session=%1 user=%2 id=%3 length=%4 body=")
-                .arg(r.session)
-                .arg(r.userId)
-                .arg(r.id)
-                .arg(r.body.size())
-                .toUtf8()
-        + shown + "\n");
+    m_logOut->Write(QStringLiteral("session=%1 user=%2 id=%3 length=%4 body=")
+                        .arg(r.session)
+                        .arg(r.userId)
+                        .arg(r.id)
+                        .arg(r.body.size())
+                        .toUtf8()
+        + shown);
+}
+
+bool GameServer::FlushLog(int timeoutMs)
+{
+    return !m_logOut || m_logOut->Flush(timeoutMs);
+}
+
+void GameServer::Keep(Received r)
+{
+    if (m_config.receivedHistory <= 0)
+        return;
+    while (m_log.size() >= m_config.receivedHistory)
+        m_log.removeFirst();
+    m_log.append(std::move(r));
+}
+
+qint64 GameServer::RetainedBytes() const
+{
+    qint64 bytes = 0;
+    for (const Received& r : m_log)
+        bytes += r.body.size();
+    for (const auto& [id, s] : m_sessions) {
+        bytes += s->assembler.Waiting();
+        if (s->socket)
+            bytes += s->socket->bytesAvailable() + s->socket->bytesToWrite();
+    }
+    return bytes;
 }
 
 void GameServer::HandleMessage(Session& s, std::uint32_t id, const QByteArray& body)
 {
-    Received r { s.id, s.userId, id, body };
-    LogLine(r);
-    if (id == MsgId::Login)
-        r.body = QByteArray(); // the digest stays out of the log
-    m_log.append(r);
     Q_EMIT MessageReceived(s.id, id);
+    if (!s.loggedIn && id != MsgId::Login && id != MsgId::KeepAlive) {
+        // Before the login only the login and keep-alives count; the rest is
+        // neither handled nor kept.
+        ++s.droppedBeforeLogin;
+        return;
+    }
+    if (s.loggedIn || id == MsgId::Login) {
+        Received r { s.id, s.userId, id, body };
+        LogLine(r);
+        if (id == MsgId::Login)
+            r.body = QByteArray(); // the digest stays out of the log
+        Keep(std::move(r));
+    }
 
     // Every framework body meets its size rule before a handler sees it; a
     // login that does not fit ends the connection.
@@ -320,6 +379,15 @@ void GameServer::HandleMessage(Session& s, std::uint32_t id, const QByteArray& b
     }
 }
 
+bool GameServer::HandleReceived(int session, std::uint32_t id, const QByteArray& body)
+{
+    Session* s = FindSession(session);
+    if (!s)
+        return false;
+    HandleMessage(*s, id, body);
+    return true;
+}
+
 void GameServer::HandleLogin(Session& s, const QByteArray& body)
 {
     const auto login = LoginRequest::Decode(body.constData(), body.size());
@@ -349,6 +417,10 @@ void GameServer::HandleLogin(Session& s, const QByteArray& body)
     }
     if (Session* old = FindUser(login->userId))
         CloseSession(old->id, "logged in again elsewhere");
+    s.loginDeadline.reset();
+    if (s.droppedBeforeLogin)
+        LogText(QStringLiteral("session=%1 dropped=%2 before the login").arg(s.id).arg(s.droppedBeforeLogin));
+    s.droppedBeforeLogin = 0;
     s.loggedIn = true;
     s.userId = login->userId;
     s.nickname = nickname;
@@ -478,8 +550,18 @@ void GameServer::HandleAutoPlay(Session& s, const QByteArray& body)
 void GameServer::Send(Session& s, std::uint32_t id, const QByteArray& body)
 {
     const QByteArray packet = Wire::BuildPacket(id, body);
-    if (!packet.isEmpty() && s.socket)
-        s.socket->write(packet);
+    if (packet.isEmpty() || !s.socket || s.closing)
+        return;
+    s.socket->write(packet);
+    if (s.socket->bytesToWrite() > m_config.maxPendingOutput) {
+        // The peer does not read what it is sent. Closing it here could
+        // pull a session out from under a loop over the sessions; the event
+        // loop does it instead.
+        s.closing = true;
+        const int id = s.id;
+        QMetaObject::invokeMethod(
+            this, [this, id] { CloseSession(id, "does not read what it is sent"); }, Qt::QueuedConnection);
+    }
 }
 
 void GameServer::SendToTableOf(int table, std::uint32_t id, const QByteArray& body)
@@ -547,6 +629,14 @@ void GameServer::CloseSession(int id, const char* why)
     std::unique_ptr<Session> s = std::move(it->second);
     m_sessions.erase(it);
     WriteLog("game server: session %d (user %u) ends: %s", id, s->userId, why);
+    if (s->droppedBeforeLogin)
+        LogText(QStringLiteral("session=%1 dropped=%2 before the login").arg(id).arg(s->droppedBeforeLogin));
+    LogText(QStringLiteral("session=%1 closed: %2").arg(id).arg(QLatin1String(why)));
+    // The deadline may be the caller: it goes once its signal has returned.
+    if (s->loginDeadline) {
+        s->loginDeadline->stop();
+        s->loginDeadline.release()->deleteLater();
+    }
     if (s->loggedIn) {
         const std::uint8_t seat = s->seat >= 0 ? std::uint8_t(s->seat) : UserRecord::kNoSeat;
         Unseat(*s);

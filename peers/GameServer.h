@@ -7,8 +7,8 @@
 // message body.
 #include "frame/wire/Bodies.h"
 #include "frame/wire/Packet.h"
-#include "peers/TableEngine.h"
 #include "frame/wire/UserRecords.h"
+#include "peers/TableEngine.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class COutputLines;
 class QTcpServer;
 class QTcpSocket;
 
@@ -42,6 +43,13 @@ struct GameServerConfig {
     int missedEchoLimit = 3;
     TableEngineFactory engineFactory;
     QString logFile; // every received message as one line, when set
+    // Received messages kept for ReceivedLog, the oldest dropped first.
+    int receivedHistory = 256;
+    // A connection that has not logged in within this time is dropped.
+    int loginTimeoutMs = 10000;
+    // A connection with more than this waiting to go out reads nothing of
+    // what it is sent and is dropped.
+    qint64 maxPendingOutput = 4 * 1024 * 1024;
 };
 
 class GameServer : public QObject {
@@ -63,13 +71,24 @@ public:
     // Reads "user-id digest [nickname]" lines; '#' starts a comment.
     static bool LoadAccounts(const QString& path, QHash<std::uint32_t, ServerAccount>* accounts);
 
-    // What the server received, in order, from every connection.
+    // The latest messages received from logged-in connections (and each
+    // login), in order; at most receivedHistory of them.
     const QList<Received>& ReceivedLog() const { return m_log; }
+    // Bytes held for connections: the kept messages, and what waits in every
+    // connection's buffers to be handled or to go out.
+    qint64 RetainedBytes() const;
+    // Waits until the log file holds every line written so far.
+    bool FlushLog(int timeoutMs = 5000);
     int SessionOfUser(std::uint32_t userId) const;
     // The nickname of a logged-in session; empty otherwise.
     QString NicknameOf(int session) const;
     QList<int> Sessions() const;
     bool IsLoggedIn(int session) const;
+
+    // Handles one message as if it had arrived whole on the session's
+    // connection (the fuzz target feeds the handlers this way). False when
+    // there is no such session.
+    bool HandleReceived(int session, std::uint32_t id, const QByteArray& body);
 
     // Scripting for tests.
     bool SendTo(int session, std::uint32_t id, const QByteArray& body);
@@ -143,6 +162,8 @@ private:
     QList<CompactUser> EveryUser() const;
     void SendToTableOf(int table, std::uint32_t id, const QByteArray& body);
     void LogLine(const Received& r);
+    void LogText(const QString& line);
+    void Keep(Received r);
 
     GameServerConfig m_config;
     std::unique_ptr<QTcpServer> m_listener;
@@ -150,5 +171,6 @@ private:
     std::vector<std::unique_ptr<Table>> m_tables;
     int m_nextSession = 1;
     QList<Received> m_log;
+    std::unique_ptr<COutputLines> m_logOut;
     QTimer m_keepAlive;
 };

@@ -4,11 +4,11 @@
 // client and the game server for clients without a TCP road of their own
 // (logging in on the client's behalf), turns the server's user and table
 // messages into room events, and ends the client.
-#include "frame/wire/Bodies.h"
-#include "peers/ClientCommandLine.h"
 #include "frame/net/ClientSocket.h"
 #include "frame/net/LobbyLink.h"
 #include "frame/net/LobbyShareMemory.h"
+#include "frame/wire/Bodies.h"
+#include "peers/ClientCommandLine.h"
 
 #include <QList>
 #include <QMap>
@@ -17,6 +17,8 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+
+class COutputLines;
 
 struct LobbyConfig {
     QString token;
@@ -29,6 +31,8 @@ struct LobbyConfig {
     quint16 serverPort = 0; // 0: no server connection
     QString passwordDigest; // for the login made on the client's behalf
     QString logFile; // every record from the client as one line, when set
+    // Records kept for ReceivedLog, the oldest dropped first.
+    int receivedHistory = 256;
 };
 
 class LobbyProgram : public QObject, public ISocketSink {
@@ -54,8 +58,11 @@ public:
     bool ServerConnected() const { return m_server.GetState() == CClientSocket::Connected; }
     QProcess& Process() { return m_process; }
 
-    // Records the client sent, in order (opens and acknowledges included).
+    // The latest records the client sent, in order (opens and acknowledges
+    // included); at most receivedHistory of them.
     const QList<Record>& ReceivedLog() const { return m_received; }
+    // Waits until the log file holds every line written so far.
+    bool FlushLog(int timeoutMs = 5000);
     bool SendToClient(std::uint16_t main, std::uint16_t sub, const QByteArray& body = {});
     bool SendRoomEvent(std::uint32_t code, const QByteArray& record);
     // Ends the client with room event 7, or with a close record.
@@ -67,13 +74,16 @@ public:
     bool OnConnect(int error, CClientSocket* socket) override;
     bool OnClose(CClientSocket* socket) override;
 
+    // One delivery at the lobby's endpoint: the record's checks, who may
+    // send it, and what it makes the lobby do. 1 when taken, else 0.
+    std::int32_t OnDelivery(
+        std::uint32_t sender, std::uint32_t tag, const QByteArray& data, const LinkPeer& from);
+
 Q_SIGNALS:
     void ClientRecord(std::uint16_t main, std::uint16_t sub);
     void ServerClosed();
 
 private:
-    std::int32_t OnDelivery(
-        std::uint32_t sender, std::uint32_t tag, const QByteArray& data, const LinkPeer& from);
     bool IsClient(std::uint32_t sender, const LinkPeer& from, bool opening);
     void RelayToClient(std::uint32_t id, const QByteArray& body);
     void UserEvent(std::uint32_t code, const UserRecord& user);
@@ -86,5 +96,6 @@ private:
     std::uint32_t m_client = 0;
     pid_t m_clientPid = 0;
     QList<Record> m_received;
+    std::unique_ptr<COutputLines> m_logOut;
     QMap<std::uint32_t, UserRecord> m_users;
 };

@@ -1,5 +1,6 @@
 #include "foundation/pictures/Dib.h"
 #include "foundation/pictures/ColorConvert.h"
+#include "foundation/pictures/PictureLimits.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -79,7 +80,7 @@ bool CDib::LoadData(const QByteArray& data)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
-    QImage image = reader.read();
+    const QImage image = PictureLimits::Read(reader, QStringLiteral("in memory"));
     if (image.isNull())
         return false;
     return SetImage(image, BmpFileDepth(data.left(30)));

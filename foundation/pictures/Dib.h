@@ -19,7 +19,8 @@ public:
     // A new picture of the given size; bpp 8 makes a palette picture with 256
     // black entries, anything else 32-bit. flags bit 0: the pixels carry alpha.
     bool Create(int width, int height, int bpp, unsigned flags = 0);
-    // Decodes a picture file (BMP, JPEG, GIF, PNG). False leaves it empty.
+    // Decodes a picture file (BMP, JPEG, GIF, PNG). False leaves it empty;
+    // so does a picture larger than PictureLimits allow.
     bool LoadFile(const QString& path);
     // The same for a picture held in memory (an archive entry).
     bool LoadData(const QByteArray& data);

@@ -1,7 +1,11 @@
 #include "foundation/pictures/Dib16.h"
 
+#include "foundation/core/Log.h"
+#include "foundation/pictures/PictureLimits.h"
+
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -33,10 +37,14 @@ bool CDib16::LoadBmp(const QByteArray& file)
     const int bits = ReadU16(file, 28);
     std::uint32_t colours = ReadU32(file, 46);
 
-    if (width <= 0 || width > kMaxDimension || rawHeight == 0 || rawHeight < -kMaxDimension
-        || rawHeight > kMaxDimension)
+    if (width <= 0 || rawHeight == 0 || rawHeight == std::numeric_limits<std::int32_t>::min())
         return false;
     const int height = rawHeight < 0 ? -rawHeight : rawHeight;
+    if (!PictureLimits::Fits(width, height)) {
+        WriteLog("archive picture refused: %d x %d exceeds %d pixels a side", width, height,
+            PictureLimits::MaxSide());
+        return false;
+    }
     if (bits != 8 && bits != 24 && bits != 32)
         return false;
 

@@ -7,12 +7,10 @@
 
 class CDib16 {
 public:
-    // Largest width or height accepted; larger claims are damaged files.
-    static constexpr int kMaxDimension = 8192;
-
     // Decodes a BMP file held in memory (8, 24 or 32 bits per pixel). Every
-    // size the header claims is checked against the bytes really there; a
-    // file that fails any check leaves the picture empty and gives false.
+    // size the header claims is checked against the bytes really there and
+    // against PictureLimits; a file that fails any check leaves the picture
+    // empty and gives false.
     bool LoadBmp(const QByteArray& file);
 
     bool IsNull() const { return m_image.isNull(); }

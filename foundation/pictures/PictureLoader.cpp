@@ -1,5 +1,7 @@
 #include "foundation/pictures/PictureLoader.h"
 
+#include "foundation/pictures/PictureLimits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -24,10 +26,7 @@ QImage LoadImageFile(const QString& diskPath)
 {
     QImageReader reader(diskPath);
     reader.setDecideFormatFromContent(true);
-    // Picture files of the table are small; refuse absurd claims.
-    reader.setAllocationLimit(256);
-    QImage image = reader.read();
-    return image;
+    return PictureLimits::Read(reader, diskPath);
 }
 
 qint64 ParseHexColor(const QByteArray& text)

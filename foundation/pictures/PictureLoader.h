@@ -13,7 +13,8 @@ namespace PictureLoader {
 // path in this order: 1 ".bmp", 2 ".jpg", 3 ".gif", 4 ".png"; 0 none.
 int KindOfPath(const QByteArray& lowerPath);
 
-// Decodes a picture file (BMP, JPEG, GIF, PNG); a null image on failure.
+// Decodes a picture file (BMP, JPEG, GIF, PNG); a null image on failure and
+// for a picture larger than PictureLimits allow.
 QImage LoadImageFile(const QString& diskPath);
 
 // Value of a hexadecimal text; -1 at the first character that is no hex digit.

@@ -1,9 +1,9 @@
 #include "foundation/pictures/PictureStore.h"
 
-#include "foundation/pictures/Dib16.h"
-#include "foundation/pictures/FaceDraw.h"
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
+#include "foundation/pictures/Dib16.h"
+#include "foundation/pictures/FaceDraw.h"
 #include "foundation/pictures/PictureLoader.h"
 #include "foundation/pictures/ResourceLoader.h"
 
@@ -13,13 +13,17 @@ namespace {
 
 constexpr qsizetype kNameMax = 255;
 
+QByteArray StoredName(const QByteArray& name)
+{
+    return Gbk::CutBytes(name, kNameMax);
+}
+
 CPictureStore::FailureReporter& Reporter()
 {
     // Programs with windows install the plain message box at start-up
     // (InstallSystemMessageBoxReporters); until then the failure is logged.
-    static CPictureStore::FailureReporter reporter = [](const QString& text) {
-        WriteLog("%s", text.toUtf8().constData());
-    };
+    static CPictureStore::FailureReporter reporter
+        = [](const QString& text) { WriteLog("%s", text.toUtf8().constData()); };
     return reporter;
 }
 
@@ -83,9 +87,9 @@ CFaceDraw* CPictureStore::GetOrCreateSprite(int elementId, int kind)
 {
     CFaceDraw* sprite = GetSprite(elementId);
     if (!sprite) {
-        sprite = new CFaceDraw;
+        m_sprites.push_back(std::make_unique<CFaceDraw>());
+        sprite = m_sprites.back().get();
         m_spriteMap.insert(elementId, sprite);
-        m_sprites.push_back(sprite);
     }
     sprite->m_pStore = this;
     sprite->m_nElementId = elementId;
@@ -137,7 +141,7 @@ int CPictureStore::AddImage(const QImage& image, const QByteArray* name, int kin
     item->image = image;
     item->kind = kind;
     if (name)
-        item->name = name->left(kNameMax);
+        item->name = StoredName(*name);
     return AddEntry(std::move(item), true);
 }
 
@@ -148,7 +152,7 @@ int CPictureStore::AddBitmap(const QImage& bitmap, const QByteArray* name, int k
     item->mask = mask;
     item->kind = kind;
     if (name)
-        item->name = name->left(kNameMax);
+        item->name = StoredName(*name);
     return AddEntry(std::move(item), false);
 }
 
@@ -175,9 +179,10 @@ int CPictureStore::AddHandleBitmap(const QImage& bitmap)
 
 int CPictureStore::IndexOfName(const QByteArray& name) const
 {
+    const QByteArray stored = StoredName(name);
     for (int i = 0; i < Count(); ++i) {
         const PictureItem& item = *m_pictures[size_t(i)];
-        if (item.kind != PictureItem::Free && !item.name.isEmpty() && item.name == name)
+        if (item.kind != PictureItem::Free && !item.name.isEmpty() && item.name == stored)
             return i;
     }
     return -1;
@@ -236,7 +241,8 @@ int CPictureStore::RemovePicture(
     } else {
         for (int i = 0; i < Count(); ++i) {
             const PictureItem& item = *m_pictures[size_t(i)];
-            if (item.kind != PictureItem::Free && !item.image.isNull() && item.name == pictureText) {
+            if (item.kind != PictureItem::Free && !item.image.isNull()
+                && item.name == StoredName(pictureText)) {
                 index = i;
                 break;
             }
@@ -256,10 +262,8 @@ int CPictureStore::RemovePicture(
 
 void CPictureStore::Clear()
 {
-    for (CFaceDraw* sprite : m_sprites)
-        delete sprite;
-    m_sprites.clear();
     m_spriteMap.clear();
+    m_sprites.clear();
     m_pictures.clear();
 }
 

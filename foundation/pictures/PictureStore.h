@@ -54,7 +54,7 @@ public:
     // Sprites, one per element id.
     CFaceDraw* GetSprite(int elementId) const;
     CFaceDraw* GetOrCreateSprite(int elementId, int kind);
-    const std::vector<CFaceDraw*>& Sprites() const { return m_sprites; }
+    const std::vector<std::unique_ptr<CFaceDraw>>& Sprites() const { return m_sprites; }
 
     // Picture table. GetPicture throws std::out_of_range outside the table.
     PictureItem* GetPicture(int index);
@@ -71,6 +71,9 @@ public:
     // Registers a caller's picture (kind 0, no name, keyed by the image).
     int AddHandleBitmap(const QImage& bitmap);
 
+    // Names are kept to their first 255 bytes (cut on a character
+    // boundary); a name is looked up the same way, so a longer one still
+    // finds its entry.
     int IndexOfName(const QByteArray& name) const;
     int IndexOfResource(const QByteArray& module, int resId) const;
     int IndexOfHandle(const QImage& bitmap) const;
@@ -108,7 +111,8 @@ public:
 private:
     int AddEntry(std::unique_ptr<PictureItem> item, bool reuseFree);
 
+    // The map points into the array, which owns the sprites.
     QHash<int, CFaceDraw*> m_spriteMap;
-    std::vector<CFaceDraw*> m_sprites;
+    std::vector<std::unique_ptr<CFaceDraw>> m_sprites;
     std::vector<std::unique_ptr<PictureItem>> m_pictures;
 };

@@ -17,7 +17,8 @@ bool CLobbyClientLink::Open(const QString& roomToken, const QString& channelInde
         return false;
     if (!m_dialog.IsListening() && !m_dialog.Listen())
         return false;
-    m_block.WriteClientWindow(m_dialog.Id());
+    if (!m_block.WriteClientWindow(m_dialog.Id()))
+        return false;
     m_channel.SetDataSink(sink);
     return m_channel.Open(block->lobbyWindow, channelIndex);
 }

@@ -6,7 +6,9 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
@@ -96,6 +98,31 @@ int ConnectTo(std::uint32_t id)
     return fd;
 }
 
+QString DirectoryPath()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    return runtime.isEmpty() ? QStringLiteral("/tmp/gamelink-%1").arg(getuid())
+                             : QFile::decodeName(runtime) + QStringLiteral("/gamelink");
+}
+
+// True when nobody listens at the socket file any more (its process ended
+// without removing it).
+bool ListenerGone(const QByteArray& path)
+{
+    sockaddr_un addr {};
+    if (size_t(path.size()) >= sizeof addr.sun_path)
+        return false;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool gone
+        = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 && errno == ECONNREFUSED;
+    ::close(fd);
+    return gone;
+}
+
 bool Healthy(int fd)
 {
     pollfd p { fd, POLLIN | POLLRDHUP, 0 };
@@ -116,22 +143,63 @@ void DropOutgoing(std::uint32_t target, int fd)
 
 namespace LobbyLink {
 
+bool IsPrivateFolder(const QString& dir)
+{
+    const QByteArray native = QFile::encodeName(dir);
+    struct stat st { };
+    if (::lstat(native.constData(), &st) != 0) {
+        WriteLog("lobby link folder %s is gone", native.constData());
+        return false;
+    }
+    // A link could lead anywhere, a folder of someone else is theirs to fill,
+    // and one that others may enter lets them replace our endpoints.
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+        WriteLog("lobby link folder %s is not ours", native.constData());
+        return false;
+    }
+    if ((st.st_mode & 077) != 0) {
+        WriteLog("lobby link folder %s is open to others (mode %03o)", native.constData(),
+            unsigned(st.st_mode & 0777));
+        return false;
+    }
+    return true;
+}
+
 QString Directory()
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const QString dir = runtime.isEmpty() ? QStringLiteral("/tmp/gamelink-%1").arg(getuid())
-                                          : QFile::decodeName(runtime) + QStringLiteral("/gamelink");
+    const QString dir = DirectoryPath();
     const QByteArray native = QFile::encodeName(dir);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        return {};
-    struct stat st { };
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
-        WriteLog("lobby link folder %s is not ours", native.constData());
+    if (::mkdir(native.constData(), 0700) == 0) {
+        // The umask may have taken bits away that we need.
+        ::chmod(native.constData(), 0700);
+    } else if (errno != EEXIST) {
         return {};
     }
-    if ((st.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0)
-        return {};
-    return dir;
+    return IsPrivateFolder(dir) ? dir : QString();
+}
+
+int RemoveStaleEndpoints()
+{
+    const QString dir = Directory();
+    if (dir.isEmpty())
+        return 0;
+    int removed = 0;
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{8}$"));
+    const QStringList names = QDir(dir).entryList(QDir::System | QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        if (!form.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(dir + QLatin1Char('/') + name);
+        struct stat st { };
+        if (::lstat(path.constData(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != getuid())
+            continue;
+        if (ListenerGone(path)) {
+            ::unlink(path.constData());
+            WriteLog("lobby link: removed the stale endpoint %s", path.constData());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 QString EndpointPath(std::uint32_t id)
@@ -222,8 +290,17 @@ bool CLinkEndpoint::Listen(std::uint32_t id)
             Endpoints().push_back(this);
             return true;
         }
-        if (errno != EADDRINUSE || id != 0)
+        if (errno != EADDRINUSE)
             break;
+        if (id != 0) {
+            // A fixed id whose file an ended process left behind is taken
+            // over, once; one that still listens is not.
+            const QByteArray path(addr.sun_path);
+            if (attempt > 0 || !ListenerGone(path))
+                break;
+            ::unlink(path.constData());
+            WriteLog("lobby link: removed the stale endpoint %s", path.constData());
+        }
     }
     ::close(fd);
     return false;
@@ -254,6 +331,12 @@ void CLinkEndpoint::Accept()
     const auto peer = PeerOf(fd);
     if (!peer || peer->uid != getuid()) {
         WriteLog("lobby link: refused a connection of another user");
+        ::close(fd);
+        return;
+    }
+    // The folder may have been opened up since the endpoint started.
+    if (!LobbyLink::IsPrivateFolder(QFileInfo(m_path).path())) {
+        WriteLog("lobby link: refused a connection while the endpoint folder is not private");
         ::close(fd);
         return;
     }

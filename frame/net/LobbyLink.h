@@ -32,9 +32,15 @@ constexpr std::uint32_t kRequestHeadSize = 16;
 // The largest payload a datagram may carry.
 constexpr std::uint32_t kMaxPayload = 65536;
 
-// The endpoint folder, created 0700 when missing. Empty when it cannot be
-// made or belongs to someone else.
+// The endpoint folder, created 0700 when missing. Empty (and logged) when it
+// cannot be made, is a link or no folder, belongs to someone else, or others
+// have any access to it.
 QString Directory();
+// Whether the folder is still a private folder of ours (logged when not).
+bool IsPrivateFolder(const QString& dir);
+// Removes the endpoint files of our own user in the folder that nobody
+// listens at any more, each with a log line; returns how many.
+int RemoveStaleEndpoints();
 QString EndpointPath(std::uint32_t id);
 
 // How long a send waits for its answer (5000 ms unless set).

@@ -2,13 +2,22 @@
 
 #include "foundation/core/ByteIo.h"
 #include "foundation/core/Log.h"
+#include "frame/net/LobbyLink.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+QByteArray ObjectName(const QString& token)
+{
+    return QFile::encodeName(QStringLiteral("/") + token);
+}
+} // namespace
 
 CLobbyShareMemory::~CLobbyShareMemory()
 {
@@ -21,33 +30,52 @@ bool CLobbyShareMemory::IsValidToken(const QString& token)
     return form.match(token).hasMatch();
 }
 
-bool CLobbyShareMemory::Map(int fd, std::size_t size)
-{
-    void* view = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    ::close(fd);
-    if (view == MAP_FAILED)
-        return false;
-    m_view = view;
-    m_size = size;
-    return true;
-}
-
 bool CLobbyShareMemory::Create(const QString& token, std::uint32_t lobbyWindow, std::uint16_t size)
 {
     Release();
     if (!IsValidToken(token) || size < LobbyShareBlock::kMinSize)
         return false;
-    const QByteArray name = QFile::encodeName(QStringLiteral("/") + token);
+    const QByteArray name = ObjectName(token);
     const int fd = ::shm_open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        WriteLog("shared block %s cannot be made (%d)", name.constData(), errno);
         return false;
-    if (::ftruncate(fd, size) != 0 || !Map(fd, size)) {
+    }
+    std::uint8_t record[LobbyShareBlock::kMinSize] = {};
+    LobbyShareBlock { size, 0, lobbyWindow }.Encode(record);
+    if (::ftruncate(fd, size) != 0 || ::pwrite(fd, record, sizeof record, 0) != qint64(sizeof record)) {
+        ::close(fd);
         ::shm_unlink(name.constData());
         return false;
     }
+    m_fd = fd;
     m_name = QString::fromUtf8(name);
     m_owner = true;
-    LobbyShareBlock { size, 0, lobbyWindow }.Encode(m_view);
+    return true;
+}
+
+bool CLobbyShareMemory::RemoveStale(const QString& token)
+{
+    if (!IsValidToken(token))
+        return false;
+    const QByteArray name = ObjectName(token);
+    const int fd = ::shm_open(name.constData(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    struct stat st { };
+    std::uint8_t record[LobbyShareBlock::kMinSize] = {};
+    const bool ours = ::fstat(fd, &st) == 0 && st.st_uid == getuid();
+    const bool whole = ::pread(fd, record, sizeof record, 0) == qint64(sizeof record);
+    ::close(fd);
+    if (!ours)
+        return false;
+    // A lobby that still listens at the endpoint the block names owns it.
+    const auto block = whole ? LobbyShareBlock::Decode(record, sizeof record) : std::nullopt;
+    if (block && block->lobbyWindow && LobbyLink::EndpointOwner(block->lobbyWindow))
+        return false;
+    if (::shm_unlink(name.constData()) != 0)
+        return false;
+    WriteLog("shared block %s removed: its lobby is gone", name.constData());
     return true;
 }
 
@@ -58,7 +86,7 @@ bool CLobbyShareMemory::Open(const QString& token)
         WriteLog("shared block: malformed token");
         return false;
     }
-    const QByteArray name = QFile::encodeName(QStringLiteral("/") + token);
+    const QByteArray name = ObjectName(token);
     const int fd = ::shm_open(name.constData(), O_RDWR | O_CLOEXEC, 0);
     if (fd < 0)
         return false;
@@ -68,46 +96,72 @@ bool CLobbyShareMemory::Open(const QString& token)
         ::close(fd);
         return false;
     }
-    if (!Map(fd, std::size_t(st.st_size)))
-        return false;
-    const std::uint16_t declared = Wire::GetU16(m_view);
-    if (declared < LobbyShareBlock::kMinSize || declared > m_size) {
+    std::uint8_t field[2] = {};
+    const std::uint16_t declared
+        = ::pread(fd, field, sizeof field, 0) == qint64(sizeof field) ? Wire::GetU16(field) : 0;
+    if (declared < LobbyShareBlock::kMinSize || declared > st.st_size) {
         WriteLog("shared block %s refused: size field %u", name.constData(), unsigned(declared));
-        Release();
+        ::close(fd);
         return false;
     }
+    m_fd = fd;
     m_name = QString::fromUtf8(name);
     return true;
 }
 
 void CLobbyShareMemory::Release()
 {
-    if (m_view) {
-        ::munmap(m_view, m_size);
-        m_view = nullptr;
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
     }
     if (m_owner)
         ::shm_unlink(QFile::encodeName(m_name).constData());
     m_owner = false;
-    m_size = 0;
     m_name.clear();
+}
+
+bool CLobbyShareMemory::HasRecord() const
+{
+    struct stat st { };
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return false;
+    if (st.st_size < LobbyShareBlock::kMinSize) {
+        WriteLog("shared block %s has shrunk to %lld bytes", QFile::encodeName(m_name).constData(),
+            static_cast<long long>(st.st_size));
+        return false;
+    }
+    return true;
 }
 
 std::optional<LobbyShareBlock> CLobbyShareMemory::Read() const
 {
-    if (!m_view)
+    if (!HasRecord())
         return std::nullopt;
-    return LobbyShareBlock::Decode(m_view, std::uint32_t(m_size));
+    std::uint8_t record[LobbyShareBlock::kMinSize];
+    // A block that shrinks between the check and the read gives a short read.
+    if (::pread(m_fd, record, sizeof record, 0) != qint64(sizeof record)) {
+        WriteLog("shared block %s could not be read", QFile::encodeName(m_name).constData());
+        return std::nullopt;
+    }
+    return LobbyShareBlock::Decode(record, sizeof record);
 }
 
-void CLobbyShareMemory::WriteClientWindow(std::uint32_t id)
+bool CLobbyShareMemory::WriteU32(std::uint32_t offset, std::uint32_t value)
 {
-    if (m_view)
-        Wire::PutU32(static_cast<char*>(m_view) + LobbyShareBlock::kClientWindowOffset, id);
+    if (!HasRecord())
+        return false;
+    std::uint8_t bytes[4];
+    Wire::PutU32(bytes, value);
+    return ::pwrite(m_fd, bytes, sizeof bytes, offset) == qint64(sizeof bytes);
 }
 
-void CLobbyShareMemory::WriteLobbyWindow(std::uint32_t id)
+bool CLobbyShareMemory::WriteClientWindow(std::uint32_t id)
 {
-    if (m_view)
-        Wire::PutU32(static_cast<char*>(m_view) + LobbyShareBlock::kLobbyWindowOffset, id);
+    return WriteU32(LobbyShareBlock::kClientWindowOffset, id);
+}
+
+bool CLobbyShareMemory::WriteLobbyWindow(std::uint32_t id)
+{
+    return WriteU32(LobbyShareBlock::kLobbyWindowOffset, id);
 }

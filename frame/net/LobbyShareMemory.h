@@ -1,8 +1,14 @@
 #pragma once
 // The block the lobby shares with the client under the name given by
 // "/RoomToken:": POSIX shared memory "/" + token, created by the lobby with
-// mode 0600. The client maps it only after checking the token's form, the
+// mode 0600. The client opens it only after checking the token's form, the
 // object's size and its owner.
+//
+// Every read and write goes through the object's descriptor, after a check
+// of its current size, and never through a mapping: another process of the
+// user can shrink the object at any moment, and touching a mapped page past
+// its new end would end this process with SIGBUS, where a descriptor reports
+// a short read.
 #include "frame/wire/Channel.h"
 
 #include <QString>
@@ -23,22 +29,27 @@ public:
     // holding its channel endpoint; removed again when this object goes.
     bool Create(
         const QString& token, std::uint32_t lobbyWindow, std::uint16_t size = LobbyShareBlock::kMinSize);
-    // The client's side: opens and maps an existing block. Refused for a
-    // malformed token, an object of another owner, or one smaller than 16
-    // bytes or than its own size field.
+    // A block of that name that a lobby of our own user left behind (the
+    // endpoint it names no longer listens) is removed, with a log line. True
+    // when one was removed.
+    static bool RemoveStale(const QString& token);
+    // The client's side: opens an existing block. Refused for a malformed
+    // token, an object of another owner, or one smaller than 16 bytes or
+    // than its own size field. Only the record's 16 bytes are ever read.
     bool Open(const QString& token);
     void Release();
 
-    bool IsMapped() const { return m_view != nullptr; }
+    bool IsOpen() const { return m_fd >= 0; }
+    // Nothing (and a log line) when the block has shrunk below the record.
     std::optional<LobbyShareBlock> Read() const;
-    void WriteClientWindow(std::uint32_t id);
-    void WriteLobbyWindow(std::uint32_t id);
+    bool WriteClientWindow(std::uint32_t id);
+    bool WriteLobbyWindow(std::uint32_t id);
 
 private:
-    bool Map(int fd, std::size_t size);
+    bool HasRecord() const;
+    bool WriteU32(std::uint32_t offset, std::uint32_t value);
 
-    void* m_view = nullptr;
-    std::size_t m_size = 0;
+    int m_fd = -1;
     QString m_name;
     bool m_owner = false;
 };

@@ -4,12 +4,14 @@
 #include "peers/GameServerScript.h"
 #include "peers/LandlordTableEngine.h"
 #include "peers/LineReader.h"
+#include "peers/OutputLines.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 int main(int argc, char** argv)
@@ -31,7 +33,11 @@ int main(int argc, char** argv)
     const QCommandLineOption keepAlive(QStringLiteral("keepalive-ms"), QStringLiteral("Keep-alive period."),
         QStringLiteral("ms"), QStringLiteral("10000"));
     const QCommandLineOption log(QStringLiteral("log"),
-        QStringLiteral("Write every received message to this file."), QStringLiteral("file"));
+        QStringLiteral("Write every received message and every session's start and end to this file."),
+        QStringLiteral("file"));
+    const QCommandLineOption loginTimeout(QStringLiteral("login-timeout-ms"),
+        QStringLiteral("Drop a connection that has not logged in within this time."), QStringLiteral("ms"),
+        QStringLiteral("10000"));
     const QCommandLineOption game(QStringLiteral("game"),
         QStringLiteral("The game the tables run: landlord (none by default)."), QStringLiteral("name"));
     const QCommandLineOption seed(QStringLiteral("seed"),
@@ -42,8 +48,8 @@ int main(int argc, char** argv)
         QStringLiteral("0"));
     const QCommandLineOption computerDelay(QStringLiteral("computer-delay-ms"),
         QStringLiteral("Pause before each computer move."), QStringLiteral("ms"), QStringLiteral("1500"));
-    parser.addOptions(
-        { port, accounts, anyUser, seats, tables, keepAlive, log, game, seed, computers, computerDelay });
+    parser.addOptions({ port, accounts, anyUser, seats, tables, keepAlive, log, loginTimeout, game, seed,
+        computers, computerDelay });
     parser.process(app);
 
     GameServerConfig config;
@@ -53,6 +59,11 @@ int main(int argc, char** argv)
     config.tableCount = parser.value(tables).toInt();
     config.keepAliveMs = parser.value(keepAlive).toInt();
     config.logFile = parser.value(log);
+    config.loginTimeoutMs = parser.value(loginTimeout).toInt();
+    if (config.loginTimeoutMs <= 0) {
+        std::fprintf(stderr, "the login time-out must be a positive number of milliseconds\n");
+        return 2;
+    }
     if (parser.isSet(accounts) && !GameServer::LoadAccounts(parser.value(accounts), &config.accounts)) {
         std::fprintf(stderr, "cannot read the account file\n");
         return 2;
@@ -92,25 +103,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", unsigned(config.port));
         return 1;
     }
-    std::printf("port %u\n", unsigned(server.Port()));
-    std::fflush(stdout);
+    // Standard output carries the port and the script's answers; whoever
+    // reads it (or does not) never holds the server up. What happens on the
+    // connections goes to the --log file.
+    COutputLines out(STDOUT_FILENO);
+    out.Write(QByteArrayLiteral("port ") + QByteArray::number(server.Port()));
+    auto say = [&out](const QString& text) { out.Write(text.toUtf8()); };
     std::vector<std::unique_ptr<CComputerPlayer>> players;
     for (int i = 0; i < computerCount; ++i) {
         players.push_back(
             std::make_unique<CComputerPlayer>(kFirstComputerId + std::uint32_t(i), computerDigest));
         players.back()->Connect(server.Port());
     }
-
-    auto say = [](const QString& text) {
-        std::printf("%s\n", text.toUtf8().constData());
-        std::fflush(stdout);
-    };
-    QObject::connect(&server, &GameServer::SessionOpened, &app,
-        [&](int id) { say(QStringLiteral("session-opened %1").arg(id)); });
-    QObject::connect(&server, &GameServer::SessionClosed, &app,
-        [&](int id) { say(QStringLiteral("session-closed %1").arg(id)); });
-    QObject::connect(&server, &GameServer::MessageReceived, &app,
-        [&](int id, std::uint32_t message) { say(QStringLiteral("received %1 %2").arg(id).arg(message)); });
 
     // Script commands on standard input, one per line (GameServerScript.h).
     LineReader script(0);

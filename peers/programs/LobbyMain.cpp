@@ -1,6 +1,9 @@
 // lobby: starts one client and stays its peer until the client ends.
+#include "foundation/core/Log.h"
 #include "peers/LineReader.h"
 #include "peers/LobbyProgram.h"
+#include "peers/OutputLines.h"
+#include "peers/SignalQuit.h"
 
 #include <QFile>
 
@@ -8,6 +11,7 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -64,13 +68,25 @@ int main(int argc, char** argv)
         config.switches.insert(QStringLiteral("/Port:"), QString::number(config.serverPort));
     }
 
+    // Killed by SIGTERM or SIGINT, the lobby still removes its block and its
+    // endpoint and ends its client: the signal ends the event loop and the
+    // destructors do the rest.
+    CSignalQuit quitOnSignal;
+    QObject::connect(&quitOnSignal, &CSignalQuit::Quitting, &app,
+        [](int signal) { WriteLog("lobby: ended by signal %d", signal); });
+
     LobbyProgram lobby(config);
     if (!lobby.Start()) {
         std::fprintf(stderr, "lobby: start failed\n");
         return 1;
     }
-    std::printf("token %s endpoint %08x\n", config.token.toUtf8().constData(), lobby.EndpointId());
-    std::fflush(stdout);
+    // A reader of standard output that is slow, or none at all, never holds
+    // the lobby up.
+    COutputLines out(STDOUT_FILENO);
+    out.Write(QStringLiteral("token %1 endpoint %2")
+                  .arg(config.token)
+                  .arg(lobby.EndpointId(), 8, 16, QLatin1Char('0'))
+                  .toUtf8());
     if (!config.clientProgram.isEmpty())
         QObject::connect(&lobby.Process(), &QProcess::finished, &app, [&app] { app.quit(); });
 
@@ -88,12 +104,11 @@ int main(int argc, char** argv)
             ok = lobby.SendRoomEvent(w[1].toUInt(), PeerScript::Hex(w[2]));
         else if (cmd == QStringLiteral("end") && w.size() == 2)
             ok = lobby.EndClient(w[1] == QStringLiteral("event"));
-        std::printf("%s %s\n", ok ? "ok" : "error", cmd.toUtf8().constData());
-        std::fflush(stdout);
+        out.Write((ok ? QByteArrayLiteral("ok ") : QByteArrayLiteral("error ")) + cmd.toUtf8());
     });
-    QObject::connect(&lobby, &LobbyProgram::ClientRecord, &app, [](std::uint16_t main, std::uint16_t sub) {
-        std::printf("record %u %u\n", unsigned(main), unsigned(sub));
-        std::fflush(stdout);
-    });
+    QObject::connect(
+        &lobby, &LobbyProgram::ClientRecord, &app, [&out](std::uint16_t main, std::uint16_t sub) {
+            out.Write("record " + QByteArray::number(main) + ' ' + QByteArray::number(sub));
+        });
     return app.exec();
 }

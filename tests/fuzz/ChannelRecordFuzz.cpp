@@ -1,6 +1,10 @@
 // Delivers arbitrary records, as if from the peer, to the lobby channel: the
-// record checks, the queue and the processing must take anything.
+// record checks, the queue and the processing must take anything. The event
+// loop runs after every input, so the connections that a record opens or
+// closes (an acknowledge to the lobby, a close and the reopening after it)
+// are handled and let go instead of piling up.
 #include "foundation/core/ByteIo.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "frame/net/LobbyChannel.h"
 #include "frame/net/LobbyLink.h"
 
@@ -36,11 +40,20 @@ struct World {
     }
     void Reopen()
     {
+        // The old channel goes first, with its endpoint and connections.
+        channel.reset();
         channel = std::make_unique<CLobbyChannelWnd>(CDataStorage::HeaderWidth::Wide12);
         channel->SetDataSink(&sink);
         channel->Open(lobby.Id(), {});
     }
 };
+
+void RunEvents()
+{
+    CLinkEndpoint::ServePending();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -49,13 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char name[] = "fuzz";
     static char* argv[] = { name, nullptr };
     static QCoreApplication app(argc, argv);
+    static const bool quiet = (FuzzSupport::SilenceLog(), true);
+    (void)quiet;
     static World world;
     if (!world.channel->IsConnected(false))
         world.Reopen();
-    if (size < 4)
-        return 0;
-    const std::uint32_t tag = data[0] & 3;
-    const QByteArray record(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    world.channel->OnCopyData(world.lobby.Id(), tag, record, LinkPeer { getpid(), getuid() });
+    if (size >= 4) {
+        const std::uint32_t tag = data[0] & 3;
+        const QByteArray record(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+        world.channel->OnCopyData(world.lobby.Id(), tag, record, LinkPeer { getpid(), getuid() });
+    }
+    RunEvents();
     return 0;
 }

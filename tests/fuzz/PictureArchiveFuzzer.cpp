@@ -2,6 +2,7 @@
 // must give a picture or nothing, never a crash.
 #include "foundation/pictures/Dib16.h"
 #include "foundation/pictures/ZipArchive.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -12,6 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static const bool quiet = (FuzzSupport::SilenceLog(), true);
+    (void)quiet;
     if (size == 0)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));

@@ -3,9 +3,14 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 using PeerTest::PumpUntil;
 using PeerTest::TcpClient;
@@ -44,7 +49,7 @@ struct ServerFixture : ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<GameServer> server;
 
-    void Start(int seats = 2)
+    void Start(int seats = 2, const std::function<void(GameServerConfig&)>& adjust = {})
     {
         GameServerConfig c;
         c.seatCount = seats;
@@ -55,6 +60,8 @@ struct ServerFixture : ::testing::Test {
         c.missedEchoLimit = 2;
         c.logFile = dir.filePath(QStringLiteral("server.log"));
         c.engineFactory = [this] { return std::make_unique<RecordingEngine>(&engineLog); };
+        if (adjust)
+            adjust(c);
         server = std::make_unique<GameServer>(c);
         ASSERT_TRUE(server->Listen());
     }
@@ -97,6 +104,7 @@ TEST_F(ServerFixture, LoginTellsTheRoomAndRefusesWrongDigests)
     EXPECT_TRUE(server->IsLoggedIn(server->SessionOfUser(12))) << "the real bob stays";
 
     // The digest appears in no log.
+    ASSERT_TRUE(server->FlushLog());
     QFile log(dir.filePath(QStringLiteral("server.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
@@ -233,4 +241,196 @@ TEST(GameServerAccounts, AcceptAnyUserForLocalPlayAndReadAccountFiles)
     EXPECT_EQ(accounts[7].passwordDigest, "abc");
     EXPECT_EQ(accounts[7].nickname, "seven");
     EXPECT_EQ(accounts[8].nickname, "user8");
+}
+
+namespace {
+// A client on a plain socket, for floods: it writes without a send queue,
+// runs the event loop (and so the server) while the system's buffer is full,
+// and reads only when asked to.
+struct RawClient {
+    int fd = -1;
+    qint64 drained = 0;
+
+    explicit RawClient(quint16 port, int receiveBuffer = 0)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (receiveBuffer)
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        sockaddr_in addr {};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(port);
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    }
+    ~RawClient() { ::close(fd); }
+    bool Write(const QByteArray& bytes, bool drain)
+    {
+        qsizetype done = 0;
+        return PumpUntil(
+            [&] {
+                if (drain)
+                    Drain();
+                const long n = ::send(
+                    fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_DONTWAIT | MSG_NOSIGNAL);
+                if (n > 0)
+                    done += n;
+                return done == bytes.size();
+            },
+            20000);
+    }
+    void Drain()
+    {
+        char buffer[65536];
+        long n;
+        while ((n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+            drained += n;
+    }
+    bool PeerClosed()
+    {
+        char c;
+        const long n = ::recv(fd, &c, 1, MSG_DONTWAIT | MSG_PEEK);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+};
+
+QByteArray Frames(std::uint32_t id, const QByteArray& body, int count)
+{
+    const QByteArray one = Wire::BuildPacket(id, body);
+    QByteArray all;
+    all.reserve(one.size() * count);
+    for (int i = 0; i < count; ++i)
+        all += one;
+    return all;
+}
+
+QByteArray LoginFrame(std::uint32_t user, const QString& digest)
+{
+    LoginRequest l;
+    l.userId = user;
+    l.passwordDigest = digest;
+    return Wire::BuildPacket(MsgId::Login, l.Encode());
+}
+
+qint64 KeptBodyBytes(const GameServer& server)
+{
+    qint64 bytes = 0;
+    for (const auto& r : server.ReceivedLog())
+        bytes += r.body.size();
+    return bytes;
+}
+} // namespace
+
+// Floods as an attacker sends them: full-size frames before any login, and
+// rounds of chats after it. What the server holds stays bounded, a second
+// client is still answered, and once everyone has gone only the short
+// history is left.
+TEST_F(ServerFixture, FloodsKeepTheServersMemoryBoundedAndOthersAnswered)
+{
+    Start(2, [](GameServerConfig& c) {
+        c.receivedHistory = 64;
+        c.accounts[13] = { QStringLiteral("digest-13"), QStringLiteral("carol") };
+    });
+    int handled = 0;
+    QObject::connect(server.get(), &GameServer::MessageReceived, [&](int, std::uint32_t) { ++handled; });
+    // Far above anything the server should hold after each flood.
+    constexpr qint64 kBound = 512 * 1024;
+
+    // 2,000 frames of the largest size taken, before any login: none is kept.
+    RawClient stranger(server->Port());
+    ASSERT_TRUE(stranger.Write(
+        Frames(2001, QByteArray(int(Wire::kMaxReceiveTotal - Wire::kPacketHeaderSize), 'x'), 2000), false));
+    ASSERT_TRUE(PumpUntil([&] { return handled == 2000; }, 20000));
+    EXPECT_TRUE(server->ReceivedLog().isEmpty());
+    EXPECT_LE(server->RetainedBytes(), kBound);
+
+    // Four rounds of chats from a logged-in client that reads its answers.
+    TcpClient b;
+    ASSERT_TRUE(b.Connect(server->Port()));
+    ASSERT_TRUE(b.Login(12, QStringLiteral("digest-12")));
+    ASSERT_TRUE(b.WaitFor(MsgId::UserRecords)) << "answered after the flood";
+    RawClient chatter(server->Port());
+    ASSERT_TRUE(chatter.Write(LoginFrame(11, QStringLiteral("digest-11")), true));
+    ASSERT_TRUE(PumpUntil([&] { return server->IsLoggedIn(server->SessionOfUser(11)); }));
+    const QByteArray chatBody = ChatMessage { 11, {}, QByteArray(200, 'c') }.Encode();
+    const QByteArray chat = Frames(MsgId::Chat, chatBody, 2500);
+    for (int round = 1; round <= 4; ++round) {
+        handled = 0;
+        ASSERT_TRUE(chatter.Write(chat, true));
+        ASSERT_TRUE(PumpUntil([&] { return handled == 2500; }, 20000)) << round;
+        EXPECT_EQ(server->ReceivedLog().size(), 64) << round;
+        EXPECT_EQ(KeptBodyBytes(*server), 64 * chatBody.size()) << round;
+        ASSERT_TRUE(b.WaitFor(MsgId::Speech, 2500 * round)) << "the other client hears every chat";
+        chatter.Drain();
+        EXPECT_LE(server->RetainedBytes(), kBound) << round;
+    }
+
+    // A newcomer is still answered; then everyone leaves.
+    TcpClient c;
+    ASSERT_TRUE(c.Connect(server->Port()));
+    ASSERT_TRUE(c.Login(13, QStringLiteral("digest-13")));
+    ASSERT_TRUE(c.WaitFor(MsgId::UserRecords));
+    c.socket.Close(false);
+    b.socket.Close(false);
+    ::shutdown(chatter.fd, SHUT_RDWR);
+    ::shutdown(stranger.fd, SHUT_RDWR);
+    ASSERT_TRUE(PumpUntil([&] { return server->Sessions().isEmpty(); }));
+    EXPECT_LE(server->RetainedBytes(), KeptBodyBytes(*server));
+    EXPECT_LE(server->RetainedBytes(), 64 * qint64(Wire::kMaxSendBody));
+}
+
+// A logged-in client that reads nothing of what it is sent is dropped once
+// too much waits for it; the others go on.
+TEST_F(ServerFixture, AClientThatDoesNotReadIsDropped)
+{
+    Start(2, [](GameServerConfig& c) { c.maxPendingOutput = 256 * 1024; });
+    TcpClient b;
+    ASSERT_TRUE(b.Connect(server->Port()));
+    ASSERT_TRUE(b.Login(12, QStringLiteral("digest-12")));
+    ASSERT_TRUE(b.WaitFor(MsgId::UserRecords));
+    RawClient deaf(server->Port(), 4096);
+    ASSERT_TRUE(deaf.Write(LoginFrame(11, QStringLiteral("digest-11")), false));
+    ASSERT_TRUE(PumpUntil([&] { return server->IsLoggedIn(server->SessionOfUser(11)); }));
+    const int session = server->SessionOfUser(11);
+
+    const QByteArray body(6000, 'z');
+    // The system's buffers take a few megabytes; the bound of the loop is
+    // far beyond them.
+    for (int i = 0; i < 5000 && server->IsLoggedIn(session); ++i) {
+        server->SendTo(session, 2001, body);
+        if (i % 50 == 0)
+            PumpUntil([] { return false; }, 1);
+        ASSERT_LE(server->RetainedBytes(), 256 * 1024 + 2 * 6144);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !server->IsLoggedIn(session); }));
+    EXPECT_TRUE(PumpUntil([&] {
+        deaf.Drain();
+        return deaf.PeerClosed();
+    }));
+    ASSERT_TRUE(b.WaitFor(MsgId::UsersRemoved)) << "the room hears that it left";
+    EXPECT_LE(server->RetainedBytes(), 64 * 1024);
+}
+
+// A connection that answers every keep-alive but never logs in is dropped
+// after the login time; a logged-in one is not.
+TEST_F(ServerFixture, AConnectionThatNeverLogsInIsDroppedInTime)
+{
+    Start(2, [](GameServerConfig& c) { c.loginTimeoutMs = 300; });
+    TcpClient b;
+    ASSERT_TRUE(b.Connect(server->Port()));
+    ASSERT_TRUE(b.Login(12, QStringLiteral("digest-12")));
+    ASSERT_TRUE(b.WaitFor(MsgId::UserRecords));
+
+    TcpClient lurker;
+    ASSERT_TRUE(lurker.Connect(server->Port()));
+    for (int round = 1; round <= 2; ++round) {
+        server->KeepAliveTick();
+        ASSERT_TRUE(lurker.WaitFor(MsgId::KeepAlive, round));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return lurker.closes == 1; }));
+    EXPECT_EQ(b.closes, 0) << "the login came in time";
+    EXPECT_EQ(server->Sessions().size(), 1);
+    ASSERT_TRUE(server->FlushLog());
+    QFile log(dir.filePath(QStringLiteral("server.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("closed: no login in time"));
 }

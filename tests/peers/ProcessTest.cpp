@@ -4,11 +4,18 @@
 #include "frame/net/LobbyClientLink.h"
 #include "tests/peers/PeerTestClient.h"
 
+#include "frame/net/LobbyLink.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using PeerTest::PumpUntil;
 using PeerTest::TcpClient;
@@ -104,17 +111,25 @@ TEST(PeerProcesses, GameServerFollowsItsScriptAndLogsWithoutSecrets)
     server.Command(QStringLiteral("notice 1"));
     EXPECT_FALSE(server.WaitLine(QStringLiteral("error notice")).isEmpty());
 
+    // What arrives goes to the log file, not to standard output.
     server.Command(QStringLiteral("keepalive"));
     ASSERT_TRUE(client.WaitFor(MsgId::KeepAlive));
-    ASSERT_FALSE(server.WaitLine(QStringLiteral("received 1 200002")).isEmpty());
+    auto logText = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return logText().contains("session=1 user=77 id=200002"); }));
 
     server.Command(QStringLiteral("drop 1"));
     ASSERT_TRUE(PumpUntil([&] { return client.closes == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return logText().contains("session=1 closed: dropped"); }));
+    for (const QString& line : std::as_const(server.lines))
+        EXPECT_FALSE(
+            line.startsWith(QStringLiteral("received")) || line.startsWith(QStringLiteral("session")))
+            << line.toStdString();
 
-    QFile f(log);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray text = f.readAll();
-    EXPECT_TRUE(text.contains("id=200002"));
+    const QByteArray text = logText();
+    EXPECT_TRUE(text.contains("session=1 opened"));
     EXPECT_FALSE(text.contains("secret")) << text.constData();
     EXPECT_FALSE(text.contains(QByteArray("secret").toHex()));
 }
@@ -152,4 +167,78 @@ TEST(PeerProcesses, LobbyAnswersOpenAndSendsWhatItIsTold)
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("main=0 sub=1 length=0"));
+}
+
+// The server's standard output is a small pipe that nobody reads after the
+// port line. Neither a flood of messages nor a flood of script answers
+// keeps it from serving.
+TEST(PeerProcesses, GameServerServesWhileNobodyReadsItsOutput)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("out"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ::fcntl(reader, F_SETPIPE_SZ, 4096);
+
+    QProcess server;
+    server.setStandardOutputFile(fifo);
+    server.start(Program("game-server"), { QStringLiteral("--any-user") });
+    ASSERT_TRUE(server.waitForStarted(10000));
+    QByteArray first;
+    ASSERT_TRUE(PumpUntil([&] {
+        char c;
+        while (::read(reader, &c, 1) == 1) {
+            if (c == '\n')
+                return true;
+            first += c;
+        }
+        return false;
+    }));
+    ASSERT_TRUE(first.startsWith("port "));
+    const quint16 port = quint16(first.mid(5).toUInt());
+
+    TcpClient flooder;
+    ASSERT_TRUE(flooder.Connect(port));
+    ASSERT_TRUE(flooder.Login(70, QStringLiteral("x")));
+    ASSERT_TRUE(flooder.WaitFor(MsgId::UserRecords));
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_TRUE(flooder.Send(MsgId::KeepAlive, {}));
+    QByteArray commands;
+    for (int i = 0; i < 2000; ++i)
+        commands += "send 1 2002 -\n";
+    server.write(commands);
+
+    TcpClient second;
+    ASSERT_TRUE(second.Connect(port));
+    ASSERT_TRUE(second.Login(71, QStringLiteral("y")));
+    ASSERT_TRUE(second.WaitFor(MsgId::UserRecords)) << "the server still serves";
+    ASSERT_TRUE(flooder.WaitFor(2002, 2000)) << "and still follows its script";
+    server.kill();
+    server.waitForFinished(5000);
+    ::close(reader);
+}
+
+// Ended by SIGTERM or SIGINT, the lobby removes its shared block and its
+// endpoint, so the next lobby starts with the same token.
+TEST(PeerProcesses, LobbyCleansUpOnSignalsAndRestartsWithTheSameToken)
+{
+    const QString token = QStringLiteral("sig-%1").arg(QRandomGenerator::global()->generate());
+    const QString block = QStringLiteral("/dev/shm/") + token;
+    for (int signal : { SIGTERM, SIGINT }) {
+        PeerProcess lobby;
+        ASSERT_TRUE(lobby.Start(Program("lobby"), { QStringLiteral("--token"), token }));
+        const QString line = lobby.WaitLine(QStringLiteral("token "));
+        ASSERT_FALSE(line.isEmpty()) << "starts with the token again; signal " << signal;
+        const QString endpoint
+            = LobbyLink::EndpointPath(line.section(QLatin1Char(' '), 3).toUInt(nullptr, 16));
+        ASSERT_TRUE(QFileInfo::exists(block));
+        ASSERT_TRUE(QFileInfo::exists(endpoint));
+
+        ASSERT_EQ(::kill(pid_t(lobby.process.processId()), signal), 0);
+        ASSERT_TRUE(lobby.process.waitForFinished(5000));
+        EXPECT_EQ(lobby.process.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_FALSE(QFileInfo::exists(block)) << signal;
+        EXPECT_FALSE(QFileInfo::exists(endpoint)) << signal;
+    }
 }

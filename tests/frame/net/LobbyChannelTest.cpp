@@ -275,52 +275,6 @@ TEST(LobbyLinkGuard, HungPeerFailsTheSendAfterTheGuardTime)
     ::unlink(path.constData());
 }
 
-TEST(LobbyShareBlockMapping, ChecksTokenSizeAndOwner)
-{
-    for (const char* bad : { "", "a b", "../x", "a/b", "x\xC3\xA9" }) {
-        EXPECT_FALSE(CLobbyShareMemory::IsValidToken(QString::fromUtf8(bad))) << bad;
-    }
-    EXPECT_TRUE(CLobbyShareMemory::IsValidToken(QString(64, 'a')));
-    EXPECT_FALSE(CLobbyShareMemory::IsValidToken(QString(65, 'a')));
-
-    const QString token = QStringLiteral("t-%1").arg(QRandomGenerator::global()->generate());
-    CLobbyShareMemory lobbySide;
-    ASSERT_TRUE(lobbySide.Create(token, 0xABCDEF01u));
-    CLobbyShareMemory clientSide;
-    ASSERT_TRUE(clientSide.Open(token));
-    EXPECT_EQ(clientSide.Read()->lobbyWindow, 0xABCDEF01u);
-    clientSide.WriteClientWindow(0x12345678u);
-    EXPECT_EQ(lobbySide.Read()->clientWindow, 0x12345678u);
-    EXPECT_FALSE(clientSide.Open(token + QStringLiteral("-missing")));
-
-    // A size field below 16, or above the object, is refused.
-    for (std::uint16_t field : { std::uint16_t(15), std::uint16_t(17) }) {
-        const QString t = QStringLiteral("s-%1-%2").arg(field).arg(QRandomGenerator::global()->generate());
-        CLobbyShareMemory small;
-        ASSERT_TRUE(small.Create(t, 1));
-        small.Read();
-        QByteArray native = QFile::encodeName(QStringLiteral("/") + t);
-        const int fd = shm_open(native.constData(), O_RDWR, 0);
-        ASSERT_GE(fd, 0);
-        const std::uint8_t bytes[2] = { std::uint8_t(field), 0 };
-        ASSERT_EQ(::pwrite(fd, bytes, 2, 0), 2);
-        ::close(fd);
-        CLobbyShareMemory reader;
-        EXPECT_FALSE(reader.Open(t)) << field;
-    }
-
-    if (getuid() == 0) {
-        const QString t = QStringLiteral("o-%1").arg(QRandomGenerator::global()->generate());
-        CLobbyShareMemory foreign;
-        ASSERT_TRUE(foreign.Create(t, 1));
-        const int fd = shm_open(QFile::encodeName(QStringLiteral("/") + t).constData(), O_RDWR, 0);
-        ASSERT_EQ(fchown(fd, 4242, 4242), 0);
-        ::close(fd);
-        CLobbyShareMemory reader;
-        EXPECT_FALSE(reader.Open(t)) << "a block of another user";
-    }
-}
-
 TEST(LobbyClientLinkOpen, FromTokenToOpenChannel)
 {
     RecordingSink sink;

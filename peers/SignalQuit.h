@@ -1,0 +1,27 @@
+#pragma once
+// Ends the program's event loop on SIGTERM and SIGINT, so that it leaves as
+// after a normal quit: every destructor runs and removes what the program
+// made (the lobby's shared block and endpoint, its client).
+#include <QObject>
+#include <memory>
+
+class QSocketNotifier;
+
+class CSignalQuit : public QObject {
+    Q_OBJECT
+public:
+    explicit CSignalQuit(QObject* parent = nullptr);
+    ~CSignalQuit() override;
+
+    // The signal that arrived, 0 while none did.
+    int Received() const { return m_received; }
+
+Q_SIGNALS:
+    void Quitting(int signal);
+
+private:
+    void OnSignal();
+
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    int m_received = 0;
+};
