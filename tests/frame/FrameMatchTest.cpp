@@ -256,6 +256,24 @@ TEST_F(FrameMatch, TheEndOfTheOwnMatchShowsTheCertificateAndLeavesTheMatch)
     EXPECT_FALSE(f().Timers().IsTimerActive(CGameFrameDlg::TIMER_MATCH));
 }
 
+TEST_F(FrameMatch, TheCertificateTakesTheServersTextsWithinTheirFieldsAndNamesASafeFile)
+{
+    // Name and match fill their fields without a terminating zero, and the
+    // name would lead out of the snapshot folder.
+    QByteArray body = End(1).Encode();
+    body.replace(0, 21, QByteArray("../../../etc/AAAAAAAA"));
+    body.replace(21, 51, QByteArray(51, 'B'));
+    Tcp(f(), MsgId::MatchFinished, body);
+    CAwardDlg* dlg = f().AwardDialog();
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(dlg->m_strUser, QStringLiteral("../../../etc/AAAAAAAA"));
+    EXPECT_EQ(dlg->m_strMatch, QString(51, QLatin1Char('B')));
+    EXPECT_EQ(dlg->m_nRank, 1);
+    const QString file = dlg->DefaultFileName();
+    EXPECT_FALSE(file.contains(QStringLiteral("../")));
+    EXPECT_TRUE(file.contains(QStringLiteral("/Snapshot/")));
+}
+
 TEST_F(FrameMatch, LeavingTheMatchAndLosingTheWatchedPlayer)
 {
     struct Case {
