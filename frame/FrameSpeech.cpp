@@ -122,6 +122,10 @@ void CGameFrameDlg::ShowSpeechBubble(std::uint32_t speakerId, const QString& lin
             said->m_rcPos = Rect { t.left, t.top + 22, t.right, t.top + 22 + t.Height() };
         }
     }
-    layout.RedrawElement(bubble, false);
+    // The text may have moved below the picture's edge: all three repaint.
+    Rect area = bubble->m_rcPos.United(said->m_rcPos);
+    if (emote)
+        area = area.United(emote->m_rcPos);
+    layout.RedrawRect(area, false);
     m_Timers.SetTimer(TIMER_BUBBLE + unsigned(view), kBubbleMs);
 }
