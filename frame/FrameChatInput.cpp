@@ -9,8 +9,8 @@
 #include "foundation/sound/WaveSound.h"
 #include "frame/ChatMarkup.h"
 #include "frame/ChatRichEdit.h"
-#include "frame/EmoteTable.h"
 #include "frame/EmotePicker.h"
+#include "frame/EmoteTable.h"
 #include "frame/GameApp.h"
 #include "frame/wire/MessageIds.h"
 
@@ -109,7 +109,8 @@ void CGameFrameDlg::OnFacePicked(int index)
 
 int CGameFrameDlg::OnChatLink(const QString& text, int mouseMessage)
 {
-    if (mouseMessage != CChatRichEdit::kLeftButtonDown && mouseMessage != CChatRichEdit::kLeftButtonDoubleClick)
+    if (mouseMessage != CChatRichEdit::kLeftButtonDown
+        && mouseMessage != CChatRichEdit::kLeftButtonDoubleClick)
         return 0;
     if (text.isEmpty())
         return 0;

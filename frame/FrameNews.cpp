@@ -142,8 +142,8 @@ void CGameFrameDlg::ShowFloatingText(const QString& text)
     free->m_rcPos = Rect::FromXYWH(left, top, width, height);
     layout.BringToTop(free);
     ElementPictures::EnsureSprite(m_pGameView->Pictures(), free);
-    m_pGameView->PlayAnimation(free, Gbk::Encode(QString::fromUtf8(kFloatAnimation)), left, top, left,
-        middle - kFloatRise);
+    m_pGameView->PlayAnimation(
+        free, Gbk::Encode(QString::fromUtf8(kFloatAnimation)), left, top, left, middle - kFloatRise);
 }
 
 void CGameFrameDlg::ShowFloatingNotice(const QString& text, bool alsoToChat)

@@ -107,8 +107,8 @@ void CGameFrameDlg::ShowSpeechBubble(std::uint32_t speakerId, const QString& lin
 
     if (shown.hadCode && shown.emote >= 0) {
         if (!emote)
-            emote = layout.AddElement(
-                nullptr, CLayoutController::CutName(Gbk::Encode(QString::asprintf("new_表情子项-%02d", view))));
+            emote = layout.AddElement(nullptr,
+                CLayoutController::CutName(Gbk::Encode(QString::asprintf("new_表情子项-%02d", view))));
         if (emote) {
             if (const EmoteEntry* entry = GetEmoteEntry(shown.emote - 1); entry && !entry->picture.IsNull())
                 m_pGameView->SetElementBitmap(emote, entry->picture.Image());

@@ -251,7 +251,10 @@ public:
     void ShowFloatingText(const QString& text);
     // Writes the colour into the element's font text.
     static void SetElementFontColor(LayoutElement* element, COLORREF colour);
-    const PrizeRecord* FindRoomItem(std::uint32_t prizeId) const { return m_Catalogues.FindRoomItem(prizeId); }
+    const PrizeRecord* FindRoomItem(std::uint32_t prizeId) const
+    {
+        return m_Catalogues.FindRoomItem(prizeId);
+    }
     const ShopRecord* FindShopItem(std::uint32_t shopId) const { return m_Catalogues.FindShopItem(shopId); }
 
     // ---- Skins. ----

@@ -205,7 +205,8 @@ bool Command::MatchFlow()
     AwardList award;
     for (int i = 0; i < 10; ++i) {
         const bool own = i + 1 == *rank;
-        award.top[std::size_t(i)] = { std::uint32_t(i + 1), own ? nickname : QStringLiteral("选手%1").arg(i + 1) };
+        award.top[std::size_t(i)]
+            = { std::uint32_t(i + 1), own ? nickname : QStringLiteral("选手%1").arg(i + 1) };
     }
     award.ownAward = 1;
     award.gold = kGold;

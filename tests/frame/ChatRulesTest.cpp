@@ -1,8 +1,8 @@
 // The chat row's rules without a window: which lines are refused and why,
 // what a received line shows in the chat and in a bubble, and which voice
 // clip names may be played.
-#include "foundation/core/GbkCodec.h"
 #include "frame/ChatRules.h"
+#include "foundation/core/GbkCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,8 @@ TEST(ChatRules, EmoteDigitsComeFromTheSearchedTextInsideIt)
 
 TEST(ChatRules, OnlyBareListedClipNamesPlay)
 {
-    const QStringList clips { QStringLiteral("01你好.mp3"), QStringLiteral("02快点.wav"), QStringLiteral("a..b") };
+    const QStringList clips { QStringLiteral("01你好.mp3"), QStringLiteral("02快点.wav"),
+        QStringLiteral("a..b") };
     struct Case {
         QString name;
         bool playable;

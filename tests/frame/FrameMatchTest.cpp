@@ -29,7 +29,8 @@ protected:
         Tcp(f(), MsgId::UserEntered, User(12, QStringLiteral("对家"), 1).Encode());
 
         CTestView& view = f().m_View;
-        AddText(view, QStringLiteral("飘动文字-00"), kFloat, QString(), RGB(255, 255, 0), 30)->m_bHidden = true;
+        AddText(view, QStringLiteral("飘动文字-00"), kFloat, QString(), RGB(255, 255, 0), 30)->m_bHidden
+            = true;
         QImage panel(250, 110, QImage::Format_RGB32);
         panel.fill(QColor(60, 40, 20));
         AddPicture(view, QStringLiteral("查看成绩-00"), Rect { 10, 10, 260, 120 }, panel, 50);
@@ -38,9 +39,12 @@ protected:
                 QString(), RGB(255, 255, 255), 51);
         QImage gold(24, 24, QImage::Format_RGB32);
         gold.fill(QColor(240, 200, 40));
-        AddPicture(view, QStringLiteral("中间银子-00"), Rect { 300, 20, 324, 44 }, gold, 50)->m_bHidden = true;
-        AddText(view, QStringLiteral("中间银文-00"), Rect { 330, 20, 480, 44 }, QString(), RGB(255, 230, 120), 50)
-            ->m_bHidden = true;
+        AddPicture(view, QStringLiteral("中间银子-00"), Rect { 300, 20, 324, 44 }, gold, 50)->m_bHidden
+            = true;
+        AddText(
+            view, QStringLiteral("中间银文-00"), Rect { 330, 20, 480, 44 }, QString(), RGB(255, 230, 120), 50)
+            ->m_bHidden
+            = true;
         AnimationItem* rise = view.Layout().Animations().AddItem();
         rise->SetName(Gbk::Encode(QStringLiteral("浮动字")));
         rise->anitype = 8;
@@ -220,11 +224,12 @@ TEST_F(FrameMatch, TheAwardListWritesTheTopTenAndTheOwnAward)
     f().ClearChatBox();
     Tcp(f(), MsgId::Award, Award(1).Encode());
     EXPECT_EQ(f().GetMyUser()->matchPoints, 130) << "the experience joins the match points";
-    const QString line = QStringLiteral("【系统颁奖】恭喜您获得： 30经验 100金币 5奖券 \r\n金杯  \r\n红色礼帽");
+    const QString line
+        = QStringLiteral("【系统颁奖】恭喜您获得： 30经验 100金币 5奖券 \r\n金杯  \r\n红色礼帽");
     EXPECT_EQ(Rising(), QStringList { line });
     const QString stars = QStringLiteral("☆☆☆☆☆☆☆☆☆☆");
-    EXPECT_TRUE(f().ChatText().contains(stars + QStringLiteral("\n【系统颁奖】恭喜您获得： 30经验 100金币 5奖券 \n金杯  \n红色礼帽\n")
-        + stars));
+    EXPECT_TRUE(f().ChatText().contains(stars
+        + QStringLiteral("\n【系统颁奖】恭喜您获得： 30经验 100金币 5奖券 \n金杯  \n红色礼帽\n") + stars));
 }
 
 TEST_F(FrameMatch, TheEndOfTheOwnMatchShowsTheCertificateAndLeavesTheMatch)
@@ -249,8 +254,9 @@ TEST_F(FrameMatch, TheEndOfTheOwnMatchShowsTheCertificateAndLeavesTheMatch)
     EXPECT_NEAR(dlg->geometry().center().y(), centre.y() - 38, 1);
 
     EXPECT_EQ(f().ChatText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-        (QStringList { QStringLiteral("☆☆☆☆☆☆☆☆☆☆"), QStringLiteral("恭喜小明在[周末积分赛]比赛中获得第 4 名"),
-            QStringLiteral("☆☆☆☆☆☆☆☆☆☆"), QStringLiteral("您已经结束比赛，谢谢您的参与!") }));
+        (QStringList { QStringLiteral("☆☆☆☆☆☆☆☆☆☆"),
+            QStringLiteral("恭喜小明在[周末积分赛]比赛中获得第 4 名"), QStringLiteral("☆☆☆☆☆☆☆☆☆☆"),
+            QStringLiteral("您已经结束比赛，谢谢您的参与!") }));
     EXPECT_EQ(f().StillTexts(), QStringList { QStringLiteral("您已经结束比赛，谢谢您的参与!") });
     EXPECT_FALSE(f().IsInMatch());
     EXPECT_FALSE(f().Timers().IsTimerActive(CGameFrameDlg::TIMER_MATCH));
@@ -374,7 +380,8 @@ TEST_F(FrameMatch, TheMatchMessageBox)
         p.setClipRegion(popup->ShapeRegion().translated(at));
         p.drawImage(at, box);
     }
-    const QString path = QDir(QStringLiteral(GAME_STAGE_DIR "/..")).absoluteFilePath(QStringLiteral("match-message.png"));
+    const QString path
+        = QDir(QStringLiteral(GAME_STAGE_DIR "/..")).absoluteFilePath(QStringLiteral("match-message.png"));
     ASSERT_TRUE(shot.save(path));
 
     // The still texts go, and the box with them.

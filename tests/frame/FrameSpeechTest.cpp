@@ -35,12 +35,15 @@ protected:
         Touch(sound + QStringLiteral("语音/women/02快点.wav"));
         Touch(sound + QStringLiteral("语音/women/secret/04藏.wav"));
         // A link is listed by its name but is no regular file.
-        QFile::link(sound + QStringLiteral("语音/women/02快点.wav"), sound + QStringLiteral("语音/women/03链接.wav"));
-        QFile::link(sound + QStringLiteral("语音/women/02快点.wav"), sound + QStringLiteral("语音/man/03链接.wav"));
+        QFile::link(
+            sound + QStringLiteral("语音/women/02快点.wav"), sound + QStringLiteral("语音/women/03链接.wav"));
+        QFile::link(
+            sound + QStringLiteral("语音/women/02快点.wav"), sound + QStringLiteral("语音/man/03链接.wav"));
         QFile ini(module + QStringLiteral("/Chat.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(Gbk::Encode(QStringLiteral("[chat]\r\nchat0=快点吧\r\nchat1=你好\r\nchat2=快点吧\r\n"
-                                             "[sound]\r\nsound0=kuai.wav\r\nsound1=hello.wav\r\nsound2=kuai2.wav\r\n")));
+        ini.write(Gbk::Encode(
+            QStringLiteral("[chat]\r\nchat0=快点吧\r\nchat1=你好\r\nchat2=快点吧\r\n"
+                           "[sound]\r\nsound0=kuai.wav\r\nsound1=hello.wav\r\nsound2=kuai2.wav\r\n")));
         ini.close();
 
         CSoundManager::SetBackendFactory([this](const QString&) {
@@ -59,7 +62,8 @@ protected:
         QImage bubble(kBubble.Width(), kBubble.Height(), QImage::Format_RGB32);
         bubble.fill(QColor(250, 250, 250));
         AddPicture(view, QStringLiteral("说话-00"), kBubble, bubble, 40)->m_bHidden = true;
-        LayoutElement* said = AddText(view, QStringLiteral("说话文字-00"), kSaid, QString(), RGB(40, 40, 40), 41);
+        LayoutElement* said
+            = AddText(view, QStringLiteral("说话文字-00"), kSaid, QString(), RGB(40, 40, 40), 41);
         said->m_bHidden = true;
         said->m_fAnchorX = 0.5f;
         f().ClearChatBox();
@@ -67,7 +71,10 @@ protected:
     void TearDown() override { CSoundManager::SetBackendFactory(nullptr); }
 
     CTestFrame& f() { return program.Frame(); }
-    LayoutElement* Element(const char* name) { return f().m_View.Layout().FindElementByName(QString::fromUtf8(name)); }
+    LayoutElement* Element(const char* name)
+    {
+        return f().m_View.Layout().FindElementByName(QString::fromUtf8(name));
+    }
     bool Shown(const char* name)
     {
         const LayoutElement* e = Element(name);
@@ -106,7 +113,8 @@ TEST_F(FrameSpeech, ALineShowsInTheChatAndInABubbleUntilItsTimer)
     const LayoutElement* said = Element("new_说话文字-00");
     EXPECT_EQ(Gbk::Decode(said->Text()), QStringLiteral("hello  world"));
     // The emote stands at the template's corner; the text moves below it.
-    EXPECT_EQ(said->m_rcPos, (Rect { kSaid.left, kSaid.top + 22, kSaid.right, kSaid.top + 22 + kSaid.Height() }));
+    EXPECT_EQ(
+        said->m_rcPos, (Rect { kSaid.left, kSaid.top + 22, kSaid.right, kSaid.top + 22 + kSaid.Height() }));
     ASSERT_TRUE(Shown("new_表情子项-00"));
     const LayoutElement* emote = Element("new_表情子项-00");
     EXPECT_EQ(emote->m_rcPos, (Rect { kSaid.left, kSaid.top, kSaid.left + 20, kSaid.top + 20 }));

@@ -72,8 +72,8 @@ TEST_F(MatchFlowOnPeers, TheScriptedMatchEndReachesTheFrameInOrder)
     EXPECT_EQ(f().AwardDialog()->m_nRank, 1);
     EXPECT_EQ(f().AwardDialog()->m_strUser, QStringLiteral("自己"));
     const QStringList lines = f().ChatText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QStringList expected { QStringLiteral("距离颁奖剩余 2 分钟"), QStringLiteral("现在颁奖，本次比赛前十名："),
-        QStringLiteral("第1名：自己") };
+    const QStringList expected { QStringLiteral("距离颁奖剩余 2 分钟"),
+        QStringLiteral("现在颁奖，本次比赛前十名："), QStringLiteral("第1名：自己") };
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines.mid(0, 3), expected);
     EXPECT_EQ(lines.last(), QStringLiteral("您已经结束比赛，谢谢您的参与!"));

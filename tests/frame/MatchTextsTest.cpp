@@ -1,8 +1,8 @@
 // The texts of the award messages: the top ten, the amounts and the award
 // line with the names of won prizes and shop items.
+#include "frame/MatchTexts.h"
 #include "foundation/core/GbkCodec.h"
 #include "frame/Catalogues.h"
-#include "frame/MatchTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ TEST(MatchTexts, TopTenListsTheRankedEntriesInOrder)
     award.top[0] = { 1, QStringLiteral("甲") };
     award.top[1] = { 0, QStringLiteral("空位") };
     award.top[2] = { 3, QStringLiteral("丙%1") };
-    EXPECT_EQ(TopTenText(award),
-        QStringLiteral("现在颁奖，本次比赛前十名：\r\n第1名：甲\r\n第3名：丙%1\r\n"));
+    EXPECT_EQ(
+        TopTenText(award), QStringLiteral("现在颁奖，本次比赛前十名：\r\n第1名：甲\r\n第3名：丙%1\r\n"));
     EXPECT_EQ(TopTenText(AwardList()), QStringLiteral("现在颁奖，本次比赛前十名：\r\n"));
 }
 
@@ -56,7 +56,8 @@ TEST(MatchTexts, AwardLine)
         // items stand side by side.
         { 1, 2, 0, { 1, 0, 99, 4, 0 }, { 102, 555, 101, 0, 0 },
             QStringLiteral("【系统颁奖】恭喜您获得： 1经验 2金币 \r\n金杯 纪念徽章  \r\n冠军披风红色礼帽") },
-        { -5, -1, -2, { 99, 0, 0, 0, 0 }, {}, QStringLiteral("【系统颁奖】恭喜您获得： -5经验 -1金币 -2奖券  ") },
+        { -5, -1, -2, { 99, 0, 0, 0, 0 }, {},
+            QStringLiteral("【系统颁奖】恭喜您获得： -5经验 -1金币 -2奖券  ") },
     };
     for (const Case& c : cases) {
         AwardList award;

@@ -1,8 +1,8 @@
 // The game server relays players' chat without mark-up tags but with their
 // emote codes, so a player cannot write red system lines or links into the
 // other chat boxes.
-#include "foundation/core/GbkCodec.h"
 #include "peers/ChatRelay.h"
+#include "foundation/core/GbkCodec.h"
 #include "peers/GameServer.h"
 #include "tests/peers/PeerTestClient.h"
 
@@ -28,7 +28,8 @@ TEST(ChatRelay, TagsGoEmoteCodesAndPlainTextStay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
-        EXPECT_EQ(ChatRelay::StripMarkup(Gbk::Encode(QString::fromUtf8(c.in))), Gbk::Encode(QString::fromUtf8(c.out)));
+        EXPECT_EQ(ChatRelay::StripMarkup(Gbk::Encode(QString::fromUtf8(c.in))),
+            Gbk::Encode(QString::fromUtf8(c.out)));
     }
 }
 
@@ -46,7 +47,8 @@ TEST(ChatRelay, TheServerRelaysTheStrippedLine)
     ASSERT_TRUE(b.Connect(server.Port()));
     ASSERT_TRUE(b.Login(12, QStringLiteral("x")));
     ASSERT_TRUE(b.WaitFor(MsgId::UserRecords));
-    const ChatMessage chat { 12, QStringLiteral("bob"), Gbk::Encode(QStringLiteral("<c=255>【系统消息】/:12送你金币")) };
+    const ChatMessage chat { 12, QStringLiteral("bob"),
+        Gbk::Encode(QStringLiteral("<c=255>【系统消息】/:12送你金币")) };
     ASSERT_TRUE(b.Send(MsgId::Chat, chat.Encode()));
     ASSERT_TRUE(a.WaitFor(MsgId::Speech));
     const auto speech

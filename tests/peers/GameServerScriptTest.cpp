@@ -231,7 +231,8 @@ TEST_F(ScriptFixture, MatchFlowSendsAWholeMatchEndInOrder)
     const std::size_t before = alice.received.size();
     ASSERT_TRUE(Run(QStringLiteral("matchflow %1 2")));
     ASSERT_TRUE(PeerTest::PumpUntil([&] { return alice.received.size() >= before + 4; }));
-    const std::vector<PeerTest::Message> got(alice.received.begin() + qsizetype(before), alice.received.end());
+    const std::vector<PeerTest::Message> got(
+        alice.received.begin() + qsizetype(before), alice.received.end());
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0].id, MsgId::MatchInfo);
     EXPECT_EQ(got[1].id, MsgId::AwardCountdown);
