@@ -133,6 +133,18 @@ bool ParseChatMarkup(const QByteArray& piece, std::vector<ChatSegment>& runs, in
     return complete;
 }
 
+QString ChatPlainText(const QString& text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i] == QLatin1Char('<'))
+            out[i] = QChar(0xFF1C); // ＜
+        else if (out[i] == QLatin1Char('/') && (i + 1 == out.size() || out[i + 1] == QLatin1Char(':')))
+            out[i] = QChar(0xFF0F); // ／
+    }
+    return out;
+}
+
 QByteArray EmoteCode(int index)
 {
     if (index < 0 || index >= kEmoteCount)

@@ -38,6 +38,12 @@ bool ParseChatMarkup(const QByteArray& piece, std::vector<ChatSegment>& runs, in
 // real number, truncated, saturating at INT32_MAX; empty reads as 0.
 std::int32_t ReadTagNumber(const QByteArray& tagText, qsizetype valueStart);
 
+// A text from outside the program (a nickname) as it may stand inside a
+// mark-up line: its "<" and the "/" of a "/:" (or a "/" at its end, which the
+// text after it could complete) become their full-width forms, so it opens
+// no tag and names no emote, and still reads the same.
+QString ChatPlainText(const QString& text);
+
 // The emote codes "/:01".."/:60".
 constexpr int kEmoteCount = 60;
 // The code text of emote `index` (0-59), e.g. "/:07".

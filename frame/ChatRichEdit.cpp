@@ -368,6 +368,15 @@ QMenu* CChatRichEdit::CreateContextMenu()
     QAction* all = menu->addAction(QStringLiteral("全选 (Ctrl+A)"));
     all->setData(kSelectAllCommand);
     connect(all, &QAction::triggered, this, &QTextEdit::selectAll);
+    menu->addSeparator();
+    QAction* save = menu->addAction(QStringLiteral("保存聊天记录"));
+    save->setData(kSaveCommand);
+    connect(save, &QAction::triggered, this, [this] { Q_EMIT ParentCommand(kSaveCommand); });
+    QAction* follow = menu->addAction(QStringLiteral("自动滚屏"));
+    follow->setData(kAutoScrollCommand);
+    follow->setCheckable(true);
+    follow->setChecked(m_bAutoScroll);
+    connect(follow, &QAction::triggered, this, [this] { Q_EMIT ParentCommand(kAutoScrollCommand); });
     return menu;
 }
 

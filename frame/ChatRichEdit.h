@@ -1,7 +1,8 @@
 #pragma once
 // The frame's chat output: a read-only text box that shows chat lines as
 // formatted runs with pictures, keeps about 600 lines, follows new text,
-// copies through its context menu, saves its text as a GBK text file and
+// copies through its context menu (which also asks its parent to save the
+// text or switch the following), saves its text as a GBK text file and
 // reports clicks on link text. The document is built with text cursors and
 // character formats only; no outside text is ever read as HTML.
 #include "foundation/skin/SkinScrollBar.h"
@@ -21,6 +22,9 @@ public:
     static constexpr int kLineCutChars = 100;
     static constexpr int kCopyCommand = 1044;
     static constexpr int kSelectAllCommand = 1045;
+    // Items of the context menu that go to the parent as its commands.
+    static constexpr int kSaveCommand = 32773;
+    static constexpr int kAutoScrollCommand = 32775;
     static constexpr int kLeftButtonDown = 513; // the mouse messages a link report carries
     static constexpr int kLeftButtonDoubleClick = 515;
 
@@ -82,6 +86,8 @@ public:
 Q_SIGNALS:
     // A click on link text (WM_CHAT_LINK): the text and the mouse message.
     void LinkClicked(const QString& text, int mouseMessage);
+    // A context menu item that the parent carries out (save, auto-scroll).
+    void ParentCommand(int id);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

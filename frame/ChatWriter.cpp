@@ -117,10 +117,11 @@ bool CChatWriter::AddUserLine(const QString& speaker, const QString* target, con
             m_crInfo, 0, QString());
         AppendMarkup(*this, QStringLiteral("\n"), m_crInfo, 0, QString());
     }
-    AddColoredText(speaker, kDefaultColour);
+    // Names are the users' own: they are shown, never read as mark-up.
+    AddColoredText(ChatPlainText(speaker), kDefaultColour);
     if (target) {
         AppendMarkup(*this, QStringLiteral(" 对 "), m_crInfo, 0, QString());
-        AddColoredText(*target, kDefaultColour);
+        AddColoredText(ChatPlainText(*target), kDefaultColour);
     }
     if (withIcon) {
         if (m_imgUserIcon.isNull())

@@ -1,6 +1,6 @@
 // The chat row: the checks of a typed or picked line and its send as the
 // chat message, the face picker, the quick-chat phrases, chat links and the
-// chat target, the chat box's own commands, and the frame's wave sounds.
+// chat target, clearing the chat box, and the frame's wave sounds.
 #include "frame/GameFrameDlg.h"
 
 #include "foundation/core/GbkCodec.h"
@@ -156,11 +156,6 @@ void CGameFrameDlg::ClearChatBox()
     m_pChatBox->ClearText();
     m_pChatBox->SetRedraw(true);
     m_pChatBox->repaint();
-}
-
-void CGameFrameDlg::ToggleChatBoxOption()
-{
-    m_pChatBox->m_bAutoScroll = !m_pChatBox->m_bAutoScroll;
 }
 
 bool CGameFrameDlg::PlayWaveFile(const QString& path)

@@ -16,6 +16,11 @@ void CGameFrameDlg::CreateChatAndList()
     m_pChatBox = new CChatRichEdit(this);
     SetDlgItemId(m_pChatBox, IDC_CHAT_BOX);
     m_ChatOut.Attach(m_pChatBox);
+    // The box's menu commands are posted to the frame: they run once the
+    // menu has closed.
+    connect(
+        m_pChatBox, &CChatRichEdit::ParentCommand, this, [this](int id) { OnCommand(id); },
+        Qt::QueuedConnection);
     m_pUserList = new CUserListCtrl(this);
     SetDlgItemId(m_pUserList, IDC_USER_LIST);
 }
@@ -32,7 +37,12 @@ void CGameFrameDlg::ChatWriteLine(const QString& text)
 
 void CGameFrameDlg::ChatClear()
 {
-    m_pChatBox->ClearText();
+    ClearChatBox();
+}
+
+void CGameFrameDlg::ToggleChatBoxOption()
+{
+    m_pChatBox->m_bAutoScroll = !m_pChatBox->m_bAutoScroll;
 }
 
 QString CGameFrameDlg::ChatText() const

@@ -10,7 +10,9 @@
 #include "foundation/core/MachineId.h"
 #include "foundation/core/ProgramPaths.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
+#include "foundation/skin/TaskbarNotifier.h"
 #include "foundation/sound/SoundManager.h"
+#include "frame/ChatRichEdit.h"
 #include "frame/GameApp.h"
 #include "frame/wire/MessageIds.h"
 #include "layout/GameView.h"
@@ -26,6 +28,13 @@
 namespace {
 // The question's default button is No.
 constexpr int MB_DEFBUTTON2 = 0x100;
+
+// The keys the view's key lock holds back: the space bar and the arrows.
+bool IsKeyLockKey(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up
+        || key == Qt::Key_Down;
+}
 } // namespace
 
 // ---- Timers -----------------------------------------------------------------
@@ -242,8 +251,16 @@ void CGameFrameDlg::OnCommand(int id)
     case 1251:
         AddFriend(m_dwRightClickedUser);
         return;
+    case CChatRichEdit::kSaveCommand:
+        m_pChatBox->SaveToTextFile();
+        return;
     case 32774:
+    case IDC_CHAT_BOX:
         ChatClear();
+        return;
+    case CChatRichEdit::kAutoScrollCommand:
+    case 1047:
+        ToggleChatBoxOption();
         return;
     case 32776: {
         const QColor chosen = QColorDialog::getColor(QColor(Qt::black), this);
@@ -290,6 +307,15 @@ void CGameFrameDlg::OnCommand(int id)
         return;
     }
     CSkinFrameDlg::OnCommand(id);
+}
+
+void CGameFrameDlg::OnNotifierClick(int index, QWidget* from)
+{
+    // Only the frame's own notifier, and only its two answers.
+    if ((index != 0 && index != 1) || !from || from != m_pNotifier)
+        return;
+    m_pNotifier->hide();
+    OnNotifierClosed(index == 0);
 }
 
 void CGameFrameDlg::AddFriend(std::uint32_t userId)
@@ -343,15 +369,18 @@ void CGameFrameDlg::ShowSkinMenu()
 
 bool CGameFrameDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (type == QEvent::KeyPress && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
                 SendChatInput();
                 return true;
             }
-            if (key == Qt::Key_Escape)
+            if (type == QEvent::KeyPress && key == Qt::Key_Escape)
+                return true;
+            if (m_pGameView && m_pGameView->m_bKeyLock && IsKeyLockKey(key))
                 return true;
         }
     }

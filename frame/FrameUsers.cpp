@@ -3,6 +3,7 @@
 #include "frame/GameFrameDlg.h"
 
 #include "foundation/core/ByteIo.h"
+#include "frame/ChatMarkup.h"
 #include "frame/GameApp.h"
 #include "frame/wire/MessageIds.h"
 #include "layout/GameView.h"
@@ -94,7 +95,7 @@ void CGameFrameDlg::RefreshSeatCopies(const UserRecord& entry)
 
 void CGameFrameDlg::WriteUserLine(const QString& nickname, const QString& line)
 {
-    ChatWriteColored(nickname, kGrey);
+    ChatWriteColored(ChatPlainText(nickname), kGrey);
     ChatWriteLine(line);
 }
 

@@ -210,6 +210,9 @@ CGameFrameDlg::CGameFrameDlg(CGameView* gameView, const Edition& edition)
         connect(b, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
     }
     m_pNotifier = new CTaskbarNotifier();
+    // The notifier's click is posted: it is handled after the click is done.
+    connect(m_pNotifier, &CTaskbarNotifier::ItemClicked, this, &CGameFrameDlg::OnNotifierClick,
+        Qt::QueuedConnection);
 }
 
 CGameFrameDlg::~CGameFrameDlg()
@@ -333,9 +336,14 @@ bool CGameFrameDlg::StartUp()
     m_pBtnScreenshot->SetBitmapResource(module, 10004, false);
 
     m_pNotifier->Create(this);
-    m_pNotifier->SetSkin(24911, 255, 0, 255);
+    m_pNotifier->SetSkin(24911, -1, -1, -1);
     m_pNotifier->SetTextFont(QStringLiteral("Arial"), 90, 0, 4);
+    m_pNotifier->SetTextColor(RGB(0, 0, 0), RGB(0, 0, 200));
+    m_pNotifier->SetTextRect(Rect { 10, 40, m_pNotifier->SkinWidth() - 10, m_pNotifier->SkinHeight() - 25 });
+    m_pNotifier->SetItemTextColor(0, RGB(0, 0, 0), RGB(0, 0, 200));
+    m_pNotifier->SetItemPos(0, 34, 90);
     m_pNotifier->SetItemText(0, QStringLiteral("同意"));
+    m_pNotifier->SetItemPos(1, 95, 90);
     m_pNotifier->SetItemText(1, QStringLiteral("不同意"));
 
     m_pBtnListToggle->setToolTip(QStringLiteral("显示（隐藏）用户列表框"));

@@ -232,8 +232,6 @@ public:
     // ---- The chat row. ----
     // Empties the chat box (its clear command).
     void ClearChatBox();
-    // Switches the chat box's following of new text on or off.
-    void ToggleChatBoxOption();
     // Puts the chat target's nickname and "," into the chat input.
     void AddressChatTarget();
     // An emote picked in the face picker (0-59): its code goes to the end of
@@ -300,6 +298,8 @@ public:
     CHtmlPane* HtmlPane() const { return m_pHtmlPane; }
     // The plain text of the chat box.
     QString ChatText() const;
+    // Switches the chat box's following of new text on or off.
+    void ToggleChatBoxOption();
     // Rows of the user list in display order: the list entries they show.
     std::vector<const UserRecord*> ListRows() const;
     int ListType() const;
@@ -386,6 +386,10 @@ protected:
     void PlayPhraseSounds(const QString& text);
     void PlayVoiceClip(std::uint32_t speakerId, const QString& text);
     void ShowSpeechBubble(std::uint32_t speakerId, const QString& line);
+
+    // A click on the notifier: item 0 ("同意") or 1 ("不同意") of the frame's
+    // own notifier hides it and tells the game the answer.
+    void OnNotifierClick(int index, QWidget* from);
 
     // ---- Timers, commands, closing. ----
     virtual void OnTimer(unsigned id);

@@ -97,6 +97,11 @@ public:
     // Game timers of the view are dropped while a wait asks for it.
     bool AreTimersSuspended() const { return m_Animation.IsWaitingWithoutTimers(); }
 
+    // Set by the game while the space bar and the arrow keys must not reach
+    // the table (or any other control of the frame): the frame's keyboard
+    // filter swallows them.
+    bool m_bKeyLock = false;
+
     // The view's own timers by id; each expiry calls OnTimer, except those
     // that fall inside a wait for an animation that drops timers.
     void SetTimer(unsigned id, int periodMs) { m_Timers.SetTimer(id, periodMs); }

@@ -1,8 +1,13 @@
 #include "foundation/skin/TaskbarNotifier.h"
 
-#include "foundation/pictures/Dib.h"
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/SkinPaths.h"
+#include "foundation/pictures/ColorConvert.h"
+#include "foundation/pictures/Dib.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
 
 CTaskbarNotifier::CTaskbarNotifier()
     : QWidget(nullptr, Qt::Popup)
@@ -78,4 +83,38 @@ void CTaskbarNotifier::SetItemText(int index, const QString& text)
     if (index < 0 || index >= kItems)
         return;
     m_items[size_t(index)].text = Gbk::Decode(Gbk::EncodeCut(text, 63));
+}
+
+void CTaskbarNotifier::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!m_skin.isNull())
+        painter.drawImage(0, 0, m_skin);
+    painter.setFont(m_fontNormal);
+    painter.setPen(ToQColor(m_crText));
+    painter.drawText(m_rcText.ToQRect(), Qt::AlignCenter | Qt::TextWordWrap, m_strText);
+    // Each item stands with its top-left corner at its position; the
+    // rectangle it covers is where a click picks it.
+    const QFontMetrics metrics(m_fontNormal);
+    for (Item& item : m_items) {
+        if (item.text.isEmpty())
+            continue;
+        const QRect area(QPoint(item.a, item.b), metrics.size(Qt::TextSingleLine, item.text));
+        item.rect = Rect::FromQRect(area);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, item.text);
+    }
+}
+
+void CTaskbarNotifier::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    for (int i = 0; i < kItems; ++i) {
+        if (m_items[size_t(i)].rect.Contains(at.x(), at.y())) {
+            Q_EMIT ItemClicked(i, this);
+            return;
+        }
+    }
 }

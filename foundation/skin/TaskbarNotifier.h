@@ -1,7 +1,8 @@
 #pragma once
 // A skinned popup with a main text and five text items. The frame creates and
-// configures one at start-up but never shows it, so only its configuration
-// is kept.
+// configures one at start-up but never shows it. Painted, it draws its skin,
+// the main text and the items; an item gets its rectangle when it is drawn,
+// and a click on it reports the item to the owner.
 #include "foundation/core/Geometry.h"
 
 #include <QFont>
@@ -46,6 +47,15 @@ public:
     const Rect& TextRect() const { return m_rcText; }
     int SkinWidth() const { return m_nSkinWidth; }
     int SkinHeight() const { return m_nSkinHeight; }
+
+Q_SIGNALS:
+    // A left click on an item: its index and the notifier itself (the owner
+    // checks that the report comes from its own notifier).
+    void ItemClicked(int index, QWidget* notifier);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     std::array<Item, kItems> m_items {};

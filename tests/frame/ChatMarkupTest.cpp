@@ -227,3 +227,25 @@ TEST(EmoteScan, CodesRoundTrip)
 }
 
 } // namespace
+
+TEST(ChatPlainText, ANameOpensNoTagAndNamesNoEmote)
+{
+    const std::pair<QString, QString> cases[] = {
+        { QStringLiteral("张三"), QStringLiteral("张三") },
+        { QStringLiteral("<c=255>x"), QStringLiteral("＜c=255>x") },
+        { QStringLiteral("a/:01b"), QStringLiteral("a／:01b") },
+        { QStringLiteral("a/b"), QStringLiteral("a/b") },
+        { QStringLiteral("end/"), QStringLiteral("end／") },
+        { QString(), QString() },
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(ChatPlainText(in), out) << in.toStdString();
+        // Whatever follows it, the name parses as one run of text.
+        std::vector<ChatSegment> runs;
+        ParseChatMarkup(Gbk::Encode(ChatPlainText(in) + QStringLiteral(":01 已托管>")), runs);
+        ASSERT_EQ(runs.size(), 1u) << in.toStdString();
+        EXPECT_TRUE(runs[0].tagText.isEmpty());
+        qsizetype at = 0;
+        EXPECT_EQ(FindEmoteCode(Gbk::Encode(ChatPlainText(in) + QStringLiteral(":01")), &at), -1);
+    }
+}

@@ -232,7 +232,7 @@ TEST_F(ChatRichEditTest, ContextMenuGreysCopyWithoutASelection)
     writer.AddText(QStringLiteral("可以复制的文字"));
     std::unique_ptr<QMenu> menu(box.CreateContextMenu());
     const auto actions = menu->actions();
-    ASSERT_EQ(actions.size(), 2);
+    ASSERT_EQ(actions.size(), 5);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("复制 (Ctrl+C)"));
     EXPECT_FALSE(actions[0]->isEnabled());
     EXPECT_EQ(actions[1]->text(), QStringLiteral("全选 (Ctrl+A)"));
@@ -242,6 +242,29 @@ TEST_F(ChatRichEditTest, ContextMenuGreysCopyWithoutASelection)
     EXPECT_EQ(box.textCursor().selectedText(), QStringLiteral("可以复制的文字") + QChar::ParagraphSeparator);
     std::unique_ptr<QMenu> again(box.CreateContextMenu());
     EXPECT_TRUE(again->actions()[0]->isEnabled());
+}
+
+TEST_F(ChatRichEditTest, SaveAndFollowingGoToTheParentAsItsCommands)
+{
+    std::vector<int> posted;
+    QObject::connect(&box, &CChatRichEdit::ParentCommand, [&](int id) { posted.push_back(id); });
+    std::unique_ptr<QMenu> menu(box.CreateContextMenu());
+    const auto actions = menu->actions();
+    ASSERT_EQ(actions.size(), 5);
+    EXPECT_TRUE(actions[2]->isSeparator());
+    QAction* save = actions[3];
+    QAction* follow = actions[4];
+    EXPECT_EQ(save->text(), QStringLiteral("保存聊天记录"));
+    EXPECT_EQ(follow->text(), QStringLiteral("自动滚屏"));
+    EXPECT_TRUE(follow->isChecked());
+    save->trigger();
+    follow->trigger();
+    EXPECT_EQ(posted, (std::vector<int> { 32773, 32775 }));
+    // The box itself changes nothing: the parent switches the flag.
+    EXPECT_TRUE(box.m_bAutoScroll);
+    box.m_bAutoScroll = false;
+    std::unique_ptr<QMenu> again(box.CreateContextMenu());
+    EXPECT_FALSE(again->actions()[4]->isChecked());
 }
 
 TEST_F(ChatRichEditTest, SavesGbkTextWithCrlfAndWithoutPictures)

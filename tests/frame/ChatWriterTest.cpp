@@ -257,6 +257,21 @@ TEST_F(ChatWriterTest, UserLineForms)
     EXPECT_EQ(sink.Shown(), QStringLiteral("王五[21x22] 嗨\n"));
 }
 
+TEST_F(ChatWriterTest, NamesInAUserLineAreShownAsWrittenNeverReadAsMarkUp)
+{
+    const QString target = QStringLiteral("<c=255>乙/:02");
+    writer.AddUserLine(QStringLiteral("甲<s=9>/:01/"), &target, QStringLiteral("<c=255>好/:01"),
+        RGB(0, 0, 255), false, 0, QString(), false);
+    // The names keep every character (in full-width form) and their own
+    // colour; the message keeps its mark-up.
+    EXPECT_EQ(sink.Shown(), QStringLiteral("甲＜s=9>／:01／ 对 ＜c=255>乙／:02：好[1x1]\n"));
+    const auto runs = sink.Only({ Call::Formatted });
+    EXPECT_EQ(runs[0].sizeStep, 0);
+    EXPECT_EQ(runs[0].colour, writer.m_crDefault);
+    EXPECT_EQ(runs[4].text, QStringLiteral("好"));
+    EXPECT_EQ(runs[4].colour, 255u);
+}
+
 TEST_F(ChatWriterTest, HeaderLineIndentsItsMessageInTheGivenFormat)
 {
     writer.m_fnNow = [] { return QTime(23, 59, 1); };

@@ -1,11 +1,17 @@
 // The frame's timers and connection cycle, the system notice, commands,
 // sending, and the ways the client closes.
 #include "foundation/core/Clock.h"
+#include "foundation/skin/TaskbarNotifier.h"
+#include "frame/ChatRichEdit.h"
 #include "peers/LobbyProgram.h"
 #include "tests/frame/TestGame.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -198,6 +204,135 @@ TEST_F(FrameTimers, CommandsOfTheListAndTheFriendNotice)
     EXPECT_EQ(target->currentIndex(), 3);
     f().OnCommand(1127);
     EXPECT_EQ(target->currentIndex(), 0);
+}
+
+TEST_F(FrameTimers, TheViewsKeyLockHoldsBackSpaceAndArrowsOnly)
+{
+    Start(Offline(1));
+    // What gets past the frame's filter to the table view.
+    class Seen : public QObject {
+    public:
+        QList<int> presses;
+        QList<int> releases;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                presses << static_cast<QKeyEvent*>(e)->key();
+            else if (e->type() == QEvent::KeyRelease)
+                releases << static_cast<QKeyEvent*>(e)->key();
+            else
+                return false;
+            return true;
+        }
+    } seen;
+    f().m_View.installEventFilter(&seen);
+    const QList<int> keys { Qt::Key_Space, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_A,
+        Qt::Key_F2, Qt::Key_Escape };
+    auto typeAll = [&] {
+        seen.presses.clear();
+        seen.releases.clear();
+        for (int key : keys) {
+            for (QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+                QKeyEvent e(type, key, Qt::NoModifier);
+                QApplication::sendEvent(&f().m_View, &e);
+            }
+        }
+    };
+    typeAll();
+    EXPECT_EQ(seen.presses, keys.mid(0, keys.size() - 1)) << "Escape never gets through";
+    EXPECT_EQ(seen.releases, keys);
+
+    f().m_View.m_bKeyLock = true;
+    typeAll();
+    EXPECT_EQ(seen.presses, (QList<int> { Qt::Key_A, Qt::Key_F2 }));
+    EXPECT_EQ(seen.releases, (QList<int> { Qt::Key_A, Qt::Key_F2, Qt::Key_Escape }));
+    f().m_View.removeEventFilter(&seen);
+
+    // The lock covers every control of the frame, the chat input too.
+    QLineEdit* input = f().ChatInput()->lineEdit();
+    ASSERT_NE(input, nullptr);
+    input->clear();
+    auto typeSpace = [&] {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(input, &e);
+    };
+    typeSpace();
+    EXPECT_EQ(input->text(), QString());
+    f().m_View.m_bKeyLock = false;
+    typeSpace();
+    EXPECT_EQ(input->text(), QStringLiteral(" "));
+}
+
+TEST_F(FrameTimers, TheNotifiersAnswerReachesTheGameOnlyFromItsOwnItems)
+{
+    Start(Offline(1));
+    CTaskbarNotifier* notifier = f().m_pNotifier;
+    EXPECT_FALSE(notifier->isVisible());
+    EXPECT_EQ(notifier->TextRect(), (Rect { 10, 40, 138, 95 }));
+    EXPECT_EQ(notifier->ItemAt(0).text, QStringLiteral("同意"));
+    EXPECT_EQ(notifier->ItemAt(1).a, 95);
+    EXPECT_TRUE(notifier->ItemAt(0).rect.IsEmpty()) << "nothing is clickable until it is drawn";
+
+    // Drawn and shown, a click on an item is posted to the frame.
+    notifier->resize(notifier->SkinWidth(), notifier->SkinHeight());
+    QImage canvas(notifier->size(), QImage::Format_ARGB32_Premultiplied);
+    notifier->render(&canvas);
+    notifier->setVisible(true);
+    auto click = [&](int item) {
+        const QPointF at = notifier->ItemAt(item).rect.ToQRect().center();
+        QMouseEvent release(QEvent::MouseButtonRelease, at, notifier->mapToGlobal(at), Qt::LeftButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(notifier, &release);
+    };
+    click(1);
+    EXPECT_TRUE(f().notifierAnswers.empty()) << "the answer is posted, not sent";
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return !f().notifierAnswers.empty(); }));
+    EXPECT_EQ(f().notifierAnswers, std::vector<bool> { false });
+    EXPECT_FALSE(notifier->isVisible());
+    click(0);
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return f().notifierAnswers.size() == 2; }));
+    EXPECT_TRUE(f().notifierAnswers[1]);
+
+    // Other items, other windows: nothing.
+    QWidget stranger;
+    Q_EMIT notifier->ItemClicked(2, notifier);
+    Q_EMIT notifier->ItemClicked(0, &stranger);
+    Q_EMIT notifier->ItemClicked(1, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f().notifierAnswers.size(), 2u);
+}
+
+TEST_F(FrameTimers, TheChatBoxMenuSavesTheChatAndSwitchesFollowing)
+{
+    Start(Offline(1));
+    CChatRichEdit* box = f().ChatBox();
+    f().AddChatLine(QStringLiteral("保存这一行"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("聊天.txt"));
+    box->m_fnAskSavePath = [&](QWidget*) { return path; };
+    std::unique_ptr<QMenu> menu(box->CreateContextMenu());
+    const auto actions = menu->actions();
+    ASSERT_EQ(actions.size(), 5);
+
+    actions[3]->trigger();
+    EXPECT_FALSE(QFile::exists(path)) << "the command runs once the menu is done";
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return QFile::exists(path); }));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_EQ(saved, Gbk::Encode(box->PlainTextForSave()));
+    EXPECT_TRUE(saved.contains(Gbk::Encode(QStringLiteral("保存这一行\r\n"))));
+
+    actions[4]->trigger();
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return !box->m_bAutoScroll; }));
+    f().OnCommand(32775);
+    EXPECT_TRUE(box->m_bAutoScroll);
+    f().OnCommand(1047);
+    EXPECT_FALSE(box->m_bAutoScroll);
+    f().OnCommand(1048);
+    EXPECT_TRUE(f().ChatText().isEmpty());
 }
 
 TEST_F(FrameTimers, TheChatLockTellsTheTimeLeft)

@@ -128,6 +128,7 @@ public:
     void OnUserLeaving(const UserRecord* u) override { leaving.push_back(u ? u->userId : 0); }
     void OnUserChanged(const UserRecord*) override { ++changes; }
     void OnSystemText(const QString& text) override { systemTexts.push_back(text); }
+    void OnNotifierClosed(bool agreed) override { notifierAnswers.push_back(agreed); }
     bool StartMaximized() override { return false; }
     bool SendLobbyCommand(std::uint16_t code, const void* body, std::uint32_t length) override
     {
@@ -174,6 +175,7 @@ public:
     using CGameFrameDlg::m_bLobbyLayout;
     using CGameFrameDlg::m_bPanelHidden;
     using CGameFrameDlg::m_dwRightClickedUser;
+    using CGameFrameDlg::m_pNotifier;
     using CGameFrameDlg::m_SkinList;
     using CGameFrameDlg::OnCancel;
     using CGameFrameDlg::OnCommand;
@@ -187,6 +189,7 @@ public:
     std::vector<std::uint32_t> seated;
     std::vector<std::uint32_t> leaving;
     QStringList systemTexts;
+    std::vector<bool> notifierAnswers;
     int begins = 0;
     int setups = 0;
     int changes = 0;

@@ -1,6 +1,10 @@
 #include "foundation/skin/TaskbarNotifier.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -28,6 +32,49 @@ TEST(TaskbarNotifierTest, HoldsTheFramesConfigurationHidden)
     EXPECT_FALSE(notifier.NormalFont().underline());
     EXPECT_DOUBLE_EQ(notifier.NormalFont().pointSizeF(), 9.0);
     EXPECT_EQ(notifier.SecondColor(), RGB(0, 0, 200));
+}
+
+TEST(TaskbarNotifierTest, AClickOnADrawnItemReportsItWithTheNotifier)
+{
+    QWidget frame;
+    CTaskbarNotifier notifier;
+    notifier.Create(&frame);
+    ASSERT_TRUE(notifier.SetSkin(24911, -1, -1, -1));
+    notifier.SetTextFont("Arial", 90, 0, 4);
+    notifier.SetItemPos(0, 34, 90);
+    notifier.SetItemText(0, "同意");
+    notifier.SetItemPos(1, 95, 90);
+    notifier.SetItemText(1, "不同意");
+    std::vector<int> clicked;
+    QObject::connect(&notifier, &CTaskbarNotifier::ItemClicked, [&](int index, QWidget* from) {
+        EXPECT_EQ(from, &notifier);
+        clicked.push_back(index);
+    });
+    auto release = [&](QPoint at, Qt::MouseButton button) {
+        QMouseEvent e(
+            QEvent::MouseButtonRelease, QPointF(at), QPointF(at), button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&notifier, &e);
+    };
+
+    // Before it is drawn no item has a place.
+    release(QPoint(40, 95), Qt::LeftButton);
+    EXPECT_TRUE(clicked.empty());
+
+    notifier.resize(notifier.SkinWidth(), notifier.SkinHeight());
+    QImage canvas(notifier.size(), QImage::Format_ARGB32_Premultiplied);
+    notifier.render(&canvas);
+    const QRect agree = notifier.ItemAt(0).rect.ToQRect();
+    const QRect disagree = notifier.ItemAt(1).rect.ToQRect();
+    ASSERT_FALSE(agree.isEmpty());
+    EXPECT_EQ(agree.topLeft(), QPoint(34, 90));
+    EXPECT_EQ(disagree.topLeft(), QPoint(95, 90));
+    EXPECT_TRUE(notifier.ItemAt(2).rect.IsEmpty()) << "an item without text takes no place";
+
+    release(disagree.center(), Qt::LeftButton);
+    release(agree.center(), Qt::LeftButton);
+    release(agree.center(), Qt::RightButton);
+    release(QPoint(5, 5), Qt::LeftButton);
+    EXPECT_EQ(clicked, (std::vector<int> { 1, 0 }));
 }
 
 } // namespace

@@ -1,0 +1,89 @@
+#pragma once
+// The landlord client's main window: the game frame with the landlord table.
+// It owns the state of the one table (kept in step with the server's
+// messages by the shared rules library), receives every landlord message
+// from the frame, decides which action buttons the local player sees, makes
+// the automatic move for a player on auto-play or out of time, shows the
+// result at the end of a hand and plays the background music.
+//
+// Split by concern: LandlordDlg.cpp (construction, start-up, buttons,
+// automatic move, result, music) and LandlordDlgMessages.cpp (the inbound
+// messages).
+#include "frame/GameFrameDlg.h"
+#include "games/landlord/LandlordResultDlg.h"
+#include "games/landlord/LandlordView.h"
+#include "games/landlord/rules/LandlordGame.h"
+
+#include <QByteArray>
+#include <memory>
+
+class CLandlordDlg : public CGameFrameDlg {
+    Q_OBJECT
+public:
+    CLandlordDlg();
+    ~CLandlordDlg() override;
+
+    // ---- Frame hooks. ----
+    bool OnGameMessage(std::uint32_t id, const void* body, std::uint32_t length) override;
+    void OnRoomSetup(const RoomSetup& record) override;
+    void OnUserSeated(const UserRecord* seatRecord) override;
+    void CalcPanelSizes() override;
+    void ShowSettings() override;
+    void LoadSkinBitmaps(const QString& skinFolder) override;
+    bool IsPlaying() const override { return State().m_byPhase != Landlord::kPhaseNone; }
+
+    // ---- What the view and the result sheet use. ----
+    void RefreshPlayButtons(bool show);
+    void AutoPlayMove();
+    void PassBid();
+    void ShowResultDialog(const QByteArray& record);
+    void PlayBackgroundMusic(const QString& file);
+
+    // ---- The inbound messages, each from its decoded body; the own play
+    // and pass are applied through the same handlers. ----
+    void OnBidState(const BidStateBody& b);
+    void OnGameOver(const GameOverBody& b, const QByteArray& raw);
+    void OnLandlordChosen(const LandlordChosenBody& b);
+    void OnCardsPlayed(const PlayBody& b);
+    void OnPass(const PassBody& b);
+    void OnNewRound(const NewRoundBody& b);
+    void OnGameStart(const GameStartBody& b);
+    void OnSeatTurnTime(const TurnTimeBody& b);
+    void OnRestore(const RestoreBody& b);
+    void OnAutoPlayState(const AutoPlayStateBody& b);
+
+    // ---- Table state and rules. ----
+    LandlordState& State() { return m_Game.State(); }
+    const LandlordState& State() const { return m_Game.State(); }
+    CCardLogic& Rules() { return m_Game.Rules(); }
+    CLandlordGame& Game();
+    CLandlordView& View() { return m_View; }
+    CLandlordResultDlg* ResultDlg() const { return m_ResultDlg.get(); }
+    const QByteArray& LastResult() const { return m_LastResult; }
+    bool IsOwnTurn() const;
+    // The seat's view position; 255 for none.
+    int PosOf(int seat) const;
+
+    // The chat summary of a hand (one line per seat by game type).
+    void WriteResultSummary(const GameOverBody& b);
+
+protected:
+    bool OnInitDialog() override;
+    void CreateGameView() override;
+
+private:
+    class ResultHost;
+    // Gives the rules library the own seat as the frame knows it now.
+    void SyncViewer();
+    void ShowBidButtons(bool show);
+    void ApplyBidMarks();
+
+    // Members in this order: the table view first, so the frame may keep a
+    // pointer to it from its construction on.
+    CLandlordView m_View;
+    std::unique_ptr<ResultHost> m_pResultHost;
+    std::unique_ptr<CLandlordResultDlg> m_ResultDlg;
+    QByteArray m_LastResult;
+    CLandlordGame m_Game;
+    bool m_bViewFailed = false;
+};

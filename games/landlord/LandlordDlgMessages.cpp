@@ -1,0 +1,370 @@
+// The landlord messages from the server: each body is decoded from its exact
+// size (a body of another size is dropped; a seat outside the table is
+// dropped with a log line by the record's decoder), the table state takes
+// the change through the shared rules library, and the table is redrawn.
+// The own play and pass reach the same handlers from the view, built
+// locally, before the server's echo: every handler takes a step twice.
+#include "games/landlord/LandlordDlg.h"
+
+#include "foundation/core/Log.h"
+#include "frame/ChatMarkup.h"
+#include "frame/GameApp.h"
+#include "games/landlord/LandlordSummary.h"
+
+#include <QRandomGenerator>
+
+using namespace Landlord;
+
+namespace {
+
+QString SoundDir()
+{
+    CGameApp* app = CGameApp::Instance();
+    return app ? app->GetSoundDir() : QString();
+}
+
+void PlaySound(const QString& file)
+{
+    if (CGameApp* app = CGameApp::Instance())
+        app->PlaySoundFile(app->GetSoundDir() + file, -1, false);
+}
+
+int CountFaceUp(const CardRow& row)
+{
+    int n = 0;
+    for (CardId c : row)
+        n += c >= 0 && c <= 9999;
+    return n;
+}
+
+} // namespace
+
+bool CLandlordDlg::OnGameMessage(std::uint32_t id, const void* body, std::uint32_t length)
+{
+    const auto size = qsizetype(length);
+    switch (id) {
+    case LLM_BID_STATE:
+        if (const auto b = BidStateBody::Decode(body, size))
+            OnBidState(*b);
+        break;
+    case LLM_GAME_OVER:
+        if (const auto b = GameOverBody::Decode(body, size))
+            OnGameOver(*b, QByteArray(static_cast<const char*>(body), size));
+        break;
+    case LLM_LANDLORD:
+        if (const auto b = LandlordChosenBody::Decode(body, size))
+            OnLandlordChosen(*b);
+        break;
+    case LLM_PLAY:
+        if (const auto b = PlayBody::Decode(body, size))
+            OnCardsPlayed(*b);
+        break;
+    case LLM_PASS:
+        if (const auto b = PassBody::Decode(body, size))
+            OnPass(*b);
+        break;
+    case LLM_NEW_ROUND:
+        if (const auto b = NewRoundBody::Decode(body, size))
+            OnNewRound(*b);
+        break;
+    case LLM_GAME_START:
+        if (const auto b = GameStartBody::Decode(body, size)) {
+            // The first bidder names the seat every clock and button of the
+            // bidding is for.
+            if (IsSeat(b->actSeat))
+                OnGameStart(*b);
+            else
+                WriteLog("landlord message %u dropped: first bidder %d is not a seat of the table",
+                    unsigned(id), int(b->actSeat));
+        }
+        break;
+    case LLM_TURN_TIME:
+        if (const auto b = TurnTimeBody::Decode(body, size))
+            OnSeatTurnTime(*b);
+        break;
+    case LLM_RESTORE:
+        if (const auto b = RestoreBody::Decode(body, size))
+            OnRestore(*b);
+        break;
+    case MSG_AUTOPLAY_STATE:
+        if (const auto b = AutoPlayStateBody::Decode(body, size))
+            OnAutoPlayState(*b);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// ---- Bidding -----------------------------------------------------------------------
+
+void CLandlordDlg::OnBidState(const BidStateBody& b)
+{
+    Game().ApplyBidState(b);
+    const LandlordState& s = State();
+
+    if (const UserRecord* user = IsSeat(b.actSeat) ? GetUserBySeat(std::uint8_t(b.actSeat)) : nullptr) {
+        const QString folder = user->sex == 1 ? QStringLiteral("男") : QStringLiteral("女");
+        PlaySound(folder + QStringLiteral("/叫%1分.wav").arg(b.voiceBid));
+    }
+
+    const bool ownBid = IsOwnTurn() && !IsLooker() && !s.m_Bids.bidOver;
+    ShowBidButtons(ownBid);
+    ApplyBidMarks();
+
+    m_View.Clock().Hide(false, true);
+    m_View.update();
+    if (!s.m_Bids.bidOver)
+        m_View.Clock().Start(PosOf(s.m_nActSeat), s.m_Bids.bidSeconds, CLandlordView::TIMER_CLOCK);
+    if (s.m_Bids.bidDelayMs > 0)
+        m_View.Pause(s.m_Bids.bidDelayMs);
+}
+
+void CLandlordDlg::OnGameStart(const GameStartBody& b)
+{
+    Game().ApplyGameStart(b);
+    m_View.ResetTimeouts();
+
+    m_View.LayoutCenterDeck(false);
+    if (m_ResultDlg && m_ResultDlg->IsCreated())
+        m_ResultDlg->hide();
+    m_View.update();
+
+    for (int pos = 0; pos < kSeats; ++pos) {
+        if (LayoutElement* count = m_View.Layout().FindElement("位置张数-%02d", pos)) {
+            count->SetText(QStringLiteral("（0张）"));
+            count->m_bHidden = false;
+        }
+    }
+    m_View.ResetTable();
+
+    if (b.noDeal) {
+        m_View.HideBidControls(false);
+        m_View.ClearTable(false);
+        m_View.PaintAll();
+    } else {
+        m_View.StopBackgroundMusic();
+        CGameApp* app = CGameApp::Instance();
+        const QString folder = (app ? app->GetRootDir() : QString()) + QStringLiteral("/Sound/");
+        const QString one = folder + QStringLiteral("背景1.ogg");
+        const QString two = folder + QStringLiteral("背景2.ogg");
+        PlayBackgroundMusic(QRandomGenerator::global()->generate() % 2 == 0 ? one : two);
+    }
+
+    m_View.UpdateScoreInfo(true);
+    m_View.PlayDealAnimation();
+
+    if (IsLooker()) {
+        if (CSkinRgnButton* show = m_View.Button(CLandlordView::IDC_SHOW_CARDS))
+            show->setEnabled(true);
+    }
+    PlaySound(QStringLiteral("pia.wav"));
+
+    if (IsOwnTurn() && !IsLooker())
+        ShowBidButtons(true);
+    ApplyBidMarks();
+
+    m_View.Clock().Hide(false, true);
+    m_View.update();
+    m_View.Clock().Start(PosOf(State().m_nActSeat), State().m_Bids.bidSeconds, CLandlordView::TIMER_CLOCK);
+}
+
+void CLandlordDlg::OnLandlordChosen(const LandlordChosenBody& b)
+{
+    Game().ApplyLandlordChosen(b);
+    const LandlordState& s = State();
+
+    m_View.UpdateScoreInfo(false);
+    m_View.ClearTable(false);
+    m_View.HideBidControls(false);
+    m_View.DrawAllHands(true);
+    if (IsSeat(s.m_nLandlordSeat))
+        m_View.ShowLandlordMark(PosOf(s.m_nLandlordSeat), true);
+    else
+        WriteLog("landlord message %u: landlord seat %d is not a seat of the table", unsigned(LLM_LANDLORD),
+            int(s.m_nLandlordSeat));
+
+    m_View.Clock().Start(PosOf(s.m_nLandlordSeat), s.m_nFirstTurnSeconds, CLandlordView::TIMER_CLOCK);
+    RefreshPlayButtons(true);
+}
+
+// ---- Plays, passes and tricks ---------------------------------------------------------
+
+void CLandlordDlg::OnCardsPlayed(const PlayBody& b)
+{
+    Game().ApplyPlay(b);
+    const LandlordState& s = State();
+    const auto player = std::size_t(b.seat);
+
+    m_View.ClearHints();
+    if (IsOwnTurn())
+        RefreshPlayButtons(true);
+
+    if (IsLooker() && CountFaceUp(s.m_Hands[player].cards) > 0) {
+        m_View.RaiseCards(b.cards.data(), kRowSlots, true, true, 0);
+        m_View.Pause(500);
+    }
+
+    m_View.ShowPlayedCards(b.cards.data(), kRowSlots, b.seat, false);
+    m_View.ClearPlayedCards(b.nextSeat, false);
+    CardRow& hand = State().m_Hands[player].cards;
+    m_View.DrawHand(hand.data(), kRowSlots, b.seat, false, true);
+    m_View.ShowCardCount(hand.data(), kRowSlots, b.seat, false, true);
+
+    m_View.UpdateScoreInfo(false);
+    m_View.PaintAll();
+    if (IsOwnTurn())
+        RefreshPlayButtons(true);
+
+    m_View.Clock().Start(
+        PosOf(b.nextSeat), s.m_TurnSeconds[std::size_t(b.nextSeat)], CLandlordView::TIMER_CLOCK);
+    m_View.PlayCardSound(b.seat, b.cards.data(), kRowSlots);
+
+    // Holding fewer cards than the play asks for, there is nothing to think
+    // about: the turn passes by itself.
+    const std::uint8_t mine = GetMySeat();
+    if (IsOwnTurn() && !m_View.IsAutoPlay(mine)) {
+        const int played = CountFaceUp(b.cards);
+        const int held = CountCards(State().m_Hands[mine].cards);
+        if (held <= 2 && held < played) {
+            m_View.Pause(1000);
+            m_View.OnPass();
+        }
+    }
+}
+
+void CLandlordDlg::OnPass(const PassBody& b)
+{
+    Game().ApplyPass(b);
+    if (!IsOwnTurn())
+        RefreshPlayButtons(true);
+    const LandlordState& s = State();
+    const int last = s.m_nLastPlayer;
+    if (!IsSeat(last))
+        return;
+
+    m_View.ShowPlayedCards(s.m_Played[std::size_t(last)].data(), kRowSlots, last, false);
+    m_View.ClearPlayedCards(s.m_nActSeat, false);
+    CardRow& hand = State().m_Hands[std::size_t(last)].cards;
+    m_View.DrawHand(hand.data(), kRowSlots, last, false, true);
+    m_View.ShowCardCount(hand.data(), kRowSlots, last, false, true);
+    m_View.PaintAll();
+
+    if (IsOwnTurn())
+        RefreshPlayButtons(true);
+    PlaySound(QStringLiteral("过牌.wav"));
+    m_View.Clock().Start(
+        PosOf(s.m_nActSeat), s.m_TurnSeconds[std::size_t(s.m_nActSeat)], CLandlordView::TIMER_CLOCK);
+
+    // Nothing follows the rocket.
+    const std::uint8_t mine = GetMySeat();
+    if (IsOwnTurn() && !m_View.IsAutoPlay(mine)) {
+        PatternResults kinds;
+        Rules().Analyse(State().m_Played[std::size_t(last)].data(), kRowSlots, kinds);
+        if (!kinds.empty() && kinds[0].kind == PatternKind::Rocket) {
+            m_View.Pause(1000);
+            m_View.OnPass();
+        }
+    }
+}
+
+void CLandlordDlg::OnNewRound(const NewRoundBody& b)
+{
+    Game().ApplyNewRound(b);
+    const LandlordState& s = State();
+    const int last = s.m_nLastPlayer;
+    if (!IsSeat(last))
+        return;
+
+    m_View.ClearPlayedCards(-1, false);
+    CardRow& hand = State().m_Hands[std::size_t(last)].cards;
+    m_View.DrawHand(hand.data(), kRowSlots, last, false, true);
+    m_View.ShowCardCount(hand.data(), kRowSlots, last, false, true);
+    m_View.PaintAll();
+    PlaySound(QStringLiteral("过牌.wav"));
+    if (IsOwnTurn())
+        RefreshPlayButtons(true);
+    m_View.Clock().Start(
+        PosOf(s.m_nActSeat), s.m_TurnSeconds[std::size_t(s.m_nActSeat)], CLandlordView::TIMER_CLOCK);
+}
+
+void CLandlordDlg::OnSeatTurnTime(const TurnTimeBody& b)
+{
+    if (!IsSeat(b.seat)) {
+        WriteLog(
+            "landlord message %u: seat %d is not a seat of the table", unsigned(LLM_TURN_TIME), int(b.seat));
+        return;
+    }
+    Game().ApplyTurnTime(b);
+}
+
+// ---- Restore, result, auto-play marks ---------------------------------------------------
+
+void CLandlordDlg::OnRestore(const RestoreBody& b)
+{
+    Game().ApplyRestore(b);
+    const LandlordState& s = State();
+    if (!IsLooker())
+        AddChatLine(QStringLiteral("<c=255>系统消息：您回到游戏中"));
+
+    m_View.DrawAllHands(false);
+    m_View.UpdateScoreInfo(true);
+
+    if (s.m_byPhase == kPhasePlaying) {
+        ShowBidButtons(false);
+        // The trick in progress is not shown again; what an earlier
+        // connection left on the table goes.
+        m_View.ClearPlayedCards(-1, false);
+        m_View.DrawAllHands(true);
+        m_View.ClearCenterDeck(true);
+        // A restore may name no landlord (nor a last play): then there is
+        // no mark to show.
+        if (IsSeat(s.m_nLandlordSeat))
+            m_View.ShowLandlordMark(PosOf(s.m_nLandlordSeat), true);
+        if (IsSeat(s.m_nActSeat))
+            m_View.Clock().Start(
+                PosOf(s.m_nActSeat), s.m_TurnSeconds[std::size_t(s.m_nActSeat)], CLandlordView::TIMER_CLOCK);
+        if (IsOwnTurn())
+            RefreshPlayButtons(true);
+    } else if (s.m_byPhase == kPhaseBidding) {
+        ShowBidButtons(IsOwnTurn() && !IsLooker());
+        ApplyBidMarks();
+        m_View.Clock().Hide(false, true);
+        m_View.Clock().Start(PosOf(s.m_nActSeat), s.m_Bids.bidSeconds, CLandlordView::TIMER_CLOCK);
+    }
+
+    m_View.ApplyScale();
+    m_View.update();
+}
+
+void CLandlordDlg::OnGameOver(const GameOverBody& b, const QByteArray& raw)
+{
+    Game().ApplyGameOver(b);
+    m_LastResult = raw;
+
+    m_View.DrawAllHands(true);
+    for (int seat = 0; seat < kSeats; ++seat) {
+        if (m_View.IsAutoPlay(seat))
+            m_View.SetAutoPlayOff(seat, true);
+    }
+    m_View.Clock().Hide(true, true);
+    for (int id : { CLandlordView::IDC_PASS, CLandlordView::IDC_PLAY, CLandlordView::IDC_HINT }) {
+        if (CSkinRgnButton* button = m_View.Button(id))
+            button->hide();
+    }
+
+    ShowResultDialog(m_LastResult);
+    WriteResultSummary(b);
+}
+
+void CLandlordDlg::OnAutoPlayState(const AutoPlayStateBody& b)
+{
+    const QString name = ChatPlainText(GetUserNameBySeat(b.seat));
+    if (b.on) {
+        m_View.SetAutoPlayOn(b.seat, true);
+        AddChatLine(QStringLiteral("<c=8421504>%1 已托管").arg(name));
+    } else {
+        m_View.SetAutoPlayOff(b.seat, true);
+        AddChatLine(QStringLiteral("<c=8421504>%1 取消托管").arg(name));
+    }
+}

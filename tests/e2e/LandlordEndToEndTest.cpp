@@ -1,0 +1,259 @@
+// The landlord client against the real game server and two computer
+// players, offscreen and on auto-play, for whole hands: over TCP (game type
+// 7), through the lobby's channel (game type 1), and with the connection
+// dropped in the middle of a hand (the client reconnects, the restore
+// rebuilds the hand, which plays to its end). A test fails on a move the
+// server refused, a crash, a table that stops moving, or a hand whose
+// result the client and the server see differently.
+#include "peers/ComputerPlayer.h"
+#include "peers/GameServer.h"
+#include "peers/LandlordTableEngine.h"
+#include "peers/LobbyProgram.h"
+#include "tests/games/landlord/LandlordTestTable.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <memory>
+
+using namespace LandlordTest;
+using namespace Landlord;
+
+namespace {
+
+constexpr std::uint32_t kOwnId = 11;
+constexpr std::uint32_t kFirstComputer = 900001;
+
+// What the client held just before a hand's result came.
+struct HandEnd {
+    LandlordState before;
+    GameOverBody result;
+};
+
+class LandlordEndToEnd : public ::testing::Test {
+protected:
+    void StartServer(int computerDelayMs)
+    {
+        GameServerConfig sc;
+        sc.acceptAnyUser = true;
+        sc.seatCount = 3;
+        sc.tableCount = 1;
+        sc.keepAliveMs = 600000;
+        LandlordEngineConfig engine;
+        engine.seed = 4242;
+        engine.computerDelayMs = computerDelayMs;
+        sc.engineFactory = [engine, this] {
+            auto e = std::make_unique<CLandlordTableEngine>(engine);
+            m_engine = e.get();
+            return e;
+        };
+        server = std::make_unique<GameServer>(sc);
+        ASSERT_TRUE(server->Listen());
+        for (int i = 0; i < 2; ++i) {
+            computers.push_back(std::make_unique<CComputerPlayer>(
+                kFirstComputer + std::uint32_t(i), QStringLiteral("computer")));
+            computers.back()->Connect(server->Port());
+        }
+        ASSERT_TRUE(Pump([&] { return server->SeatOf(kFirstComputer + 1) >= 0; }, 5000));
+    }
+
+    // The client on auto-play: every message it gets is watched, its sends
+    // go out for real, its pauses are skipped.
+    void Prepare()
+    {
+        t.Dlg().live = true;
+        t.View().SetWaitForTests([](int) {});
+        t.Dlg().onMessage = [this](std::uint32_t id, const QByteArray& body) {
+            if (id == LLM_RESTORE && body.size() == RestoreBody::kSize)
+                ++restores;
+            if (id != LLM_GAME_OVER)
+                return;
+            if (const auto result = GameOverBody::Decode(body.constData(), body.size()))
+                ends.push_back({ t.State(), *result });
+        };
+    }
+
+    void StartClientOverTcp()
+    {
+        ASSERT_TRUE(t.StartWith({ QStringLiteral("/GameType:7"), QStringLiteral("/UserID:11"),
+            QStringLiteral("/IP:127.0.0.1"), QStringLiteral("/Port:%1").arg(server->Port()),
+            QStringLiteral("/StationName:本机"), QStringLiteral("/RoomName:一号房") }));
+        Prepare();
+        LogIn();
+    }
+
+    void StartClientThroughLobby()
+    {
+        LobbyConfig lc;
+        lc.token = QStringLiteral("e2e-%1").arg(QRandomGenerator::global()->generate());
+        lc.edition = ClientEdition::Main;
+        lc.switches[QStringLiteral("/GameType:")] = QStringLiteral("1");
+        lc.switches[QStringLiteral("/UserID:")] = QString::number(kOwnId);
+        lc.switches[QStringLiteral("/StationName:")] = QStringLiteral("本机");
+        lc.switches[QStringLiteral("/RoomName:")] = QStringLiteral("一号房");
+        lc.switches[QStringLiteral("/ChannelIndex:")] = QStringLiteral("1");
+        lc.serverPort = server->Port();
+        lc.passwordDigest = QStringLiteral("local");
+        lobby = std::make_unique<LobbyProgram>(lc);
+        ASSERT_TRUE(lobby->Start());
+        ASSERT_TRUE(t.StartWith(lobby->ClientArguments()));
+        Prepare();
+        ASSERT_TRUE(Pump([&] { return t.Dlg().GetMySeat() != 255; }, 10000)) << "the lobby seats the client";
+    }
+
+    // Over TCP: the login a second after the connection (the timer is
+    // fired rather than waited for).
+    void LogIn()
+    {
+        ASSERT_TRUE(Pump([&] { return t.Dlg().Timers().IsTimerActive(CGameFrameDlg::TIMER_LOGIN); }, 5000));
+        t.Dlg().Timers().Fire(CGameFrameDlg::TIMER_LOGIN);
+        ASSERT_TRUE(Pump([&] { return t.Dlg().GetMySeat() != 255; }, 5000));
+    }
+
+    // Runs the event loop until done, at most guardMs. The own seat's
+    // auto-play ticks are fired at once instead of every half second, and
+    // the player says ready whenever the table offers it.
+    bool Pump(const std::function<bool()>& done, int guardMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > guardMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            Drive();
+        }
+        return true;
+    }
+
+    void Drive()
+    {
+        if (!t.app.Dlg() || !t.Dlg().IsInitialised())
+            return;
+        CLandlordView& view = t.View();
+        const int mine = t.Dlg().GetMySeat();
+        if (!IsSeat(mine))
+            return;
+        if (autoPlay && !view.IsAutoPlay(mine) && t.State().m_byPhase != kPhaseNone)
+            view.SetAutoPlayOn(mine, false); // the client's own auto-play; the server waits for its moves
+        for (unsigned timer : { CLandlordView::TIMER_AUTOPLAY + unsigned(mine),
+                 CLandlordView::TIMER_AUTOMOVE + unsigned(mine) }) {
+            if (view.Timers().IsTimerActive(timer))
+                view.Timers().Fire(timer);
+        }
+        if (CSkinRgnButton* start = view.Button(CLandlordView::IDC_START); start && start->isVisible())
+            start->click();
+        if (CLandlordResultDlg* result = t.Dlg().ResultDlg();
+            result && result->isVisible() && result->ContinueButton().isEnabled())
+            result->ContinueButton().click();
+    }
+
+    // Every hand's result agrees with what the client saw being played.
+    void CheckHands()
+    {
+        for (std::size_t h = 0; h < ends.size(); ++h) {
+            const LandlordState& s = ends[h].before;
+            const GameOverBody& r = ends[h].result;
+            int winner = -1;
+            for (int seat = 0; seat < kSeats; ++seat) {
+                const CardRow& held = s.m_Hands[std::size_t(seat)].cards;
+                EXPECT_EQ(CountCards(held), CountCards(r.hands[std::size_t(seat)].cards))
+                    << "hand " << h << " seat " << seat << ": cards left";
+                if (CountCards(held) == 0)
+                    winner = seat;
+            }
+            ASSERT_TRUE(IsSeat(winner)) << "hand " << h << ": the client saw no seat run out of cards";
+            ASSERT_TRUE(IsSeat(s.m_nLandlordSeat)) << "hand " << h;
+            const bool landlordWon = winner == s.m_nLandlordSeat;
+            for (int seat = 0; seat < kSeats; ++seat) {
+                const bool sameSide = (seat == s.m_nLandlordSeat) == (winner == s.m_nLandlordSeat);
+                EXPECT_EQ(r.hands[std::size_t(seat)].won != 0, sameSide) << "hand " << h << " seat " << seat;
+            }
+            // The stake the client counted (bid times every doubling).
+            const int stake = std::max<int>(1, s.m_Bids.highestBid) * std::max<int>(1, s.m_nMultiplier);
+            const int farmer = (s.m_nLandlordSeat + 1) % kSeats;
+            EXPECT_EQ(std::abs(r.coins[std::size_t(farmer)]), stake) << "hand " << h;
+            EXPECT_EQ(r.coins[std::size_t(s.m_nLandlordSeat)] > 0, landlordWon) << "hand " << h;
+            // The own cards left are the ones the server names.
+            const int mine = t.Dlg().GetMySeat();
+            CardRow ownBefore = s.m_Hands[std::size_t(mine)].cards;
+            CardRow ownAfter = r.hands[std::size_t(mine)].cards;
+            std::sort(ownBefore.begin(), ownBefore.end());
+            std::sort(ownAfter.begin(), ownAfter.end());
+            EXPECT_EQ(ownBefore, ownAfter) << "hand " << h;
+            // The client shows the same result it was sent.
+            EXPECT_EQ(t.Dlg().LastResult().size(), GameOverBody::kSize);
+        }
+    }
+
+    std::unique_ptr<GameServer> server;
+    std::vector<std::unique_ptr<CComputerPlayer>> computers;
+    std::unique_ptr<LobbyProgram> lobby;
+    TableOptions options { 0, 7 };
+    LandlordTable t { options };
+    CLandlordTableEngine* m_engine = nullptr;
+    std::vector<HandEnd> ends;
+    int restores = 0;
+    bool autoPlay = true;
+};
+
+constexpr int kHands = 3;
+constexpr int kGuardMs = 45000;
+
+} // namespace
+
+TEST_F(LandlordEndToEnd, WholeHandsOverTcp)
+{
+    StartServer(20);
+    StartClientOverTcp();
+    EXPECT_TRUE(t.Dlg().UsesTcpRoad());
+    ASSERT_TRUE(Pump([&] { return int(ends.size()) >= kHands; }, kGuardMs))
+        << "hands finished: " << ends.size() << ", phase " << int(t.State().m_byPhase);
+    ASSERT_NE(m_engine, nullptr);
+    EXPECT_EQ(m_engine->RefusedMoves(), 0) << "the server refused a move of the client";
+    EXPECT_EQ(restores, 0);
+    CheckHands();
+    EXPECT_GE(m_engine->HandsPlayed(), kHands);
+    // The client took part: it bid, played and said ready each time.
+    EXPECT_FALSE(t.Dlg().Bodies(LLM_C_BID).empty());
+    EXPECT_FALSE(t.Dlg().Bodies(LLM_C_PLAY).empty());
+    EXPECT_GE(int(t.Dlg().Bodies(MsgId::ReadyOrStarted).size()), kHands);
+}
+
+TEST_F(LandlordEndToEnd, WholeHandsThroughTheLobby)
+{
+    StartServer(20);
+    StartClientThroughLobby();
+    EXPECT_FALSE(t.Dlg().UsesTcpRoad());
+    ASSERT_TRUE(Pump([&] { return int(ends.size()) >= kHands; }, kGuardMs))
+        << "hands finished: " << ends.size() << ", phase " << int(t.State().m_byPhase);
+    ASSERT_NE(m_engine, nullptr);
+    EXPECT_EQ(m_engine->RefusedMoves(), 0) << "the server refused a move of the client";
+    EXPECT_EQ(restores, 0);
+    CheckHands();
+    EXPECT_FALSE(t.Dlg().Bodies(LLM_C_PLAY).empty());
+    EXPECT_GE(int(t.Dlg().Bodies(MsgId::ReadyLobby).size()), kHands);
+}
+
+TEST_F(LandlordEndToEnd, AConnectionDroppedMidHandComesBackAndTheHandPlaysToItsEnd)
+{
+    // Slower computers, so the hand is still running when the client is
+    // back.
+    StartServer(150);
+    StartClientOverTcp();
+    ASSERT_TRUE(Pump([&] { return t.State().m_byPhase == kPhasePlaying; }, kGuardMs));
+    const int session = server->SessionOfUser(kOwnId);
+    ASSERT_GT(session, 0);
+    server->Drop(session);
+    ASSERT_TRUE(Pump([&] { return t.Dlg().Timers().IsTimerActive(CGameFrameDlg::TIMER_RECONNECT); }, 5000));
+    EXPECT_EQ(t.Dlg().Timers().Period(CGameFrameDlg::TIMER_RECONNECT), 3000);
+    t.Dlg().Timers().Fire(CGameFrameDlg::TIMER_RECONNECT);
+    LogIn();
+    ASSERT_TRUE(Pump([&] { return restores > 0; }, 5000)) << "the server restores the hand";
+    EXPECT_TRUE(t.Dlg().ChatText().contains(QStringLiteral("您回到游戏中")));
+    EXPECT_EQ(t.State().m_byPhase, kPhasePlaying);
+    ASSERT_TRUE(Pump([&] { return !ends.empty(); }, kGuardMs)) << "the restored hand ends";
+    CheckHands();
+}

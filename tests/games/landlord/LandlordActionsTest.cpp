@@ -1,0 +1,316 @@
+// What the local player does at the landlord table: the bytes of every
+// message the client sends, the own play and pass shown at once and the
+// server's echo taken without a second removal, the rules of the play and
+// bid buttons, the hint cycle and the automatic move.
+#include "tests/games/landlord/LandlordTestTable.h"
+
+using namespace LandlordTest;
+using namespace Landlord;
+
+namespace {
+
+const CardRow kHand = OwnHand();
+const BottomRow kBottom { C(4, 1), C(5, 1), C(6, 1) };
+
+QByteArray Bytes(std::initializer_list<int> bytes)
+{
+    QByteArray out;
+    for (int b : bytes)
+        out.append(char(b));
+    return out;
+}
+
+QByteArray RowBytes(std::initializer_list<CardId> cards)
+{
+    QByteArray out;
+    CardRow row = Row(cards);
+    for (CardId c : row) {
+        out.append(char(std::uint16_t(c) & 0xFF));
+        out.append(char(std::uint16_t(c) >> 8));
+    }
+    return out;
+}
+
+// Seat 1 (left) leads with `cards`, the own seat (0) follows.
+void OpponentLeads(LandlordTable& t, std::initializer_list<CardId> cards)
+{
+    PlayBody p;
+    p.seat = 1;
+    p.cards = Row(cards);
+    p.nextSeat = 0;
+    p.multiplier = t.State().m_nMultiplier;
+    t.Deliver(LLM_PLAY, p.Encode());
+}
+
+} // namespace
+
+TEST(LandlordSends, BidsCarryTheirValueAndOnlyOnTheOwnTurn)
+{
+    LandlordTable t;
+    ASSERT_TRUE(t.Start());
+    t.Deliver(LLM_GAME_START, t.Deal(kHand, 0).Encode());
+    t.Button(CLandlordView::IDC_BID3).click();
+    t.Button(CLandlordView::IDC_NO_BID).click();
+    ASSERT_EQ(t.Dlg().Bodies(LLM_C_BID), (std::vector<QByteArray> { Bytes({ 3, 0 }), Bytes({ 0, 0 }) }));
+    EXPECT_EQ(t.State().m_Bids.highestBid, 3) << "the own bid counts at once";
+
+    // Off turn nothing goes out.
+    t.State().m_nActSeat = 2;
+    t.View().OnBid(CLandlordView::IDC_BID2);
+    EXPECT_EQ(t.Dlg().Bodies(LLM_C_BID).size(), 2u);
+}
+
+TEST(LandlordSends, PlayPassAutoPlayAndTheLowTimeCall)
+{
+    LandlordTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndChoose(kHand, 1, kBottom);
+    OpponentLeads(t, { C(1, 3) });
+
+    // 出牌 sends the raised cards in hand order, -1 padded (44 bytes).
+    t.Raise({ C(7, 2), C(3, 0) });
+    t.Raise({ C(7, 2) });
+    t.Button(CLandlordView::IDC_PLAY).click();
+    ASSERT_EQ(t.Dlg().Bodies(LLM_C_PLAY), std::vector<QByteArray> { RowBytes({ C(7, 2) }) });
+
+    // Back on the own turn: 不出 sends the own seat.
+    OpponentLeads(t, { C(9, 3) });
+    t.Button(CLandlordView::IDC_PASS).click();
+    EXPECT_EQ(t.Dlg().Bodies(LLM_C_PASS), std::vector<QByteArray> { Bytes({ 0 }) });
+
+    // 托管 asks first, then sends 1; pressing it while on sends 0.
+    t.answer = IDYES;
+    t.Button(CLandlordView::IDC_AUTOPLAY).click();
+    EXPECT_EQ(t.boxes, QStringList { QStringLiteral("是否确认托管?") });
+    t.Deliver(MSG_AUTOPLAY_STATE, AutoPlayStateBody { 0, 1 }.Encode());
+    t.Button(CLandlordView::IDC_AUTOPLAY).click();
+    EXPECT_EQ(t.Dlg().Bodies(MsgId::AutoPlay),
+        (std::vector<QByteArray> { Bytes({ 1, 0, 0, 0 }), Bytes({ 0, 0, 0, 0 }) }));
+    t.answer = IDNO;
+    t.Button(CLandlordView::IDC_AUTOPLAY).click();
+    EXPECT_EQ(t.Dlg().Bodies(MsgId::AutoPlay).size(), 2u) << "a no sends nothing";
+}
+
+TEST(LandlordSends, TheOwnClockAskedForTimeAtFiveSecondsOnlyWithEnoughTurnTime)
+{
+    for (std::int16_t turn : { 30, 4 }) {
+        LandlordTable t;
+        ASSERT_TRUE(t.Start());
+        t.DealAndChoose(kHand, 0, kBottom, turn);
+        while (
+            t.View().Clock().m_nSeconds >= 0 && t.View().Timers().IsTimerActive(CLandlordView::TIMER_CLOCK)) {
+            if (t.View().Clock().m_nSeconds == 4)
+                break;
+            t.View().Timers().Fire(CLandlordView::TIMER_CLOCK);
+        }
+        const auto calls = t.Dlg().Bodies(LLM_C_TIME_LOW);
+        if (turn >= 5) {
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_TRUE(calls[0].isEmpty());
+        } else {
+            EXPECT_TRUE(calls.empty());
+        }
+    }
+}
+
+TEST(LandlordOwnPlay, ShowsAtOnceAndTheEchoRemovesNothingMore)
+{
+    LandlordTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndChoose(kHand, 0, kBottom);
+    t.Raise({ C(0, 0), C(0, 1) });
+    t.Button(CLandlordView::IDC_PLAY).click();
+
+    const LandlordState& s = t.State();
+    EXPECT_EQ(CountCards(s.m_Hands[0].cards), 18);
+    EXPECT_EQ(s.m_nLastPlayer, 0);
+    EXPECT_EQ(s.m_nActSeat, 2) << "the seat after the own one acts";
+    EXPECT_EQ(t.Shown(QStringLiteral("new_出_2_")).size(), 2);
+    EXPECT_EQ(t.Shown(QStringLiteral("new_发2_")).size(), 18);
+    EXPECT_FALSE(t.Button(CLandlordView::IDC_PLAY).isVisible());
+
+    // The server's copy of the same play.
+    PlayBody echo;
+    echo.seat = 0;
+    echo.cards = Row({ C(0, 0), C(0, 1) });
+    echo.nextSeat = 2;
+    echo.multiplier = 1;
+    t.Deliver(LLM_PLAY, echo.Encode());
+    EXPECT_EQ(CountCards(s.m_Hands[0].cards), 18);
+    EXPECT_EQ(t.Shown(QStringLiteral("new_发2_")).size(), 18);
+    EXPECT_EQ(t.Shown(QStringLiteral("new_出_2_")).size(), 2);
+    EXPECT_EQ(t.Shown(QStringLiteral("new_发1_")).size(), 17) << "no opponent loses a card";
+}
+
+TEST(LandlordOwnPlay, ABombDoublesTheStakeAtOnce)
+{
+    LandlordTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndChoose(kHand, 0, kBottom);
+    t.Raise({ kSmallJoker, kBigJoker });
+    t.Button(CLandlordView::IDC_PLAY).click();
+    EXPECT_EQ(t.State().m_nMultiplier, 2);
+    EXPECT_EQ(t.TextOf(QStringLiteral("左上角倍数-00")), QStringLiteral("×2"));
+    EXPECT_TRUE(t.app.sounds.contains(QStringLiteral("炸弹678.wav")));
+}
+
+TEST(LandlordOwnPlay, APassGoesOnOrGivesTheTrickBackToItsLeader)
+{
+    // Seat 1 leads, the own seat passes: seat 2 follows in the same trick.
+    {
+        LandlordTable t;
+        ASSERT_TRUE(t.Start());
+        t.DealAndChoose(kHand, 1, kBottom);
+        OpponentLeads(t, { C(11, 3) });
+        t.Button(CLandlordView::IDC_PASS).click();
+        EXPECT_EQ(t.State().m_nActSeat, 2);
+        EXPECT_EQ(t.State().m_bFreeLead, 0);
+        EXPECT_EQ(t.State().m_Played[1], Row({ C(11, 3) }));
+        EXPECT_FALSE(t.Button(CLandlordView::IDC_PASS).isVisible());
+        // The server's copy changes nothing more.
+        t.Deliver(LLM_PASS, PassBody { 2 }.Encode());
+        EXPECT_EQ(t.State().m_nActSeat, 2);
+        EXPECT_EQ(t.Shown(QStringLiteral("new_出_0_")).size(), 1);
+    }
+    // Seat 2 leads, seat 1 passes, the own seat passes: seat 2 leads anew.
+    {
+        LandlordTable t;
+        ASSERT_TRUE(t.Start());
+        t.DealAndChoose(kHand, 2, kBottom);
+        PlayBody p;
+        p.seat = 2;
+        p.cards = Row({ C(11, 3) });
+        p.nextSeat = 1;
+        t.Deliver(LLM_PLAY, p.Encode());
+        t.Deliver(LLM_PASS, PassBody { 0 }.Encode());
+        t.Button(CLandlordView::IDC_PASS).click();
+        EXPECT_EQ(t.Dlg().Bodies(LLM_C_PASS), std::vector<QByteArray> { Bytes({ 0 }) });
+        EXPECT_EQ(t.State().m_nActSeat, 2);
+        EXPECT_EQ(t.State().m_bFreeLead, 1) << "the turn came back to the last player";
+        EXPECT_EQ(t.State().m_Played[2], EmptyRow());
+        EXPECT_TRUE(t.Shown(QStringLiteral("new_出")).isEmpty());
+        t.Deliver(LLM_NEW_ROUND, NewRoundBody { 2 }.Encode());
+        EXPECT_EQ(t.State().m_nActSeat, 2);
+        EXPECT_EQ(t.State().m_bFreeLead, 1);
+    }
+}
+
+TEST(LandlordButtons, PlayIsEnabledExactlyWhenTheSelectionMayBePlayed)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<CardId> raised;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { "nothing raised", {}, false },
+        { "a higher single", { C(7, 2) }, true },
+        { "a lower single", { C(0, 0) }, false },
+        { "a pair against a single", { C(0, 0), C(0, 1) }, false },
+        { "the rocket beats anything", { kSmallJoker, kBigJoker }, true },
+        { "no pattern", { C(0, 0), C(4, 0) }, false },
+    };
+    LandlordTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndChoose(kHand, 1, kBottom);
+    OpponentLeads(t, { C(5, 3) });
+    for (const Case& c : cases) {
+        t.Raise(c.raised);
+        EXPECT_EQ(t.Button(CLandlordView::IDC_PLAY).isEnabled(), c.enabled) << c.what;
+        EXPECT_TRUE(t.Button(CLandlordView::IDC_PASS).isEnabled()) << "following, 不出 may be pressed";
+    }
+    // In the bidding the play buttons stay as they are.
+    t.State().m_byPhase = kPhaseBidding;
+    t.Dlg().RefreshPlayButtons(true);
+    EXPECT_TRUE(t.Button(CLandlordView::IDC_PLAY).isVisible());
+    // Off turn they go.
+    t.State().m_byPhase = kPhasePlaying;
+    t.State().m_nActSeat = 2;
+    t.Dlg().RefreshPlayButtons(true);
+    EXPECT_FALSE(t.Button(CLandlordView::IDC_PLAY).isVisible());
+    EXPECT_FALSE(t.Button(CLandlordView::IDC_PASS).isVisible());
+}
+
+TEST(LandlordButtons, PlayingWithNothingRaisedOnlyComplainsInTheChat)
+{
+    LandlordTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndChoose(kHand, 0, kBottom);
+    t.View().OnPlayCards();
+    EXPECT_TRUE(t.Dlg().Bodies(LLM_C_PLAY).empty());
+    EXPECT_TRUE(t.Dlg().ChatText().contains(QStringLiteral("系统消息：请选择你要出的牌！")));
+}
+
+TEST(LandlordHints, CycleThroughEveryCandidateAndStartAgain)
+{
+    LandlordTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndChoose(kHand, 0, kBottom); // a free lead: many candidates
+    auto press = [&t] {
+        t.Button(CLandlordView::IDC_HINT).click();
+        CardRow raised = EmptyRow();
+        t.View().GetRaisedCards(0, raised.data(), kRowSlots);
+        EXPECT_TRUE(t.Button(CLandlordView::IDC_PLAY).isEnabled()) << "a hint may always be played";
+        return raised;
+    };
+    std::vector<CardRow> seen { press() };
+    int candidates = 0;
+    for (const PatternResult& r : t.View().Hints())
+        candidates += r.kind != PatternKind::None;
+    ASSERT_GE(candidates, 2);
+    for (int i = 0; i < candidates + 1; ++i)
+        seen.push_back(press());
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_EQ(seen[std::size_t(candidates)], seen[0]) << "the cycle starts again at the first";
+    EXPECT_EQ(seen[std::size_t(candidates) + 1], seen[1]);
+    EXPECT_TRUE(t.Dlg().Bodies(LLM_C_PASS).empty());
+    EXPECT_TRUE(t.Dlg().Bodies(LLM_C_PLAY).empty());
+}
+
+TEST(LandlordHints, NothingToBeatTheLastPlayPasses)
+{
+    LandlordTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndChoose(kHand, 1, kBottom);
+    t.State().m_Hands[0].cards = Row({ C(0, 0), C(1, 0), C(2, 0) });
+    t.View().DrawAllHands(false);
+    OpponentLeads(t, { C(12, 0), C(12, 1) });
+    t.Button(CLandlordView::IDC_HINT).click();
+    EXPECT_EQ(t.Dlg().Bodies(LLM_C_PASS).size(), 1u);
+}
+
+TEST(LandlordAutoMove, LeadsTheFirstHintFollowsOrPasses)
+{
+    // A free lead: the first hint is played after a short pause.
+    {
+        LandlordTable t;
+        ASSERT_TRUE(t.Start());
+        t.DealAndChoose(kHand, 0, kBottom);
+        t.waits.clear();
+        t.Dlg().AutoPlayMove();
+        ASSERT_EQ(t.Dlg().Bodies(LLM_C_PLAY).size(), 1u);
+        EXPECT_EQ(t.waits, std::vector<int> { 200 });
+    }
+    // Following a farmer as a farmer: the play is followed when it can be.
+    {
+        LandlordTable t;
+        ASSERT_TRUE(t.Start());
+        t.DealAndChoose(kHand, 2, kBottom);
+        OpponentLeads(t, { C(5, 3) });
+        t.Dlg().AutoPlayMove();
+        EXPECT_EQ(t.Dlg().Bodies(LLM_C_PLAY).size(), 1u);
+    }
+    // Nothing beats the play: a pass after the pause.
+    {
+        LandlordTable t;
+        ASSERT_TRUE(t.Start());
+        t.DealAndChoose(kHand, 1, kBottom);
+        t.State().m_Hands[0].cards = Row({ C(0, 0), C(1, 0), C(2, 0) });
+        OpponentLeads(t, { C(12, 0), C(12, 1) });
+        t.Dlg().sent.clear();
+        t.waits.clear();
+        t.Dlg().AutoPlayMove();
+        EXPECT_EQ(t.Dlg().Bodies(LLM_C_PASS).size(), 1u);
+        EXPECT_TRUE(t.Dlg().Bodies(LLM_C_PLAY).empty());
+    }
+}
