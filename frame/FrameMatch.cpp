@@ -4,6 +4,7 @@
 #include "frame/GameFrameDlg.h"
 
 #include "frame/AwardDlg.h"
+#include "frame/ChatMarkup.h"
 #include "frame/MatchTexts.h"
 #include "frame/wire/Bodies.h"
 #include "layout/GameView.h"
@@ -144,7 +145,9 @@ void CGameFrameDlg::ShowAwardCertificate(const QString& name, const QString& mat
 
     const QString rankText = CAwardDlg::RankText(rank);
     ChatWriteLine(MatchTexts::StarLine());
-    ChatWriteLine(QStringLiteral("恭喜%1在[%2]比赛中获得%3").arg(name, match, rankText));
+    // The nickname and the match name are shown as they are.
+    ChatWriteLine(
+        QStringLiteral("恭喜%1在[%2]比赛中获得%3").arg(ChatPlainText(name), ChatPlainText(match), rankText));
     ChatWriteLine(MatchTexts::StarLine());
     ChatWriteLine(QString());
     ChatWriteLine(QString());

@@ -2,6 +2,7 @@
 
 #include "foundation/core/GbkCodec.h"
 #include "frame/Catalogues.h"
+#include "frame/ChatMarkup.h"
 
 namespace MatchTexts {
 
@@ -19,7 +20,9 @@ QString TopTenText(const AwardList& award)
     QString text = QStringLiteral("现在颁奖，本次比赛前十名：\r\n");
     for (const AwardList::Entry& entry : award.top) {
         if (entry.rank != 0)
-            text += QStringLiteral("第%1名：%2\r\n").arg(std::int32_t(entry.rank)).arg(entry.name);
+            text += QStringLiteral("第%1名：%2\r\n")
+                        .arg(std::int32_t(entry.rank))
+                        .arg(ChatPlainText(entry.name));
     }
     return text;
 }

@@ -16,7 +16,8 @@ namespace MatchTexts {
 QString CountdownText(std::int32_t minutes);
 
 // "现在颁奖，本次比赛前十名：" and one "第n名：name" line for each entry whose
-// rank is not 0, in order; every line ends in a line break.
+// rank is not 0, in order; every line ends in a line break. Nicknames are
+// shown as they are, never read as mark-up.
 QString TopTenText(const AwardList& award);
 
 // " n经验 n金币" and, when tickets were won, " n奖券".

@@ -35,9 +35,10 @@ TEST(MatchTexts, TopTenListsTheRankedEntriesInOrder)
     AwardList award;
     award.top[0] = { 1, QStringLiteral("甲") };
     award.top[1] = { 0, QStringLiteral("空位") };
-    award.top[2] = { 3, QStringLiteral("丙%1") };
-    EXPECT_EQ(
-        TopTenText(award), QStringLiteral("现在颁奖，本次比赛前十名：\r\n第1名：甲\r\n第3名：丙%1\r\n"));
+    // A nickname is shown as it is: no tag, no emote.
+    award.top[2] = { 3, QStringLiteral("<c=255>丙%1/:01") };
+    EXPECT_EQ(TopTenText(award),
+        QStringLiteral("现在颁奖，本次比赛前十名：\r\n第1名：甲\r\n第3名：＜c=255>丙%1／:01\r\n"));
     EXPECT_EQ(TopTenText(AwardList()), QStringLiteral("现在颁奖，本次比赛前十名：\r\n"));
 }
 
