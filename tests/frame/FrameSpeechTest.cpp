@@ -197,3 +197,15 @@ TEST_F(FrameSpeech, ShortBodiesAreDroppedAndTextsStayInsideTheBody)
     Tcp(f(), MsgId::Speech, whole.left(SpeechRecord::kHeadSize));
     EXPECT_EQ(f().ChatText().trimmed(), QString(QStringLiteral("对家：")));
 }
+
+TEST_F(FrameSpeech, ANoticeTextEndsWithItsBodyOrItsZero)
+{
+    QByteArray notice = SystemNotice { 0, 0, QStringLiteral("公告") }.Encode();
+    notice.chop(1); // no terminating zero
+    Tcp(f(), MsgId::SystemNotice, notice);
+    EXPECT_EQ(f().ChatText().trimmed(), QStringLiteral("公告"));
+    f().ClearChatBox();
+    Tcp(f(), MsgId::SystemNotice,
+        SystemNotice { 0, 0, QStringLiteral("短") }.Encode() + QByteArray("\0hidden", 7));
+    EXPECT_EQ(f().ChatText().trimmed(), QStringLiteral("短"));
+}
