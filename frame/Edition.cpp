@@ -18,6 +18,7 @@ Edition Edition::Edition2014()
     e.watchdogLogs = false;
     e.seatPanelGameTypes = { 4, 5 };
     e.keepSeatsAfterGameTypes = {};
+    e.matchGoldGameTypes = { 5 };
     e.statusNoticeFull = false;
     e.hideTextsClosesPopup = false;
     return e;

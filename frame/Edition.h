@@ -69,6 +69,9 @@ struct Edition {
     // Game types in which the clean-up after a game (timer 2) leaves the
     // other seats alone.
     GameTypeSet keepSeatsAfterGameTypes { 7, 8, 9 };
+    // Game types in which the match information shows the gold in the
+    // middle of the table.
+    GameTypeSet matchGoldGameTypes { 5, 7 };
 
     // The frame's messages: which ids the frame handles on which road and
     // the body size of each. An edition with its own numbering brings its

@@ -37,7 +37,7 @@ void CGameFrameDlg::ChatWriteLine(const QString& text)
 
 void CGameFrameDlg::ChatClear()
 {
-    m_pChatBox->ClearText();
+    ClearChatBox();
 }
 
 void CGameFrameDlg::ToggleChatBoxOption()

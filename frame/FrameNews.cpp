@@ -1,26 +1,42 @@
-// Texts the frame shows on the table (the still texts stacked in its middle)
-// and the places where the chat input, the speech bubbles and the match news
-// plug into the router.
+// Texts the frame shows on the table: the still texts stacked in its middle,
+// the floating texts that rise over it, and the match-message box.
 #include "frame/GameFrameDlg.h"
 
 #include "foundation/core/GbkCodec.h"
+#include "foundation/core/Log.h"
+#include "foundation/core/WinPath.h"
+#include "foundation/pictures/FontDesc.h"
+#include "frame/GameApp.h"
+#include "frame/MatchMessagePopup.h"
 #include "frame/Screenshot.h"
+#include "layout/ElementPictures.h"
 #include "layout/GameView.h"
+
+#include <QFileInfo>
+#include <QImage>
 
 namespace {
 constexpr int kTopOrder = 100000000;
 constexpr int kStillTexts = 10;
-
-// The font text with its colour field (the fifteenth) replaced.
-QByteArray WithFontColour(const QByteArray& font, COLORREF colour)
-{
-    QList<QByteArray> fields = font.split(',');
-    if (fields.size() < 15)
-        return font;
-    fields[14] = QByteArray::number(colour);
-    return fields.join(',');
-}
+constexpr int kFloatingTexts = 10;
+// A floating text rises this far above the middle of the table.
+constexpr int kFloatRise = 150;
+// A new floating text starts this much inside the lowest rising one.
+constexpr int kFloatOverlap = 5;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+const char* const kFloatAnimation = "浮动字";
 } // namespace
+
+void CGameFrameDlg::SetElementFontColor(LayoutElement* element, COLORREF colour)
+{
+    if (!element)
+        return;
+    CFontDesc font;
+    font.FromText(Gbk::Decode(element->Font()));
+    font.SetColor(colour);
+    // The field keeps what fits, cut on a character boundary.
+    element->SetFont(Gbk::Encode(font.ToText()));
+}
 
 void CGameFrameDlg::ShowStaticText(const QString& text)
 {
@@ -31,7 +47,7 @@ void CGameFrameDlg::ShowStaticText(const QString& text)
     if (!templ)
         return;
     templ->m_nOrder = kTopOrder;
-    templ->SetFont(WithFontColour(templ->Font(), RGB(255, 255, 255)));
+    SetElementFontColor(templ, kWhite);
     const int height = templ->m_rcPos.Height();
     LayoutElement* clones[kStillTexts] = {};
     for (int i = 0; i < kStillTexts; ++i) {
@@ -62,6 +78,7 @@ void CGameFrameDlg::ShowStaticText(const QString& text)
     free->m_rcPos = Rect { left, top, left + width, top + free->m_rcPos.Height() };
     free->SetText(text);
     free->m_nOrder = kTopOrder;
+    ElementPictures::EnsureSprite(m_pGameView->Pictures(), free);
     layout.ShowElement(free, true, true);
 }
 
@@ -75,41 +92,90 @@ void CGameFrameDlg::HideStaticTexts()
                 layout.ShowElement(e, false, true);
         }
     }
+    if (m_Edition.hideTextsClosesPopup && m_pMatchPopup)
+        delete m_pMatchPopup.data();
 }
 
-// The floating texts are not drawn yet; the chat line is written.
+void CGameFrameDlg::ShowFloatingText(const QString& text)
+{
+    if (!m_pGameView)
+        return;
+    CLayoutController& layout = m_pGameView->Layout();
+    LayoutElement* templ = layout.FindElementByName(QStringLiteral("飘动文字-00"));
+    if (!templ)
+        return;
+    SetElementFontColor(templ, kWhite);
+    templ->m_nOrder = kTopOrder;
+    const Rect home = templ->m_rcPos;
+    LayoutElement* clones[kFloatingTexts] = {};
+    for (int i = 0; i < kFloatingTexts; ++i) {
+        clones[i] = layout.FindElement("new_飘动文字-%02d", i);
+        if (clones[i])
+            continue;
+        clones[i] = layout.CloneElement(templ, "new_飘动文字-%02d", i);
+        if (!clones[i])
+            return;
+        clones[i]->m_rcPos = Rect { home.left, home.bottom, home.right, home.bottom + home.Height() };
+        clones[i]->m_bHidden = true;
+        clones[i]->CopyAnchors(*templ);
+    }
+    LayoutElement* free = nullptr;
+    int floor = 0;
+    for (LayoutElement* e : clones) {
+        if (!e->m_bAnimating) {
+            if (!free)
+                free = e;
+        } else if (e->m_rcPos.bottom > floor) {
+            floor = e->m_rcPos.bottom - kFloatOverlap;
+        }
+    }
+    // Ten texts rising at once: the new one is dropped.
+    if (!free)
+        return;
+    free->SetText(text);
+    const Rect client = m_pGameView->ClientRect();
+    const int width = free->m_rcPos.Width();
+    const int height = free->m_rcPos.Height();
+    const int left = client.left + (client.Width() - width) / 2;
+    const int middle = client.top + (client.Height() - height) / 2;
+    const int top = std::max(middle + home.Height(), floor);
+    free->m_rcPos = Rect::FromXYWH(left, top, width, height);
+    layout.BringToTop(free);
+    ElementPictures::EnsureSprite(m_pGameView->Pictures(), free);
+    m_pGameView->PlayAnimation(
+        free, Gbk::Encode(QString::fromUtf8(kFloatAnimation)), left, top, left, middle - kFloatRise);
+}
+
 void CGameFrameDlg::ShowFloatingNotice(const QString& text, bool alsoToChat)
 {
+    ShowFloatingText(text);
     if (alsoToChat)
         ChatWriteLine(text);
 }
 
-void CGameFrameDlg::ShowMatchMessage(const QString&) { }
-
-// Speech, the chat input and the match news: the router hands their
-// messages here; their own handling is not part of the frame's core.
-void CGameFrameDlg::OnSpeech(const void*, std::uint32_t) { }
-void CGameFrameDlg::OnMatchInfo(const void*, std::uint32_t) { }
-void CGameFrameDlg::OnMatchFinished(const void*, std::uint32_t) { }
-void CGameFrameDlg::OnLeftMatch(const void*, std::uint32_t) { }
-void CGameFrameDlg::OnWatchedPlayerLeft(const void*, std::uint32_t) { }
-void CGameFrameDlg::OnAward(const void*, std::uint32_t) { }
-void CGameFrameDlg::OnAwardCountdown(const void*, std::uint32_t) { }
-bool CGameFrameDlg::SendChatText(const QString&)
+void CGameFrameDlg::ShowMatchMessage(const QString& text)
 {
-    return false;
+    if (!m_pGameView || !m_bInitialised)
+        return;
+    CGameApp* app = CGameApp::Instance();
+    if (!app)
+        return;
+    const QString name = QStringLiteral("比赛消息.bmp");
+    QString picture = WinPath::ToDiskPath(name, app->GetSkinDir());
+    if (!QFileInfo(picture).isFile())
+        picture = WinPath::ToDiskPath(name, app->GetCommonImageDir());
+    // The picture is loaded once as a check: without it no box shows.
+    if (QImage(picture).isNull()) {
+        WriteLog("比赛消息: no picture");
+        return;
+    }
+    if (!m_pMatchPopup)
+        m_pMatchPopup = new CMatchMessagePopup(picture, this);
+    m_pMatchPopup->ShowModeless(text, QString(), 0, this, 0, true);
+    m_pMatchPopup->repaint();
 }
-void CGameFrameDlg::SendChatInput() { }
-void CGameFrameDlg::ShowFacePicker() { }
+
 void CGameFrameDlg::OnScreenshotCommand()
 {
     TakeScreenshot(this, m_strStationName, m_ChatOut);
-}
-bool CGameFrameDlg::PlayWaveResource(const QString&)
-{
-    return false;
-}
-bool CGameFrameDlg::PlayWaveFile(const QString&)
-{
-    return false;
 }

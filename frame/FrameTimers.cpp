@@ -228,7 +228,7 @@ void CGameFrameDlg::OnCommand(int id)
         = { 0x0000FF, 0x00FFFF, 0xFFFF00, 0x00FF00, 0xFFFFFF, 0xFF00FF, 0xC0C0C0 };
     switch (id) {
     case 1125:
-        // Addressing a user from the list is the chat input's.
+        AddressChatTarget();
         return;
     case 1126: {
         const UserRecord* user = FindUserById(m_dwRightClickedUser);

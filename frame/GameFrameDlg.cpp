@@ -15,6 +15,7 @@
 #include "foundation/skin/SystemMessageBox.h"
 #include "foundation/skin/TaskbarNotifier.h"
 #include "foundation/sound/SoundManager.h"
+#include "frame/ChatInputCombo.h"
 #include "frame/ChatRichEdit.h"
 #include "frame/EmoteTable.h"
 #include "frame/GameApp.h"
@@ -91,6 +92,10 @@ public:
     // The seat panels' view of the shop, taken once the catalogues are read.
     void TakeShop() { m_shop = m_frame->m_Catalogues.ShopItems(); }
     bool IsMinimised() const override { return m_frame->isMinimized(); }
+    bool IsLooker() const override { return m_frame->IsLooker(); }
+    QStringList VoiceFiles() const override { return m_frame->VoiceFiles(); }
+    bool SendChatText(const QString& text) override { return m_frame->SendChatText(text); }
+    void AddChatLine(const QString& text) override { m_frame->m_ChatOut.AddLine(text); }
 
 private:
     CGameFrameDlg* m_frame;
@@ -122,7 +127,7 @@ public:
     float GetRankFold() const override { return m_frame->m_fRankFold; }
     int GetRightPanelWidth() const override { return m_frame->m_nPanelWidth; }
     void SetChatTarget(std::uint32_t userId) override { m_frame->m_dwChatTargetUser = userId; }
-    void AddressChatTarget() override { }
+    void AddressChatTarget() override { m_frame->AddressChatTarget(); }
     void OnUserListRightClick(const UserRecord& user) override
     {
         m_frame->m_dwRightClickedUser = user.userId;
@@ -178,9 +183,13 @@ CGameFrameDlg::CGameFrameDlg(CGameView* gameView, const Edition& edition)
     CreateChatAndList();
     m_pListLink = std::make_unique<ListLink>(this);
     m_pUserList->SetHost(m_pListLink.get());
-    m_pChatInput = new QComboBox(this);
-    m_pChatInput->setEditable(true);
+    auto* chatInput = new CChatInputCombo(this);
+    m_pChatInput = chatInput;
     SetDlgItemId(m_pChatInput, IDC_CHAT_INPUT);
+    connect(chatInput, &CChatInputCombo::droppedDown, this, [this] { m_bChatDropDown = true; });
+    connect(chatInput, &QComboBox::activated, this, [this] { OnQuickChatSelected(); });
+    connect(m_pChatBox, &CChatRichEdit::LinkClicked, this,
+        [this](const QString& text, int mouseMessage) { OnChatLink(text, mouseMessage); });
     m_pChatTarget = new QComboBox(this);
     SetDlgItemId(m_pChatTarget, IDC_CHAT_TARGET);
     m_pChatTarget->addItem(QStringLiteral("所有人"));

@@ -12,17 +12,23 @@
 // (construction, start-up, sending), FrameRouting.cpp (both roads, the
 // room events, room information), FrameTimers.cpp (timers, connection
 // cycle, notices, commands, leaving), FrameUsers.cpp (user table and user
-// messages), FramePanels.cpp (panels, layouts, skins) and FrameChatList.cpp
-// (the chat box and the user list as the frame uses them).
+// messages), FramePanels.cpp (panels, layouts, skins), FrameChatList.cpp
+// (the chat box and the user list as the frame uses them), FrameChatInput.cpp
+// (the chat row and the wave sounds), FrameSpeech.cpp (received speech and
+// its bubbles), FrameNews.cpp (texts on the table, the match-message box)
+// and FrameMatch.cpp (match and award messages, the certificate).
 #include "foundation/core/TimerHost.h"
 #include "foundation/pictures/SkinImage.h"
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinFrameDlg.h"
+#include "frame/AwardDlg.h"
 #include "frame/Catalogues.h"
+#include "frame/ChatRules.h"
 #include "frame/ChatWriter.h"
 #include "frame/Edition.h"
 #include "frame/FrameCommandLine.h"
 #include "frame/GameDialogLink.h"
+#include "frame/MatchMessagePopup.h"
 #include "frame/UserTable.h"
 #include "frame/net/ClientSocket.h"
 #include "frame/net/LobbyClientLink.h"
@@ -30,6 +36,7 @@
 #include "layout/ViewFrame.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -41,6 +48,8 @@
 
 class CGameView;
 class CChatRichEdit;
+class CFacePickerDlg;
+struct LayoutElement;
 class CHtmlPane;
 class CUserListCtrl;
 class CSplitterBar;
@@ -220,6 +229,32 @@ public:
     // through "%s") and writes one chat line.
     void ChatPrintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+    // ---- The chat row. ----
+    // Empties the chat box (its clear command).
+    void ClearChatBox();
+    // Puts the chat target's nickname and "," into the chat input.
+    void AddressChatTarget();
+    // An emote picked in the face picker (0-59): its code goes to the end of
+    // the input, which is sent at once.
+    void OnFacePicked(int index);
+    // A click on a chat link: the chat target list selects the entry that
+    // begins with the link text. mouseMessage: 513 left press, 515 double.
+    int OnChatLink(const QString& text, int mouseMessage);
+    // The chat input's selection changed: a phrase picked from the open
+    // list is sent.
+    void OnQuickChatSelected();
+
+    // ---- Texts on the table and the catalogues. ----
+    // One text that rises over the table; dropped while ten rise.
+    void ShowFloatingText(const QString& text);
+    // Writes the colour into the element's font text.
+    static void SetElementFontColor(LayoutElement* element, COLORREF colour);
+    const PrizeRecord* FindRoomItem(std::uint32_t prizeId) const
+    {
+        return m_Catalogues.FindRoomItem(prizeId);
+    }
+    const ShopRecord* FindShopItem(std::uint32_t shopId) const { return m_Catalogues.FindShopItem(shopId); }
+
     // ---- Skins. ----
     static void LoadSkinColors(const QString& skinFolder);
     void LoadSkinBitmaps(const QString& skinFolder) override;
@@ -244,6 +279,12 @@ public:
     bool IsInitialised() const { return m_bInitialised; }
     std::int64_t LastReceive() const { return m_tLastReceive; }
     int HtmlHeight() const { return m_nHtmlHeight; }
+    // The last match information block (388 bytes), kept whole for the game.
+    const QByteArray& MatchInfoBlock() const { return m_MatchInfo; }
+    std::int32_t AwardMinutes() const { return m_nAwardMinutes; }
+    CAwardDlg* AwardDialog() const { return m_pAwardDlg; }
+    CMatchMessagePopup* MatchPopup() const { return m_pMatchPopup; }
+    CFacePickerDlg* FacePicker() const { return m_pFacePicker; }
     int MaxListHeight() const { return m_nMaxListHeight; }
     const QByteArray& RoomBlock() const { return m_RoomBlock; }
     bool IsInMatch() const { return m_bMatch; }
@@ -333,8 +374,18 @@ protected:
     virtual void HideStaticTexts();
     virtual void ShowFloatingNotice(const QString& text, bool alsoToChat);
     virtual void ShowMatchMessage(const QString& text);
+    // The certificate of a finished match, made and shown once. ids40: the
+    // five prize ids and the five shop ids as they arrived, or null.
+    virtual void ShowAwardCertificate(const QString& name, const QString& match, std::int32_t rank,
+        std::int32_t experience, std::int32_t gold, std::int32_t tickets, std::int32_t masterPoints,
+        const std::uint8_t* ids40);
     // Shows a page the server or the lobby named; only http and https.
     void ShowHtmlPage(const QString& address);
+
+    // ---- Received speech. ----
+    void PlayPhraseSounds(const QString& text);
+    void PlayVoiceClip(std::uint32_t speakerId, const QString& text);
+    void ShowSpeechBubble(std::uint32_t speakerId, const QString& line);
 
     // A click on the notifier: item 0 ("同意") or 1 ("不同意") of the frame's
     // own notifier hides it and tells the game the answer.
@@ -419,6 +470,8 @@ protected:
     CSkinRgnButton* m_pBtnSkin = nullptr;
     std::uint32_t m_dwChatTargetUser = 0;
     bool m_bChatDropDown = false;
+    ChatRules::LastSend m_LastChat;
+    CFacePickerDlg* m_pFacePicker = nullptr;
 
     // Panel pictures.
     CSkinImage m_imgTalkBack;
@@ -452,6 +505,11 @@ protected:
     QByteArray m_RoomBlock;
     std::int64_t m_nMatchSeconds = 0;
     std::int32_t m_nAwardMinutes = 0;
+    QByteArray m_MatchInfo;
+    // Owned by the table view, whose child it is.
+    QPointer<CAwardDlg> m_pAwardDlg;
+    // Made on first use, gone with the still texts.
+    QPointer<CMatchMessagePopup> m_pMatchPopup;
     const std::int32_t* m_pCurrentRoomBlock = nullptr;
     std::int32_t m_nCurrentRoomFirst = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_RoomPairs;

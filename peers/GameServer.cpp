@@ -5,6 +5,7 @@
 #include "foundation/core/Log.h"
 #include "frame/wire/MessageIds.h"
 #include "frame/wire/MessageTable.h"
+#include "peers/ChatRelay.h"
 #include "peers/OutputLines.h"
 
 #include <QFile>
@@ -179,6 +180,12 @@ GameServer::Session* GameServer::FindUser(std::uint32_t userId) const
         if (s->loggedIn && s->userId == userId)
             return s.get();
     return nullptr;
+}
+
+QString GameServer::NicknameOf(int session) const
+{
+    const Session* s = FindSession(session);
+    return s && s->loggedIn ? s->nickname : QString();
 }
 
 int GameServer::SessionOfUser(std::uint32_t userId) const
@@ -495,7 +502,9 @@ void GameServer::HandleChat(Session& s, const QByteArray& body)
     SpeechRecord speech;
     speech.speakerId = s.userId; // the session's user, whatever the body claims
     speech.speakerName = s.nickname;
-    speech.text = Gbk::CutBytes(chat->text, 1000);
+    // Players speak plain text and emotes: their mark-up would reach the
+    // other chat boxes as system colours or links.
+    speech.text = Gbk::CutBytes(ChatRelay::StripMarkup(chat->text), 1000);
     if (s.table >= 0)
         SendToTableOf(s.table, MsgId::Speech, speech.Encode());
     else

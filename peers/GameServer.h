@@ -80,6 +80,8 @@ public:
     // Waits until the log file holds every line written so far.
     bool FlushLog(int timeoutMs = 5000);
     int SessionOfUser(std::uint32_t userId) const;
+    // The nickname of a logged-in session; empty otherwise.
+    QString NicknameOf(int session) const;
     QList<int> Sessions() const;
     bool IsLoggedIn(int session) const;
 

@@ -4,6 +4,7 @@
 #include "peers/LineReader.h"
 
 #include <QStringList>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -58,6 +59,7 @@ private:
     bool MatchInfoCmd();
     bool MatchEndCmd();
     bool Award();
+    bool MatchFlow();
 
     GameServer& m_server;
     const QStringList& m_w;
@@ -173,6 +175,62 @@ bool Command::Award()
     return m_server.SendAward(*s, award);
 }
 
+// A whole match end for one player, in the order a match room sends it:
+// the match panel, the countdown to the award, the award list with the
+// player at the given place, and the end of the player's match.
+bool Command::MatchFlow()
+{
+    const auto s = Num(1, 1, kI32Max);
+    const auto rank = Num(2, 1, 10);
+    if (Count() != 3 || !s || !rank)
+        return false;
+    const QString nickname = m_server.NicknameOf(int(*s));
+    if (nickname.isEmpty())
+        return false;
+    const QString match = QStringLiteral("周末积分赛");
+    // Prizes 1 to 3 are the cups of the first three places, 4 a badge; shop
+    // item 101 a hat (the sample catalogues).
+    const std::uint32_t prize = *rank <= 3 ? std::uint32_t(*rank) : 4u;
+    const std::array<std::uint32_t, 5> prizes { prize, 0, 0, 0, 0 };
+    const std::array<std::uint32_t, 5> shop { 101, 0, 0, 0, 0 };
+    constexpr std::int32_t kGold = 100;
+    constexpr std::int32_t kTickets = 5;
+    constexpr std::int32_t kExperience = 30;
+
+    MatchInfo info;
+    info.lines = { match, QStringLiteral("第3轮 共5轮"), QStringLiteral("本桌第%1名").arg(*rank),
+        QStringLiteral("前6名晋级") };
+    info.middleGold = 5000;
+
+    AwardList award;
+    for (int i = 0; i < 10; ++i) {
+        const bool own = i + 1 == *rank;
+        award.top[std::size_t(i)]
+            = { std::uint32_t(i + 1), own ? nickname : QStringLiteral("选手%1").arg(i + 1) };
+    }
+    award.ownAward = 1;
+    award.gold = kGold;
+    award.tickets = kTickets;
+    award.experience = kExperience;
+    award.prizeIds = prizes;
+    award.shopIds = shop;
+
+    MatchEnd end;
+    end.userName = nickname;
+    end.matchName = match;
+    end.rank = std::int32_t(*rank);
+    end.gold = kGold;
+    end.tickets = kTickets;
+    end.experience = kExperience;
+    end.masterPoints = 2;
+    end.prizeIds = prizes;
+    end.shopIds = shop;
+
+    const int session = int(*s);
+    return m_server.SendMatchInfo(session, info) && m_server.SendAwardCountdown(session, 2)
+        && m_server.SendAward(session, award) && m_server.SendMatchFinished(session, end);
+}
+
 bool Command::Run()
 {
     const QString cmd = m_w.value(0);
@@ -249,6 +307,8 @@ bool Command::Run()
         return MatchEndCmd();
     if (is("award"))
         return Award();
+    if (is("matchflow"))
+        return MatchFlow();
     if (is("countdown", 3)) {
         const auto s = Session(1);
         const auto minutes = Num(2, kI32Min, kI32Max);

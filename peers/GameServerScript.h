@@ -17,6 +17,8 @@
 //   leftmatch S | watchedleft S       (560040, 560044)
 //   award S OWN GOLD TICKETS EXPERIENCE [NAME...]  top names ranked 1.. (560049)
 //   countdown S MINUTES               award countdown (560050)
+//   matchflow S RANK                  a whole match end for session S at place
+//                                     RANK (1-10): 560035, 560050, 560049, 560039
 //   flag S BYTE                       lobby flag (560055)
 #include <QString>
 

@@ -227,6 +227,14 @@ TEST(UserListRates, WholePerCentAndNoOverflow)
     u.wins = -5;
     u.losses = 10;
     EXPECT_EQ(CUserListCtrl::WinRate(u), 0);
+    // A positive count over a total of zero divides by nothing.
+    u.wins = 5;
+    u.losses = -5;
+    EXPECT_EQ(CUserListCtrl::WinRate(u), 0);
+    u.escapes = 7;
+    u.losses = -7;
+    u.wins = 0;
+    EXPECT_EQ(CUserListCtrl::EscapeRate(u), 0);
 }
 
 TEST_F(UserListTest, AddUpdateRemoveRefuseWhatTheyCannotDo)

@@ -225,3 +225,33 @@ TEST_F(ScriptFixture, SeatChangeMovesTheUserAndGameEndFollowsAStartedGame)
     EXPECT_EQ(GameEndBlock::Decode(end.constData(), end.size())->delayMs, 500);
     EXPECT_EQ(server->StatusOf(11), UserStatusCode::Seated);
 }
+
+TEST_F(ScriptFixture, MatchFlowSendsAWholeMatchEndInOrder)
+{
+    const std::size_t before = alice.received.size();
+    ASSERT_TRUE(Run(QStringLiteral("matchflow %1 2")));
+    ASSERT_TRUE(PeerTest::PumpUntil([&] { return alice.received.size() >= before + 4; }));
+    const std::vector<PeerTest::Message> got(
+        alice.received.begin() + qsizetype(before), alice.received.end());
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].id, MsgId::MatchInfo);
+    EXPECT_EQ(got[1].id, MsgId::AwardCountdown);
+    EXPECT_EQ(got[2].id, MsgId::Award);
+    EXPECT_EQ(got[3].id, MsgId::MatchFinished);
+    EXPECT_TRUE(MatchInfo::Decode(got[0].body.constData(), got[0].body.size()));
+    EXPECT_EQ(Wire::DecodeI32(got[1].body.constData(), got[1].body.size()), 2);
+    const auto award = AwardList::Decode(got[2].body.constData(), got[2].body.size());
+    ASSERT_TRUE(award);
+    EXPECT_EQ(award->ownAward, 1);
+    EXPECT_EQ(award->top[1].rank, 2u);
+    EXPECT_EQ(award->top[1].name, QStringLiteral("alice")) << "the player stands at the given place";
+    const auto end = MatchEnd::Decode(got[3].body.constData(), got[3].body.size());
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->userName, QStringLiteral("alice"));
+    EXPECT_EQ(end->rank, 2);
+    EXPECT_EQ(end->prizeIds[0], 2u);
+    EXPECT_EQ(bob.Count(MsgId::MatchFinished), 0) << "only the named session ends its match";
+
+    for (const char* refused : { "matchflow %1 0", "matchflow %1 11", "matchflow all 1", "matchflow 99 1" })
+        EXPECT_FALSE(Run(QString::fromUtf8(refused))) << refused;
+}

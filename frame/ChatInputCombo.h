@@ -1,0 +1,28 @@
+#pragma once
+// The chat input: an editable combo box whose list holds the quick-chat
+// phrases. It tells when its list is opened, so that a phrase picked from
+// the open list is sent at once, while a phrase reached with the arrow keys
+// only fills the input.
+#include <QComboBox>
+
+class CChatInputCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CChatInputCombo(QWidget* parent = nullptr)
+        : QComboBox(parent)
+    {
+        setEditable(true);
+        // The typed line is sent, never kept as a phrase or completed from one.
+        setInsertPolicy(QComboBox::NoInsert);
+        setCompleter(nullptr);
+    }
+
+    void showPopup() override
+    {
+        Q_EMIT droppedDown();
+        QComboBox::showPopup();
+    }
+
+Q_SIGNALS:
+    void droppedDown();
+};
