@@ -173,7 +173,9 @@ void BM_CollectBeating_Landlord(benchmark::State& state)
         case PatternKind::Single:
         case PatternKind::Pair:
         case PatternKind::Triple: {
-            const int size = s.last.kind == PatternKind::Single ? 1 : s.last.kind == PatternKind::Pair ? 2 : 3;
+            const int size = s.last.kind == PatternKind::Single ? 1
+                : s.last.kind == PatternKind::Pair              ? 2
+                                                                : 3;
             logic.CollectExactGroups(size, cards, 22, replies);
             logic.CollectSplitGroups(size, cards, 22, replies);
             break;

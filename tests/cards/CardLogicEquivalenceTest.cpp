@@ -191,15 +191,15 @@ void RunSituation(CCardLogic& logic, int index, std::mt19937& random, int deckCa
         }
         // The play check is slow enough under the sanitizers to sample it.
         if (i % 3 == 0 || i + 6 >= plays.size()) {
-            const CheckResult check
-                = logic.CheckPlay(last.cards.data(), kMaxCardPlaces, plays[i].data(), kMaxCardPlaces, freeLead);
+            const CheckResult check = logic.CheckPlay(
+                last.cards.data(), kMaxCardPlaces, plays[i].data(), kMaxCardPlaces, freeLead);
             digest.Add(check.status);
             digest.Text(check.text);
         }
     }
     if (!hint.empty()) {
-        const CheckResult check
-            = logic.CheckPlay(last.cards.data(), kMaxCardPlaces, hint.front().cards.data(), kMaxCardPlaces, false);
+        const CheckResult check = logic.CheckPlay(
+            last.cards.data(), kMaxCardPlaces, hint.front().cards.data(), kMaxCardPlaces, false);
         digest.Add(check.status);
         digest.Text(check.text);
     }
