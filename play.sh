@@ -84,9 +84,7 @@ cat <&3 >"$RUN/server.log" &
 exec 3<&-
 
 # The lobby starts the table for one person and stays its peer; it ends when
-# the table's window closes. The table leaves the end signals to the
-# system (the sound library would otherwise turn them into a quiet request).
-export SDL_NO_SIGNAL_HANDLERS=1
+# the table's window closes.
 setsid "$STAGE/lobby/lobby" --edition "$EDITION" --server-port "$PORT" \
   --set UserID=11 --set GameType="$GAME_TYPE" --set UserName=player \
   --set StationName=local --set RoomName=table-1 --set Sex=1 \

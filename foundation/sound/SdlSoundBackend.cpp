@@ -27,6 +27,9 @@ public:
     bool Init(int device, unsigned frequency) override
     {
         CloseDevice();
+        // The program ends on SIGTERM and SIGINT as any other does; SDL would
+        // otherwise turn them into a quit request nobody reads.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (device == 0)
             SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
