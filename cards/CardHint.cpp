@@ -388,7 +388,9 @@ void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& la
     SortCards(sorted.data(), count, {}, 1);
     const CardId* cards = sorted.data();
 
+    // Reserved once: growing the array moves every record held so far.
     PatternResults candidates;
+    candidates.reserve(32);
     auto bombs = [&] {
         CollectExactGroups(4, cards, count, candidates);
         CollectRocket(cards, count, candidates);
