@@ -1,4 +1,5 @@
-// Speed of the landlord rules: recognition, the play check and the hint.
+// Speed of the landlord rules: recognition, the play check, the hint and the
+// collection of every beating reply.
 
 #include "cards/CardLogic.h"
 
@@ -116,7 +117,7 @@ std::vector<Situation> BeatableSituations(CCardLogic& logic, std::size_t count)
 void BM_CheckPlay_Landlord(benchmark::State& state)
 {
     CCardLogic& logic = Rules();
-    auto situations = BeatableSituations(logic, 512);
+    auto situations = BeatableSituations(logic, 1024);
     std::vector<std::pair<CardPlaces, CardPlaces>> checks;
     for (const auto& s : situations) {
         PatternResults hint;
@@ -136,7 +137,7 @@ BENCHMARK(BM_CheckPlay_Landlord);
 void BM_FindHint_Landlord(benchmark::State& state)
 {
     CCardLogic& logic = Rules();
-    const auto situations = BeatableSituations(logic, 512);
+    const auto situations = BeatableSituations(logic, 1024);
     PatternResults out;
     std::size_t i = 0;
     for (auto _ : state) {
@@ -148,6 +149,69 @@ void BM_FindHint_Landlord(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FindHint_Landlord);
+
+// Every reply in the hand of the last play's kind, plus its bombs and the
+// rocket, gathered by the searchers and kept by CollectBeatingPatterns where
+// it beats the last play.
+void BM_CollectBeating_Landlord(benchmark::State& state)
+{
+    CCardLogic& logic = Rules();
+    const auto situations = BeatableSituations(logic, 1024);
+    std::vector<PatternResults> lasts;
+    for (const auto& s : situations)
+        lasts.push_back(PatternResults { s.last });
+    PatternResults replies;
+    PatternResults out;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::size_t at = i++ % situations.size();
+        const auto& s = situations[at];
+        const CardId* cards = s.hand.cards.data();
+        replies.clear();
+        out.clear();
+        switch (s.last.kind) {
+        case PatternKind::Single:
+        case PatternKind::Pair:
+        case PatternKind::Triple: {
+            const int size = s.last.kind == PatternKind::Single ? 1
+                : s.last.kind == PatternKind::Pair              ? 2
+                                                                : 3;
+            logic.CollectExactGroups(size, cards, 22, replies);
+            logic.CollectSplitGroups(size, cards, 22, replies);
+            break;
+        }
+        case PatternKind::TripleWithSingle:
+            logic.FindTriplesWithSingle(cards, 22, replies);
+            break;
+        case PatternKind::TripleWithPair:
+            logic.FindEachTripleWithPair(cards, 22, replies);
+            break;
+        case PatternKind::Straight:
+            logic.FindStraights(cards, 22, replies);
+            break;
+        case PatternKind::PairRun:
+            logic.FindPairRuns(cards, 22, replies);
+            break;
+        case PatternKind::TripleRun:
+            logic.FindTripleRuns(cards, 22, replies);
+            break;
+        case PatternKind::TripleRunWithSingles:
+            logic.FindTripleRunsWithSingles(cards, 22, replies);
+            break;
+        case PatternKind::TripleRunWithPairs:
+            logic.FindTripleRunsWithPairs(cards, 22, replies);
+            break;
+        default:
+            break;
+        }
+        logic.CollectExactGroups(4, cards, 22, replies);
+        logic.CollectRocket(cards, 22, replies);
+        benchmark::DoNotOptimize(logic.CollectBeatingPatterns(lasts[at], replies, out));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CollectBeating_Landlord);
 
 } // namespace
 

@@ -6,36 +6,9 @@
 
 namespace {
 
-using GroupLess = bool (*)(const CardGroup&, const CardGroup&);
-
-GroupLess PredicateOfMode(int mode)
+// Equal records keep their order at every length.
+template <typename Less> void StableSortGroups(CardGroup* groups, int count, Less less)
 {
-    switch (mode) {
-    case 0:
-        return CompareGroupsByScoreDesc;
-    case 1:
-        return CompareGroupsByScoreAsc;
-    case 2:
-        return CompareGroupsByCountDesc;
-    case 3:
-        return CompareGroupsByCountRankDesc;
-    case 4:
-        return CompareGroupsByOrderDesc;
-    case 5:
-        return CompareGroupsByOrderAsc;
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
-
-void CCardLogic::SortGroups(CardGroup* groups, int count, int mode)
-{
-    const GroupLess less = PredicateOfMode(mode);
-    if (!groups || count < 2 || !less)
-        return;
-    // Equal records keep their order at every length.
     if (count <= 32) {
         for (int i = 1; i < count; ++i) {
             const CardGroup moving = groups[i];
@@ -47,6 +20,43 @@ void CCardLogic::SortGroups(CardGroup* groups, int count, int mode)
         return;
     }
     std::stable_sort(groups, groups + count, less);
+}
+
+} // namespace
+
+void CCardLogic::SortGroups(CardGroup* groups, int count, int mode)
+{
+    if (!groups || count < 2)
+        return;
+    // Each mode gets its own sort so the predicate is compared inline.
+    switch (mode) {
+    case 0:
+        StableSortGroups(groups, count,
+            [](const CardGroup& a, const CardGroup& b) { return CompareGroupsByScoreDesc(a, b); });
+        break;
+    case 1:
+        StableSortGroups(groups, count,
+            [](const CardGroup& a, const CardGroup& b) { return CompareGroupsByScoreAsc(a, b); });
+        break;
+    case 2:
+        StableSortGroups(groups, count,
+            [](const CardGroup& a, const CardGroup& b) { return CompareGroupsByCountDesc(a, b); });
+        break;
+    case 3:
+        StableSortGroups(groups, count,
+            [](const CardGroup& a, const CardGroup& b) { return CompareGroupsByCountRankDesc(a, b); });
+        break;
+    case 4:
+        StableSortGroups(groups, count,
+            [](const CardGroup& a, const CardGroup& b) { return CompareGroupsByOrderDesc(a, b); });
+        break;
+    case 5:
+        StableSortGroups(groups, count,
+            [](const CardGroup& a, const CardGroup& b) { return CompareGroupsByOrderAsc(a, b); });
+        break;
+    default:
+        break;
+    }
 }
 
 void CCardLogic::SortCards(CardId* cards, int count, CardTable table, int mode)

@@ -6,25 +6,34 @@
 
 namespace {
 
-// A hand with the face of every place, looked up once.
+// A hand with the face of every place, looked up once, and how many cards of
+// each face it holds, counted once. Empty places after the last card are left
+// out: no searcher takes anything from them.
 class HandFaces {
 public:
     HandFaces(CCardLogic& logic, const CardId* cards, int count)
         : m_count(std::clamp(count, 0, kMaxCardPlaces))
     {
-        m_cards.fill(-1);
-        if (cards)
-            std::copy_n(cards, m_count, m_cards.begin());
-        for (int i = 0; i < m_count; ++i)
-            m_faces[static_cast<std::size_t>(i)] = m_cards[static_cast<std::size_t>(i)] == -1
-                ? -1
-                : logic.FaceOf(m_cards[static_cast<std::size_t>(i)]);
+        if (!cards)
+            m_count = 0;
+        while (m_count > 0 && cards[m_count - 1] == -1)
+            --m_count;
+        for (int i = 0; i < m_count; ++i) {
+            const CardId card = cards[i];
+            m_cards[static_cast<std::size_t>(i)] = card;
+            const int face = card == -1 ? -1 : logic.FaceOf(card);
+            m_faces[static_cast<std::size_t>(i)] = face;
+            if (face >= 0 && face < static_cast<int>(m_held.size()))
+                ++m_held[static_cast<std::size_t>(face)];
+        }
     }
     int count() const { return m_count; }
     CardId card(int i) const { return m_cards[static_cast<std::size_t>(i)]; }
     int face(int i) const { return m_faces[static_cast<std::size_t>(i)]; }
     int held(int face) const
     {
+        if (face >= 0 && face < static_cast<int>(m_held.size()))
+            return m_held[static_cast<std::size_t>(face)];
         int n = 0;
         for (int i = 0; i < m_count; ++i)
             n += m_faces[static_cast<std::size_t>(i)] == face ? 1 : 0;
@@ -43,8 +52,9 @@ public:
 
 private:
     int m_count;
-    CardPlaces m_cards;
-    std::array<int, kMaxCardPlaces> m_faces {};
+    std::array<CardId, kMaxCardPlaces> m_cards;
+    std::array<int, kMaxCardPlaces> m_faces;
+    std::array<std::uint8_t, 256> m_held {};
 };
 
 void AppendCards(CardPlaces& set, int& length, const CardPlaces& cards, int limit = kMaxCardPlaces)
@@ -378,7 +388,9 @@ void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& la
     SortCards(sorted.data(), count, {}, 1);
     const CardId* cards = sorted.data();
 
+    // Reserved once: growing the array moves every record held so far.
     PatternResults candidates;
+    candidates.reserve(32);
     auto bombs = [&] {
         CollectExactGroups(4, cards, count, candidates);
         CollectRocket(cards, count, candidates);

@@ -159,28 +159,6 @@ int CCardLogic::GetSeatCards(std::uint8_t seat, CardId* out, int count, bool hid
     return written;
 }
 
-const CardEntry* CCardLogic::Lookup(CardTable table, CardId card) const
-{
-    if (card < 0)
-        return nullptr;
-    if (table.empty())
-        table = OwnTable();
-    int place;
-    if (card < m_nDeckStride) {
-        place = card;
-    } else {
-        const int deck = card / 100;
-        const int index = card % 100;
-        if (deck > 5 || index >= m_nDeckStride)
-            return nullptr;
-        place = deck * m_nDeckStride + index;
-    }
-    if (place >= static_cast<int>(table.size()))
-        return nullptr;
-    const CardEntry& e = table[static_cast<std::size_t>(place)];
-    return e.id == card ? &e : nullptr;
-}
-
 int CCardLogic::SuitOfCard(CardId card) const
 {
     if (card < 0)

@@ -231,3 +231,26 @@ private:
     void FindTripleRunsWithKickers(const PatternResults& runs, const CardId* hand, int count, int kickerWidth,
         PatternKind kind, PatternResults& out);
 };
+
+// Every card query passes here: kept inline for the searchers' inner loops.
+inline const CardEntry* CCardLogic::Lookup(CardTable table, CardId card) const
+{
+    if (card < 0)
+        return nullptr;
+    if (table.empty())
+        table = CardTable(m_pCardTable.data(), m_pCardTable.size());
+    int place;
+    if (card < m_nDeckStride) {
+        place = card;
+    } else {
+        const int deck = card / 100;
+        const int index = card % 100;
+        if (deck > 5 || index >= m_nDeckStride)
+            return nullptr;
+        place = deck * m_nDeckStride + index;
+    }
+    if (place >= static_cast<int>(table.size()))
+        return nullptr;
+    const CardEntry& e = table[static_cast<std::size_t>(place)];
+    return e.id == card ? &e : nullptr;
+}

@@ -85,6 +85,10 @@ void CCardLogic::Analyse(const CardId* cards, int count, PatternResults& out)
     if (count <= kMaxCardPlaces) {
         std::copy_n(cards, count, set.begin());
         n = count;
+        // Searchers hand over 64-place sets holding a few cards: the empty
+        // places at the end change no answer, so recognition skips them.
+        while (n > 0 && set[static_cast<std::size_t>(n - 1)] == -1)
+            --n;
     } else {
         // A longer list is accepted when its cards fit the 64 places.
         for (int i = 0; i < count; ++i) {

@@ -230,11 +230,39 @@ bool SameCards(const PatternResult& a, const PatternResult& b)
 
 void CCardLogic::RemoveDuplicatePatterns(PatternResults& results, bool byCards)
 {
-    std::vector<std::pair<int, int>> summaries;
     if (byCards) {
+        // Later copies are marked and dropped in one pass at the end: erasing
+        // each from the middle moved every record after it.
+        std::vector<std::pair<int, int>> summaries;
         summaries.reserve(results.size());
         for (const auto& r : results)
             summaries.push_back(CardSummary(r));
+        std::vector<unsigned char> dropped(results.size(), 0);
+        bool any = false;
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            if (dropped[i] || results[i].kind == PatternKind::None)
+                continue;
+            for (std::size_t j = i + 1; j < results.size(); ++j) {
+                if (dropped[j] || results[j].kind != results[i].kind)
+                    continue;
+                if (summaries[i] == summaries[j] && SameCards(results[i], results[j])) {
+                    dropped[j] = 1;
+                    any = true;
+                }
+            }
+        }
+        if (!any)
+            return;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            if (dropped[i])
+                continue;
+            if (kept != i)
+                results[kept] = std::move(results[i]);
+            ++kept;
+        }
+        results.erase(results.begin() + static_cast<std::ptrdiff_t>(kept), results.end());
+        return;
     }
     for (std::size_t i = 0; i < results.size(); ++i) {
         if (results[i].kind == PatternKind::None)
@@ -242,14 +270,6 @@ void CCardLogic::RemoveDuplicatePatterns(PatternResults& results, bool byCards)
         for (std::size_t j = i + 1; j < results.size(); ++j) {
             if (results[j].kind != results[i].kind)
                 continue;
-            if (byCards) {
-                if (summaries[i] == summaries[j] && SameCards(results[i], results[j])) {
-                    results.erase(results.begin() + static_cast<std::ptrdiff_t>(j));
-                    summaries.erase(summaries.begin() + static_cast<std::ptrdiff_t>(j));
-                    --j;
-                }
-                continue;
-            }
             if (results[i].key < results[j].key) {
                 results[i].kind = PatternKind::None;
                 break;

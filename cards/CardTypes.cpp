@@ -133,55 +133,6 @@ void RemoveCards(CardPlaces& places, const CardId* cards, int count)
     }
 }
 
-namespace {
-
-inline int SignedByte(std::uint8_t b)
-{
-    return static_cast<std::int8_t>(b);
-}
-
-} // namespace
-
-bool CompareGroupsByScoreDesc(const CardGroup& a, const CardGroup& b)
-{
-    return a.score > b.score;
-}
-
-bool CompareGroupsByScoreAsc(const CardGroup& a, const CardGroup& b)
-{
-    return a.score < b.score;
-}
-
-bool CompareGroupsByCountDesc(const CardGroup& a, const CardGroup& b)
-{
-    if (a.count != b.count)
-        return SignedByte(a.count) > SignedByte(b.count);
-    return a.score > b.score;
-}
-
-bool CompareGroupsByCountRankDesc(const CardGroup& a, const CardGroup& b)
-{
-    if (a.count != b.count)
-        return SignedByte(a.count) > SignedByte(b.count);
-    if (a.rank != b.rank)
-        return SignedByte(a.rank) > SignedByte(b.rank);
-    return a.score > b.score;
-}
-
-bool CompareGroupsByOrderDesc(const CardGroup& a, const CardGroup& b)
-{
-    if (a.order != b.order)
-        return SignedByte(a.order) > SignedByte(b.order);
-    return a.score > b.score;
-}
-
-bool CompareGroupsByOrderAsc(const CardGroup& a, const CardGroup& b)
-{
-    if (a.order != b.order)
-        return SignedByte(a.order) < SignedByte(b.order);
-    return a.score < b.score;
-}
-
 bool ComparePatternKeyDesc(const PatternResult& a, const PatternResult& b)
 {
     return a.kind == b.kind && a.key > b.key;

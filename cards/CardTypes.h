@@ -188,13 +188,57 @@ int Shuffle(CardId* cards, int count, std::mt19937& random);
 // For each card other than -1, the first place of places holding it becomes -1.
 void RemoveCards(CardPlaces& places, const CardId* cards, int count);
 
-// Sort predicates on sort records (mode 0..5 of SortGroups).
-bool CompareGroupsByScoreDesc(const CardGroup& a, const CardGroup& b);
-bool CompareGroupsByScoreAsc(const CardGroup& a, const CardGroup& b);
-bool CompareGroupsByCountDesc(const CardGroup& a, const CardGroup& b);
-bool CompareGroupsByCountRankDesc(const CardGroup& a, const CardGroup& b);
-bool CompareGroupsByOrderDesc(const CardGroup& a, const CardGroup& b);
-bool CompareGroupsByOrderAsc(const CardGroup& a, const CardGroup& b);
+// Sort predicates on sort records (mode 0..5 of SortGroups), inline so the
+// sorts compare without a call per step.
+namespace cardsort {
+
+// Bytes of sort records compare as signed bytes.
+inline int SignedByte(std::uint8_t b)
+{
+    return static_cast<std::int8_t>(b);
+}
+
+} // namespace cardsort
+
+inline bool CompareGroupsByScoreDesc(const CardGroup& a, const CardGroup& b)
+{
+    return a.score > b.score;
+}
+
+inline bool CompareGroupsByScoreAsc(const CardGroup& a, const CardGroup& b)
+{
+    return a.score < b.score;
+}
+
+inline bool CompareGroupsByCountDesc(const CardGroup& a, const CardGroup& b)
+{
+    if (a.count != b.count)
+        return cardsort::SignedByte(a.count) > cardsort::SignedByte(b.count);
+    return a.score > b.score;
+}
+
+inline bool CompareGroupsByCountRankDesc(const CardGroup& a, const CardGroup& b)
+{
+    if (a.count != b.count)
+        return cardsort::SignedByte(a.count) > cardsort::SignedByte(b.count);
+    if (a.rank != b.rank)
+        return cardsort::SignedByte(a.rank) > cardsort::SignedByte(b.rank);
+    return a.score > b.score;
+}
+
+inline bool CompareGroupsByOrderDesc(const CardGroup& a, const CardGroup& b)
+{
+    if (a.order != b.order)
+        return cardsort::SignedByte(a.order) > cardsort::SignedByte(b.order);
+    return a.score > b.score;
+}
+
+inline bool CompareGroupsByOrderAsc(const CardGroup& a, const CardGroup& b)
+{
+    if (a.order != b.order)
+        return cardsort::SignedByte(a.order) < cardsort::SignedByte(b.order);
+    return a.score < b.score;
+}
 
 // Predicates on interpretations (candidate list sorts).
 bool ComparePatternKeyDesc(const PatternResult& a, const PatternResult& b);
