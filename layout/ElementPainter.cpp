@@ -113,6 +113,8 @@ void CElementPainter::RenderArea(QImage& image, const Rect& area, const Rect& R,
         DrawElementText(p, e, R);
         DrawElementFrame(p, e, R);
     }
+    if (m_map.m_bEditing && m_drawOverlay)
+        m_drawOverlay(p, R);
 }
 
 void CElementPainter::SetupClipped(CFaceDraw* s, const LayoutElement* e, const Rect& R) const

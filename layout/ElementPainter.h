@@ -52,6 +52,9 @@ public:
     // mode, on a copy of the element moved into the buffer's coordinates
     // (the frame may set the copy's frame colour freely).
     std::function<void(QPainter&, LayoutElement& copy)> m_drawSelectionFrame;
+    // The editor's marks over everything (its rubber band), in editing mode,
+    // on a painter whose origin is R's top-left.
+    std::function<void(QPainter&, const Rect& R)> m_drawOverlay;
 
 private:
     // Paints R of the view into the area of the image (both the same size).

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +37,8 @@ CGameView::CGameView(QWidget* parent)
 
 CGameView::~CGameView()
 {
+    // The editor may still reach the view's painter and pictures.
+    m_Layout.SetEditor(nullptr);
     m_bAlive = false;
     m_Timers.KillAll();
     m_Animation.Ticker().Stop();
@@ -57,6 +60,8 @@ void CGameView::OnElementAnimationEnd(LayoutElement* element)
 }
 
 void CGameView::OnElementEvent(LayoutElement*, long) { }
+void CGameView::OnLayoutMoved() { }
+void CGameView::OnLayoutDeleting() { }
 void CGameView::OnTimer(unsigned) { }
 void CGameView::OnAnimationQueueStep(LayoutElement*, long, long, long) { }
 void CGameView::OnReserved() { }
@@ -255,9 +260,66 @@ void CGameView::resizeEvent(QResizeEvent* event)
         m_Layout.PlaceWindowAtElement(m_pVoiceButton, m_strVoiceElement, false);
 }
 
-void CGameView::mouseReleaseEvent(QMouseEvent* event)
+Point CGameView::EditorPoint(const QMouseEvent* event) const
+{
+    const QPoint p = event->position().toPoint();
+    if (!(event->buttons() & Qt::LeftButton) || width() <= 0 || height() <= 0)
+        return { p.x(), p.y() };
+    return { std::clamp(p.x(), 0, width() - 1), std::clamp(p.y(), 0, height() - 1) };
+}
+
+unsigned CGameView::EditorFlags(const QMouseEvent* event)
+{
+    unsigned flags = 0;
+    const Qt::MouseButtons buttons = event->buttons();
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+void CGameView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
+        m_Layout.OnLButtonDown(EditorFlags(event), EditorPoint(event));
+    else if (event->button() == Qt::RightButton)
+        m_Layout.OnRButtonDown(EditorFlags(event), EditorPoint(event));
+    QWidget::mousePressEvent(event);
+}
+
+void CGameView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_Layout.IsEditing()) {
+        m_Layout.OnMouseMove(EditorFlags(event), EditorPoint(event));
+        if (!m_Layout.SetEditorCursor())
+            unsetCursor();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CGameView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_Layout.OnLButtonUp(EditorFlags(event), EditorPoint(event));
         setFocus();
+    }
     QWidget::mouseReleaseEvent(event);
+}
+
+void CGameView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // In editing mode the second press of a double click is the double
+    // click alone; otherwise the base hands it on as another press.
+    if (m_Layout.IsEditing() && event->button() == Qt::LeftButton) {
+        m_Layout.OnLButtonDblClk(EditorFlags(event), EditorPoint(event));
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
 }

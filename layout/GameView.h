@@ -47,6 +47,10 @@ public:
     virtual void OnSeatPanelUpdated(std::uint8_t seat);
     virtual void OnAnimationTick();
     void StartAnimation(LayoutElement* element, int itemId) override;
+    // The layout editor moved the selection (after every drag step), and is
+    // about to delete it. The base does nothing; a game view may.
+    virtual void OnLayoutMoved();
+    virtual void OnLayoutDeleting();
 
     // The tick, the animation end and the element event as they arrive:
     // an element id outside the element list is ignored with a log line.
@@ -80,7 +84,8 @@ public:
     void OnVoiceMenu();
     void OnShowMatchInfo();
     void OnHideMatchInfo();
-    // Where the layout editor's menu commands go (none: they do nothing).
+    // Where the layout editor's menu commands go; by default to the editor
+    // attached to the layout controller (none: they do nothing).
     void SetEditorCommands(ILayoutEditorCommands* editor) { m_pEditorCommands = editor; }
     // Opens a popup menu at a screen point and gives the chosen item's
     // command id (0 for none); tests answer it.
@@ -145,10 +150,20 @@ protected:
     virtual bool DefaultCommand(std::uint16_t id);
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The mouse goes to the layout controller's editor operations (which do
+    // nothing outside editing mode); moves only in editing mode.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     LayoutElement* ElementById(int id, const char* what);
+    // The event's point in client coordinates (held inside the view while
+    // the left button is down: the editor never drags beyond it) and its
+    // key flags.
+    Point EditorPoint(const QMouseEvent* event) const;
+    static unsigned EditorFlags(const QMouseEvent* event);
     // Seat panels (SeatPanels.cpp).
     void PlaceDecorations(int view, const SeatUser& user, LayoutElement* centre);
     void PlaceDecoration(int view, const ShopPlacement& p, LayoutElement* centre, bool worn);

@@ -25,6 +25,12 @@ CLayoutController::CLayoutController(ILayoutHost* host)
 {
 }
 
+// The editor goes first: it may still look at the maps while it closes.
+CLayoutController::~CLayoutController()
+{
+    m_pEditor.reset();
+}
+
 // ---------------------------------------------------------------- names
 
 QByteArray CLayoutController::CutName(const QByteArray& gbk)
@@ -321,6 +327,46 @@ int CLayoutController::GetHandleCursor(int handle)
     default:
         return 3;
     }
+}
+
+void CLayoutController::SetEditor(std::unique_ptr<ILayoutEditor> editor)
+{
+    m_pEditor = std::move(editor);
+}
+
+void CLayoutController::OnMouseMove(unsigned flags, Point point)
+{
+    if (IsEditing() && m_pEditor)
+        m_pEditor->OnMouseMove(flags, point);
+}
+
+void CLayoutController::OnLButtonDown(unsigned flags, Point point)
+{
+    if (IsEditing() && m_pEditor)
+        m_pEditor->OnLButtonDown(flags, point);
+}
+
+void CLayoutController::OnLButtonUp(unsigned flags, Point point)
+{
+    if (IsEditing() && m_pEditor)
+        m_pEditor->OnLButtonUp(flags, point);
+}
+
+void CLayoutController::OnLButtonDblClk(unsigned flags, Point point)
+{
+    if (IsEditing() && m_pEditor)
+        m_pEditor->OnLButtonDblClk(flags, point);
+}
+
+void CLayoutController::OnRButtonDown(unsigned flags, Point point)
+{
+    if (IsEditing() && m_pEditor)
+        m_pEditor->OnRButtonDown(flags, point);
+}
+
+bool CLayoutController::SetEditorCursor()
+{
+    return IsEditing() && m_pEditor && m_pEditor->SetEditorCursor();
 }
 
 // ---------------------------------------------------------------- anchors

@@ -4,11 +4,13 @@
 // and every change is redrawn at once through the host view. Game code keeps
 // no element pointers across messages.
 #include "layout/AnimationMap.h"
+#include "layout/LayoutEditorHook.h"
 #include "layout/LayoutHost.h"
 #include "layout/LayoutMap.h"
 
 #include <QString>
 #include <cstdarg>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -16,7 +18,7 @@ class QWidget;
 class CLayoutController {
 public:
     explicit CLayoutController(ILayoutHost* host = nullptr);
-    virtual ~CLayoutController() = default;
+    virtual ~CLayoutController();
     CLayoutController(const CLayoutController&) = delete;
     CLayoutController& operator=(const CLayoutController&) = delete;
 
@@ -96,6 +98,21 @@ public:
     // handles share one; 3 to 6 name the four double arrows.
     static int GetHandleCursor(int handle);
 
+    // The layout editor's input, as the view receives it (points in the
+    // view's client coordinates, flags MK_*). Each does nothing unless the
+    // editing flag is on and an editor is attached.
+    virtual void OnMouseMove(unsigned flags, Point point);
+    virtual void OnLButtonDown(unsigned flags, Point point);
+    virtual void OnLButtonUp(unsigned flags, Point point);
+    virtual void OnLButtonDblClk(unsigned flags, Point point);
+    virtual void OnRButtonDown(unsigned flags, Point point);
+    // True when the editor set a resize cursor.
+    bool SetEditorCursor();
+    // The controller owns the editor; attaching another one (or none)
+    // destroys the previous one.
+    void SetEditor(std::unique_ptr<ILayoutEditor> editor);
+    ILayoutEditor* Editor() const { return m_pEditor.get(); }
+
     // Anchors.
     void Relayout();
     void UpdateAnchors(LayoutElement* element, const LayoutElement* source);
@@ -113,4 +130,5 @@ private:
     CAnimationMap m_AniMap;
     bool m_bDrawEnabled = true;
     bool m_bLogLoadStep = true;
+    std::unique_ptr<ILayoutEditor> m_pEditor;
 };

@@ -112,9 +112,12 @@ void CLayoutMap::FreeElement(LayoutElement* element)
     for (const LayoutElement* f : m_FreeList)
         if (f->m_nId == element->m_nId)
             return;
+    // Its name goes, and so does every other name that leads here: a
+    // renamed element's old name must not find whatever reuses the record.
+    const int id = element->m_nId;
     if (element->m_szName[0])
         m_NameIndex.erase(std::string(element->m_szName));
-    const int id = element->m_nId;
+    std::erase_if(m_NameIndex, [id](const auto& entry) { return entry.second == id; });
     const int od = element->m_nOd;
     InitElement(element, id);
     element->m_nOd = od;
@@ -411,6 +414,25 @@ void CLayoutMap::Clear()
     m_Elements.clear();
     m_FreeList.clear();
     m_NameIndex.clear();
+}
+
+void CLayoutMap::Renumber(const std::vector<LayoutElement*>& order)
+{
+    std::vector<std::unique_ptr<LayoutElement>> kept;
+    kept.reserve(order.size());
+    for (LayoutElement* e : order) {
+        if (!e || e->m_bFree || e != GetElement(e->m_nId))
+            continue;
+        kept.push_back(std::move(m_Elements[size_t(e->m_nId)]));
+    }
+    // Taken records left null entries behind; the rest is deleted now.
+    m_Elements = std::move(kept);
+    m_FreeList.clear();
+    m_NameIndex.clear();
+    for (size_t i = 0; i < m_Elements.size(); ++i) {
+        m_Elements[i]->m_nId = int(i);
+        IndexName(m_Elements[i].get());
+    }
 }
 
 bool GetElementGroupName(const LayoutElement* element, QByteArray* group)

@@ -65,6 +65,11 @@ public:
     void UpdateAnchors(const Rect& client, LayoutElement* element);
 
     void Clear();
+    // Makes the list exactly these live records, in this order: each takes
+    // its position as its id, every other record is deleted, the free list
+    // is emptied and the name index is rebuilt from the names as they are.
+    // Records not of this map are passed over.
+    void Renumber(const std::vector<LayoutElement*>& order);
 
     // GameMap file (LayoutFiles.cpp).
     void Load(const QString& path);

@@ -117,14 +117,15 @@ bool CGameView::OnCommand(std::uintptr_t wParam, std::intptr_t)
     using namespace ViewCommand;
     const auto id = std::uint16_t(wParam & 0xFFFF);
 
+    ILayoutEditorCommands* editor = m_pEditorCommands ? m_pEditorCommands : m_Layout.Editor();
     switch (ClassifyEditorCommand(id)) {
     case EditorCommandKind::Ends:
-        if (m_pEditorCommands)
-            m_pEditorCommands->RunEditorCommand(id);
+        if (editor)
+            editor->RunEditorCommand(id);
         return true;
     case EditorCommandKind::Continues:
-        if (m_pEditorCommands)
-            m_pEditorCommands->RunEditorCommand(id);
+        if (editor)
+            editor->RunEditorCommand(id);
         break;
     case EditorCommandKind::None:
         break;

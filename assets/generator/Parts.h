@@ -18,3 +18,5 @@ void AddMatchAndAwardSkin(Catalog& c);
 void AddClientSettings(Catalog& c);
 // The game frame's right-hand panel.
 void AddFramePanelSkin(Catalog& c);
+// The layout editor's arrange menu pictures.
+void AddLayoutEditorPictures(Catalog& c);

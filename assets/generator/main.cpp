@@ -44,6 +44,7 @@ int main(int argc, char** argv)
     AddMatchAndAwardSkin(catalog);
     AddClientSettings(catalog);
     AddFramePanelSkin(catalog);
+    AddLayoutEditorPictures(catalog);
     return catalog.Write(QString::fromLocal8Bit(argv[1]), programs, QString::fromLocal8Bit(argv[2]),
                QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]))
         ? 0

@@ -1,0 +1,26 @@
+#pragma once
+// What the layout controller hands to the built-in layout editor: the view's
+// mouse input in editing mode, the cursor the editor wants, and its menu
+// commands. The editor itself (layout/editor) attaches to a view; without
+// one every editor operation does nothing.
+#include "foundation/core/Geometry.h"
+#include "layout/ViewCommands.h"
+
+// Key flags of the mouse operations (the bits of the window messages).
+constexpr unsigned MK_LBUTTON = 0x0001;
+constexpr unsigned MK_RBUTTON = 0x0002;
+constexpr unsigned MK_SHIFT = 0x0004;
+constexpr unsigned MK_CONTROL = 0x0008;
+constexpr unsigned MK_MBUTTON = 0x0010;
+
+class ILayoutEditor : public ILayoutEditorCommands {
+public:
+    virtual void OnMouseMove(unsigned flags, Point point) = 0;
+    virtual void OnLButtonDown(unsigned flags, Point point) = 0;
+    virtual void OnLButtonUp(unsigned flags, Point point) = 0;
+    virtual void OnLButtonDblClk(unsigned flags, Point point) = 0;
+    virtual void OnRButtonDown(unsigned flags, Point point) = 0;
+    // Shows the resize cursor the last move asked for; false when it wants
+    // none (the view then shows its own).
+    virtual bool SetEditorCursor() = 0;
+};
