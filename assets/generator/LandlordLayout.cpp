@@ -124,10 +124,13 @@ void AddTable(Table& t)
 {
     using namespace LayoutFile;
     // The felt under everything, and the frame's source for its tiled
-    // background of the screen's size (which then covers this one).
+    // background of the screen's size (which then covers this one). The
+    // frame tiles the felt picture itself, not this element's copy, so the
+    // element only needs to cover the table at its design size: every
+    // extra pixel is one more pixel of a tiled copy kept for drawing.
     Element& felt = t.Picture(QStringLiteral("平铺-00"), kFelt, 0, 0, kOrderBack);
-    felt.w = 1920;
-    felt.h = 1200;
+    felt.w = kDesignW;
+    felt.h = kDesignH;
     felt.tile = true;
     felt.background = true;
     Shown(felt);

@@ -42,6 +42,20 @@ bool IsOpaque(const QImage& argb)
     return true;
 }
 
+// Whether an opaque picture has a pixel of the key's colour (the alpha
+// byte is not compared).
+bool HasKeyColour(const QImage& rgb32, COLORREF key)
+{
+    const QRgb colour = qRgb(GetRValue(key), GetGValue(key), GetBValue(key)) & 0x00FFFFFF;
+    for (int y = 0; y < rgb32.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb32.constScanLine(y));
+        for (int x = 0; x < rgb32.width(); ++x)
+            if ((line[x] & 0x00FFFFFF) == colour)
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 const QImage& PictureItem::Opaque() const
@@ -60,13 +74,20 @@ const QImage& PictureItem::Keyed(COLORREF key) const
     const QImage& src = Picture();
     if (m_keyed.isNull() || m_keyedFor != key || m_keyedFrom != src.cacheKey()) {
         m_keyedFrom = src.cacheKey();
+        m_keyedFor = key;
+        // An opaque picture without the key's colour (the screen-sized
+        // backgrounds and tiled copies) is drawn as it is: share it rather
+        // than keep a second copy of the same pixels.
+        if (src.format() == QImage::Format_RGB32 && !HasKeyColour(src, key)) {
+            m_keyed = src;
+            return m_keyed;
+        }
         QImage keyed = src.convertToFormat(QImage::Format_ARGB32);
         PictureLoader::ApplyColorKey(keyed, key);
         // A picture in which no pixel carries the key (most backgrounds)
         // stays opaque: drawn as a straight copy instead of a blend.
         m_keyed = keyed.convertToFormat(
             IsOpaque(keyed) ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-        m_keyedFor = key;
     }
     return m_keyed;
 }
