@@ -106,3 +106,12 @@ QString MakeRelativePath(const QString& filePath, const QString& moduleName)
         relative += to[i] + QLatin1Char('\\');
     return relative + fileName;
 }
+
+QString PictureSettingsFile()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString root = QDir(appDir).absoluteFilePath(QStringLiteral("../ClientConfig.ini"));
+    if (QFileInfo::exists(root))
+        return root;
+    return QDir(appDir).absoluteFilePath(QStringLiteral("ClientConfig.ini"));
+}

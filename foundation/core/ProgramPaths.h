@@ -22,3 +22,8 @@ bool FileExists(const QString& path);
 // "\" and "/" separate parts of filePath; a relative filePath is taken from
 // the current folder. A text without any separator gives an empty result.
 QString MakeRelativePath(const QString& filePath, const QString& moduleName = QString());
+
+// The "ClientConfig.ini" the picture settings (archive passwords, size limit)
+// are read from: the one in the folder above the program when it exists,
+// else the program's own.
+QString PictureSettingsFile();

@@ -2,6 +2,7 @@
 
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/IniFile.h"
+#include "foundation/core/ProgramPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,11 +28,7 @@ QString ConfigFile()
 {
     if (!g_configFile.isEmpty())
         return g_configFile;
-    const QString appDir = QCoreApplication::applicationDirPath();
-    const QString root = QDir(appDir).absoluteFilePath(QStringLiteral("../ClientConfig.ini"));
-    if (QFileInfo::exists(root))
-        return root;
-    return QDir(appDir).absoluteFilePath(QStringLiteral("ClientConfig.ini"));
+    return PictureSettingsFile();
 }
 
 const Values& Current()

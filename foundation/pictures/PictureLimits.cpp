@@ -1,6 +1,7 @@
 #include "foundation/pictures/PictureLimits.h"
 
 #include "foundation/core/IniFile.h"
+#include "foundation/core/ProgramPaths.h"
 #include "foundation/core/Log.h"
 
 #include <QCoreApplication>
@@ -21,11 +22,7 @@ QString ConfigFile()
 {
     if (!g_configFile.isEmpty())
         return g_configFile;
-    const QString appDir = QCoreApplication::applicationDirPath();
-    const QString root = QDir(appDir).absoluteFilePath(QStringLiteral("../ClientConfig.ini"));
-    if (QFileInfo::exists(root))
-        return root;
-    return QDir(appDir).absoluteFilePath(QStringLiteral("ClientConfig.ini"));
+    return PictureSettingsFile();
 }
 
 int ReadMaxSide()
