@@ -52,8 +52,8 @@ void CGameFrameDlg::RouteTcp(std::uint32_t id, const QByteArray& body)
         return;
     }
     const Wire::CMessageTable& table = *m_Edition.messages;
-    const Wire::MessageSpec* spec = table.Find(id, Wire::Flow::ToClient);
-    if (spec && spec->frameworkTcp) {
+    const Wire::MessageEntry* entry = table.Find(id, Wire::Flow::ToClient);
+    if (entry && entry->frameworkTcp) {
         // Every body is checked here, before any handler runs.
         if (table.Accept(id, length, Wire::Flow::ToClient, "frame"))
             HandleFrameworkMessage(id, data, length);
@@ -194,8 +194,8 @@ bool CGameFrameDlg::OnRelayMessage(const PacketHeader* message, const void* payl
         return true;
     }
     const Wire::CMessageTable& table = *m_Edition.messages;
-    const Wire::MessageSpec* spec = table.Find(id, Wire::Flow::ToClient);
-    if (spec && spec->frameworkLobby && table.Accept(id, length, Wire::Flow::ToClient, "frame"))
+    const Wire::MessageEntry* entry = table.Find(id, Wire::Flow::ToClient);
+    if (entry && entry->frameworkLobby && table.Accept(id, length, Wire::Flow::ToClient, "frame"))
         HandleFrameworkMessage(id, payload, length);
     return OnGameMessage(id, payload, length);
 }

@@ -73,8 +73,8 @@ constexpr std::uint32_t kDetailsHead = UserDetails::kHeadSize;
 // of its framework flags is set. An id the server sends on the lobby road only
 // (560026) is the game's on the TCP road.
 // clang-format off
-constexpr MessageSpec kFramework[] = {
-    //id                        name                 rule     size                 max         tcp    lobby  flow      entry     decoder
+constexpr MessageEntry kFramework[] = {
+    //id                        name                 rule     size                 max         tcp    lobby  flow      item      decoder
     { MsgId::KeepAlive,         "KeepAlive",         Any,     0,                   0,          false, false, Both,     0,        nullptr },
     { MsgId::SystemNotice,      "SystemNotice",      Range,   2,                   kNoticeMax, true,  true,  ToClient, 0,        Reads<SystemNotice> },
     { MsgId::SpeechLobby,       "SpeechRecord",      AtLeast, kSpeechHead,         0,          false, true,  ToClient, 0,        Reads<SpeechRecord> },
@@ -111,43 +111,43 @@ constexpr CMessageTable kFrameworkTable { kFramework };
 
 } // namespace
 
-bool BodyFits(const MessageSpec& spec, std::size_t length)
+bool BodyFits(const MessageEntry& entry, std::size_t length)
 {
-    switch (spec.rule) {
+    switch (entry.rule) {
     case BodyRule::Exact:
-        return length == spec.size;
+        return length == entry.size;
     case BodyRule::AtLeast:
-        return length >= spec.size;
+        return length >= entry.size;
     case BodyRule::AtMost:
-        return length <= spec.size;
+        return length <= entry.size;
     case BodyRule::Range:
-        return length >= spec.size && length <= spec.maxSize;
+        return length >= entry.size && length <= entry.maxSize;
     case BodyRule::Any:
         return true;
     }
     return false;
 }
 
-const MessageSpec* CMessageTable::Find(std::uint32_t id, Flow toward) const
+const MessageEntry* CMessageTable::Find(std::uint32_t id, Flow toward) const
 {
-    for (const MessageSpec& spec : m_entries)
-        if (spec.id == id && (std::uint8_t(spec.flow) & std::uint8_t(toward)))
-            return &spec;
+    for (const MessageEntry& entry : m_entries)
+        if (entry.id == id && (std::uint8_t(entry.flow) & std::uint8_t(toward)))
+            return &entry;
     return nullptr;
 }
 
 bool CMessageTable::BodyFits(std::uint32_t id, std::size_t length, Flow toward) const
 {
-    const MessageSpec* spec = Find(id, toward);
-    return !spec || Wire::BodyFits(*spec, length);
+    const MessageEntry* entry = Find(id, toward);
+    return !entry || Wire::BodyFits(*entry, length);
 }
 
 bool CMessageTable::Accept(std::uint32_t id, std::size_t length, Flow toward, const char* who) const
 {
-    const MessageSpec* spec = Find(id, toward);
-    if (!spec || Wire::BodyFits(*spec, length))
+    const MessageEntry* entry = Find(id, toward);
+    if (!entry || Wire::BodyFits(*entry, length))
         return true;
-    WriteLog("%s: %s (%u) with a body of %zu bytes refused", who, spec->name, unsigned(id), length);
+    WriteLog("%s: %s (%u) with a body of %zu bytes refused", who, entry->name, unsigned(id), length);
     return false;
 }
 
@@ -156,17 +156,17 @@ const CMessageTable& FrameworkTable()
     return kFrameworkTable;
 }
 
-std::span<const MessageSpec> FrameworkMessages()
+std::span<const MessageEntry> FrameworkMessages()
 {
     return kFrameworkTable.Entries();
 }
 
-const MessageSpec* FindMessage(std::uint32_t id)
+const MessageEntry* FindMessage(std::uint32_t id)
 {
     return kFrameworkTable.Find(id, Flow::ToClient);
 }
 
-const MessageSpec* FindMessage(std::uint32_t id, Flow toward)
+const MessageEntry* FindMessage(std::uint32_t id, Flow toward)
 {
     return kFrameworkTable.Find(id, toward);
 }
@@ -186,7 +186,7 @@ bool BodyFits(std::uint32_t id, std::size_t length, Flow toward)
 namespace MsgId {
 bool IsFrameworkTcp(std::uint32_t id)
 {
-    const Wire::MessageSpec* spec = Wire::FindMessage(id);
-    return spec && spec->frameworkTcp;
+    const Wire::MessageEntry* entry = Wire::FindMessage(id);
+    return entry && entry->frameworkTcp;
 }
 } // namespace MsgId

@@ -26,7 +26,7 @@ enum class Flow : std::uint8_t { ToClient = 1, ToServer = 2, Both = 3 };
 // Reads a body as the message's record; false when the record refuses it.
 using BodyDecoder = bool (*)(const void* body, std::size_t length);
 
-struct MessageSpec {
+struct MessageEntry {
     std::uint32_t id;
     const char* name; // record name, for log lines
     BodyRule rule;
@@ -39,25 +39,25 @@ struct MessageSpec {
     // game then sees it as well.
     bool frameworkLobby = false;
     Flow flow = Flow::Both;
-    // A body that is a list: the size of one entry behind the minimum.
-    std::uint32_t entrySize = 0;
+    // A body that is a list: the size of one item behind the minimum.
+    std::uint32_t itemSize = 0;
     BodyDecoder decode = nullptr;
 };
 
-bool BodyFits(const MessageSpec& spec, std::size_t length);
+bool BodyFits(const MessageEntry& entry, std::size_t length);
 
-// A table of message specs, searched in order.
+// A table of message entries, searched in order.
 class CMessageTable {
 public:
-    constexpr explicit CMessageTable(std::span<const MessageSpec> entries)
+    constexpr explicit CMessageTable(std::span<const MessageEntry> entries)
         : m_entries(entries)
     {
     }
 
-    constexpr std::span<const MessageSpec> Entries() const { return m_entries; }
+    constexpr std::span<const MessageEntry> Entries() const { return m_entries; }
     // The entry of an id travelling `toward`; nullptr when the table does not
     // know the id in that direction.
-    const MessageSpec* Find(std::uint32_t id, Flow toward) const;
+    const MessageEntry* Find(std::uint32_t id, Flow toward) const;
     // True when the body fits the id's rule, or when the table does not know
     // the id.
     bool BodyFits(std::uint32_t id, std::size_t length, Flow toward) const;
@@ -66,19 +66,19 @@ public:
     bool Accept(std::uint32_t id, std::size_t length, Flow toward, const char* who) const;
 
 private:
-    std::span<const MessageSpec> m_entries;
+    std::span<const MessageEntry> m_entries;
 };
 
 const CMessageTable& FrameworkTable();
-std::span<const MessageSpec> FrameworkMessages();
+std::span<const MessageEntry> FrameworkMessages();
 
 // Lookups as the client receives: nullptr for an id that is not a framework
 // id (a game's).
-const MessageSpec* FindMessage(std::uint32_t id);
+const MessageEntry* FindMessage(std::uint32_t id);
 bool BodyFits(std::uint32_t id, std::size_t length); // true for ids the table does not know
 
 // The same for either direction (the game server reads Flow::ToServer).
-const MessageSpec* FindMessage(std::uint32_t id, Flow toward);
+const MessageEntry* FindMessage(std::uint32_t id, Flow toward);
 bool BodyFits(std::uint32_t id, std::size_t length, Flow toward);
 
 } // namespace Wire

@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static const auto ids = [] {
         std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>> toClientAndServer;
-        for (const Wire::MessageSpec& m : LandlordWire::Table().Entries())
+        for (const Wire::MessageEntry& m : LandlordWire::Table().Entries())
             (m.flow == Wire::Flow::ToClient ? toClientAndServer.first : toClientAndServer.second)
                 .push_back(m.id);
         return toClientAndServer;

@@ -16,17 +16,17 @@ void Decode(std::uint32_t id, const std::uint8_t* body, std::uint32_t n)
 {
     bool known = false;
     for (const Wire::Flow toward : { Wire::Flow::ToClient, Wire::Flow::ToServer }) {
-        const Wire::MessageSpec* spec = Wire::FindMessage(id, toward);
-        if (!spec)
+        const Wire::MessageEntry* entry = Wire::FindMessage(id, toward);
+        if (!entry)
             continue;
         known = true;
-        const bool fits = Wire::BodyFits(*spec, n);
-        if (!spec->decode)
+        const bool fits = Wire::BodyFits(*entry, n);
+        if (!entry->decode)
             continue;
-        const bool read = spec->decode(body, n);
+        const bool read = entry->decode(body, n);
         if (read && !fits)
             std::abort();
-        if (fits && !read && spec->rule == Wire::BodyRule::Exact)
+        if (fits && !read && entry->rule == Wire::BodyRule::Exact)
             std::abort();
     }
     if (!known)

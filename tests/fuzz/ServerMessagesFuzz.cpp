@@ -33,10 +33,10 @@ const std::vector<std::uint32_t>& Ids()
 {
     static const std::vector<std::uint32_t> ids = [] {
         std::vector<std::uint32_t> all;
-        auto add = [&all](std::span<const Wire::MessageSpec> specs) {
-            for (const Wire::MessageSpec& spec : specs)
-                if (std::find(all.begin(), all.end(), spec.id) == all.end())
-                    all.push_back(spec.id);
+        auto add = [&all](std::span<const Wire::MessageEntry> entries) {
+            for (const Wire::MessageEntry& entry : entries)
+                if (std::find(all.begin(), all.end(), entry.id) == all.end())
+                    all.push_back(entry.id);
         };
         add(Wire::FrameworkMessages());
         add(LandlordWire::Table().Entries());

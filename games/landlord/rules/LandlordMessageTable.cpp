@@ -17,8 +17,8 @@ constexpr auto ToClient = Wire::Flow::ToClient;
 constexpr auto ToServer = Wire::Flow::ToServer;
 
 // clang-format off
-constexpr Wire::MessageSpec kLandlord[] = {
-    //id                           name                  rule   size  max tcp    lobby  flow      entry decoder
+constexpr Wire::MessageEntry kLandlord[] = {
+    //id                           name                  rule   size  max tcp    lobby  flow      item  decoder
     { Landlord::LLM_BID_STATE,      "LLM_BID_STATE",      Exact, 28,   0,  false, false, ToClient, 0,    Reads<BidStateBody> },
     { Landlord::LLM_GAME_OVER,      "LLM_GAME_OVER",      Exact, 232,  0,  false, false, ToClient, 0,    Reads<GameOverBody> },
     { Landlord::LLM_LANDLORD,       "LLM_LANDLORD",       Exact, 64,   0,  false, false, ToClient, 0,    Reads<LandlordChosenBody> },

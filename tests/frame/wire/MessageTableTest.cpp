@@ -9,7 +9,7 @@
 namespace {
 using Wire::BodyRule;
 using Wire::Flow;
-using Wire::MessageSpec;
+using Wire::MessageEntry;
 
 struct Sample {
     std::uint32_t id;
@@ -66,32 +66,32 @@ TEST(MessageTable, EveryEntryFitsWhatItsRecordEncodes)
     const std::vector<Sample> samples = Samples();
     for (const Sample& s : samples) {
         SCOPED_TRACE(testing::Message() << s.id << " flow " << int(s.flow));
-        const MessageSpec* spec = Wire::FindMessage(s.id, s.flow == Flow::Both ? Flow::ToClient : s.flow);
-        ASSERT_TRUE(spec);
+        const MessageEntry* entry = Wire::FindMessage(s.id, s.flow == Flow::Both ? Flow::ToClient : s.flow);
+        ASSERT_TRUE(entry);
         const std::size_t n = std::size_t(s.body.size());
-        EXPECT_TRUE(Wire::BodyFits(*spec, n));
-        if (spec->decode) {
-            EXPECT_TRUE(spec->decode(s.body.constData(), n));
+        EXPECT_TRUE(Wire::BodyFits(*entry, n));
+        if (entry->decode) {
+            EXPECT_TRUE(entry->decode(s.body.constData(), n));
         }
-        if (spec->entrySize) {
-            EXPECT_EQ((n - spec->size) % spec->entrySize, 0u) << "a list of whole entries";
+        if (entry->itemSize) {
+            EXPECT_EQ((n - entry->size) % entry->itemSize, 0u) << "a list of whole entries";
         }
-        if (spec->rule != BodyRule::Exact)
+        if (entry->rule != BodyRule::Exact)
             continue;
-        EXPECT_EQ(spec->size, n) << spec->name;
-        EXPECT_FALSE(Wire::BodyFits(*spec, n - 1)) << "one byte short";
-        EXPECT_FALSE(Wire::BodyFits(*spec, n + 1)) << "one byte long";
-        if (spec->decode) {
+        EXPECT_EQ(entry->size, n) << entry->name;
+        EXPECT_FALSE(Wire::BodyFits(*entry, n - 1)) << "one byte short";
+        EXPECT_FALSE(Wire::BodyFits(*entry, n + 1)) << "one byte long";
+        if (entry->decode) {
             const QByteArray longer = s.body + '\0';
-            EXPECT_FALSE(spec->decode(s.body.constData(), n - 1));
-            EXPECT_FALSE(spec->decode(longer.constData(), n + 1));
+            EXPECT_FALSE(entry->decode(s.body.constData(), n - 1));
+            EXPECT_FALSE(entry->decode(longer.constData(), n + 1));
         }
     }
     // Every entry has its sample: no size in the table stands without a record.
-    for (const MessageSpec& spec : Wire::FrameworkMessages()) {
+    for (const MessageEntry& entry : Wire::FrameworkMessages()) {
         const bool sampled = std::any_of(samples.begin(), samples.end(),
-            [&](const Sample& s) { return s.id == spec.id && Overlap(s.flow, spec.flow); });
-        EXPECT_TRUE(sampled) << spec.id << " " << spec.name;
+            [&](const Sample& s) { return s.id == entry.id && Overlap(s.flow, entry.flow); });
+        EXPECT_TRUE(sampled) << entry.id << " " << entry.name;
     }
 }
 
@@ -122,8 +122,8 @@ TEST(MessageTable, TheFrameHandlesExactlyItsOwnIds)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MsgId::IsFrameworkTcp(c.id), c.tcp) << c.id;
-        const MessageSpec* spec = Wire::FindMessage(c.id);
-        EXPECT_EQ(spec && spec->frameworkLobby, c.lobby) << c.id;
+        const MessageEntry* entry = Wire::FindMessage(c.id);
+        EXPECT_EQ(entry && entry->frameworkLobby, c.lobby) << c.id;
     }
     for (std::uint32_t id = MsgId::ReadyOrStarted; id <= MsgId::ScoreDelta; ++id)
         EXPECT_TRUE(MsgId::IsFrameworkTcp(id)) << id;
@@ -154,7 +154,7 @@ TEST(MessageTable, EachDirectionHasItsOwnBody)
 TEST(MessageTable, RulesHoldAtTheirBounds)
 {
     // A game's table of the same type.
-    const MessageSpec specs[] = {
+    const MessageEntry entries[] = {
         { 1, "Exact", BodyRule::Exact, 8, 0, false },
         { 2, "AtLeast", BodyRule::AtLeast, 8, 0, false },
         { 3, "AtMost", BodyRule::AtMost, 8, 0, false },
@@ -163,7 +163,7 @@ TEST(MessageTable, RulesHoldAtTheirBounds)
         { 6, "FromClient", BodyRule::Exact, 2, 0, false, false, Flow::ToServer },
         { 6, "FromServer", BodyRule::Exact, 3, 0, false, false, Flow::ToClient },
     };
-    const Wire::CMessageTable table { specs };
+    const Wire::CMessageTable table { entries };
     struct Case {
         std::uint32_t id;
         std::size_t length;

@@ -69,17 +69,17 @@ TEST(LandlordMessages, EveryRecordHasItsTableSizeAndRefusesOneByteOff)
 {
     for (const RecordCase& c : Examples()) {
         SCOPED_TRACE(c.id);
-        const Wire::MessageSpec* spec
+        const Wire::MessageEntry* entry
             = LandlordWire::Table().Find(c.id, c.fromServer ? Wire::Flow::ToClient : Wire::Flow::ToServer);
-        ASSERT_NE(spec, nullptr);
-        EXPECT_EQ(spec->rule, Wire::BodyRule::Exact);
-        EXPECT_FALSE(spec->frameworkTcp);
-        EXPECT_EQ(std::uint32_t(c.bytes.size()), spec->size);
-        EXPECT_TRUE(Wire::BodyFits(*spec, std::size_t(c.bytes.size())));
-        EXPECT_FALSE(Wire::BodyFits(*spec, std::size_t(c.bytes.size()) + 1));
-        ASSERT_NE(spec->decode, nullptr);
-        EXPECT_TRUE(spec->decode(c.bytes.constData(), std::size_t(c.bytes.size())));
-        EXPECT_FALSE(spec->decode(c.bytes.constData(), std::size_t(c.bytes.size()) + 1));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->rule, Wire::BodyRule::Exact);
+        EXPECT_FALSE(entry->frameworkTcp);
+        EXPECT_EQ(std::uint32_t(c.bytes.size()), entry->size);
+        EXPECT_TRUE(Wire::BodyFits(*entry, std::size_t(c.bytes.size())));
+        EXPECT_FALSE(Wire::BodyFits(*entry, std::size_t(c.bytes.size()) + 1));
+        ASSERT_NE(entry->decode, nullptr);
+        EXPECT_TRUE(entry->decode(c.bytes.constData(), std::size_t(c.bytes.size())));
+        EXPECT_FALSE(entry->decode(c.bytes.constData(), std::size_t(c.bytes.size()) + 1));
         EXPECT_TRUE(c.decodes(c.bytes));
         EXPECT_FALSE(c.decodes(c.bytes + '\0'));
         if (c.bytes.size() > 1)
@@ -99,7 +99,7 @@ TEST(LandlordMessages, EveryRecordHasItsTableSizeAndRefusesOneByteOff)
     EXPECT_TRUE(table.BodyFits(LLM_C_TIME_LOW, 0, Wire::Flow::ToServer));
     EXPECT_FALSE(table.BodyFits(LLM_C_TIME_LOW, 1, Wire::Flow::ToServer));
     // No landlord id is one the frame keeps for itself.
-    for (const Wire::MessageSpec& m : table.Entries())
+    for (const Wire::MessageEntry& m : table.Entries())
         EXPECT_FALSE(MsgId::IsFrameworkTcp(m.id) && m.flow == Wire::Flow::ToClient) << m.id;
     EXPECT_EQ(table.Entries().size(), 14u);
 }
