@@ -205,7 +205,36 @@ protected:
     int RunRowOf(const CardId* cards, int count);
     std::mt19937 m_random;
 
+    // Lets a game whose rules override none of the operations that
+    // recognition and the searchers call (the card queries, sorts, keys and
+    // special patterns) keep the counting paths that answer the same as the
+    // general ones. The engine itself takes them only when it is exactly this
+    // class: an override it cannot see must not be bypassed.
+    void AllowQuickPaths() { m_nQuickPaths = kQuickYes; }
+
 private:
+    enum QuickState : std::uint8_t { kQuickUndecided, kQuickYes, kQuickNo };
+    // What the counting recogniser made of a set: no pattern, a pattern, or a
+    // set it does not handle (the general recogniser answers then).
+    enum class QuickAnswer { None, Found, Declined };
+    struct RowIndex {
+        std::array<std::array<std::uint8_t, kSeqRowLength>, 3> rows {};
+        std::array<std::uint32_t, 3> faces {}; // faces below 32 held in the row
+        std::array<std::uint32_t, 3> doubled {}; // faces the row holds more than once
+        std::array<std::array<std::uint8_t, 32>, 3> place {}; // first place of a face
+        std::array<std::array<std::uint32_t, 32>, 3> places {}; // every place of a face
+        std::array<std::array<std::uint8_t, 32>, 3> times {}; // how many places
+        bool built = false;
+    };
+    std::uint8_t m_nQuickPaths = kQuickUndecided;
+    RowIndex m_rowIndex;
+
+    bool QuickPathsApply();
+    const RowIndex& SequenceRowIndex();
+    // Recognises count (at most 64) places of cards into a freshly made
+    // result, as Recognise does with the engine's own table.
+    QuickAnswer QuickRecognise(const CardId* cards, int count, PatternResult& result);
+
     // What both recognisers first learn of a set: its places sorted by face,
     // the count of each face, how many faces are held once, twice, three
     // times, and whether any face is held four to nineteen times.

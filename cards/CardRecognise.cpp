@@ -1,31 +1,11 @@
 // Pattern recognition: interpretations of a set of cards and their keys.
 
+#include "cards/CardKeyText.h"
 #include "cards/CardLogic.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
-
-// Appends value as printf's "%0*d" would, without the formatting machinery on
-// the common path.
-void AppendPadded(std::string& out, int value, int width)
-{
-    static constexpr int kLimit[] = { 1, 10, 100, 1000, 10000 };
-    if (value >= 0 && width <= 4 && value < kLimit[width]) {
-        char digits[4];
-        for (int i = width - 1; i >= 0; --i) {
-            digits[i] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        }
-        out.append(digits, static_cast<std::size_t>(width));
-        return;
-    }
-    char buf[16];
-    const int n = std::snprintf(buf, sizeof buf, "%0*d", width, value);
-    if (n > 0)
-        out.append(buf, static_cast<std::size_t>(std::min<int>(n, sizeof buf - 1)));
-}
 
 const std::vector<PatternDef>& LandlordKinds()
 {
@@ -121,6 +101,14 @@ void CCardLogic::Analyse(const CardId* cards, int count, PatternResults& out)
         return;
     }
 
+    if (QuickPathsApply()) {
+        PatternResult quick;
+        const QuickAnswer answer = QuickRecognise(set.data(), n, quick);
+        if (answer == QuickAnswer::Found)
+            out.push_back(std::move(quick));
+        if (answer != QuickAnswer::Declined)
+            return;
+    }
     PatternResult r;
     if (Recognise(n, set.data(), {}, r, set.data(), n))
         out.push_back(std::move(r));
@@ -398,7 +386,7 @@ void CCardLogic::BuildKey(const CardId* cards, int count, CardTable table, std::
     if (!sequence) {
         for (int i = 0; i < count; ++i) {
             if (work[static_cast<std::size_t>(i)] != -1)
-                AppendPadded(key, ScoreOf(work[static_cast<std::size_t>(i)], table), 4);
+                cardkey::AppendPadded(key, ScoreOf(work[static_cast<std::size_t>(i)], table), 4);
         }
         return;
     }
@@ -420,8 +408,8 @@ void CCardLogic::BuildKey(const CardId* cards, int count, CardTable table, std::
                 }
             }
         }
-        AppendPadded(key, place, 2);
-        AppendPadded(key, m_bSuitTieBreak ? ScoreOf(card, table) : 0, 2);
+        cardkey::AppendPadded(key, place, 2);
+        cardkey::AppendPadded(key, m_bSuitTieBreak ? ScoreOf(card, table) : 0, 2);
     }
 }
 

@@ -28,7 +28,7 @@ const char* const kGoldenFile = GAME_TEST_DATA_DIR "/card_logic_answers.txt";
 // Four decks laid out 52 to a deck: the jokers are not part of the table.
 class CJokerlessRules : public CCardLogic {
 public:
-    CJokerlessRules()
+    explicit CJokerlessRules(bool quick)
     {
         Setup(4, 4, 0, 208);
         std::vector<CardEntry> table;
@@ -38,8 +38,14 @@ public:
         }
         m_pCardTable = table;
         m_nDeckStride = 52;
+        if (quick)
+            AllowQuickPaths();
     }
 };
+
+// The landlord rules through the general recogniser only: the engine keeps its
+// counting paths for its own class.
+class CGeneralRules : public CCardLogic { };
 
 // Answers are written as text and hashed (FNV-1a, 64 bits).
 class CDigest {
@@ -224,7 +230,9 @@ void RunSituation(CCardLogic& logic, int index, std::mt19937& random, int deckCa
     }
 }
 
-std::vector<std::string> CurrentAnswers()
+// The answers of the landlord and the climbing-sized situations, a line per
+// block.
+std::vector<std::string> Answers(CCardLogic& landlord, CCardLogic& climbing)
 {
     std::vector<std::string> lines;
     auto run = [&](CCardLogic& logic, const char* name, int situations, unsigned seed, bool jokerless) {
@@ -241,17 +249,36 @@ std::vector<std::string> CurrentAnswers()
             lines.push_back(line.str());
         }
     };
-    CCardLogic landlord;
-    landlord.Setup(3, 1, 3, 54);
     run(landlord, "landlord", kLandlordSituations, 20261214u, false);
-    CJokerlessRules climbing;
     run(climbing, "climbing", kClimbingSituations, 52u, true);
     return lines;
 }
 
+std::vector<std::string> RecordedAnswers()
+{
+    std::ifstream in(kGoldenFile);
+    std::vector<std::string> recorded;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty())
+            recorded.push_back(line);
+    }
+    return recorded;
+}
+
+void ExpectRecorded(const std::vector<std::string>& current)
+{
+    const auto recorded = RecordedAnswers();
+    ASSERT_EQ(recorded.size(), current.size()) << kGoldenFile;
+    for (std::size_t i = 0; i < current.size(); ++i)
+        EXPECT_EQ(current[i], recorded[i]) << "answers differ in block " << i;
+}
+
 TEST(CardLogicEquivalence, AnswersMatchTheRecordedOnes)
 {
-    const auto current = CurrentAnswers();
+    CCardLogic landlord;
+    landlord.Setup(3, 1, 3, 54);
+    CJokerlessRules climbing(true);
+    const auto current = Answers(landlord, climbing);
     const char* write = std::getenv("CARDS_WRITE_GOLDEN");
     if (write && std::string(write) == "1") {
         std::ofstream out(kGoldenFile);
@@ -259,16 +286,17 @@ TEST(CardLogicEquivalence, AnswersMatchTheRecordedOnes)
             out << line << '\n';
         GTEST_SKIP() << "wrote " << kGoldenFile;
     }
-    std::ifstream in(kGoldenFile);
-    ASSERT_TRUE(in) << kGoldenFile;
-    std::vector<std::string> recorded;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty())
-            recorded.push_back(line);
-    }
-    ASSERT_EQ(recorded.size(), current.size());
-    for (std::size_t i = 0; i < current.size(); ++i)
-        EXPECT_EQ(current[i], recorded[i]) << "answers differ in block " << i;
+    ExpectRecorded(current);
+}
+
+// The general recogniser and searchers, which a game's own rules run through,
+// give the recorded answers too.
+TEST(CardLogicEquivalence, GeneralPathsMatchTheRecordedOnes)
+{
+    CGeneralRules landlord;
+    landlord.Setup(3, 1, 3, 54);
+    CJokerlessRules climbing(false);
+    ExpectRecorded(Answers(landlord, climbing));
 }
 
 } // namespace

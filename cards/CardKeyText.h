@@ -1,0 +1,32 @@
+#pragma once
+
+// The comparison key is text: fixed-width decimal fields, so that keys of the
+// same length compare as their numbers do.
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace cardkey {
+
+// Appends value as printf's "%0*d" would, without the formatting machinery on
+// the common path.
+inline void AppendPadded(std::string& out, int value, int width)
+{
+    static constexpr int kLimit[] = { 1, 10, 100, 1000, 10000 };
+    if (value >= 0 && width >= 1 && width <= 4 && value < kLimit[width]) {
+        char digits[4];
+        for (int i = width - 1; i >= 0; --i) {
+            digits[i] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+        out.append(digits, static_cast<std::size_t>(width));
+        return;
+    }
+    char buf[16];
+    const int n = std::snprintf(buf, sizeof buf, "%0*d", width, value);
+    if (n > 0)
+        out.append(buf, static_cast<std::size_t>(std::min<int>(n, sizeof buf - 1)));
+}
+
+} // namespace cardkey

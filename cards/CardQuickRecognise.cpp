@@ -1,0 +1,392 @@
+// Recognition by counting. The general recogniser sorts copies of a set and
+// asks the card table about every card again at each step; when every card of
+// a face has the same score and order byte, the faces of a set carry all
+// it needs, so this one looks each card up once, counts faces, and reads every
+// test off the counts. A set it cannot reduce so is declined, and the general
+// recogniser answers it.
+
+#include "cards/CardKeyText.h"
+#include "cards/CardLogic.h"
+
+#include <algorithm>
+#include <bit>
+#include <typeinfo>
+
+namespace {
+
+constexpr int kQuickFaces = 32;
+
+// A set reduced to its faces. Faces are numbered below 32, so a set of faces is
+// a bit mask.
+struct FaceTally {
+    std::array<std::uint8_t, kQuickFaces> held {};
+    std::array<std::int16_t, kQuickFaces> score {};
+    std::array<std::uint8_t, kQuickFaces> order {};
+    std::array<std::uint8_t, kQuickFaces> suits {}; // bit per suit
+    std::uint32_t present = 0;
+    std::uint32_t allSuits = 0;
+    int valid = 0;
+    int redTens = 0;
+    // Faces in the order the count-then-score sort leaves their cards.
+    std::array<std::uint8_t, kQuickFaces> byCount {};
+    int faces = 0;
+    // Faces held exactly n times.
+    std::array<std::uint32_t, kMaxCardPlaces + 1> ofSize {};
+    std::array<std::uint8_t, kMaxCardPlaces + 1> sizeCount {};
+
+    int CardsOf(std::uint32_t mask) const
+    {
+        int n = 0;
+        for (std::uint32_t m = mask; m; m &= m - 1)
+            n += held[static_cast<std::size_t>(std::countr_zero(m))];
+        return n;
+    }
+};
+
+} // namespace
+
+bool CCardLogic::QuickPathsApply()
+{
+    // Decided on first use: the dynamic type is not known in the constructor.
+    if (m_nQuickPaths == kQuickUndecided)
+        m_nQuickPaths = typeid(*this) == typeid(CCardLogic) ? kQuickYes : kQuickNo;
+    return m_nQuickPaths == kQuickYes && !m_bWildCards && !m_bSuitTieBreak;
+}
+
+const CCardLogic::RowIndex& CCardLogic::SequenceRowIndex()
+{
+    // The rows are open to the game's rules at any time: the index follows
+    // them.
+    if (m_rowIndex.built && m_rowIndex.rows == m_bySeqRows)
+        return m_rowIndex;
+    RowIndex index;
+    index.rows = m_bySeqRows;
+    for (std::size_t r = 0; r < 3; ++r) {
+        for (int p = 0; p < kSeqRowLength; ++p) {
+            const int face = index.rows[r][static_cast<std::size_t>(p)];
+            if (face >= kQuickFaces)
+                continue;
+            const std::uint32_t bit = 1u << face;
+            const auto f = static_cast<std::size_t>(face);
+            index.places[r][f] |= 1u << p;
+            ++index.times[r][f];
+            if (index.faces[r] & bit) {
+                index.doubled[r] |= bit;
+                continue;
+            }
+            index.faces[r] |= bit;
+            index.place[r][f] = static_cast<std::uint8_t>(p);
+        }
+    }
+    index.built = true;
+    m_rowIndex = index;
+    return m_rowIndex;
+}
+
+CCardLogic::QuickAnswer CCardLogic::QuickRecognise(const CardId* cards, int count, PatternResult& result)
+{
+    FaceTally t;
+    for (int i = 0; i < count; ++i) {
+        const CardId card = cards[i];
+        if (card == -1)
+            continue;
+        // Hidden placeholders count as a face of their own in the general
+        // recogniser.
+        if (card < 0)
+            return QuickAnswer::Declined;
+        const CardEntry* e = Lookup({}, card);
+        if (!e)
+            return QuickAnswer::None;
+        const int face = e->face;
+        if (face >= kQuickFaces)
+            return QuickAnswer::Declined;
+        const auto f = static_cast<std::size_t>(face);
+        const std::uint32_t bit = 1u << face;
+        if (!(t.present & bit)) {
+            t.present |= bit;
+            t.score[f] = e->score;
+            t.order[f] = e->order;
+        } else if (t.score[f] != e->score || t.order[f] != e->order) {
+            return QuickAnswer::Declined;
+        }
+        const int suit = SuitOfCard(card);
+        ++t.held[f];
+        t.suits[f] = static_cast<std::uint8_t>(t.suits[f] | (1u << suit));
+        t.allSuits |= 1u << suit;
+        t.redTens += face == 10 && (suit == 0 || suit == 2) ? 1 : 0;
+        ++t.valid;
+    }
+    if (t.valid == 0)
+        return QuickAnswer::None;
+
+    // Faces by count, then score, both descending. Two faces that tie on both
+    // would have their cards interleaved by the sort: declined.
+    for (std::uint32_t m = t.present; m; m &= m - 1) {
+        const auto face = static_cast<std::uint8_t>(std::countr_zero(m));
+        int j = t.faces++;
+        for (; j > 0; --j) {
+            const std::uint8_t other = t.byCount[static_cast<std::size_t>(j - 1)];
+            if (t.held[other] != t.held[face]) {
+                if (t.held[other] > t.held[face])
+                    break;
+            } else if (t.score[other] == t.score[face]) {
+                return QuickAnswer::Declined;
+            } else if (t.score[other] > t.score[face]) {
+                break;
+            }
+            t.byCount[static_cast<std::size_t>(j)] = other;
+        }
+        t.byCount[static_cast<std::size_t>(j)] = face;
+        t.ofSize[t.held[face]] |= 1u << face;
+        ++t.sizeCount[t.held[face]];
+    }
+    const int valid = t.valid;
+    const int f = t.faces;
+    const int s1 = t.sizeCount[1], s2 = t.sizeCount[2], s3 = t.sizeCount[3];
+    bool big = false;
+    for (int n = 4; n <= 19; ++n)
+        big = big || t.sizeCount[static_cast<std::size_t>(n)] != 0;
+
+    const RowIndex& rows = SequenceRowIndex();
+    // The first row holding the faces of mask as one unbroken run, or -1. A
+    // face the row holds twice counts its cards twice, as the general test
+    // does.
+    auto runRow = [&](std::uint32_t mask) {
+        const int wanted = t.CardsOf(mask);
+        if (wanted < 2)
+            return -1;
+        for (int r = 0; r < 3; ++r) {
+            const auto ru = static_cast<std::size_t>(r);
+            const std::uint32_t inRow = mask & rows.faces[ru];
+            if (inRow != mask && (inRow & rows.doubled[ru]) == 0)
+                continue;
+            int found = 0;
+            std::uint32_t occupied = 0;
+            for (std::uint32_t m = inRow; m; m &= m - 1) {
+                const auto face = static_cast<std::size_t>(std::countr_zero(m));
+                found += t.held[face] * rows.times[ru][face];
+                occupied |= rows.places[ru][face];
+            }
+            if (found != wanted)
+                continue;
+            const std::uint32_t block = occupied >> std::countr_zero(occupied);
+            if ((block & (block + 1)) == 0)
+                return r;
+        }
+        return -1;
+    };
+    auto runs = [&](int n) { return runRow(t.ofSize[static_cast<std::size_t>(n)]) >= 0; };
+    const bool flush = valid >= 2 && std::popcount(t.allSuits) == 1;
+
+    // The cards as the count sort leaves them, the rest of the places empty.
+    auto sortedPlaces = [&] {
+        CardPlaces work = EmptyPlaces();
+        int length = 0;
+        for (int k = 0; k < f; ++k) {
+            const int face = t.byCount[static_cast<std::size_t>(k)];
+            for (int i = 0; i < count; ++i) {
+                if (cards[i] >= 0 && Lookup({}, cards[i])->face == face)
+                    work[static_cast<std::size_t>(length++)] = cards[i];
+            }
+        }
+        return work;
+    };
+
+    // Keys of the cards of the faces in keep. Red tens among other cards are
+    // read as the clubs ten: that changes the key only when the table scores
+    // them apart, which is left to the general recogniser.
+    auto buildKey = [&](std::uint32_t keep, bool sequence) {
+        const int kept = t.CardsOf(keep);
+        if (kept > 1 && (keep & (1u << 10)) && t.redTens > 0 && t.redTens != kept) {
+            const CardEntry* clubs = Lookup({}, FindCard(10, 1, 1));
+            if (!clubs || clubs->face != 10 || clubs->score != t.score[10])
+                return false;
+        }
+        std::string& key = result.key;
+        key.clear();
+        if (!sequence) {
+            for (int k = 0; k < f; ++k) {
+                const auto face = t.byCount[static_cast<std::size_t>(k)];
+                if (!(keep & (1u << face)))
+                    continue;
+                for (int c = 0; c < t.held[face]; ++c)
+                    cardkey::AppendPadded(key, t.score[face], 4);
+            }
+            return true;
+        }
+        const int row = runRow(keep);
+        // The sort of the general recogniser leaves the cards as before: by
+        // count, then score.
+        for (int k = 0; k < f; ++k) {
+            const auto face = t.byCount[static_cast<std::size_t>(k)];
+            if (!(keep & (1u << face)))
+                continue;
+            const auto r = static_cast<std::size_t>(row);
+            const int place = row >= 0 && (rows.faces[r] & (1u << face)) ? rows.place[r][face] : 255;
+            for (int c = 0; c < t.held[face]; ++c) {
+                cardkey::AppendPadded(key, place, 2);
+                key.append("00", 2);
+            }
+        }
+        return true;
+    };
+    auto finish = [&](PatternKind kind, std::uint32_t keep, bool sequence) {
+        if (!buildKey(keep, sequence))
+            return QuickAnswer::Declined;
+        result.kind = kind;
+        return kind == PatternKind::None ? QuickAnswer::None : QuickAnswer::Found;
+    };
+
+    // Two, six and eight cards may be a special pattern, which stores its
+    // cards sorted.
+    if ((f == 2 || f == 3) && big && (valid == 6 || valid == 8)
+        && !((valid == 6 && s1 != 2) || (valid == 8 && s2 != 2))) {
+        result.cards = sortedPlaces();
+        std::copy_n(cards, count, result.given.begin());
+        return finish(PatternKind::FourWithTwo, t.present & ~t.ofSize[1] & ~t.ofSize[2], false);
+    }
+    if (valid == 2 && t.held[15] + t.held[16] == 2) {
+        result.cards = sortedPlaces();
+        std::copy_n(cards, count, result.given.begin());
+        return finish(PatternKind::Rocket, t.present, false);
+    }
+    std::copy_n(cards, count, result.cards.begin());
+    std::copy_n(cards, count, result.given.begin());
+
+    std::array<std::uint64_t, 2> listedBits {};
+    for (const auto& def : m_vecPatterns) {
+        const auto number = static_cast<std::uint16_t>(def.id);
+        if (number < 128)
+            listedBits[number / 64] |= std::uint64_t { 1 } << (number % 64);
+    }
+    auto listed = [&](PatternKind kind) {
+        const auto number = static_cast<std::uint16_t>(kind);
+        return number != 0 && number < 128 && ((listedBits[number / 64] >> (number % 64)) & 1);
+    };
+    auto within = [&](int minPlace, int maxPlace, int value) {
+        return value >= m_byMinMax[static_cast<std::size_t>(minPlace)]
+            && value <= m_byMinMax[static_cast<std::size_t>(maxPlace)];
+    };
+    const std::uint32_t all = t.present;
+    auto without = [&](int n) { return ~t.ofSize[static_cast<std::size_t>(n)]; };
+
+    if (f == 1 && s1 == 1 && listed(PatternKind::Single))
+        return finish(PatternKind::Single, all, false);
+    if (f == 1 && s2 == 1 && (listed(PatternKind::Pair) || listed(PatternKind::FlushPair))) {
+        if (listed(PatternKind::FlushPair) && flush)
+            return finish(PatternKind::FlushPair, all, false);
+        if (listed(PatternKind::Pair))
+            return finish(PatternKind::Pair, all, false);
+    }
+    if (f == 1 && s3 == 1 && (listed(PatternKind::Triple) || listed(PatternKind::FlushTriple))) {
+        if (listed(PatternKind::FlushTriple) && flush)
+            return finish(PatternKind::FlushTriple, all, false);
+        if (listed(PatternKind::Triple))
+            return finish(PatternKind::Triple, all, false);
+    }
+    if (f == 1 && valid >= 4 && listed(BombKindOfCount(valid))) {
+        if (valid == 4 && listed(PatternKind::FlushFour) && flush)
+            return finish(PatternKind::FlushFour, all, false);
+        if (valid == 5 && listed(PatternKind::FlushFive) && flush)
+            return finish(PatternKind::FlushFive, all, false);
+        return finish(BombKindOfCount(valid), all, false);
+    }
+    if (listed(PatternKind::FourWithSingle) && f == 2 && big && valid == 5 && s1 == 1)
+        return finish(PatternKind::FourWithSingle, all & without(1), false);
+    if (listed(PatternKind::FlushTripleRun) && f >= 2 && within(kFlushTripleRunMin, kFlushTripleRunMax, s3)
+        && s2 == 0 && s1 == 0 && 3 * s3 == valid && runs(3)) {
+        bool groupsFlush = true;
+        for (std::uint32_t m = t.ofSize[3]; m; m &= m - 1)
+            groupsFlush = groupsFlush && std::popcount(t.suits[static_cast<std::size_t>(std::countr_zero(m))]) == 1;
+        if (groupsFlush)
+            return finish(PatternKind::FlushTripleRun, all, true);
+    }
+    if (f >= 2) {
+        for (int n = 4; n <= 16; ++n) {
+            const PatternKind kind = SequenceKindOfLength(n);
+            if (!listed(kind))
+                continue;
+            const int groups = t.sizeCount[static_cast<std::size_t>(n)];
+            if (valid == n * groups && within(kGroupRunMin, kGroupRunMax, groups) && runs(n))
+                return finish(kind, all, true);
+        }
+    }
+    if (listed(PatternKind::TripleWithPair) && f == 2 && !big && s3 == 1 && s1 == 0 && s2 == 1) {
+        bool ok = true;
+        std::uint32_t keep = all;
+        if (m_bPairInTripleKey) {
+            if (m_bTripleAbovePair) {
+                ok = ScoreOfFace(std::countr_zero(t.ofSize[2])) < ScoreOfFace(std::countr_zero(t.ofSize[3]));
+            }
+        } else {
+            keep &= without(2);
+        }
+        if (ok)
+            return finish(PatternKind::TripleWithPair, keep, false);
+    }
+    if (listed(PatternKind::TripleWithTwoSingles) && f >= 3 && !big && s3 == 1 && s1 == 2 && s2 == 0
+        && !m_bNoTripleTwoSingles)
+        return finish(PatternKind::TripleWithTwoSingles, all & without(1), false);
+    if (listed(PatternKind::FlushPairRun) && within(kFlushPairRunMin, kFlushPairRunMax, s2) && s1 == 0 && !big
+        && s3 == 0 && flush && runs(2))
+        return finish(PatternKind::FlushPairRun, all, true);
+    if (listed(PatternKind::PairRun) && within(kPairRunMin, kPairRunMax, s2) && s1 == 0 && !big && s3 == 0
+        && runs(2))
+        return finish(PatternKind::PairRun, all, true);
+    if (listed(PatternKind::TripleRunWithPairs) && within(kTripleRunWithPairsMin, kTripleRunWithPairsMax, s3)
+        && s2 == s3 && s1 == 0 && !big && runs(3)) {
+        bool ok = true;
+        if (m_bTriplesAbovePairs) {
+            int lowestTriple = 1 << 20;
+            int highestPair = -(1 << 20);
+            for (std::uint32_t m = t.ofSize[3]; m; m &= m - 1)
+                lowestTriple = std::min(lowestTriple, ScoreOfFace(std::countr_zero(m)));
+            for (std::uint32_t m = t.ofSize[2]; m; m &= m - 1)
+                highestPair = std::max(highestPair, ScoreOfFace(std::countr_zero(m)));
+            ok = lowestTriple > highestPair;
+        }
+        if (ok) {
+            if (m_bPairRunRequired && !runs(2))
+                return QuickAnswer::None;
+            return finish(PatternKind::TripleRunWithPairs, m_bKeepPairKickers ? all : all & without(2), true);
+        }
+    }
+    if (listed(PatternKind::TripleRunWithTwoKickers) && within(kTripleRunPairsMin, kTripleRunPairsMax, s3)
+        && s1 + 2 * s2 == 2 * s3 && !big && s2 != s3 && runs(3) && !m_bNoMixedTripleRun)
+        return finish(PatternKind::TripleRunWithTwoKickers, all & without(2) & without(1), true);
+    if (listed(PatternKind::TripleWithSingle) && s3 == 1 && s1 == 1 && s2 == 0 && !big)
+        return finish(PatternKind::TripleWithSingle, m_bKeepSingleKicker ? all : all & without(1), false);
+    if (listed(PatternKind::TripleRunWithSingles) && s3 >= 2 && s1 == s3 && s2 == 0 && !big && runs(3))
+        return finish(PatternKind::TripleRunWithSingles, all & without(1), true);
+    if (listed(PatternKind::TripleRun) && within(kTripleRunMin, kTripleRunMax, s3) && s2 == 0 && s1 == 0
+        && 3 * s3 == valid && runs(3))
+        return finish(PatternKind::TripleRun, all, true);
+    if ((listed(PatternKind::Straight) || listed(PatternKind::FlushStraight))
+        && within(kStraightMin, kStraightMax, f) && f == s1 && runs(1)) {
+        if (listed(PatternKind::FlushStraight) && flush)
+            return finish(PatternKind::FlushStraight, all, true);
+        if (listed(PatternKind::Straight))
+            return finish(PatternKind::Straight, all, true);
+    }
+    if (listed(PatternKind::OrderFlushSet) || listed(PatternKind::OrderSet) || listed(PatternKind::FlushSet)
+        || listed(PatternKind::LooseSet)) {
+        // Cards whose order byte is unset take no part.
+        int seen = 0;
+        int first = -1;
+        bool same = true;
+        for (std::uint32_t m = all; m; m &= m - 1) {
+            const auto face = static_cast<std::size_t>(std::countr_zero(m));
+            if (t.order[face] == 255)
+                continue;
+            if (seen == 0)
+                first = t.order[face];
+            else if (t.order[face] != first)
+                same = false;
+            seen += t.held[face];
+        }
+        if (same && seen >= 2)
+            return finish(flush ? PatternKind::OrderFlushSet : PatternKind::OrderSet, all, false);
+        return finish(flush ? PatternKind::FlushSet : PatternKind::LooseSet, all, false);
+    }
+    return QuickAnswer::None;
+}
