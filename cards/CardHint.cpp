@@ -4,12 +4,10 @@
 
 #include <algorithm>
 
-namespace {
-
 // A hand with the face of every place, looked up once, and how many cards of
 // each face it holds, counted once. Empty places after the last card are left
 // out: no searcher takes anything from them.
-class HandFaces {
+class CCardLogic::HandFaces {
 public:
     HandFaces(CCardLogic& logic, const CardId* cards, int count)
         : m_count(std::clamp(count, 0, kMaxCardPlaces))
@@ -18,10 +16,11 @@ public:
             m_count = 0;
         while (m_count > 0 && cards[m_count - 1] == -1)
             --m_count;
+        const bool quick = logic.QuickPathsApply();
         for (int i = 0; i < m_count; ++i) {
             const CardId card = cards[i];
             m_cards[static_cast<std::size_t>(i)] = card;
-            const int face = card == -1 ? -1 : logic.FaceOf(card);
+            const int face = card == -1 ? -1 : logic.SearchFaceOf(card, quick);
             m_faces[static_cast<std::size_t>(i)] = face;
             if (face >= 0 && face < static_cast<int>(m_held.size()))
                 ++m_held[static_cast<std::size_t>(face)];
@@ -56,6 +55,8 @@ private:
     std::array<int, kMaxCardPlaces> m_faces;
     std::array<std::uint8_t, 256> m_held {};
 };
+
+namespace {
 
 void AppendCards(CardPlaces& set, int& length, const CardPlaces& cards, int limit = kMaxCardPlaces)
 {
@@ -97,15 +98,58 @@ template <typename Less> void InsertionSort(PatternResults& results, Less less)
 
 } // namespace
 
+void CCardLogic::NoteCandidates(const PatternResults& out, std::size_t first)
+{
+    if (&out != m_hintSearch.list || m_hintSearch.done)
+        return;
+    for (std::size_t i = first; i < out.size(); ++i) {
+        if (Compare(out[i], *m_hintSearch.last) == 1) {
+            m_hintSearch.done = true;
+            return;
+        }
+    }
+}
+
+void CCardLogic::AnalyseSet(const CardPlaces& set, PatternResults& out)
+{
+    const std::size_t first = out.size();
+    if (QuickPathsApply()) {
+        // Straight into the array: one record made, none moved.
+        int length = kMaxCardPlaces;
+        while (length > 0 && set[static_cast<std::size_t>(length - 1)] == -1)
+            --length;
+        out.emplace_back();
+        const QuickAnswer answer = QuickRecognise(set.data(), length, out.back());
+        if (answer != QuickAnswer::Found)
+            out.pop_back();
+        if (answer == QuickAnswer::Declined)
+            Analyse(set.data(), kMaxCardPlaces, out);
+    } else {
+        Analyse(set.data(), kMaxCardPlaces, out);
+    }
+    NoteCandidates(out, first);
+}
+
 void CCardLogic::AnalyseKinds(
     const CardPlaces& set, PatternKind kindA, PatternKind kindB, PatternResults& out)
 {
-    PatternResults found;
-    Analyse(set.data(), kMaxCardPlaces, found);
-    for (auto& r : found) {
-        if (r.kind == kindA || r.kind == kindB)
-            out.push_back(std::move(r));
+    // Analysed in place; what is of neither kind is taken out again, so the
+    // candidate check sees only what stays.
+    const std::size_t first = out.size();
+    const HintSearch search = m_hintSearch;
+    m_hintSearch.list = nullptr;
+    AnalyseSet(set, out);
+    m_hintSearch = search;
+    std::size_t kept = first;
+    for (std::size_t i = first; i < out.size(); ++i) {
+        if (out[i].kind != kindA && out[i].kind != kindB)
+            continue;
+        if (kept != i)
+            out[kept] = std::move(out[i]);
+        ++kept;
     }
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
+    NoteCandidates(out, first);
 }
 
 void CCardLogic::CollectExactGroupsInto(int n, const CardId* cards, int count, PatternResults& out)
@@ -113,6 +157,8 @@ void CCardLogic::CollectExactGroupsInto(int n, const CardId* cards, int count, P
     const HandFaces hand(*this, cards, count);
     std::array<bool, 256> done {};
     for (int i = 0; i < hand.count(); ++i) {
+        if (m_hintSearch.done)
+            return;
         const int face = hand.face(i);
         if (face < 0 || face > 255 || done[static_cast<std::size_t>(face)])
             continue;
@@ -122,7 +168,7 @@ void CCardLogic::CollectExactGroupsInto(int n, const CardId* cards, int count, P
         CardPlaces group = EmptyPlaces();
         int length = 0;
         hand.appendFirst(face, n, group, length);
-        Analyse(group.data(), kMaxCardPlaces, out);
+        AnalyseSet(group, out);
     }
 }
 
@@ -143,13 +189,15 @@ void CCardLogic::CollectSplitGroups(int n, const CardId* cards, int count, Patte
 {
     const HandFaces hand(*this, cards, count);
     for (int i = 0; i < hand.count(); ++i) {
+        if (m_hintSearch.done)
+            return;
         const int face = hand.face(i);
         if (face < 0 || hand.held(face) < n)
             continue;
         CardPlaces group = EmptyPlaces();
         int length = 0;
         hand.appendFirst(face, n, group, length);
-        Analyse(group.data(), kMaxCardPlaces, out);
+        AnalyseSet(group, out);
     }
 }
 
@@ -165,6 +213,8 @@ void CCardLogic::CollectRocket(const CardId* cards, int count, PatternResults& o
     CardPlaces jokers = EmptyPlaces();
     int found = 0;
     for (int i = 0; i < hand.count(); ++i) {
+        if (m_hintSearch.done)
+            return;
         if (hand.face(i) == 15 || hand.face(i) == 16) {
             if (found < kMaxCardPlaces)
                 jokers[static_cast<std::size_t>(found)] = hand.card(i);
@@ -172,7 +222,7 @@ void CCardLogic::CollectRocket(const CardId* cards, int count, PatternResults& o
         }
     }
     if (found == 2)
-        Analyse(jokers.data(), kMaxCardPlaces, out);
+        AnalyseSet(jokers, out);
 }
 
 void CCardLogic::FindRuns(const CardId* cards, int count, int width, bool exactStart, int minLength,
@@ -182,6 +232,10 @@ void CCardLogic::FindRuns(const CardId* cards, int count, int width, bool exactS
     for (const auto& row : m_bySeqRows) {
         std::array<bool, 256> started {};
         for (int i = 0; i < hand.count(); ++i) {
+            if (m_hintSearch.done)
+                return;
+        if (m_hintSearch.done)
+            return;
             const int face = hand.face(i);
             if (face < 0 || face > 255 || started[static_cast<std::size_t>(face)])
                 continue;
@@ -207,6 +261,8 @@ void CCardLogic::FindRuns(const CardId* cards, int count, int width, bool exactS
                 current = next;
                 if (++groups >= minLength)
                     AnalyseKinds(set, kindA, kindB, out);
+                if (m_hintSearch.done)
+                    return;
             }
         }
     }
@@ -238,6 +294,8 @@ void CCardLogic::FindTripleRunsWithKickers(const PatternResults& runs, const Car
     PatternResults kickers;
     CollectExactGroups(kickerWidth, hand, count, kickers);
     for (const auto& run : runs) {
+        if (m_hintSearch.done)
+            return;
         const int triples = CardsIn(run.cards) / 3;
         CardPlaces set = EmptyPlaces();
         int length = 0;
@@ -285,6 +343,8 @@ void CCardLogic::FindTriplesWithPair(const CardId* hand, int count, PatternResul
     PatternResults pairs;
     CollectExactGroups(2, hand, count, pairs);
     for (const auto& triple : triples) {
+        if (m_hintSearch.done)
+            return;
         CardPlaces set = EmptyPlaces();
         int length = 0;
         AppendCards(set, length, triple.cards);
@@ -317,6 +377,8 @@ void CCardLogic::FindEachTripleWithPair(const CardId* hand, int count, PatternRe
     PatternResults triples;
     CollectExactGroups(3, hand, count, triples);
     for (const auto& triple : triples) {
+        if (m_hintSearch.done)
+            return;
         CardPlaces set = EmptyPlaces();
         int length = 0;
         AppendCards(set, length, triple.cards);
@@ -337,6 +399,8 @@ void CCardLogic::FindTriplesWithSingle(const CardId* hand, int count, PatternRes
     CollectExactGroups(2, hand, count, pairs);
     const PatternResults* sources[] = { &singles, &pairs, &triples };
     for (const auto& triple : triples) {
+        if (m_hintSearch.done)
+            return;
         CardPlaces set = EmptyPlaces();
         int length = 0;
         AppendCards(set, length, triple.cards);
@@ -388,9 +452,26 @@ void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& la
     SortCards(sorted.data(), count, {}, 1);
     const CardId* cards = sorted.data();
 
-    // Reserved once: growing the array moves every record held so far.
-    PatternResults candidates;
+    // The array is kept between calls, and reserved: growing it moves every
+    // record held so far.
+    PatternResults candidates = std::move(m_hintScratch);
+    candidates.clear();
     candidates.reserve(32);
+    // Unless the candidates are weighed and sorted, the first that beats the
+    // last play is the proposal, and the searchers may stop there.
+    const bool weighed = last.kind == PatternKind::TripleWithSingle || last.kind == PatternKind::TripleRunWithSingles;
+    m_hintSearch = HintSearch {};
+    if (!weighed && QuickPathsApply())
+        m_hintSearch = HintSearch { &candidates, &last, false };
+    struct Restore {
+        CCardLogic& logic;
+        PatternResults& candidates;
+        ~Restore()
+        {
+            logic.m_hintSearch = HintSearch {};
+            logic.m_hintScratch = std::move(candidates);
+        }
+    } restore { *this, candidates };
     auto bombs = [&] {
         CollectExactGroups(4, cards, count, candidates);
         CollectRocket(cards, count, candidates);
@@ -469,6 +550,7 @@ void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& la
     };
     if (firstBeating(candidates))
         return;
+    m_hintSearch = HintSearch {};
     // Cards broken out of larger groups are offered only to a caller whose
     // array holds no proposal yet.
     const int size = GroupSize(last.kind);

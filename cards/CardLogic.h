@@ -229,7 +229,33 @@ private:
     std::uint8_t m_nQuickPaths = kQuickUndecided;
     RowIndex m_rowIndex;
 
+    // What FindHint is looking for while its searchers run: once a candidate
+    // of its list beats the last play, nothing after it can become the
+    // proposal, so the searchers stop early. Unused for hints whose
+    // candidates are sorted before the choice.
+    struct HintSearch {
+        const PatternResults* list = nullptr;
+        const PatternResult* last = nullptr;
+        bool done = false;
+    };
+    HintSearch m_hintSearch;
+    PatternResults m_hintScratch;
+    class HandFaces;
+
     bool QuickPathsApply();
+    // The face of a card as FaceOf answers it, without the call when the
+    // engine is its own class.
+    int SearchFaceOf(CardId card, bool quick)
+    {
+        if (!quick)
+            return FaceOf(card);
+        const CardEntry* e = Lookup({}, card);
+        return e && e->face != 255 ? e->face : -1;
+    }
+    // Analyses a set the searchers built (its cards first, then empty places)
+    // into out, and notes a hint candidate that beats the last play.
+    void AnalyseSet(const CardPlaces& set, PatternResults& out);
+    void NoteCandidates(const PatternResults& out, std::size_t first);
     const RowIndex& SequenceRowIndex();
     // Recognises count (at most 64) places of cards into a freshly made
     // result, as Recognise does with the engine's own table.

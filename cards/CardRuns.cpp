@@ -233,11 +233,22 @@ void CCardLogic::RemoveDuplicatePatterns(PatternResults& results, bool byCards)
     if (byCards) {
         // Later copies are marked and dropped in one pass at the end: erasing
         // each from the middle moved every record after it.
-        std::vector<std::pair<int, int>> summaries;
-        summaries.reserve(results.size());
-        for (const auto& r : results)
-            summaries.push_back(CardSummary(r));
-        std::vector<unsigned char> dropped(results.size(), 0);
+        // Searchers' arrays are short: their marks stay on the stack.
+        constexpr std::size_t kLocal = 64;
+        std::array<std::pair<int, int>, kLocal> localSummaries;
+        std::array<unsigned char, kLocal> localDropped {};
+        std::vector<std::pair<int, int>> heapSummaries;
+        std::vector<unsigned char> heapDropped;
+        std::pair<int, int>* summaries = localSummaries.data();
+        unsigned char* dropped = localDropped.data();
+        if (results.size() > kLocal) {
+            heapSummaries.resize(results.size());
+            heapDropped.assign(results.size(), 0);
+            summaries = heapSummaries.data();
+            dropped = heapDropped.data();
+        }
+        for (std::size_t i = 0; i < results.size(); ++i)
+            summaries[i] = CardSummary(results[i]);
         bool any = false;
         for (std::size_t i = 0; i < results.size(); ++i) {
             if (dropped[i] || results[i].kind == PatternKind::None)
