@@ -1,6 +1,6 @@
 // Comparison of plays, beat tests and the play check.
 
-#include "cards/CardLogic.h"
+#include "cards/CardQuick.h"
 
 #include <algorithm>
 #include <iterator>
@@ -33,21 +33,26 @@ void MarkHighestClass(CCardLogic& logic, PatternResults& results)
 
 } // namespace
 
-int CCardLogic::Compare(const PatternResult& play, const PatternResult& last)
+int CompareKindKey(PatternKind kind, std::string_view key, const PatternResult& last)
 {
-    const bool rocket = play.kind == PatternKind::Rocket;
+    const bool rocket = kind == PatternKind::Rocket;
     if (IsOrdinaryLandlordKind(last.kind)
-        && (rocket || IsWithin(play.kind, PatternKind::FourOfAFace, PatternKind::TwelveOfAFace)))
+        && (rocket || IsWithin(kind, PatternKind::FourOfAFace, PatternKind::TwelveOfAFace)))
         return 1;
     if (last.kind == PatternKind::FourOfAFace
-        && (rocket || IsWithin(play.kind, PatternKind::FiveOfAFace, PatternKind::TwelveOfAFace)))
+        && (rocket || IsWithin(kind, PatternKind::FiveOfAFace, PatternKind::TwelveOfAFace)))
         return 1;
-    if (play.kind != last.kind)
+    if (kind != last.kind)
         return -2;
-    if (play.key.size() != last.key.size())
+    if (key.size() != last.key.size())
         return -1;
-    const int order = play.key.compare(last.key);
+    const int order = key.compare(last.key);
     return order > 0 ? 1 : (order < 0 ? -1 : 0);
+}
+
+int CCardLogic::Compare(const PatternResult& play, const PatternResult& last)
+{
+    return CompareKindKey(play.kind, play.key, last);
 }
 
 int CCardLogic::PatternClass(PatternKind kind)

@@ -9,9 +9,28 @@
 
 namespace cardkey {
 
+// A key being built where no allocation is wanted: room for 64 cards of the
+// widest field.
+class KeyBuffer {
+public:
+    void append(const char* text, std::size_t n)
+    {
+        n = std::min(n, sizeof m_text - m_size);
+        std::copy_n(text, n, m_text + m_size);
+        m_size += n;
+    }
+    void clear() { m_size = 0; }
+    std::size_t size() const { return m_size; }
+    const char* data() const { return m_text; }
+
+private:
+    char m_text[448];
+    std::size_t m_size = 0;
+};
+
 // Appends value as printf's "%0*d" would, without the formatting machinery on
 // the common path.
-inline void AppendPadded(std::string& out, int value, int width)
+template <typename Text> void AppendPadded(Text& out, int value, int width)
 {
     static constexpr int kLimit[] = { 1, 10, 100, 1000, 10000 };
     if (value >= 0 && width >= 1 && width <= 4 && value < kLimit[width]) {

@@ -257,8 +257,14 @@ private:
     void AnalyseSet(const CardPlaces& set, PatternResults& out);
     void NoteCandidates(const PatternResults& out, std::size_t first);
     const RowIndex& SequenceRowIndex();
-    // Recognises count (at most 64) places of cards into a freshly made
-    // result, as Recognise does with the engine's own table.
+    // A pattern as the counting recogniser finds it, before it becomes a
+    // record: its kind, its key, and whether the record keeps the cards sorted.
+    struct QuickPattern;
+    // Recognises count (at most 64) places of cards as Recognise does with the
+    // engine's own table.
+    QuickAnswer QuickClassify(const CardId* cards, int count, QuickPattern& pattern);
+    // The record of a recognised pattern, into a freshly made result.
+    void QuickRecord(const CardId* cards, int count, const QuickPattern& pattern, PatternResult& result);
     QuickAnswer QuickRecognise(const CardId* cards, int count, PatternResult& result);
 
     // What both recognisers first learn of a set: its places sorted by face,

@@ -5,8 +5,7 @@
 // test off the counts. A set it cannot reduce so is declined, and the general
 // recogniser answers it.
 
-#include "cards/CardKeyText.h"
-#include "cards/CardLogic.h"
+#include "cards/CardQuick.h"
 
 #include <algorithm>
 #include <bit>
@@ -83,8 +82,11 @@ const CCardLogic::RowIndex& CCardLogic::SequenceRowIndex()
     return m_rowIndex;
 }
 
-CCardLogic::QuickAnswer CCardLogic::QuickRecognise(const CardId* cards, int count, PatternResult& result)
+CCardLogic::QuickAnswer CCardLogic::QuickClassify(const CardId* cards, int count, QuickPattern& result)
 {
+    result.kind = PatternKind::None;
+    result.sortedCards = false;
+    result.key.clear();
     FaceTally t;
     for (int i = 0; i < count; ++i) {
         const CardId card = cards[i];
@@ -178,20 +180,6 @@ CCardLogic::QuickAnswer CCardLogic::QuickRecognise(const CardId* cards, int coun
     auto runs = [&](int n) { return runRow(t.ofSize[static_cast<std::size_t>(n)]) >= 0; };
     const bool flush = valid >= 2 && std::popcount(t.allSuits) == 1;
 
-    // The cards as the count sort leaves them, the rest of the places empty.
-    auto sortedPlaces = [&] {
-        CardPlaces work = EmptyPlaces();
-        int length = 0;
-        for (int k = 0; k < f; ++k) {
-            const int face = t.byCount[static_cast<std::size_t>(k)];
-            for (int i = 0; i < count; ++i) {
-                if (cards[i] >= 0 && Lookup({}, cards[i])->face == face)
-                    work[static_cast<std::size_t>(length++)] = cards[i];
-            }
-        }
-        return work;
-    };
-
     // Keys of the cards of the faces in keep. Red tens among other cards are
     // read as the clubs ten: that changes the key only when the table scores
     // them apart, which is left to the general recogniser.
@@ -202,7 +190,7 @@ CCardLogic::QuickAnswer CCardLogic::QuickRecognise(const CardId* cards, int coun
             if (!clubs || clubs->face != 10 || clubs->score != t.score[10])
                 return false;
         }
-        std::string& key = result.key;
+        auto& key = result.key;
         key.clear();
         if (!sequence) {
             for (int k = 0; k < f; ++k) {
@@ -241,18 +229,13 @@ CCardLogic::QuickAnswer CCardLogic::QuickRecognise(const CardId* cards, int coun
     // cards sorted.
     if ((f == 2 || f == 3) && big && (valid == 6 || valid == 8)
         && !((valid == 6 && s1 != 2) || (valid == 8 && s2 != 2))) {
-        result.cards = sortedPlaces();
-        std::copy_n(cards, count, result.given.begin());
+        result.sortedCards = true;
         return finish(PatternKind::FourWithTwo, t.present & ~t.ofSize[1] & ~t.ofSize[2], false);
     }
     if (valid == 2 && t.held[15] + t.held[16] == 2) {
-        result.cards = sortedPlaces();
-        std::copy_n(cards, count, result.given.begin());
+        result.sortedCards = true;
         return finish(PatternKind::Rocket, t.present, false);
     }
-    std::copy_n(cards, count, result.cards.begin());
-    std::copy_n(cards, count, result.given.begin());
-
     std::array<std::uint64_t, 2> listedBits {};
     for (const auto& def : m_vecPatterns) {
         const auto number = static_cast<std::uint16_t>(def.id);
@@ -389,4 +372,53 @@ CCardLogic::QuickAnswer CCardLogic::QuickRecognise(const CardId* cards, int coun
         return finish(flush ? PatternKind::FlushSet : PatternKind::LooseSet, all, false);
     }
     return QuickAnswer::None;
+}
+
+void CCardLogic::QuickRecord(const CardId* cards, int count, const QuickPattern& pattern, PatternResult& result)
+{
+    result.kind = pattern.kind;
+    result.key.assign(pattern.key.data(), pattern.key.size());
+    std::copy_n(cards, count, result.given.begin());
+    if (!pattern.sortedCards) {
+        std::copy_n(cards, count, result.cards.begin());
+        return;
+    }
+    // Special patterns keep their cards as the count sort leaves them: by
+    // count, then score, both descending; the cards of a face in their order.
+    std::array<std::uint8_t, kQuickFaces> held {};
+    std::array<std::int16_t, kQuickFaces> score {};
+    std::uint32_t present = 0;
+    for (int i = 0; i < count; ++i) {
+        if (cards[i] < 0)
+            continue;
+        const CardEntry* e = Lookup({}, cards[i]);
+        ++held[e->face];
+        score[e->face] = e->score;
+        present |= 1u << e->face;
+    }
+    int length = 0;
+    while (present) {
+        int best = std::countr_zero(present);
+        for (std::uint32_t m = present; m; m &= m - 1) {
+            const int face = std::countr_zero(m);
+            if (held[static_cast<std::size_t>(face)] > held[static_cast<std::size_t>(best)]
+                || (held[static_cast<std::size_t>(face)] == held[static_cast<std::size_t>(best)]
+                    && score[static_cast<std::size_t>(face)] > score[static_cast<std::size_t>(best)]))
+                best = face;
+        }
+        present &= ~(1u << best);
+        for (int i = 0; i < count; ++i) {
+            if (cards[i] >= 0 && Lookup({}, cards[i])->face == best)
+                result.cards[static_cast<std::size_t>(length++)] = cards[i];
+        }
+    }
+}
+
+CCardLogic::QuickAnswer CCardLogic::QuickRecognise(const CardId* cards, int count, PatternResult& result)
+{
+    QuickPattern pattern;
+    const QuickAnswer answer = QuickClassify(cards, count, pattern);
+    if (answer == QuickAnswer::Found)
+        QuickRecord(cards, count, pattern, result);
+    return answer;
 }
