@@ -451,6 +451,8 @@ void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& la
     std::copy_n(hand, count, sorted.begin());
     SortCards(sorted.data(), count, {}, 1);
     const CardId* cards = sorted.data();
+    if (QuickPathsApply() && QuickHint(cards, count, last, out))
+        return;
 
     // The array is kept between calls, and reserved: growing it moves every
     // record held so far.

@@ -266,6 +266,10 @@ private:
     // The record of a recognised pattern, into a freshly made result.
     void QuickRecord(const CardId* cards, int count, const QuickPattern& pattern, PatternResult& result);
     QuickAnswer QuickRecognise(const CardId* cards, int count, PatternResult& result);
+    // FindHint's answer for a sorted hand by counting, for the kinds whose
+    // candidates need no sorting; false (out untouched) when the general
+    // search must answer.
+    bool QuickHint(const CardId* sorted, int count, const PatternResult& last, PatternResults& out);
 
     // What both recognisers first learn of a set: its places sorted by face,
     // the count of each face, how many faces are held once, twice, three
