@@ -84,6 +84,28 @@ void CCardLogic::SortCards(CardId* cards, int count, CardTable table, int mode)
     }
     if (valid == 0)
         return;
+    if ((mode == 0 || mode == 1) && valid <= kMaxCardPlaces) {
+        // By score alone: each record becomes one number, score first and
+        // place last, so a plain sort of numbers is the stable sort.
+        std::array<std::uint32_t, kMaxCardPlaces> keys;
+        for (int i = 0; i < valid; ++i) {
+            const int score = mode == 1 ? groups[i].score + 32768 : 32767 - groups[i].score;
+            keys[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(score) << 7 | static_cast<std::uint32_t>(i);
+        }
+        for (int i = 1; i < valid; ++i) {
+            const std::uint32_t moving = keys[static_cast<std::size_t>(i)];
+            int j = i;
+            for (; j > 0 && moving < keys[static_cast<std::size_t>(j - 1)]; --j)
+                keys[static_cast<std::size_t>(j)] = keys[static_cast<std::size_t>(j - 1)];
+            keys[static_cast<std::size_t>(j)] = moving;
+        }
+        CardPlaces ordered;
+        for (int i = 0; i < valid; ++i)
+            ordered[static_cast<std::size_t>(i)] = groups[keys[static_cast<std::size_t>(i)] & 127].card;
+        std::fill(cards, cards + count, CardId(-1));
+        std::copy_n(ordered.begin(), valid, cards);
+        return;
+    }
     std::array<std::uint8_t, 256> held {};
     for (int i = 0; i < valid; ++i) {
         if (held[groups[i].face] < 255)

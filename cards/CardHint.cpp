@@ -110,14 +110,11 @@ void CCardLogic::NoteCandidates(const PatternResults& out, std::size_t first)
     }
 }
 
-void CCardLogic::AnalyseSet(const CardPlaces& set, PatternResults& out)
+void CCardLogic::AnalyseSet(const CardPlaces& set, int length, PatternResults& out)
 {
     const std::size_t first = out.size();
     if (QuickPathsApply()) {
         // Straight into the array: one record made, none moved.
-        int length = kMaxCardPlaces;
-        while (length > 0 && set[static_cast<std::size_t>(length - 1)] == -1)
-            --length;
         out.emplace_back();
         const QuickAnswer answer = QuickRecognise(set.data(), length, out.back());
         if (answer != QuickAnswer::Found)
@@ -131,14 +128,14 @@ void CCardLogic::AnalyseSet(const CardPlaces& set, PatternResults& out)
 }
 
 void CCardLogic::AnalyseKinds(
-    const CardPlaces& set, PatternKind kindA, PatternKind kindB, PatternResults& out)
+    const CardPlaces& set, int length, PatternKind kindA, PatternKind kindB, PatternResults& out)
 {
     // Analysed in place; what is of neither kind is taken out again, so the
     // candidate check sees only what stays.
     const std::size_t first = out.size();
     const HintSearch search = m_hintSearch;
     m_hintSearch.list = nullptr;
-    AnalyseSet(set, out);
+    AnalyseSet(set, length, out);
     m_hintSearch = search;
     std::size_t kept = first;
     for (std::size_t i = first; i < out.size(); ++i) {
@@ -168,7 +165,7 @@ void CCardLogic::CollectExactGroupsInto(int n, const CardId* cards, int count, P
         CardPlaces group = EmptyPlaces();
         int length = 0;
         hand.appendFirst(face, n, group, length);
-        AnalyseSet(group, out);
+        AnalyseSet(group, length, out);
     }
 }
 
@@ -197,7 +194,7 @@ void CCardLogic::CollectSplitGroups(int n, const CardId* cards, int count, Patte
         CardPlaces group = EmptyPlaces();
         int length = 0;
         hand.appendFirst(face, n, group, length);
-        AnalyseSet(group, out);
+        AnalyseSet(group, length, out);
     }
 }
 
@@ -222,7 +219,7 @@ void CCardLogic::CollectRocket(const CardId* cards, int count, PatternResults& o
         }
     }
     if (found == 2)
-        AnalyseSet(jokers, out);
+        AnalyseSet(jokers, 2, out);
 }
 
 void CCardLogic::FindRuns(const CardId* cards, int count, int width, bool exactStart, int minLength,
@@ -248,7 +245,7 @@ void CCardLogic::FindRuns(const CardId* cards, int count, int width, bool exactS
             hand.appendFirst(face, width, set, length);
             int groups = 1;
             if (groups >= minLength)
-                AnalyseKinds(set, kindA, kindB, out);
+                AnalyseKinds(set, length, kindA, kindB, out);
             int current = face;
             for (int step = 0; step < 13; ++step) {
                 const auto place = std::find(row.begin(), row.end(), current);
@@ -260,7 +257,7 @@ void CCardLogic::FindRuns(const CardId* cards, int count, int width, bool exactS
                 hand.appendFirst(next, width, set, length);
                 current = next;
                 if (++groups >= minLength)
-                    AnalyseKinds(set, kindA, kindB, out);
+                    AnalyseKinds(set, length, kindA, kindB, out);
                 if (m_hintSearch.done)
                     return;
             }
@@ -316,7 +313,7 @@ void CCardLogic::FindTripleRunsWithKickers(const PatternResults& runs, const Car
             for (int k = 0; k < broken; ++k)
                 AppendCards(set, length, larger[static_cast<std::size_t>(k)].cards, kickerWidth);
         }
-        AnalyseKinds(set, kind, kind, out);
+        AnalyseKinds(set, length, kind, kind, out);
     }
 }
 
@@ -351,11 +348,11 @@ void CCardLogic::FindTriplesWithPair(const CardId* hand, int count, PatternResul
         PatternResults found;
         if (!pairs.empty()) {
             AppendCards(set, length, pairs.front().cards);
-            AnalyseKinds(set, PatternKind::TripleWithPair, PatternKind::TripleWithPair, found);
+            AnalyseKinds(set, length, PatternKind::TripleWithPair, PatternKind::TripleWithPair, found);
         }
         if (found.empty()) {
             AppendCards(set, length, triples.front().cards, 2);
-            AnalyseKinds(set, PatternKind::TripleWithPair, PatternKind::TripleWithPair, found);
+            AnalyseKinds(set, length, PatternKind::TripleWithPair, PatternKind::TripleWithPair, found);
         }
         if (!found.empty()) {
             out.push_back(std::move(found.front()));
@@ -383,7 +380,7 @@ void CCardLogic::FindEachTripleWithPair(const CardId* hand, int count, PatternRe
         int length = 0;
         AppendCards(set, length, triple.cards);
         AppendCards(set, length, pairs.front().cards);
-        AnalyseKinds(set, PatternKind::TripleWithPair, PatternKind::TripleWithPair, out);
+        AnalyseKinds(set, length, PatternKind::TripleWithPair, PatternKind::TripleWithPair, out);
     }
 }
 
@@ -409,7 +406,7 @@ void CCardLogic::FindTriplesWithSingle(const CardId* hand, int count, PatternRes
                 continue;
             AppendCards(set, length, source->front().cards, 1);
             PatternResults found;
-            AnalyseKinds(set, PatternKind::TripleWithSingle, PatternKind::TripleWithSingle, found);
+            AnalyseKinds(set, length, PatternKind::TripleWithSingle, PatternKind::TripleWithSingle, found);
             if (!found.empty())
                 out.push_back(std::move(found.front()));
         }

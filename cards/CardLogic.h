@@ -252,9 +252,9 @@ private:
         const CardEntry* e = Lookup({}, card);
         return e && e->face != 255 ? e->face : -1;
     }
-    // Analyses a set the searchers built (its cards first, then empty places)
-    // into out, and notes a hint candidate that beats the last play.
-    void AnalyseSet(const CardPlaces& set, PatternResults& out);
+    // Analyses a set the searchers built (its length cards first, then empty
+    // places) into out, and notes a hint candidate that beats the last play.
+    void AnalyseSet(const CardPlaces& set, int length, PatternResults& out);
     void NoteCandidates(const PatternResults& out, std::size_t first);
     const RowIndex& SequenceRowIndex();
     // A pattern as the counting recogniser finds it, before it becomes a
@@ -284,8 +284,9 @@ private:
     };
     HandShape ShapeOf(const CardId* cards, int count, CardTable table);
     void CollectExactGroupsInto(int n, const CardId* cards, int count, PatternResults& out);
-    // Analyses one 64-place set and appends its interpretations of kind a or b.
-    void AnalyseKinds(const CardPlaces& set, PatternKind kindA, PatternKind kindB, PatternResults& out);
+    // Analyses a set (its length cards first) and appends its interpretations
+    // of kind a or b.
+    void AnalyseKinds(const CardPlaces& set, int length, PatternKind kindA, PatternKind kindB, PatternResults& out);
     void FindRuns(const CardId* hand, int count, int width, bool exactStart, int minLength, PatternKind kindA,
         PatternKind kindB, PatternResults& out);
     // Each triple run of runs with one kicker of kickerWidth cards per triple,

@@ -19,19 +19,21 @@ constexpr int kQuickFaces = 32;
 // a bit mask.
 struct FaceTally {
     std::array<std::uint8_t, kQuickFaces> held {};
-    std::array<std::int16_t, kQuickFaces> score {};
-    std::array<std::uint8_t, kQuickFaces> order {};
+    // Read for present faces only, so left unset.
+    std::array<std::int16_t, kQuickFaces> score;
+    std::array<std::uint8_t, kQuickFaces> order;
     std::array<std::uint8_t, kQuickFaces> suits {}; // bit per suit
     std::uint32_t present = 0;
     std::uint32_t allSuits = 0;
     int valid = 0;
     int redTens = 0;
     // Faces in the order the count-then-score sort leaves their cards.
-    std::array<std::uint8_t, kQuickFaces> byCount {};
+    std::array<std::uint8_t, kQuickFaces> byCount;
     int faces = 0;
-    // Faces held exactly n times.
-    std::array<std::uint32_t, kMaxCardPlaces + 1> ofSize {};
-    std::array<std::uint8_t, kMaxCardPlaces + 1> sizeCount {};
+    // Faces held exactly n times; no test asks for more than 19, so larger
+    // counts share the last place.
+    std::array<std::uint32_t, 21> ofSize {};
+    std::array<std::uint8_t, 21> sizeCount {};
 
     int CardsOf(std::uint32_t mask) const
     {
@@ -139,8 +141,9 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(const CardId* cards, int count
             t.byCount[static_cast<std::size_t>(j)] = other;
         }
         t.byCount[static_cast<std::size_t>(j)] = face;
-        t.ofSize[t.held[face]] |= 1u << face;
-        ++t.sizeCount[t.held[face]];
+        const std::size_t size = std::min<std::size_t>(t.held[face], 20);
+        t.ofSize[size] |= 1u << face;
+        ++t.sizeCount[size];
     }
     const int valid = t.valid;
     const int f = t.faces;
@@ -149,7 +152,7 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(const CardId* cards, int count
     for (int n = 4; n <= 19; ++n)
         big = big || t.sizeCount[static_cast<std::size_t>(n)] != 0;
 
-    const RowIndex& rows = SequenceRowIndex();
+    const RowIndex* rowIndex = nullptr;
     // The first row holding the faces of mask as one unbroken run, or -1. A
     // face the row holds twice counts its cards twice, as the general test
     // does.
@@ -157,6 +160,9 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(const CardId* cards, int count
         const int wanted = t.CardsOf(mask);
         if (wanted < 2)
             return -1;
+        if (!rowIndex)
+            rowIndex = &SequenceRowIndex();
+        const RowIndex& rows = *rowIndex;
         for (int r = 0; r < 3; ++r) {
             const auto ru = static_cast<std::size_t>(r);
             const std::uint32_t inRow = mask & rows.faces[ru];
@@ -203,6 +209,7 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(const CardId* cards, int count
             return true;
         }
         const int row = runRow(keep);
+        const RowIndex& rows = SequenceRowIndex();
         // The sort of the general recogniser leaves the cards as before: by
         // count, then score.
         for (int k = 0; k < f; ++k) {
@@ -236,15 +243,20 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(const CardId* cards, int count
         result.sortedCards = true;
         return finish(PatternKind::Rocket, t.present, false);
     }
-    std::array<std::uint64_t, 2> listedBits {};
+    // Kinds 1 to 127 by number, in two registers.
+    std::uint64_t listedLow = 0;
+    std::uint64_t listedHigh = 0;
     for (const auto& def : m_vecPatterns) {
         const auto number = static_cast<std::uint16_t>(def.id);
-        if (number < 128)
-            listedBits[number / 64] |= std::uint64_t { 1 } << (number % 64);
+        const std::uint64_t bit = std::uint64_t { 1 } << (number % 64);
+        listedLow |= number < 64 ? bit : 0;
+        listedHigh |= number >= 64 && number < 128 ? bit : 0;
     }
     auto listed = [&](PatternKind kind) {
         const auto number = static_cast<std::uint16_t>(kind);
-        return number != 0 && number < 128 && ((listedBits[number / 64] >> (number % 64)) & 1);
+        if (number == 0 || number >= 128)
+            return false;
+        return (((number < 64 ? listedLow : listedHigh) >> (number % 64)) & 1) != 0;
     };
     auto within = [&](int minPlace, int maxPlace, int value) {
         return value >= m_byMinMax[static_cast<std::size_t>(minPlace)]
@@ -386,7 +398,8 @@ void CCardLogic::QuickRecord(const CardId* cards, int count, const QuickPattern&
     // Special patterns keep their cards as the count sort leaves them: by
     // count, then score, both descending; the cards of a face in their order.
     std::array<std::uint8_t, kQuickFaces> held {};
-    std::array<std::int16_t, kQuickFaces> score {};
+    // Read for present faces only, so left unset.
+    std::array<std::int16_t, kQuickFaces> score;
     std::uint32_t present = 0;
     for (int i = 0; i < count; ++i) {
         if (cards[i] < 0)

@@ -60,6 +60,23 @@ void CCardLogic::Analyse(const CardId* cards, int count, PatternResults& out)
 {
     if (!cards || count <= 0)
         return;
+    if (count <= kMaxCardPlaces && QuickPathsApply()) {
+        // Recognised in place, straight into the array.
+        int n = count;
+        while (n > 0 && cards[n - 1] == -1)
+            --n;
+        if (n == 0)
+            return;
+        // The cards may lie in a record of out, which growing it moves.
+        CardPlaces local;
+        std::copy_n(cards, n, local.begin());
+        out.emplace_back();
+        const QuickAnswer answer = QuickRecognise(local.data(), n, out.back());
+        if (answer != QuickAnswer::Found)
+            out.pop_back();
+        if (answer != QuickAnswer::Declined)
+            return;
+    }
     CardPlaces set = EmptyPlaces();
     int n = 0;
     if (count <= kMaxCardPlaces) {
@@ -101,7 +118,7 @@ void CCardLogic::Analyse(const CardId* cards, int count, PatternResults& out)
         return;
     }
 
-    if (QuickPathsApply()) {
+    if (count > kMaxCardPlaces && QuickPathsApply()) {
         PatternResult quick;
         const QuickAnswer answer = QuickRecognise(set.data(), n, quick);
         if (answer == QuickAnswer::Found)

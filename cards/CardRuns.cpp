@@ -191,19 +191,27 @@ bool CCardLogic::IsSameOrder(const CardId* cards, int count)
 
 namespace {
 
-// The number and the sum of a record's card ids: records that differ in
-// either hold different cards, which rules most pairs out before any sort.
-std::pair<int, int> CardSummary(const PatternResult& r)
-{
+// The number, the sum and a sum of mixed card ids: records that differ in
+// any of them hold different cards, which rules most pairs out before any
+// sort.
+struct CardPrint {
     int n = 0;
     int sum = 0;
+    std::uint64_t mix = 0;
+    bool operator==(const CardPrint&) const = default;
+};
+
+CardPrint PrintOf(const PatternResult& r)
+{
+    CardPrint p;
     for (CardId c : r.cards) {
-        if (c != -1) {
-            ++n;
-            sum += c;
-        }
+        const bool held = c != -1;
+        p.n += held ? 1 : 0;
+        p.sum += held ? c : 0;
+        const std::uint64_t m = (static_cast<std::uint64_t>(static_cast<std::uint16_t>(c)) + 1) * 0x9E3779B97F4A7C15ULL;
+        p.mix += held ? m ^ (m >> 29) : 0;
     }
-    return { n, sum };
+    return p;
 }
 
 // Holds a and b the same cards, in any order?
@@ -231,34 +239,56 @@ bool SameCards(const PatternResult& a, const PatternResult& b)
 void CCardLogic::RemoveDuplicatePatterns(PatternResults& results, bool byCards)
 {
     if (byCards) {
-        // Later copies are marked and dropped in one pass at the end: erasing
-        // each from the middle moved every record after it.
-        // Searchers' arrays are short: their marks stay on the stack.
+        // The first record of each kind and set of cards stays. Records are
+        // found again through a small hash table of the ones kept; later
+        // copies are marked and dropped in one pass at the end (erasing each
+        // from the middle moved every record after it).
+        const std::size_t size = results.size();
         constexpr std::size_t kLocal = 64;
-        std::array<std::pair<int, int>, kLocal> localSummaries;
+        std::array<CardPrint, kLocal> localPrints;
         std::array<unsigned char, kLocal> localDropped {};
-        std::vector<std::pair<int, int>> heapSummaries;
+        std::array<std::uint16_t, 2 * kLocal> localTable {};
+        std::vector<CardPrint> heapPrints;
         std::vector<unsigned char> heapDropped;
-        std::pair<int, int>* summaries = localSummaries.data();
+        std::vector<std::uint32_t> heapTable;
+        CardPrint* prints = localPrints.data();
         unsigned char* dropped = localDropped.data();
-        if (results.size() > kLocal) {
-            heapSummaries.resize(results.size());
-            heapDropped.assign(results.size(), 0);
-            summaries = heapSummaries.data();
+        std::size_t slots = 2 * kLocal;
+        if (size > kLocal) {
+            heapPrints.resize(size);
+            heapDropped.assign(size, 0);
+            slots = std::bit_ceil(2 * size);
+            heapTable.assign(slots, 0);
+            prints = heapPrints.data();
             dropped = heapDropped.data();
         }
-        for (std::size_t i = 0; i < results.size(); ++i)
-            summaries[i] = CardSummary(results[i]);
+        auto slot = [&](std::size_t at) -> std::uint32_t {
+            return heapTable.empty() ? localTable[at] : heapTable[at];
+        };
+        auto fill = [&](std::size_t at, std::size_t index) {
+            if (heapTable.empty())
+                localTable[at] = static_cast<std::uint16_t>(index + 1);
+            else
+                heapTable[at] = static_cast<std::uint32_t>(index + 1);
+        };
         bool any = false;
-        for (std::size_t i = 0; i < results.size(); ++i) {
-            if (dropped[i] || results[i].kind == PatternKind::None)
+        for (std::size_t i = 0; i < size; ++i) {
+            if (results[i].kind == PatternKind::None)
                 continue;
-            for (std::size_t j = i + 1; j < results.size(); ++j) {
-                if (dropped[j] || results[j].kind != results[i].kind)
-                    continue;
-                if (summaries[i] == summaries[j] && SameCards(results[i], results[j])) {
-                    dropped[j] = 1;
+            prints[i] = PrintOf(results[i]);
+            const std::uint64_t hash = prints[i].mix ^ (static_cast<std::uint64_t>(static_cast<std::uint16_t>(results[i].kind)) * 0xFF51AFD7ED558CCDULL);
+            std::size_t at = static_cast<std::size_t>(hash ^ (hash >> 32)) & (slots - 1);
+            for (;; at = (at + 1) & (slots - 1)) {
+                const std::uint32_t held = slot(at);
+                if (held == 0) {
+                    fill(at, i);
+                    break;
+                }
+                const std::size_t j = held - 1;
+                if (results[j].kind == results[i].kind && prints[j] == prints[i] && SameCards(results[j], results[i])) {
+                    dropped[i] = 1;
                     any = true;
+                    break;
                 }
             }
         }
