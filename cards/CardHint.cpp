@@ -21,7 +21,7 @@ public:
             const CardId card = cards[i];
             m_cards[static_cast<std::size_t>(i)] = card;
             const int face = card == -1 ? -1 : logic.SearchFaceOf(card, quick);
-            m_faces[static_cast<std::size_t>(i)] = face;
+            m_faces[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(face);
             if (face >= 0 && face < static_cast<int>(m_held.size()))
                 ++m_held[static_cast<std::size_t>(face)];
         }
@@ -38,10 +38,11 @@ public:
             n += m_faces[static_cast<std::size_t>(i)] == face ? 1 : 0;
         return n;
     }
-    // Appends the first k cards of face (list order) to set at length.
-    void appendFirst(int face, int k, CardPlaces& set, int& length) const
+    // Appends the first k cards of face (list order) to set at length; from
+    // may name a place before which the face is not held.
+    void appendFirst(int face, int k, CardPlaces& set, int& length, int from = 0) const
     {
-        for (int i = 0; i < m_count && k > 0; ++i) {
+        for (int i = from; i < m_count && k > 0; ++i) {
             if (m_faces[static_cast<std::size_t>(i)] != face || length >= kMaxCardPlaces)
                 continue;
             set[static_cast<std::size_t>(length++)] = m_cards[static_cast<std::size_t>(i)];
@@ -52,7 +53,7 @@ public:
 private:
     int m_count;
     std::array<CardId, kMaxCardPlaces> m_cards;
-    std::array<int, kMaxCardPlaces> m_faces;
+    std::array<std::int16_t, kMaxCardPlaces> m_faces;
     std::array<std::uint8_t, 256> m_held {};
 };
 
@@ -152,19 +153,22 @@ void CCardLogic::AnalyseKinds(
 void CCardLogic::CollectExactGroupsInto(int n, const CardId* cards, int count, PatternResults& out)
 {
     const HandFaces hand(*this, cards, count);
-    std::array<bool, 256> done {};
+    std::array<std::uint64_t, 4> done {};
     for (int i = 0; i < hand.count(); ++i) {
         if (m_hintSearch.done)
             return;
         const int face = hand.face(i);
-        if (face < 0 || face > 255 || done[static_cast<std::size_t>(face)])
+        if (face < 0 || face > 255)
             continue;
-        done[static_cast<std::size_t>(face)] = true;
+        const std::uint64_t bit = std::uint64_t { 1 } << (face % 64);
+        if (done[static_cast<std::size_t>(face / 64)] & bit)
+            continue;
+        done[static_cast<std::size_t>(face / 64)] |= bit;
         if (hand.held(face) != n)
             continue;
         CardPlaces group = EmptyPlaces();
         int length = 0;
-        hand.appendFirst(face, n, group, length);
+        hand.appendFirst(face, n, group, length, i);
         AnalyseSet(group, length, out);
     }
 }
@@ -185,16 +189,34 @@ void CCardLogic::CollectGroupsBySize(const CardId* cards, int count, PatternResu
 void CCardLogic::CollectSplitGroups(int n, const CardId* cards, int count, PatternResults& out)
 {
     const HandFaces hand(*this, cards, count);
+    // Every card of a face brings the same group again. The engine's own
+    // recognition answers a set the same each time, so the first answer is
+    // copied rather than worked out anew.
+    const bool quick = QuickPathsApply();
+    std::array<std::int16_t, 256> answered;
+    if (quick)
+        answered.fill(-1);
     for (int i = 0; i < hand.count(); ++i) {
         if (m_hintSearch.done)
             return;
         const int face = hand.face(i);
         if (face < 0 || hand.held(face) < n)
             continue;
+        const std::size_t first = out.size();
+        const auto f = static_cast<std::size_t>(face);
+        if (quick && answered[f] != -1) {
+            if (answered[f] >= 0) {
+                out.push_back(out[static_cast<std::size_t>(answered[f])]);
+                NoteCandidates(out, first);
+            }
+            continue;
+        }
         CardPlaces group = EmptyPlaces();
         int length = 0;
         hand.appendFirst(face, n, group, length);
         AnalyseSet(group, length, out);
+        if (quick && face <= 255)
+            answered[f] = out.size() == first + 1 && first < 32767 ? static_cast<std::int16_t>(first) : -2;
     }
 }
 

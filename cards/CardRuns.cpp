@@ -197,19 +197,20 @@ namespace {
 struct CardPrint {
     int n = 0;
     int sum = 0;
-    std::uint64_t mix = 0;
+    std::uint32_t mix = 0;
     bool operator==(const CardPrint&) const = default;
 };
 
 CardPrint PrintOf(const PatternResult& r)
 {
+    // Plain 32-bit sums over every place, so that the loop runs on vectors.
     CardPrint p;
     for (CardId c : r.cards) {
         const bool held = c != -1;
         p.n += held ? 1 : 0;
         p.sum += held ? c : 0;
-        const std::uint64_t m = (static_cast<std::uint64_t>(static_cast<std::uint16_t>(c)) + 1) * 0x9E3779B97F4A7C15ULL;
-        p.mix += held ? m ^ (m >> 29) : 0;
+        const std::uint32_t m = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(c)) + 1) * 0x9E3779B1u;
+        p.mix += held ? m ^ (m >> 15) : 0;
     }
     return p;
 }
@@ -217,6 +218,9 @@ CardPrint PrintOf(const PatternResult& r)
 // Holds a and b the same cards, in any order?
 bool SameCards(const PatternResult& a, const PatternResult& b)
 {
+    // Copies made by the searchers hold them in the same places.
+    if (a.cards == b.cards)
+        return true;
     auto compact = [](const CardPlaces& places, CardPlaces& out) {
         int n = 0;
         for (CardId c : places) {
@@ -276,8 +280,8 @@ void CCardLogic::RemoveDuplicatePatterns(PatternResults& results, bool byCards)
             if (results[i].kind == PatternKind::None)
                 continue;
             prints[i] = PrintOf(results[i]);
-            const std::uint64_t hash = prints[i].mix ^ (static_cast<std::uint64_t>(static_cast<std::uint16_t>(results[i].kind)) * 0xFF51AFD7ED558CCDULL);
-            std::size_t at = static_cast<std::size_t>(hash ^ (hash >> 32)) & (slots - 1);
+            const std::uint32_t hash = prints[i].mix ^ (static_cast<std::uint32_t>(static_cast<std::uint16_t>(results[i].kind)) * 0x85EBCA6Bu);
+            std::size_t at = static_cast<std::size_t>(hash ^ (hash >> 16)) & (slots - 1);
             for (;; at = (at + 1) & (slots - 1)) {
                 const std::uint32_t held = slot(at);
                 if (held == 0) {
