@@ -92,16 +92,16 @@ void CCardLogic::SortCards(CardId* cards, int count, CardTable table, int mode)
             const int score = mode == 1 ? groups[i].score + 32768 : 32767 - groups[i].score;
             keys[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(score) << 7 | static_cast<std::uint32_t>(i);
         }
-        for (int i = 1; i < valid; ++i) {
-            const std::uint32_t moving = keys[static_cast<std::size_t>(i)];
-            int j = i;
-            for (; j > 0 && moving < keys[static_cast<std::size_t>(j - 1)]; --j)
-                keys[static_cast<std::size_t>(j)] = keys[static_cast<std::size_t>(j - 1)];
-            keys[static_cast<std::size_t>(j)] = moving;
-        }
+        // The numbers differ, so each card's place is how many numbers are
+        // smaller than its own: counted without a branch to mispredict.
         CardPlaces ordered;
-        for (int i = 0; i < valid; ++i)
-            ordered[static_cast<std::size_t>(i)] = groups[keys[static_cast<std::size_t>(i)] & 127].card;
+        for (int i = 0; i < valid; ++i) {
+            const std::uint32_t key = keys[static_cast<std::size_t>(i)];
+            int place = 0;
+            for (int j = 0; j < valid; ++j)
+                place += keys[static_cast<std::size_t>(j)] < key ? 1 : 0;
+            ordered[static_cast<std::size_t>(place)] = groups[i].card;
+        }
         std::fill(cards, cards + count, CardId(-1));
         std::copy_n(ordered.begin(), valid, cards);
         return;

@@ -262,7 +262,11 @@ private:
     struct QuickPattern;
     // Recognises count (at most 64) places of cards as Recognise does with the
     // engine's own table.
-    QuickAnswer QuickClassify(const CardId* cards, int count, QuickPattern& pattern);
+    // listed, when given, holds ListedKindBits() of this call's rules.
+    QuickAnswer QuickClassify(
+        const CardId* cards, int count, QuickPattern& pattern, const std::array<std::uint64_t, 2>* listed = nullptr);
+    // The kinds 1 to 127 the rules list, a bit each.
+    std::array<std::uint64_t, 2> ListedKindBits() const;
     // The record of a recognised pattern, into a freshly made result.
     void QuickRecord(const CardId* cards, int count, const QuickPattern& pattern, PatternResult& result);
     QuickAnswer QuickRecognise(const CardId* cards, int count, PatternResult& result);

@@ -71,13 +71,14 @@ bool CCardLogic::QuickHint(const CardId* sorted, int count, const PatternResult&
         }
     }
 
+    const std::array<std::uint64_t, 2> listed = ListedKindBits();
     // Each candidate is recognised; the first that beats the last play is the
     // proposal. A set the counting recogniser declines hands the whole search
     // back.
     enum { kNext, kBeats, kGiveUp };
     auto consider = [&](const CardId* set, int n, bool filtered, PatternKind a, PatternKind b) -> int {
         QuickPattern pattern;
-        const QuickAnswer answer = QuickClassify(set, n, pattern);
+        const QuickAnswer answer = QuickClassify(set, n, pattern, &listed);
         if (answer == QuickAnswer::Declined)
             return kGiveUp;
         if (answer == QuickAnswer::None || (filtered && pattern.kind != a && pattern.kind != b))

@@ -30,10 +30,20 @@ struct FaceTally {
     // Faces in the order the count-then-score sort leaves their cards.
     std::array<std::uint8_t, kQuickFaces> byCount;
     int faces = 0;
-    // Faces held exactly n times; no test asks for more than 19, so larger
-    // counts share the last place.
-    std::array<std::uint32_t, 21> ofSize {};
-    std::array<std::uint8_t, 21> sizeCount {};
+    // How many faces are held exactly n times; no test asks for more than 19,
+    // so larger counts share the last place.
+    std::array<std::uint8_t, 24> sizeCount {};
+
+    // The faces held exactly n times.
+    std::uint32_t OfSize(int n) const
+    {
+        std::uint32_t mask = 0;
+        for (std::uint32_t m = present; m; m &= m - 1) {
+            const int face = std::countr_zero(m);
+            mask |= held[static_cast<std::size_t>(face)] == n ? 1u << face : 0;
+        }
+        return mask;
+    }
 
     int CardsOf(std::uint32_t mask) const
     {
@@ -84,7 +94,21 @@ const CCardLogic::RowIndex& CCardLogic::SequenceRowIndex()
     return m_rowIndex;
 }
 
-CCardLogic::QuickAnswer CCardLogic::QuickClassify(const CardId* cards, int count, QuickPattern& result)
+std::array<std::uint64_t, 2> CCardLogic::ListedKindBits() const
+{
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    for (const auto& def : m_vecPatterns) {
+        const auto number = static_cast<std::uint16_t>(def.id);
+        const std::uint64_t bit = std::uint64_t { 1 } << (number % 64);
+        low |= number < 64 ? bit : 0;
+        high |= number >= 64 && number < 128 ? bit : 0;
+    }
+    return { low, high };
+}
+
+CCardLogic::QuickAnswer CCardLogic::QuickClassify(
+    const CardId* cards, int count, QuickPattern& result, const std::array<std::uint64_t, 2>* listedKinds)
 {
     result.kind = PatternKind::None;
     result.sortedCards = false;
@@ -141,9 +165,7 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(const CardId* cards, int count
             t.byCount[static_cast<std::size_t>(j)] = other;
         }
         t.byCount[static_cast<std::size_t>(j)] = face;
-        const std::size_t size = std::min<std::size_t>(t.held[face], 20);
-        t.ofSize[size] |= 1u << face;
-        ++t.sizeCount[size];
+        ++t.sizeCount[std::min<std::size_t>(t.held[face], 20)];
     }
     const int valid = t.valid;
     const int f = t.faces;
@@ -183,7 +205,7 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(const CardId* cards, int count
         }
         return -1;
     };
-    auto runs = [&](int n) { return runRow(t.ofSize[static_cast<std::size_t>(n)]) >= 0; };
+    auto runs = [&](int n) { return runRow(t.OfSize(n)) >= 0; };
     const bool flush = valid >= 2 && std::popcount(t.allSuits) == 1;
 
     // Keys of the cards of the faces in keep. Red tens among other cards are
@@ -203,8 +225,11 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(const CardId* cards, int count
                 const auto face = t.byCount[static_cast<std::size_t>(k)];
                 if (!(keep & (1u << face)))
                     continue;
+                // Every card of a face writes the same field.
+                cardkey::KeyBuffer field;
+                cardkey::AppendPadded(field, t.score[face], 4);
                 for (int c = 0; c < t.held[face]; ++c)
-                    cardkey::AppendPadded(key, t.score[face], 4);
+                    key.append(field.data(), field.size());
             }
             return true;
         }
@@ -218,10 +243,11 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(const CardId* cards, int count
                 continue;
             const auto r = static_cast<std::size_t>(row);
             const int place = row >= 0 && (rows.faces[r] & (1u << face)) ? rows.place[r][face] : 255;
-            for (int c = 0; c < t.held[face]; ++c) {
-                cardkey::AppendPadded(key, place, 2);
-                key.append("00", 2);
-            }
+            cardkey::KeyBuffer field;
+            cardkey::AppendPadded(field, place, 2);
+            field.append("00", 2);
+            for (int c = 0; c < t.held[face]; ++c)
+                key.append(field.data(), field.size());
         }
         return true;
     };
@@ -237,33 +263,25 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(const CardId* cards, int count
     if ((f == 2 || f == 3) && big && (valid == 6 || valid == 8)
         && !((valid == 6 && s1 != 2) || (valid == 8 && s2 != 2))) {
         result.sortedCards = true;
-        return finish(PatternKind::FourWithTwo, t.present & ~t.ofSize[1] & ~t.ofSize[2], false);
+        return finish(PatternKind::FourWithTwo, t.present & ~t.OfSize(1) & ~t.OfSize(2), false);
     }
     if (valid == 2 && t.held[15] + t.held[16] == 2) {
         result.sortedCards = true;
         return finish(PatternKind::Rocket, t.present, false);
     }
-    // Kinds 1 to 127 by number, in two registers.
-    std::uint64_t listedLow = 0;
-    std::uint64_t listedHigh = 0;
-    for (const auto& def : m_vecPatterns) {
-        const auto number = static_cast<std::uint16_t>(def.id);
-        const std::uint64_t bit = std::uint64_t { 1 } << (number % 64);
-        listedLow |= number < 64 ? bit : 0;
-        listedHigh |= number >= 64 && number < 128 ? bit : 0;
-    }
+    const std::array<std::uint64_t, 2> listedBits = listedKinds ? *listedKinds : ListedKindBits();
     auto listed = [&](PatternKind kind) {
         const auto number = static_cast<std::uint16_t>(kind);
         if (number == 0 || number >= 128)
             return false;
-        return (((number < 64 ? listedLow : listedHigh) >> (number % 64)) & 1) != 0;
+        return ((listedBits[number / 64] >> (number % 64)) & 1) != 0;
     };
     auto within = [&](int minPlace, int maxPlace, int value) {
         return value >= m_byMinMax[static_cast<std::size_t>(minPlace)]
             && value <= m_byMinMax[static_cast<std::size_t>(maxPlace)];
     };
     const std::uint32_t all = t.present;
-    auto without = [&](int n) { return ~t.ofSize[static_cast<std::size_t>(n)]; };
+    auto without = [&](int n) { return ~t.OfSize(n); };
 
     if (f == 1 && s1 == 1 && listed(PatternKind::Single))
         return finish(PatternKind::Single, all, false);
@@ -291,7 +309,7 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(const CardId* cards, int count
     if (listed(PatternKind::FlushTripleRun) && f >= 2 && within(kFlushTripleRunMin, kFlushTripleRunMax, s3)
         && s2 == 0 && s1 == 0 && 3 * s3 == valid && runs(3)) {
         bool groupsFlush = true;
-        for (std::uint32_t m = t.ofSize[3]; m; m &= m - 1)
+        for (std::uint32_t m = t.OfSize(3); m; m &= m - 1)
             groupsFlush = groupsFlush && std::popcount(t.suits[static_cast<std::size_t>(std::countr_zero(m))]) == 1;
         if (groupsFlush)
             return finish(PatternKind::FlushTripleRun, all, true);
@@ -311,7 +329,7 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(const CardId* cards, int count
         std::uint32_t keep = all;
         if (m_bPairInTripleKey) {
             if (m_bTripleAbovePair) {
-                ok = ScoreOfFace(std::countr_zero(t.ofSize[2])) < ScoreOfFace(std::countr_zero(t.ofSize[3]));
+                ok = ScoreOfFace(std::countr_zero(t.OfSize(2))) < ScoreOfFace(std::countr_zero(t.OfSize(3)));
             }
         } else {
             keep &= without(2);
@@ -334,9 +352,9 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(const CardId* cards, int count
         if (m_bTriplesAbovePairs) {
             int lowestTriple = 1 << 20;
             int highestPair = -(1 << 20);
-            for (std::uint32_t m = t.ofSize[3]; m; m &= m - 1)
+            for (std::uint32_t m = t.OfSize(3); m; m &= m - 1)
                 lowestTriple = std::min(lowestTriple, ScoreOfFace(std::countr_zero(m)));
-            for (std::uint32_t m = t.ofSize[2]; m; m &= m - 1)
+            for (std::uint32_t m = t.OfSize(2); m; m &= m - 1)
                 highestPair = std::max(highestPair, ScoreOfFace(std::countr_zero(m)));
             ok = lowestTriple > highestPair;
         }
