@@ -33,26 +33,26 @@ void MarkHighestClass(CCardLogic& logic, PatternResults& results)
 
 } // namespace
 
-int CompareKindKey(PatternKind kind, std::string_view key, const PatternResult& last)
+int CompareKindKey(PatternKind kind, std::string_view key, PatternKind lastKind, std::string_view lastKey)
 {
     const bool rocket = kind == PatternKind::Rocket;
-    if (IsOrdinaryLandlordKind(last.kind)
+    if (IsOrdinaryLandlordKind(lastKind)
         && (rocket || IsWithin(kind, PatternKind::FourOfAFace, PatternKind::TwelveOfAFace)))
         return 1;
-    if (last.kind == PatternKind::FourOfAFace
+    if (lastKind == PatternKind::FourOfAFace
         && (rocket || IsWithin(kind, PatternKind::FiveOfAFace, PatternKind::TwelveOfAFace)))
         return 1;
-    if (kind != last.kind)
+    if (kind != lastKind)
         return -2;
-    if (key.size() != last.key.size())
+    if (key.size() != lastKey.size())
         return -1;
-    const int order = key.compare(last.key);
+    const int order = key.compare(lastKey);
     return order > 0 ? 1 : (order < 0 ? -1 : 0);
 }
 
 int CCardLogic::Compare(const PatternResult& play, const PatternResult& last)
 {
-    return CompareKindKey(play.kind, play.key, last);
+    return CompareKindKey(play.kind, play.key, last.kind, last.key);
 }
 
 int CCardLogic::PatternClass(PatternKind kind)
@@ -231,6 +231,8 @@ CheckResult CCardLogic::CheckPlay(
     const CardId* last, int lastCount, const CardId* play, int playCount, bool freeLead)
 {
     CheckResult result;
+    if (QuickCheckPlay(last, lastCount, play, playCount, freeLead, result))
+        return result;
     PatternResults playList;
     Analyse(play, playCount, playList);
     if (playList.empty()) {
@@ -244,4 +246,49 @@ CheckResult CCardLogic::CheckPlay(
         result.text = "比不过";
     }
     return result;
+}
+
+bool CCardLogic::QuickCheckPlay(
+    const CardId* last, int lastCount, const CardId* play, int playCount, bool freeLead, CheckResult& result)
+{
+    // Each list is recognised once: a list without wild cards has at most one
+    // interpretation, which is then the whole of its highest class, so the
+    // beat test is one comparison.
+    if (!QuickPathsApply() || !play || playCount <= 0 || playCount > kMaxCardPlaces)
+        return false;
+    auto classify = [&](const CardId* cards, int count, QuickPattern& pattern) {
+        if (!cards || count <= 0)
+            return QuickAnswer::None;
+        if (count > kMaxCardPlaces)
+            return QuickAnswer::Declined;
+        while (count > 0 && cards[count - 1] == -1)
+            --count;
+        if (count == 0)
+            return QuickAnswer::None;
+        return QuickClassify(cards, count, pattern);
+    };
+    QuickPattern played;
+    const QuickAnswer playAnswer = classify(play, playCount, played);
+    if (playAnswer == QuickAnswer::Declined)
+        return false;
+    bool beats = false;
+    if (playAnswer == QuickAnswer::Found && !freeLead) {
+        QuickPattern previous;
+        const QuickAnswer lastAnswer = classify(last, lastCount, previous);
+        if (lastAnswer == QuickAnswer::Declined)
+            return false;
+        beats = lastAnswer == QuickAnswer::Found
+            && CompareKindKey(played.kind, played.Key(), previous.kind, previous.Key()) > 0;
+    }
+    if (playAnswer != QuickAnswer::Found) {
+        result.status = 2;
+        result.text = "牌形不正确";
+    } else if (freeLead || beats) {
+        result.status = 0;
+        result.text = PatternName(played.kind);
+    } else {
+        result.status = 2;
+        result.text = "比不过";
+    }
+    return true;
 }

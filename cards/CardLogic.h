@@ -274,6 +274,9 @@ private:
     // candidates need no sorting; false (out untouched) when the general
     // search must answer.
     bool QuickHint(const CardId* sorted, int count, const PatternResult& last, PatternResults& out);
+    // CheckPlay by counting; false when the general check must answer.
+    bool QuickCheckPlay(
+        const CardId* last, int lastCount, const CardId* play, int playCount, bool freeLead, CheckResult& result);
 
     // What both recognisers first learn of a set: its places sorted by face,
     // the count of each face, how many faces are held once, twice, three

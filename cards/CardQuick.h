@@ -17,4 +17,4 @@ struct CCardLogic::QuickPattern {
 };
 
 // The comparison of a play's kind and key with the last play.
-int CompareKindKey(PatternKind kind, std::string_view key, const PatternResult& last);
+int CompareKindKey(PatternKind kind, std::string_view key, PatternKind lastKind, std::string_view lastKey);

@@ -83,7 +83,7 @@ bool CCardLogic::QuickHint(const CardId* sorted, int count, const PatternResult&
             return kGiveUp;
         if (answer == QuickAnswer::None || (filtered && pattern.kind != a && pattern.kind != b))
             return kNext;
-        if (CompareKindKey(pattern.kind, pattern.Key(), last) != 1)
+        if (CompareKindKey(pattern.kind, pattern.Key(), last.kind, last.key) != 1)
             return kNext;
         out.emplace_back();
         QuickRecord(set, n, pattern, out.back());
