@@ -466,12 +466,12 @@ void CCardLogic::FindHint(const CardId* hand, int count, const PatternResult& la
     if (!hand)
         return;
     count = std::clamp(count, 0, kMaxCardPlaces);
+    if (QuickPathsApply() && QuickHint(hand, count, last, out))
+        return;
     CardPlaces sorted = EmptyPlaces();
     std::copy_n(hand, count, sorted.begin());
     SortCards(sorted.data(), count, {}, 1);
     const CardId* cards = sorted.data();
-    if (QuickPathsApply() && QuickHint(cards, count, last, out))
-        return;
 
     // The array is kept between calls, and reserved: growing it moves every
     // record held so far.

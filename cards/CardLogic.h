@@ -270,10 +270,9 @@ private:
     // The record of a recognised pattern, into a freshly made result.
     void QuickRecord(const CardId* cards, int count, const QuickPattern& pattern, PatternResult& result);
     QuickAnswer QuickRecognise(const CardId* cards, int count, PatternResult& result);
-    // FindHint's answer for a sorted hand by counting, for the kinds whose
-    // candidates need no sorting; false (out untouched) when the general
-    // search must answer.
-    bool QuickHint(const CardId* sorted, int count, const PatternResult& last, PatternResults& out);
+    // FindHint's answer by counting, for the kinds whose candidates need no
+    // sorting; false (out untouched) when the general search must answer.
+    bool QuickHint(const CardId* hand, int count, const PatternResult& last, PatternResults& out);
     // CheckPlay by counting; false when the general check must answer.
     bool QuickCheckPlay(
         const CardId* last, int lastCount, const CardId* play, int playCount, bool freeLead, CheckResult& result);

@@ -30,7 +30,7 @@ struct QuickHand {
 
 } // namespace
 
-bool CCardLogic::QuickHint(const CardId* sorted, int count, const PatternResult& last, PatternResults& out)
+bool CCardLogic::QuickHint(const CardId* unsorted, int count, const PatternResult& last, PatternResults& out)
 {
     int size = 0;
     switch (last.kind) {
@@ -53,18 +53,40 @@ bool CCardLogic::QuickHint(const CardId* sorted, int count, const PatternResult&
         return false;
     }
 
+    // The hand sorted by score, lowest first, ties in hand order, as the
+    // general search sorts it: each card's number (score, then place) is
+    // unique, and its rank among the numbers is its place.
     QuickHand hand;
-    hand.count = count;
-    while (hand.count > 0 && sorted[hand.count - 1] == -1)
-        --hand.count;
-    for (int i = 0; i < hand.count; ++i) {
-        const CardId card = sorted[i];
-        hand.cards[static_cast<std::size_t>(i)] = card;
-        const CardEntry* e = card < 0 ? nullptr : Lookup({}, card);
-        int face = e && e->face != 255 ? e->face : -1;
+    std::array<std::uint32_t, kMaxCardPlaces> keys;
+    std::array<CardId, kMaxCardPlaces> cards;
+    std::array<std::int8_t, kMaxCardPlaces> faces;
+    int valid = 0;
+    for (int i = 0; i < count; ++i) {
+        const CardId card = unsorted[i];
+        if (card < 0)
+            continue;
+        const CardEntry* e = Lookup({}, card);
+        const int face = e && e->face != 255 ? e->face : -1;
         if (face >= 32)
             return false;
-        hand.face[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(face);
+        const int score = e ? e->score : -1;
+        const auto v = static_cast<std::size_t>(valid);
+        keys[v] = static_cast<std::uint32_t>(score + 32768) << 7 | static_cast<std::uint32_t>(valid);
+        cards[v] = card;
+        faces[v] = static_cast<std::int8_t>(face);
+        ++valid;
+    }
+    hand.count = valid;
+    for (int i = 0; i < valid; ++i) {
+        const std::uint32_t key = keys[static_cast<std::size_t>(i)];
+        int place = 0;
+        for (int j = 0; j < valid; ++j)
+            place += keys[static_cast<std::size_t>(j)] < key ? 1 : 0;
+        hand.cards[static_cast<std::size_t>(place)] = cards[static_cast<std::size_t>(i)];
+        hand.face[static_cast<std::size_t>(place)] = faces[static_cast<std::size_t>(i)];
+    }
+    for (int i = 0; i < valid; ++i) {
+        const int face = hand.face[static_cast<std::size_t>(i)];
         if (face >= 0) {
             const auto f = static_cast<std::size_t>(face);
             hand.places[f][hand.held[f]++] = static_cast<std::uint8_t>(i);
