@@ -7,24 +7,27 @@
 #include "cards/CardQuick.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
-// A sorted hand by face: where each card of a face sits, in hand order.
+// A hand by face. Sorting a hand by score leaves the cards of a face together
+// and in hand order when every card of a face scores the same and no two faces
+// score the same, so the sorted hand is its faces by score, each with its
+// cards.
 struct QuickHand {
-    int count = 0;
-    // Read below count (places: below held) only, so left unset.
-    std::array<CardId, kMaxCardPlaces> cards;
-    std::array<std::int8_t, kMaxCardPlaces> face;
+    int faces = 0;
+    std::array<std::uint8_t, 32> order; // faces held, lowest score first
     std::array<std::uint8_t, 32> held {};
-    std::array<std::array<std::uint8_t, kMaxCardPlaces>, 32> places;
+    std::array<std::int16_t, 32> score;
+    std::array<std::array<CardId, kMaxCardPlaces>, 32> cards; // read below held only
 
     // Appends the first k cards of face to set at length.
     void AppendFirst(int f, int k, CardId* set, int& length) const
     {
         const auto fu = static_cast<std::size_t>(f);
         for (int j = 0; j < k && j < held[fu] && length < kMaxCardPlaces; ++j)
-            set[length++] = cards[places[fu][static_cast<std::size_t>(j)]];
+            set[length++] = cards[fu][static_cast<std::size_t>(j)];
     }
 };
 
@@ -53,44 +56,39 @@ bool CCardLogic::QuickHint(const CardId* unsorted, int count, const PatternResul
         return false;
     }
 
-    // The hand sorted by score, lowest first, ties in hand order, as the
-    // general search sorts it: each card's number (score, then place) is
-    // unique, and its rank among the numbers is its place.
     QuickHand hand;
-    std::array<std::uint32_t, kMaxCardPlaces> keys;
-    std::array<CardId, kMaxCardPlaces> cards;
-    std::array<std::int8_t, kMaxCardPlaces> faces;
-    int valid = 0;
+    std::uint32_t present = 0;
     for (int i = 0; i < count; ++i) {
         const CardId card = unsorted[i];
         if (card < 0)
             continue;
+        // A card the table does not hold is never part of a candidate.
         const CardEntry* e = Lookup({}, card);
-        const int face = e && e->face != 255 ? e->face : -1;
-        if (face >= 32)
+        if (!e)
+            continue;
+        if (e->face >= 32)
             return false;
-        const int score = e ? e->score : -1;
-        const auto v = static_cast<std::size_t>(valid);
-        keys[v] = static_cast<std::uint32_t>(score + 32768) << 7 | static_cast<std::uint32_t>(valid);
-        cards[v] = card;
-        faces[v] = static_cast<std::int8_t>(face);
-        ++valid;
-    }
-    hand.count = valid;
-    for (int i = 0; i < valid; ++i) {
-        const std::uint32_t key = keys[static_cast<std::size_t>(i)];
-        int place = 0;
-        for (int j = 0; j < valid; ++j)
-            place += keys[static_cast<std::size_t>(j)] < key ? 1 : 0;
-        hand.cards[static_cast<std::size_t>(place)] = cards[static_cast<std::size_t>(i)];
-        hand.face[static_cast<std::size_t>(place)] = faces[static_cast<std::size_t>(i)];
-    }
-    for (int i = 0; i < valid; ++i) {
-        const int face = hand.face[static_cast<std::size_t>(i)];
-        if (face >= 0) {
-            const auto f = static_cast<std::size_t>(face);
-            hand.places[f][hand.held[f]++] = static_cast<std::uint8_t>(i);
+        const auto f = static_cast<std::size_t>(e->face);
+        if (!(present & (1u << f))) {
+            present |= 1u << f;
+            hand.score[f] = e->score;
+        } else if (hand.score[f] != e->score) {
+            return false;
         }
+        hand.cards[f][hand.held[f]++] = card;
+    }
+    for (std::uint32_t m = present; m; m &= m - 1) {
+        const auto face = static_cast<std::uint8_t>(std::countr_zero(m));
+        int j = hand.faces++;
+        for (; j > 0; --j) {
+            const std::uint8_t other = hand.order[static_cast<std::size_t>(j - 1)];
+            if (hand.score[other] == hand.score[face])
+                return false;
+            if (hand.score[other] < hand.score[face])
+                break;
+            hand.order[static_cast<std::size_t>(j)] = other;
+        }
+        hand.order[static_cast<std::size_t>(j)] = face;
     }
 
     const std::array<std::uint64_t, 2> listed = ListedKindBits();
@@ -113,12 +111,8 @@ bool CCardLogic::QuickHint(const CardId* unsorted, int count, const PatternResul
     };
     // The groups of faces held exactly n times, in hand order.
     auto exactGroups = [&](int n) {
-        std::uint32_t seen = 0;
-        for (int i = 0; i < hand.count; ++i) {
-            const int f = hand.face[static_cast<std::size_t>(i)];
-            if (f < 0 || (seen & (1u << f)))
-                continue;
-            seen |= 1u << f;
+        for (int k = 0; k < hand.faces; ++k) {
+            const int f = hand.order[static_cast<std::size_t>(k)];
             if (hand.held[static_cast<std::size_t>(f)] != n)
                 continue;
             CardId set[kMaxCardPlaces];
@@ -134,11 +128,13 @@ bool CCardLogic::QuickHint(const CardId* unsorted, int count, const PatternResul
             return r;
         CardId jokers[2];
         int found = 0;
-        for (int i = 0; i < hand.count; ++i) {
-            const int f = hand.face[static_cast<std::size_t>(i)];
-            if (f == 15 || f == 16) {
+        for (int k = 0; k < hand.faces; ++k) {
+            const int f = hand.order[static_cast<std::size_t>(k)];
+            if (f != 15 && f != 16)
+                continue;
+            for (int j = 0; j < hand.held[static_cast<std::size_t>(f)]; ++j) {
                 if (found < 2)
-                    jokers[found] = hand.cards[static_cast<std::size_t>(i)];
+                    jokers[found] = hand.cards[static_cast<std::size_t>(f)][static_cast<std::size_t>(j)];
                 ++found;
             }
         }
@@ -157,15 +153,11 @@ bool CCardLogic::QuickHint(const CardId* unsorted, int count, const PatternResul
             return consider(set, n, true, a, b);
         };
         for (std::size_t r = 0; r < 3; ++r) {
-            std::uint32_t started = 0;
-            for (int i = 0; i < hand.count; ++i) {
-                const int f = hand.face[static_cast<std::size_t>(i)];
-                if (f < 0 || (started & (1u << f)))
-                    continue;
+            for (int k = 0; k < hand.faces; ++k) {
+                const int f = hand.order[static_cast<std::size_t>(k)];
                 const int held = hand.held[static_cast<std::size_t>(f)];
                 if (exactStart ? held != width : held < width)
                     continue;
-                started |= 1u << f;
                 CardId set[kMaxCardPlaces];
                 int length = 0;
                 hand.AppendFirst(f, width, set, length);
@@ -216,23 +208,17 @@ bool CCardLogic::QuickHint(const CardId* unsorted, int count, const PatternResul
         result = bombs();
     if (result == kNext && size > 0 && out.empty()) {
         // Cards broken out of larger groups, offered only to a caller whose
-        // array holds no proposal yet.
-        if (size == 1) {
-            for (int i = 0; i < hand.count && result == kNext; ++i) {
-                if (hand.face[static_cast<std::size_t>(i)] >= 0)
-                    result = consider(&hand.cards[static_cast<std::size_t>(i)], 1, false, PatternKind::None,
-                        PatternKind::None);
-            }
-        } else {
-            for (int i = 0; i < hand.count && result == kNext; ++i) {
-                const int f = hand.face[static_cast<std::size_t>(i)];
-                if (f < 0 || hand.held[static_cast<std::size_t>(f)] < size)
-                    continue;
-                CardId set[kMaxCardPlaces];
-                int length = 0;
-                hand.AppendFirst(f, size, set, length);
-                result = consider(set, length, false, PatternKind::None, PatternKind::None);
-            }
+        // array holds no proposal yet. Every card of a face brings the same
+        // group (for singles, the same kind and key), so only the first of
+        // each face can be the first to beat.
+        for (int k = 0; k < hand.faces && result == kNext; ++k) {
+            const int f = hand.order[static_cast<std::size_t>(k)];
+            if (hand.held[static_cast<std::size_t>(f)] < size)
+                continue;
+            CardId set[kMaxCardPlaces];
+            int length = 0;
+            hand.AppendFirst(f, size, set, length);
+            result = consider(set, length, false, PatternKind::None, PatternKind::None);
         }
     }
     if (result == kGiveUp) {
