@@ -51,6 +51,8 @@ bool CCardLogic::QuickHint(const CardId* unsorted, int count, const PatternResul
     case PatternKind::PairRun:
     case PatternKind::TripleRun:
     case PatternKind::Straight:
+    case PatternKind::TripleWithPair:
+    case PatternKind::TripleWithSingle:
         break;
     default:
         return false;
@@ -188,8 +190,162 @@ bool CCardLogic::QuickHint(const CardId* unsorted, int count, const PatternResul
         return static_cast<int>(kNext);
     };
 
+    auto record = [&](const CardId* set, int n, const QuickPattern& pattern, std::int16_t weight = 0) {
+        out.emplace_back();
+        QuickRecord(set, n, pattern, out.back());
+        out.back().weight = weight;
+        return static_cast<int>(kBeats);
+    };
+    // The first face held n times (of those in faces), or -1.
+    auto firstHeld = [&](int n, std::uint32_t faces) {
+        for (int k = 0; k < hand.faces; ++k) {
+            const int f = hand.order[static_cast<std::size_t>(k)];
+            if ((faces & (1u << f)) && hand.held[static_cast<std::size_t>(f)] == n)
+                return f;
+        }
+        return -1;
+    };
+
+    // Each triple with the lowest pair; without a pair, the one proposal of
+    // the plain search: the first triple that makes one with two cards of the
+    // lowest triple.
+    auto triplesWithPair = [&] {
+        const int pair = firstHeld(2, present);
+        const int lowestTriple = firstHeld(3, present);
+        for (int k = 0; k < hand.faces; ++k) {
+            const int f = hand.order[static_cast<std::size_t>(k)];
+            if (hand.held[static_cast<std::size_t>(f)] != 3)
+                continue;
+            CardId set[kMaxCardPlaces];
+            int length = 0;
+            hand.AppendFirst(f, 3, set, length);
+            hand.AppendFirst(pair >= 0 ? pair : lowestTriple, 2, set, length);
+            if (pair >= 0) {
+                if (const int r = consider(set, length, true, PatternKind::TripleWithPair, PatternKind::TripleWithPair);
+                    r != kNext)
+                    return r;
+                continue;
+            }
+            QuickPattern pattern;
+            const QuickAnswer answer = QuickClassify(set, length, pattern, &listed);
+            if (answer == QuickAnswer::Declined)
+                return static_cast<int>(kGiveUp);
+            if (answer == QuickAnswer::Found && pattern.kind == PatternKind::TripleWithPair)
+                return CompareKindKey(pattern.kind, pattern.Key(), last.kind, last.key) == 1
+                    ? record(set, length, pattern)
+                    : static_cast<int>(kNext);
+        }
+        return static_cast<int>(kNext);
+    };
+
+    // The candidates against a triple with a single are weighed and sorted
+    // before the choice: replies of that kind by key, then fours by key, then
+    // the rocket, then anything else. The rocket's jokers are kept together,
+    // never spent as kickers.
+    auto triplesWithSingle = [&] {
+        CardId jokers[2];
+        int found = 0;
+        for (int k = 0; k < hand.faces; ++k) {
+            const int f = hand.order[static_cast<std::size_t>(k)];
+            if (f != 15 && f != 16)
+                continue;
+            for (int j = 0; j < hand.held[static_cast<std::size_t>(f)]; ++j) {
+                if (found < 2)
+                    jokers[found] = hand.cards[static_cast<std::size_t>(f)][static_cast<std::size_t>(j)];
+                ++found;
+            }
+        }
+        const bool rocket = found == 2;
+        const std::uint32_t rest = rocket ? present & ~((1u << 15) | (1u << 16)) : present;
+
+        struct Best {
+            CardId set[kMaxCardPlaces];
+            int length = 0;
+            QuickPattern pattern;
+            bool held = false;
+        };
+        Best best;
+        auto offer = [&](const CardId* set, int length, const QuickPattern& pattern) {
+            if (best.held && pattern.Key() >= best.pattern.Key())
+                return;
+            std::copy_n(set, length, best.set);
+            best.length = length;
+            best.pattern = pattern;
+            best.held = true;
+        };
+        const int single = firstHeld(1, rest);
+        const int pair = firstHeld(2, rest);
+        const int lowestTriple = firstHeld(3, rest);
+        for (int k = 0; k < hand.faces; ++k) {
+            const int f = hand.order[static_cast<std::size_t>(k)];
+            if (!(rest & (1u << f)) || hand.held[static_cast<std::size_t>(f)] != 3)
+                continue;
+            CardId set[kMaxCardPlaces];
+            int length = 0;
+            hand.AppendFirst(f, 3, set, length);
+            for (const int kicker : { single, pair, lowestTriple }) {
+                if (kicker < 0)
+                    continue;
+                hand.AppendFirst(kicker, 1, set, length);
+                QuickPattern pattern;
+                const QuickAnswer answer = QuickClassify(set, length, pattern, &listed);
+                if (answer == QuickAnswer::Declined)
+                    return static_cast<int>(kGiveUp);
+                if (answer == QuickAnswer::Found && pattern.kind == PatternKind::TripleWithSingle
+                    && CompareKindKey(pattern.kind, pattern.Key(), last.kind, last.key) == 1)
+                    offer(set, length, pattern);
+            }
+        }
+        // The weights the sort gave stay on the proposal.
+        if (best.held)
+            return record(best.set, best.length, best.pattern, 1000);
+        bool others = false;
+        for (int k = 0; k < hand.faces; ++k) {
+            const int f = hand.order[static_cast<std::size_t>(k)];
+            if (!(rest & (1u << f)) || hand.held[static_cast<std::size_t>(f)] != 4)
+                continue;
+            CardId set[kMaxCardPlaces];
+            int length = 0;
+            hand.AppendFirst(f, 4, set, length);
+            QuickPattern pattern;
+            const QuickAnswer answer = QuickClassify(set, length, pattern, &listed);
+            if (answer == QuickAnswer::Declined)
+                return static_cast<int>(kGiveUp);
+            if (answer != QuickAnswer::Found)
+                continue;
+            if (pattern.kind != PatternKind::FourOfAFace) {
+                others = true;
+                continue;
+            }
+            if (CompareKindKey(pattern.kind, pattern.Key(), last.kind, last.key) == 1)
+                offer(set, length, pattern);
+        }
+        if (best.held)
+            return record(best.set, best.length, best.pattern, 3000);
+        if (rocket) {
+            QuickPattern pattern;
+            const QuickAnswer answer = QuickClassify(jokers, 2, pattern, &listed);
+            if (answer == QuickAnswer::Declined)
+                return static_cast<int>(kGiveUp);
+            if (answer == QuickAnswer::Found && pattern.kind != PatternKind::Rocket)
+                return static_cast<int>(kGiveUp);
+            if (answer == QuickAnswer::Found
+                && CompareKindKey(pattern.kind, pattern.Key(), last.kind, last.key) == 1)
+                return record(jokers, 2, pattern, 5000);
+        }
+        // Whatever else there is comes in an order only the general search
+        // keeps.
+        return others ? static_cast<int>(kGiveUp) : static_cast<int>(kNext);
+    };
+
     int result = kNext;
     switch (last.kind) {
+    case PatternKind::TripleWithSingle:
+        result = triplesWithSingle();
+        return result != kGiveUp;
+    case PatternKind::TripleWithPair:
+        result = triplesWithPair();
+        break;
     case PatternKind::Straight:
         result = runs(1, false, m_byMinMax[kStraightMin], PatternKind::Straight, PatternKind::FlushStraight);
         break;

@@ -124,7 +124,8 @@ std::string Describe(const PatternResults& results)
 {
     std::string text;
     for (const auto& r : results) {
-        text += std::to_string(static_cast<int>(r.kind)) + " [" + r.key + "] cards";
+        text += std::to_string(static_cast<int>(r.kind)) + " [" + r.key + "] weight " + std::to_string(r.weight)
+            + " marked " + std::to_string(r.marked) + " cards";
         for (CardId c : r.cards)
             text += c == -1 ? "" : " " + std::to_string(c);
         text += " given";
@@ -165,6 +166,70 @@ TEST(QuickPaths, RecognitionMatchesTheGeneralRecogniser)
         }
         // The sets are not all refused.
         EXPECT_GT(found, 2000) << variant.name;
+    }
+}
+
+// Hints and play checks for random hands against last plays of every kind
+// found in another hand, under the landlord rules and with every kind listed.
+TEST(QuickPaths, HintsAndChecksMatchTheGeneralSearch)
+{
+    const Variant* variants[] = { &kVariants[0], &kVariants[1], &kVariants[2], &kVariants[4] };
+    for (const Variant* variant : variants) {
+        CQuickRules quick;
+        CGeneralRules general;
+        quick.Setup(3, 1, 3, 54);
+        general.Setup(3, 1, 3, 54);
+        variant->apply(quick);
+        variant->apply(general);
+        std::mt19937 random(11);
+        for (int round = 0; round < 1500; ++round) {
+            std::array<CardId, 54> deck;
+            Shuffle(deck.data(), 54, static_cast<unsigned>(random() | 1));
+            CardPlaces hand = EmptyPlaces();
+            const int size = 5 + static_cast<int>(random() % 16);
+            std::copy_n(deck.begin(), size, hand.begin());
+            CardPlaces other = EmptyPlaces();
+            std::copy_n(deck.begin() + size, 17, other.begin());
+            PatternResults plays;
+            general.CollectAllSplitGroups(other.data(), kMaxCardPlaces, plays);
+            general.FindStraights(other.data(), kMaxCardPlaces, plays);
+            general.FindPairRuns(other.data(), kMaxCardPlaces, plays);
+            general.FindTripleRunsWithPairs(other.data(), kMaxCardPlaces, plays);
+            general.FindTriplesWithSingle(other.data(), kMaxCardPlaces, plays);
+            general.FindEachTripleWithPair(other.data(), kMaxCardPlaces, plays);
+            general.CollectRocket(other.data(), kMaxCardPlaces, plays);
+            if (plays.empty())
+                continue;
+            // Every kind in turn, where the other hand has one.
+            const PatternKind kinds[] = { PatternKind::Single, PatternKind::Pair, PatternKind::Triple,
+                PatternKind::TripleWithSingle, PatternKind::TripleWithPair, PatternKind::Straight,
+                PatternKind::PairRun, PatternKind::TripleRun, PatternKind::TripleRunWithPairs,
+                PatternKind::FourOfAFace, PatternKind::Rocket };
+            std::vector<const PatternResult*> ofKind;
+            for (const auto& r : plays) {
+                if (r.kind == kinds[static_cast<std::size_t>(round) % std::size(kinds)])
+                    ofKind.push_back(&r);
+            }
+            const PatternResult& last
+                = ofKind.empty() ? plays[random() % plays.size()] : *ofKind[random() % ofKind.size()];
+            for (int held = 0; held < 2; ++held) {
+                PatternResults a(static_cast<std::size_t>(held), last);
+                PatternResults b(static_cast<std::size_t>(held), last);
+                quick.FindHint(hand.data(), kMaxCardPlaces, last, a);
+                general.FindHint(hand.data(), kMaxCardPlaces, last, b);
+                ASSERT_EQ(Describe(a), Describe(b)) << variant->name << ", last " << Describe({ last }) << ", hand "
+                                                    << Ids({ hand.begin(), hand.begin() + size });
+            }
+            PatternResults hint;
+            general.FindHint(hand.data(), kMaxCardPlaces, last, hint);
+            const CardPlaces& play = hint.empty() ? hand : hint.front().cards;
+            for (bool freeLead : { false, true }) {
+                const CheckResult x = quick.CheckPlay(last.cards.data(), kMaxCardPlaces, play.data(), kMaxCardPlaces, freeLead);
+                const CheckResult y = general.CheckPlay(last.cards.data(), kMaxCardPlaces, play.data(), kMaxCardPlaces, freeLead);
+                ASSERT_EQ(x.status, y.status) << variant->name;
+                ASSERT_EQ(x.text, y.text) << variant->name;
+            }
+        }
     }
 }
 
