@@ -1,6 +1,6 @@
 // Hint search: candidate plays from a hand, lowest first.
 
-#include "cards/CardLogic.h"
+#include "cards/CardQuick.h"
 
 #include <algorithm>
 
@@ -10,13 +10,19 @@
 class CCardLogic::HandFaces {
 public:
     HandFaces(CCardLogic& logic, const CardId* cards, int count)
-        : m_count(std::clamp(count, 0, kMaxCardPlaces))
+        : m_logic(logic)
+        , m_count(std::clamp(count, 0, kMaxCardPlaces))
     {
         if (!cards)
             m_count = 0;
         while (m_count > 0 && cards[m_count - 1] == -1)
             --m_count;
         const bool quick = logic.QuickPathsApply();
+        if (quick && !logic.m_pListedKinds) {
+            m_listed = logic.ListedKindBits();
+            logic.m_pListedKinds = &m_listed;
+            m_ownsListed = true;
+        }
         for (int i = 0; i < m_count; ++i) {
             const CardId card = cards[i];
             m_cards[static_cast<std::size_t>(i)] = card;
@@ -26,6 +32,13 @@ public:
                 ++m_held[static_cast<std::size_t>(face)];
         }
     }
+    ~HandFaces()
+    {
+        if (m_ownsListed)
+            m_logic.m_pListedKinds = nullptr;
+    }
+    HandFaces(const HandFaces&) = delete;
+    HandFaces& operator=(const HandFaces&) = delete;
     int count() const { return m_count; }
     CardId card(int i) const { return m_cards[static_cast<std::size_t>(i)]; }
     int face(int i) const { return m_faces[static_cast<std::size_t>(i)]; }
@@ -51,6 +64,9 @@ public:
     }
 
 private:
+    CCardLogic& m_logic;
+    std::array<std::uint64_t, 2> m_listed {};
+    bool m_ownsListed = false;
     int m_count;
     std::array<CardId, kMaxCardPlaces> m_cards;
     std::array<std::int16_t, kMaxCardPlaces> m_faces;
@@ -117,7 +133,10 @@ void CCardLogic::AnalyseSet(const CardPlaces& set, int length, PatternResults& o
     if (QuickPathsApply()) {
         // Straight into the array: one record made, none moved.
         out.emplace_back();
-        const QuickAnswer answer = QuickRecognise(set.data(), length, out.back());
+        QuickPattern pattern;
+        QuickAnswer answer = QuickClassify(set.data(), length, pattern, m_pListedKinds);
+        if (answer == QuickAnswer::Found)
+            QuickRecord(set.data(), length, pattern, out.back());
         if (answer != QuickAnswer::Found)
             out.pop_back();
         if (answer == QuickAnswer::Declined)

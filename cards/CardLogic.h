@@ -239,6 +239,9 @@ private:
         bool done = false;
     };
     HintSearch m_hintSearch;
+    // The listed kinds while a searcher runs (its records are all recognised
+    // under the same rules), set by the outermost searcher.
+    const std::array<std::uint64_t, 2>* m_pListedKinds = nullptr;
     PatternResults m_hintScratch;
     class HandFaces;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -203,14 +204,24 @@ struct CardPrint {
 
 CardPrint PrintOf(const PatternResult& r)
 {
-    // Plain 32-bit sums over every place, so that the loop runs on vectors.
+    // Records hold a few cards among many empty places: four places at a
+    // time, wholly empty ones are passed over.
     CardPrint p;
-    for (CardId c : r.cards) {
-        const bool held = c != -1;
-        p.n += held ? 1 : 0;
-        p.sum += held ? c : 0;
-        const std::uint32_t m = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(c)) + 1) * 0x9E3779B1u;
-        p.mix += held ? m ^ (m >> 15) : 0;
+    static_assert(sizeof(CardPlaces) % sizeof(std::uint64_t) == 0);
+    for (std::size_t w = 0; w < sizeof(CardPlaces) / sizeof(std::uint64_t); ++w) {
+        std::uint64_t word;
+        std::memcpy(&word, r.cards.data() + 4 * w, sizeof word);
+        if (word == ~std::uint64_t { 0 })
+            continue;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const CardId c = r.cards[4 * w + k];
+            if (c == -1)
+                continue;
+            ++p.n;
+            p.sum += c;
+            const std::uint32_t m = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(c)) + 1) * 0x9E3779B1u;
+            p.mix += m ^ (m >> 15);
+        }
     }
     return p;
 }
