@@ -159,17 +159,6 @@ int CCardLogic::GetSeatCards(std::uint8_t seat, CardId* out, int count, bool hid
     return written;
 }
 
-int CCardLogic::SuitOfCard(CardId card) const
-{
-    if (card < 0)
-        return -1;
-    const int deck = card / 100;
-    const int index = card % 100;
-    if (deck > 5 || index >= m_nDeckStride)
-        return -1;
-    return index / 13;
-}
-
 bool CCardLogic::IsListed(PatternKind kind) const
 {
     for (const auto& def : m_vecPatterns) {

@@ -307,6 +307,17 @@ private:
         PatternKind kind, PatternResults& out);
 };
 
+inline int CCardLogic::SuitOfCard(CardId card) const
+{
+    if (card < 0)
+        return -1;
+    const int deck = card / 100;
+    const int index = card % 100;
+    if (deck > 5 || index >= m_nDeckStride)
+        return -1;
+    return index / 13;
+}
+
 // Every card query passes here: kept inline for the searchers' inner loops.
 inline const CardEntry* CCardLogic::Lookup(CardTable table, CardId card) const
 {

@@ -314,7 +314,9 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(
         if (groupsFlush)
             return finish(PatternKind::FlushTripleRun, all, true);
     }
-    if (f >= 2) {
+    // Runs of groups of four to sixteen are kinds 53 to 65.
+    const bool groupRunsListed = (listedBits[0] >> 53) != 0 || (listedBits[1] & 0x3) != 0;
+    if (f >= 2 && groupRunsListed) {
         for (int n = 4; n <= 16; ++n) {
             const PatternKind kind = SequenceKindOfLength(n);
             if (!listed(kind))
