@@ -245,7 +245,13 @@ private:
     PatternResults m_hintScratch;
     class HandFaces;
 
-    bool QuickPathsApply();
+    void DecideQuickPaths();
+    bool QuickPathsApply()
+    {
+        if (m_nQuickPaths == kQuickUndecided)
+            DecideQuickPaths();
+        return m_nQuickPaths == kQuickYes && !m_bWildCards && !m_bSuitTieBreak;
+    }
     // The face of a card as FaceOf answers it, without the call when the
     // engine is its own class.
     int SearchFaceOf(CardId card, bool quick)

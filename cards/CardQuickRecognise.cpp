@@ -56,12 +56,10 @@ struct FaceTally {
 
 } // namespace
 
-bool CCardLogic::QuickPathsApply()
+void CCardLogic::DecideQuickPaths()
 {
     // Decided on first use: the dynamic type is not known in the constructor.
-    if (m_nQuickPaths == kQuickUndecided)
-        m_nQuickPaths = typeid(*this) == typeid(CCardLogic) ? kQuickYes : kQuickNo;
-    return m_nQuickPaths == kQuickYes && !m_bWildCards && !m_bSuitTieBreak;
+    m_nQuickPaths = typeid(*this) == typeid(CCardLogic) ? kQuickYes : kQuickNo;
 }
 
 const CCardLogic::RowIndex& CCardLogic::SequenceRowIndex()
@@ -171,8 +169,10 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(
     const int f = t.faces;
     const int s1 = t.sizeCount[1], s2 = t.sizeCount[2], s3 = t.sizeCount[3];
     bool big = false;
-    for (int n = 4; n <= 19; ++n)
-        big = big || t.sizeCount[static_cast<std::size_t>(n)] != 0;
+    for (std::uint32_t m = t.present; m; m &= m - 1) {
+        const int held = t.held[static_cast<std::size_t>(std::countr_zero(m))];
+        big = big || (held >= 4 && held <= 19);
+    }
 
     const RowIndex* rowIndex = nullptr;
     // The first row holding the faces of mask as one unbroken run, or -1. A
