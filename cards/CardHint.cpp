@@ -131,15 +131,7 @@ void CCardLogic::AnalyseSet(const CardPlaces& set, int length, PatternResults& o
 {
     const std::size_t first = out.size();
     if (QuickPathsApply()) {
-        // Straight into the array: one record made, none moved.
-        out.emplace_back();
-        QuickPattern pattern;
-        QuickAnswer answer = QuickClassify(set.data(), length, pattern, m_pListedKinds);
-        if (answer == QuickAnswer::Found)
-            QuickRecord(set.data(), length, pattern, out.back());
-        if (answer != QuickAnswer::Found)
-            out.pop_back();
-        if (answer == QuickAnswer::Declined)
+        if (QuickAppend(set, length, out, m_pListedKinds) == QuickAnswer::Declined)
             Analyse(set.data(), kMaxCardPlaces, out);
     } else {
         Analyse(set.data(), kMaxCardPlaces, out);

@@ -276,9 +276,11 @@ private:
         const CardId* cards, int count, QuickPattern& pattern, const std::array<std::uint64_t, 2>* listed = nullptr);
     // The kinds 1 to 127 the rules list, a bit each.
     std::array<std::uint64_t, 2> ListedKindBits() const;
-    // The record of a recognised pattern, into a freshly made result.
-    void QuickRecord(const CardId* cards, int count, const QuickPattern& pattern, PatternResult& result);
-    QuickAnswer QuickRecognise(const CardId* cards, int count, PatternResult& result);
+    // Appends the record of a pattern recognised in the first count of
+    // places (the rest empty).
+    void QuickRecord(const CardPlaces& places, int count, const QuickPattern& pattern, PatternResults& out);
+    QuickAnswer QuickAppend(const CardPlaces& places, int count, PatternResults& out,
+        const std::array<std::uint64_t, 2>* listed = nullptr);
     // FindHint's answer by counting, for the kinds whose candidates need no
     // sorting; false (out untouched) when the general search must answer.
     bool QuickHint(const CardId* hand, int count, const PatternResult& last, PatternResults& out);

@@ -107,8 +107,9 @@ bool CCardLogic::QuickHint(const CardId* unsorted, int count, const PatternResul
             return kNext;
         if (CompareKindKey(pattern.kind, pattern.Key(), last.kind, last.key) != 1)
             return kNext;
-        out.emplace_back();
-        QuickRecord(set, n, pattern, out.back());
+        CardPlaces places = EmptyPlaces();
+        std::copy_n(set, n, places.begin());
+        QuickRecord(places, n, pattern, out);
         return kBeats;
     };
     // The groups of faces held exactly n times, in hand order.
@@ -191,8 +192,9 @@ bool CCardLogic::QuickHint(const CardId* unsorted, int count, const PatternResul
     };
 
     auto record = [&](const CardId* set, int n, const QuickPattern& pattern, std::int16_t weight = 0) {
-        out.emplace_back();
-        QuickRecord(set, n, pattern, out.back());
+        CardPlaces places = EmptyPlaces();
+        std::copy_n(set, n, places.begin());
+        QuickRecord(places, n, pattern, out);
         out.back().weight = weight;
         return static_cast<int>(kBeats);
     };

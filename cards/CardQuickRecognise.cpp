@@ -406,13 +406,17 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(
     return QuickAnswer::None;
 }
 
-void CCardLogic::QuickRecord(const CardId* cards, int count, const QuickPattern& pattern, PatternResult& result)
+void CCardLogic::QuickRecord(
+    const CardPlaces& places, int count, const QuickPattern& pattern, PatternResults& out)
 {
+    // Made in place and filled in: building a record aside and moving it in
+    // costs a second copy of its places.
+    PatternResult& result = out.emplace_back();
     result.kind = pattern.kind;
     result.key.assign(pattern.key.data(), pattern.key.size());
-    std::copy_n(cards, count, result.given.begin());
+    result.given = places;
     if (!pattern.sortedCards) {
-        std::copy_n(cards, count, result.cards.begin());
+        result.cards = places;
         return;
     }
     // Special patterns keep their cards as the count sort leaves them: by
@@ -422,13 +426,14 @@ void CCardLogic::QuickRecord(const CardId* cards, int count, const QuickPattern&
     std::array<std::int16_t, kQuickFaces> score;
     std::uint32_t present = 0;
     for (int i = 0; i < count; ++i) {
-        if (cards[i] < 0)
+        if (places[static_cast<std::size_t>(i)] < 0)
             continue;
-        const CardEntry* e = Lookup({}, cards[i]);
+        const CardEntry* e = Lookup({}, places[static_cast<std::size_t>(i)]);
         ++held[e->face];
         score[e->face] = e->score;
         present |= 1u << e->face;
     }
+    CardPlaces& sorted = result.cards;
     int length = 0;
     while (present) {
         int best = std::countr_zero(present);
@@ -441,17 +446,19 @@ void CCardLogic::QuickRecord(const CardId* cards, int count, const QuickPattern&
         }
         present &= ~(1u << best);
         for (int i = 0; i < count; ++i) {
-            if (cards[i] >= 0 && Lookup({}, cards[i])->face == best)
-                result.cards[static_cast<std::size_t>(length++)] = cards[i];
+            const CardId card = places[static_cast<std::size_t>(i)];
+            if (card >= 0 && Lookup({}, card)->face == best)
+                sorted[static_cast<std::size_t>(length++)] = card;
         }
     }
 }
 
-CCardLogic::QuickAnswer CCardLogic::QuickRecognise(const CardId* cards, int count, PatternResult& result)
+CCardLogic::QuickAnswer CCardLogic::QuickAppend(
+    const CardPlaces& places, int count, PatternResults& out, const std::array<std::uint64_t, 2>* listed)
 {
     QuickPattern pattern;
-    const QuickAnswer answer = QuickClassify(cards, count, pattern);
+    const QuickAnswer answer = QuickClassify(places.data(), count, pattern, listed);
     if (answer == QuickAnswer::Found)
-        QuickRecord(cards, count, pattern, result);
+        QuickRecord(places, count, pattern, out);
     return answer;
 }

@@ -4,6 +4,7 @@
 #include "cards/CardLogic.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -61,20 +62,22 @@ void CCardLogic::Analyse(const CardId* cards, int count, PatternResults& out)
     if (!cards || count <= 0)
         return;
     if (count <= kMaxCardPlaces && QuickPathsApply()) {
-        // Recognised in place, straight into the array.
+        // Recognised in place, straight into the array. Callers hand over
+        // rows of a few cards and many empty places: those at the end are
+        // passed over four at a time.
         int n = count;
+        std::uint64_t four;
+        while (n >= 4 && (std::memcpy(&four, cards + n - 4, sizeof four), four == ~std::uint64_t { 0 }))
+            n -= 4;
         while (n > 0 && cards[n - 1] == -1)
             --n;
         if (n == 0)
             return;
-        // The cards may lie in a record of out, which growing it moves.
-        CardPlaces local;
+        // A copy: the cards may also lie in a record of out, which growing
+        // it moves.
+        CardPlaces local = EmptyPlaces();
         std::copy_n(cards, n, local.begin());
-        out.emplace_back();
-        const QuickAnswer answer = QuickRecognise(local.data(), n, out.back());
-        if (answer != QuickAnswer::Found)
-            out.pop_back();
-        if (answer != QuickAnswer::Declined)
+        if (QuickAppend(local, n, out) != QuickAnswer::Declined)
             return;
     }
     CardPlaces set = EmptyPlaces();
@@ -118,14 +121,8 @@ void CCardLogic::Analyse(const CardId* cards, int count, PatternResults& out)
         return;
     }
 
-    if (count > kMaxCardPlaces && QuickPathsApply()) {
-        PatternResult quick;
-        const QuickAnswer answer = QuickRecognise(set.data(), n, quick);
-        if (answer == QuickAnswer::Found)
-            out.push_back(std::move(quick));
-        if (answer != QuickAnswer::Declined)
-            return;
-    }
+    if (count > kMaxCardPlaces && QuickPathsApply() && QuickAppend(set, n, out) != QuickAnswer::Declined)
+        return;
     PatternResult r;
     if (Recognise(n, set.data(), {}, r, set.data(), n))
         out.push_back(std::move(r));
