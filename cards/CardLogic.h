@@ -275,7 +275,13 @@ private:
     QuickAnswer QuickClassify(
         const CardId* cards, int count, QuickPattern& pattern, const std::array<std::uint64_t, 2>* listed = nullptr);
     // The kinds 1 to 127 the rules list, a bit each.
-    std::array<std::uint64_t, 2> ListedKindBits() const;
+    std::array<std::uint64_t, 2> ListedKindBits();
+    struct ListedCache {
+        std::size_t size = static_cast<std::size_t>(-1);
+        std::array<PatternKind, 32> kinds {};
+        std::array<std::uint64_t, 2> bits {};
+    };
+    ListedCache m_listedCache;
     // Appends the record of a pattern recognised in the first count of
     // places (the rest empty).
     void QuickRecord(const CardPlaces& places, int count, const QuickPattern& pattern, PatternResults& out);

@@ -92,8 +92,22 @@ const CCardLogic::RowIndex& CCardLogic::SequenceRowIndex()
     return m_rowIndex;
 }
 
-std::array<std::uint64_t, 2> CCardLogic::ListedKindBits() const
+std::array<std::uint64_t, 2> CCardLogic::ListedKindBits()
 {
+    // The list is open to the game's rules at any time; the bits are kept
+    // with a copy of the kinds they were made from, which is cheaper to
+    // compare than the bits are to make.
+    ListedCache& cache = m_listedCache;
+    const PatternDef* defs = m_vecPatterns.data();
+    const std::size_t size = m_vecPatterns.size();
+    if (cache.size == size && size <= cache.kinds.size()) {
+        const PatternKind* kinds = cache.kinds.data();
+        std::size_t i = 0;
+        while (i < size && kinds[i] == defs[i].id)
+            ++i;
+        if (i == size)
+            return cache.bits;
+    }
     std::uint64_t low = 0;
     std::uint64_t high = 0;
     for (const auto& def : m_vecPatterns) {
@@ -101,6 +115,14 @@ std::array<std::uint64_t, 2> CCardLogic::ListedKindBits() const
         const std::uint64_t bit = std::uint64_t { 1 } << (number % 64);
         low |= number < 64 ? bit : 0;
         high |= number >= 64 && number < 128 ? bit : 0;
+    }
+    if (size <= cache.kinds.size()) {
+        cache.size = size;
+        for (std::size_t i = 0; i < size; ++i)
+            cache.kinds[i] = m_vecPatterns[i].id;
+        cache.bits = { low, high };
+    } else {
+        cache.size = static_cast<std::size_t>(-1);
     }
     return { low, high };
 }
@@ -234,7 +256,9 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(
             return true;
         }
         const int row = runRow(keep);
-        const RowIndex& rows = SequenceRowIndex();
+        if (!rowIndex)
+            rowIndex = &SequenceRowIndex();
+        const RowIndex& rows = *rowIndex;
         // The sort of the general recogniser leaves the cards as before: by
         // count, then score.
         for (int k = 0; k < f; ++k) {

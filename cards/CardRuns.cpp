@@ -202,27 +202,36 @@ struct CardPrint {
     bool operator==(const CardPrint&) const = default;
 };
 
+// Eight places at a time (the compilers' vector types). A print only sorts
+// records out, so its sums are kept modulo 2^16, which leaves them the same
+// whatever places the cards sit in.
+using PlaceLanes = std::uint16_t __attribute__((vector_size(16)));
+
 CardPrint PrintOf(const PatternResult& r)
 {
-    // Records hold a few cards among many empty places: four places at a
-    // time, wholly empty ones are passed over.
-    CardPrint p;
-    static_assert(sizeof(CardPlaces) % sizeof(std::uint64_t) == 0);
-    for (std::size_t w = 0; w < sizeof(CardPlaces) / sizeof(std::uint64_t); ++w) {
-        std::uint64_t word;
-        std::memcpy(&word, r.cards.data() + 4 * w, sizeof word);
-        if (word == ~std::uint64_t { 0 })
-            continue;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const CardId c = r.cards[4 * w + k];
-            if (c == -1)
-                continue;
-            ++p.n;
-            p.sum += c;
-            const std::uint32_t m = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(c)) + 1) * 0x9E3779B1u;
-            p.mix += m ^ (m >> 15);
-        }
+    static_assert(sizeof(CardPlaces) % sizeof(PlaceLanes) == 0);
+    PlaceLanes held = {};
+    PlaceLanes sum = {};
+    PlaceLanes mix = {};
+    for (std::size_t w = 0; w < sizeof(CardPlaces) / sizeof(PlaceLanes); ++w) {
+        PlaceLanes lanes;
+        std::memcpy(&lanes, r.cards.data() + w * 8, sizeof lanes);
+        const auto used = reinterpret_cast<PlaceLanes>(lanes != 0xFFFF); // all ones where a card is
+        held += used & 1;
+        sum += lanes & used;
+        const PlaceLanes mixed = (lanes + 1) * 0x9E37;
+        mix += (mixed ^ (mixed >> 7)) & used;
     }
+    CardPrint p;
+    std::uint16_t total = 0;
+    std::uint16_t mixes = 0;
+    for (int k = 0; k < 8; ++k) {
+        p.n += held[k];
+        total = static_cast<std::uint16_t>(total + sum[k]);
+        mixes = static_cast<std::uint16_t>(mixes + mix[k]);
+    }
+    p.sum = total;
+    p.mix = mixes * 0x9E3779B1u;
     return p;
 }
 
