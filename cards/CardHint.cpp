@@ -264,8 +264,6 @@ void CCardLogic::FindRuns(const CardId* cards, int count, int width, bool exactS
         for (int i = 0; i < hand.count(); ++i) {
             if (m_hintSearch.done)
                 return;
-        if (m_hintSearch.done)
-            return;
             const int face = hand.face(i);
             if (face < 0 || face > 255 || started[static_cast<std::size_t>(face)])
                 continue;
