@@ -306,6 +306,11 @@ private:
         bool big = false;
     };
     HandShape ShapeOf(const CardId* cards, int count, CardTable table);
+    // The kind rules both recognisers follow (cards/CardKindRules.h); what a
+    // kind leaves out of its key.
+    static constexpr int kDropSingles = 1;
+    static constexpr int kDropPairs = 2;
+    template <typename Set> int ApplyKindRules(Set& set);
     void CollectExactGroupsInto(int n, const CardId* cards, int count, PatternResults& out);
     // Analyses a set (its length cards first) and appends its interpretations
     // of kind a or b.

@@ -5,6 +5,7 @@
 // test off the counts. A set it cannot reduce so is declined, and the general
 // recogniser answers it.
 
+#include "cards/CardKindRules.h"
 #include "cards/CardQuick.h"
 
 #include <algorithm>
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr int kQuickFaces = 32;
+// What the kind rules answer for a set the counting recogniser declines: no
+// kind has this number.
+constexpr int kDeclined = -(1 << 20);
 
 // A set reduced to its faces. Faces are numbered below 32, so a set of faces is
 // a bit mask.
@@ -227,8 +231,6 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(
         }
         return -1;
     };
-    auto runs = [&](int n) { return runRow(t.OfSize(n)) >= 0; };
-    const bool flush = valid >= 2 && std::popcount(t.allSuits) == 1;
 
     // Keys of the cards of the faces in keep. Red tens among other cards are
     // read as the clubs ten: that changes the key only when the table scores
@@ -275,159 +277,100 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(
         }
         return true;
     };
-    auto finish = [&](PatternKind kind, std::uint32_t keep, bool sequence) {
-        if (!buildKey(keep, sequence))
-            return QuickAnswer::Declined;
-        result.kind = kind;
-        return kind == PatternKind::None ? QuickAnswer::None : QuickAnswer::Found;
-    };
-
     // Two, six and eight cards may be a special pattern, which stores its
     // cards sorted.
+    auto special = [&](PatternKind kind, std::uint32_t keep) {
+        if (!buildKey(keep, false))
+            return QuickAnswer::Declined;
+        result.kind = kind;
+        result.sortedCards = true;
+        return QuickAnswer::Found;
+    };
     if ((f == 2 || f == 3) && big && (valid == 6 || valid == 8)
-        && !((valid == 6 && s1 != 2) || (valid == 8 && s2 != 2))) {
-        result.sortedCards = true;
-        return finish(PatternKind::FourWithTwo, t.present & ~t.OfSize(1) & ~t.OfSize(2), false);
-    }
-    if (valid == 2 && t.held[15] + t.held[16] == 2) {
-        result.sortedCards = true;
-        return finish(PatternKind::Rocket, t.present, false);
-    }
-    const std::array<std::uint64_t, 2> listedBits = listedKinds ? *listedKinds : ListedKindBits();
-    auto listed = [&](PatternKind kind) {
-        const auto number = static_cast<std::uint16_t>(kind);
-        if (number == 0 || number >= 128)
-            return false;
-        return ((listedBits[number / 64] >> (number % 64)) & 1) != 0;
-    };
-    auto within = [&](int minPlace, int maxPlace, int value) {
-        return value >= m_byMinMax[static_cast<std::size_t>(minPlace)]
-            && value <= m_byMinMax[static_cast<std::size_t>(maxPlace)];
-    };
-    const std::uint32_t all = t.present;
-    auto without = [&](int n) { return ~t.OfSize(n); };
+        && !((valid == 6 && s1 != 2) || (valid == 8 && s2 != 2)))
+        return special(PatternKind::FourWithTwo, t.present & ~t.OfSize(1) & ~t.OfSize(2));
+    if (valid == 2 && t.held[15] + t.held[16] == 2)
+        return special(PatternKind::Rocket, t.present);
 
-    if (f == 1 && s1 == 1 && listed(PatternKind::Single))
-        return finish(PatternKind::Single, all, false);
-    if (f == 1 && s2 == 1 && (listed(PatternKind::Pair) || listed(PatternKind::FlushPair))) {
-        if (listed(PatternKind::FlushPair) && flush)
-            return finish(PatternKind::FlushPair, all, false);
-        if (listed(PatternKind::Pair))
-            return finish(PatternKind::Pair, all, false);
-    }
-    if (f == 1 && s3 == 1 && (listed(PatternKind::Triple) || listed(PatternKind::FlushTriple))) {
-        if (listed(PatternKind::FlushTriple) && flush)
-            return finish(PatternKind::FlushTriple, all, false);
-        if (listed(PatternKind::Triple))
-            return finish(PatternKind::Triple, all, false);
-    }
-    if (f == 1 && valid >= 4 && listed(BombKindOfCount(valid))) {
-        if (valid == 4 && listed(PatternKind::FlushFour) && flush)
-            return finish(PatternKind::FlushFour, all, false);
-        if (valid == 5 && listed(PatternKind::FlushFive) && flush)
-            return finish(PatternKind::FlushFive, all, false);
-        return finish(BombKindOfCount(valid), all, false);
-    }
-    if (listed(PatternKind::FourWithSingle) && f == 2 && big && valid == 5 && s1 == 1)
-        return finish(PatternKind::FourWithSingle, all & without(1), false);
-    if (listed(PatternKind::FlushTripleRun) && f >= 2 && within(kFlushTripleRunMin, kFlushTripleRunMax, s3)
-        && s2 == 0 && s1 == 0 && 3 * s3 == valid && runs(3)) {
-        bool groupsFlush = true;
-        for (std::uint32_t m = t.OfSize(3); m; m &= m - 1)
-            groupsFlush = groupsFlush && std::popcount(t.suits[static_cast<std::size_t>(std::countr_zero(m))]) == 1;
-        if (groupsFlush)
-            return finish(PatternKind::FlushTripleRun, all, true);
-    }
-    // Runs of groups of four to sixteen are kinds 53 to 65.
-    const bool groupRunsListed = (listedBits[0] >> 53) != 0 || (listedBits[1] & 0x3) != 0;
-    if (f >= 2 && groupRunsListed) {
-        for (int n = 4; n <= 16; ++n) {
-            const PatternKind kind = SequenceKindOfLength(n);
-            if (!listed(kind))
-                continue;
-            const int groups = t.sizeCount[static_cast<std::size_t>(n)];
-            if (valid == n * groups && within(kGroupRunMin, kGroupRunMax, groups) && runs(n))
-                return finish(kind, all, true);
+    const std::array<std::uint64_t, 2> listedBits = listedKinds ? *listedKinds : ListedKindBits();
+    // The set as the kind rules read it: its counts.
+    struct CountedSet {
+        const FaceTally& t;
+        decltype(runRow)& rowOf;
+        decltype(buildKey)& keyOf;
+        QuickPattern& result;
+        CCardLogic& logic;
+        const std::array<std::uint64_t, 2>& listed;
+        int f, s1, s2, s3, valid;
+        bool big;
+
+        bool Listed(PatternKind kind) const
+        {
+            const auto number = static_cast<std::uint16_t>(kind);
+            return number != 0 && number < 128 && ((listed[number / 64] >> (number % 64)) & 1) != 0;
         }
-    }
-    if (listed(PatternKind::TripleWithPair) && f == 2 && !big && s3 == 1 && s1 == 0 && s2 == 1) {
-        bool ok = true;
-        std::uint32_t keep = all;
-        if (m_bPairInTripleKey) {
-            if (m_bTripleAbovePair) {
-                ok = ScoreOfFace(std::countr_zero(t.OfSize(2))) < ScoreOfFace(std::countr_zero(t.OfSize(3)));
+        int SizeCount(int n) const { return t.sizeCount[static_cast<std::size_t>(std::min(n, 20))]; }
+        bool Runs(int n) { return rowOf(t.OfSize(n)) >= 0; }
+        bool Flush() const { return valid >= 2 && std::popcount(t.allSuits) == 1; }
+        bool TriplesFlush() const
+        {
+            for (std::uint32_t m = t.OfSize(3); m; m &= m - 1) {
+                if (std::popcount(t.suits[static_cast<std::size_t>(std::countr_zero(m))]) != 1)
+                    return false;
             }
-        } else {
-            keep &= without(2);
+            return true;
         }
-        if (ok)
-            return finish(PatternKind::TripleWithPair, keep, false);
-    }
-    if (listed(PatternKind::TripleWithTwoSingles) && f >= 3 && !big && s3 == 1 && s1 == 2 && s2 == 0
-        && !m_bNoTripleTwoSingles)
-        return finish(PatternKind::TripleWithTwoSingles, all & without(1), false);
-    if (listed(PatternKind::FlushPairRun) && within(kFlushPairRunMin, kFlushPairRunMax, s2) && s1 == 0 && !big
-        && s3 == 0 && flush && runs(2))
-        return finish(PatternKind::FlushPairRun, all, true);
-    if (listed(PatternKind::PairRun) && within(kPairRunMin, kPairRunMax, s2) && s1 == 0 && !big && s3 == 0
-        && runs(2))
-        return finish(PatternKind::PairRun, all, true);
-    if (listed(PatternKind::TripleRunWithPairs) && within(kTripleRunWithPairsMin, kTripleRunWithPairsMax, s3)
-        && s2 == s3 && s1 == 0 && !big && runs(3)) {
-        bool ok = true;
-        if (m_bTriplesAbovePairs) {
-            int lowestTriple = 1 << 20;
-            int highestPair = -(1 << 20);
-            for (std::uint32_t m = t.OfSize(3); m; m &= m - 1)
-                lowestTriple = std::min(lowestTriple, ScoreOfFace(std::countr_zero(m)));
-            for (std::uint32_t m = t.OfSize(2); m; m &= m - 1)
-                highestPair = std::max(highestPair, ScoreOfFace(std::countr_zero(m)));
-            ok = lowestTriple > highestPair;
+        bool SameOrder() const
+        {
+            // Cards whose order byte is unset take no part.
+            int seen = 0;
+            int first = -1;
+            for (std::uint32_t m = t.present; m; m &= m - 1) {
+                const auto face = static_cast<std::size_t>(std::countr_zero(m));
+                if (t.order[face] == 255)
+                    continue;
+                if (seen == 0)
+                    first = t.order[face];
+                else if (t.order[face] != first)
+                    return false;
+                seen += t.held[face];
+            }
+            return seen >= 2;
         }
-        if (ok) {
-            if (m_bPairRunRequired && !runs(2))
-                return QuickAnswer::None;
-            return finish(PatternKind::TripleRunWithPairs, m_bKeepPairKickers ? all : all & without(2), true);
+        int TripleFace() const { return std::countr_zero(t.OfSize(3)); }
+        int PairFace() const { return std::countr_zero(t.OfSize(2)); }
+        int LowestScoreOfSize(int n) const
+        {
+            int lowest = 1 << 20;
+            for (std::uint32_t m = t.OfSize(n); m; m &= m - 1)
+                lowest = std::min(lowest, logic.ScoreOfFace(std::countr_zero(m)));
+            return lowest;
         }
-    }
-    if (listed(PatternKind::TripleRunWithTwoKickers) && within(kTripleRunPairsMin, kTripleRunPairsMax, s3)
-        && s1 + 2 * s2 == 2 * s3 && !big && s2 != s3 && runs(3) && !m_bNoMixedTripleRun)
-        return finish(PatternKind::TripleRunWithTwoKickers, all & without(2) & without(1), true);
-    if (listed(PatternKind::TripleWithSingle) && s3 == 1 && s1 == 1 && s2 == 0 && !big)
-        return finish(PatternKind::TripleWithSingle, m_bKeepSingleKicker ? all : all & without(1), false);
-    if (listed(PatternKind::TripleRunWithSingles) && s3 >= 2 && s1 == s3 && s2 == 0 && !big && runs(3))
-        return finish(PatternKind::TripleRunWithSingles, all & without(1), true);
-    if (listed(PatternKind::TripleRun) && within(kTripleRunMin, kTripleRunMax, s3) && s2 == 0 && s1 == 0
-        && 3 * s3 == valid && runs(3))
-        return finish(PatternKind::TripleRun, all, true);
-    if ((listed(PatternKind::Straight) || listed(PatternKind::FlushStraight))
-        && within(kStraightMin, kStraightMax, f) && f == s1 && runs(1)) {
-        if (listed(PatternKind::FlushStraight) && flush)
-            return finish(PatternKind::FlushStraight, all, true);
-        if (listed(PatternKind::Straight))
-            return finish(PatternKind::Straight, all, true);
-    }
-    if (listed(PatternKind::OrderFlushSet) || listed(PatternKind::OrderSet) || listed(PatternKind::FlushSet)
-        || listed(PatternKind::LooseSet)) {
-        // Cards whose order byte is unset take no part.
-        int seen = 0;
-        int first = -1;
-        bool same = true;
-        for (std::uint32_t m = all; m; m &= m - 1) {
-            const auto face = static_cast<std::size_t>(std::countr_zero(m));
-            if (t.order[face] == 255)
-                continue;
-            if (seen == 0)
-                first = t.order[face];
-            else if (t.order[face] != first)
-                same = false;
-            seen += t.held[face];
+        int HighestScoreOfSize(int n) const
+        {
+            int highest = -(1 << 20);
+            for (std::uint32_t m = t.OfSize(n); m; m &= m - 1)
+                highest = std::max(highest, logic.ScoreOfFace(std::countr_zero(m)));
+            return highest;
         }
-        if (same && seen >= 2)
-            return finish(flush ? PatternKind::OrderFlushSet : PatternKind::OrderSet, all, false);
-        return finish(flush ? PatternKind::FlushSet : PatternKind::LooseSet, all, false);
-    }
-    return QuickAnswer::None;
+        int Finish(PatternKind kind, int drops, bool sequence)
+        {
+            std::uint32_t keep = t.present;
+            if (drops & kDropSingles)
+                keep &= ~t.OfSize(1);
+            if (drops & kDropPairs)
+                keep &= ~t.OfSize(2);
+            if (!keyOf(keep, sequence))
+                return kDeclined;
+            result.kind = kind;
+            return static_cast<int>(kind);
+        }
+    };
+    CountedSet set { t, runRow, buildKey, result, *this, listedBits, f, s1, s2, s3, valid, big };
+    const int kind = ApplyKindRules(set);
+    if (kind == kDeclined)
+        return QuickAnswer::Declined;
+    return kind == 0 ? QuickAnswer::None : QuickAnswer::Found;
 }
 
 void CCardLogic::QuickRecord(

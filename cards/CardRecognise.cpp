@@ -1,7 +1,7 @@
 // Pattern recognition: interpretations of a set of cards and their keys.
 
 #include "cards/CardKeyText.h"
-#include "cards/CardLogic.h"
+#include "cards/CardKindRules.h"
 
 #include <algorithm>
 #include <cstring>
@@ -154,10 +154,6 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
         if (number < enabled.size())
             enabled[number] = true;
     }
-    auto listed = [&](PatternKind kind) {
-        const auto number = static_cast<std::uint16_t>(kind);
-        return number != 0 && number < enabled.size() && enabled[number];
-    };
 
     const int special = FindSpecialPattern(cards, count, table, result, given, givenCount);
     if (special == -1)
@@ -167,164 +163,72 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
 
     HandShape shape = ShapeOf(cards, count, table);
     CardPlaces& work = shape.work;
-    const FaceCountList& faces = shape.faces;
-    const FaceCountList& sizes = shape.sizes;
-    const int f = shape.f, s1 = shape.s1, s2 = shape.s2, s3 = shape.s3;
-    const bool big = shape.big;
-
-    auto finish = [&](PatternKind kind, bool sequence) {
-        BuildKey(work.data(), count, table, result.key, sequence);
-        result.kind = kind;
-        return static_cast<int>(kind);
-    };
-    auto within = [&](int minPlace, int maxPlace, int value) {
-        return value >= m_byMinMax[static_cast<std::size_t>(minPlace)]
-            && value <= m_byMinMax[static_cast<std::size_t>(maxPlace)];
-    };
-    auto runs = [&](int n) { return IsSequenceOfCount(n, work.data(), count, table); };
-    auto flush = [&] { return IsFlush(work.data(), count); };
-    auto drop = [&](int n) { ReplaceGroupsOfCount(n, work.data(), count, table, -1); };
 
     if (m_bWildCards) {
         const int jokers = CountJokers(work.data(), count, table);
-        if (jokers == valid)
-            return finish(BombKindOfCount(jokers), false);
+        if (jokers == valid) {
+            BuildKey(work.data(), count, table, result.key, false);
+            result.kind = BombKindOfCount(jokers);
+            return static_cast<int>(result.kind);
+        }
     }
 
-    // a-c: one face held once, twice or three times.
-    if (f == 1 && s1 == 1 && listed(PatternKind::Single))
-        return finish(PatternKind::Single, false);
-    if (f == 1 && s2 == 1 && (listed(PatternKind::Pair) || listed(PatternKind::FlushPair))) {
-        if (listed(PatternKind::FlushPair) && flush())
-            return finish(PatternKind::FlushPair, false);
-        if (listed(PatternKind::Pair))
-            return finish(PatternKind::Pair, false);
-    }
-    if (f == 1 && s3 == 1 && (listed(PatternKind::Triple) || listed(PatternKind::FlushTriple))) {
-        if (listed(PatternKind::FlushTriple) && flush())
-            return finish(PatternKind::FlushTriple, false);
-        if (listed(PatternKind::Triple))
-            return finish(PatternKind::Triple, false);
-    }
-    // d: four or more of one face.
-    if (f == 1 && valid >= 4 && listed(BombKindOfCount(valid))) {
-        if (valid == 4 && listed(PatternKind::FlushFour) && flush())
-            return finish(PatternKind::FlushFour, false);
-        if (valid == 5 && listed(PatternKind::FlushFive) && flush())
-            return finish(PatternKind::FlushFive, false);
-        return finish(BombKindOfCount(valid), false);
-    }
-    // e: four with one single.
-    if (listed(PatternKind::FourWithSingle) && f == 2 && big && valid == 5 && s1 == 1) {
-        drop(1);
-        return finish(PatternKind::FourWithSingle, false);
-    }
-    // f: run of one-suit triples.
-    if (listed(PatternKind::FlushTripleRun) && f >= 2 && within(kFlushTripleRunMin, kFlushTripleRunMax, s3)
-        && s2 == 0 && s1 == 0 && 3 * s3 == valid && runs(3)
-        && GroupsOfCountAreFlush(3, work.data(), count, table))
-        return finish(PatternKind::FlushTripleRun, true);
-    // g: runs of faces each held N times.
-    if (f >= 2) {
-        for (int n = 4; n <= 16; ++n) {
-            const PatternKind kind = SequenceKindOfLength(n);
-            if (!listed(kind))
-                continue;
-            const int groups = LookupFaceCount(sizes, static_cast<std::int16_t>(n));
-            if (valid == n * groups && within(kGroupRunMin, kGroupRunMax, groups) && runs(n))
-                return finish(kind, true);
+    // The set as the kind rules read it: its sorted copy, asked through the
+    // operations a game's rules may change.
+    struct GeneralSet {
+        CCardLogic& logic;
+        HandShape& shape;
+        CardTable table;
+        int count;
+        PatternResult& result;
+        const std::array<bool, 128>& enabled;
+        int f, s1, s2, s3, valid;
+        bool big;
+
+        bool Listed(PatternKind kind) const
+        {
+            const auto number = static_cast<std::uint16_t>(kind);
+            return number != 0 && number < enabled.size() && enabled[number];
         }
-    }
-    // h: triple with a pair.
-    if (listed(PatternKind::TripleWithPair) && f == 2 && !big && s3 == 1 && s1 == 0 && s2 == 1) {
-        bool ok = true;
-        if (m_bPairInTripleKey) {
-            if (m_bTripleAbovePair) {
-                const int tripleFace = PairKey(static_cast<std::uint32_t>(FindGroupByCount(faces, 3)));
-                const int pairFace = PairKey(static_cast<std::uint32_t>(FindGroupByCount(faces, 2)));
-                ok = ScoreOfFace(pairFace) < ScoreOfFace(tripleFace);
+        int SizeCount(int n) const { return LookupFaceCount(shape.sizes, static_cast<std::int16_t>(n)); }
+        bool Runs(int n) { return logic.IsSequenceOfCount(n, shape.work.data(), count, table); }
+        bool Flush() { return logic.IsFlush(shape.work.data(), count); }
+        bool TriplesFlush() { return logic.GroupsOfCountAreFlush(3, shape.work.data(), count, table); }
+        bool SameOrder() { return logic.IsSameOrder(shape.work.data(), count); }
+        int TripleFace() { return PairKey(static_cast<std::uint32_t>(logic.FindGroupByCount(shape.faces, 3))); }
+        int PairFace() { return PairKey(static_cast<std::uint32_t>(logic.FindGroupByCount(shape.faces, 2))); }
+        int LowestScoreOfSize(int n)
+        {
+            int lowest = 1 << 20;
+            for (std::uint32_t pair : shape.faces) {
+                if (PairCount(pair) == n)
+                    lowest = std::min(lowest, logic.ScoreOfFace(PairKey(pair)));
             }
-        } else {
-            drop(2);
+            return lowest;
         }
-        if (ok)
-            return finish(PatternKind::TripleWithPair, false);
-    }
-    // i: triple with two singles.
-    if (listed(PatternKind::TripleWithTwoSingles) && f >= 3 && !big && s3 == 1 && s1 == 2 && s2 == 0
-        && !m_bNoTripleTwoSingles) {
-        drop(1);
-        return finish(PatternKind::TripleWithTwoSingles, false);
-    }
-    // j, k: runs of pairs.
-    if (listed(PatternKind::FlushPairRun) && within(kFlushPairRunMin, kFlushPairRunMax, s2) && s1 == 0 && !big
-        && s3 == 0 && flush() && runs(2))
-        return finish(PatternKind::FlushPairRun, true);
-    if (listed(PatternKind::PairRun) && within(kPairRunMin, kPairRunMax, s2) && s1 == 0 && !big && s3 == 0
-        && runs(2))
-        return finish(PatternKind::PairRun, true);
-    // l: run of triples with one pair each.
-    if (listed(PatternKind::TripleRunWithPairs) && within(kTripleRunWithPairsMin, kTripleRunWithPairsMax, s3)
-        && s2 == s3 && s1 == 0 && !big && runs(3)) {
-        bool ok = true;
-        if (m_bTriplesAbovePairs) {
-            int lowestTriple = 1 << 20;
-            int highestPair = -(1 << 20);
-            for (std::uint32_t pair : faces) {
-                if (PairCount(pair) == 3)
-                    lowestTriple = std::min(lowestTriple, ScoreOfFace(PairKey(pair)));
-                else if (PairCount(pair) == 2)
-                    highestPair = std::max(highestPair, ScoreOfFace(PairKey(pair)));
+        int HighestScoreOfSize(int n)
+        {
+            int highest = -(1 << 20);
+            for (std::uint32_t pair : shape.faces) {
+                if (PairCount(pair) == n)
+                    highest = std::max(highest, logic.ScoreOfFace(PairKey(pair)));
             }
-            ok = lowestTriple > highestPair;
+            return highest;
         }
-        if (ok) {
-            if (m_bPairRunRequired && !runs(2))
-                return 0;
-            if (!m_bKeepPairKickers)
-                drop(2);
-            return finish(PatternKind::TripleRunWithPairs, true);
+        int Finish(PatternKind kind, int drops, bool sequence)
+        {
+            if (drops & kDropPairs)
+                logic.ReplaceGroupsOfCount(2, shape.work.data(), count, table, -1);
+            if (drops & kDropSingles)
+                logic.ReplaceGroupsOfCount(1, shape.work.data(), count, table, -1);
+            logic.BuildKey(shape.work.data(), count, table, result.key, sequence);
+            result.kind = kind;
+            return static_cast<int>(kind);
         }
-    }
-    // m: run of triples with two kickers each, not all pairs.
-    if (listed(PatternKind::TripleRunWithTwoKickers) && within(kTripleRunPairsMin, kTripleRunPairsMax, s3)
-        && s1 + 2 * s2 == 2 * s3 && !big && s2 != s3 && runs(3) && !m_bNoMixedTripleRun) {
-        drop(2);
-        drop(1);
-        return finish(PatternKind::TripleRunWithTwoKickers, true);
-    }
-    // n: triple with one single.
-    if (listed(PatternKind::TripleWithSingle) && s3 == 1 && s1 == 1 && s2 == 0 && !big) {
-        if (!m_bKeepSingleKicker)
-            drop(1);
-        return finish(PatternKind::TripleWithSingle, false);
-    }
-    // o: run of triples with one single each.
-    if (listed(PatternKind::TripleRunWithSingles) && s3 >= 2 && s1 == s3 && s2 == 0 && !big && runs(3)) {
-        drop(1);
-        return finish(PatternKind::TripleRunWithSingles, true);
-    }
-    // p: run of triples.
-    if (listed(PatternKind::TripleRun) && within(kTripleRunMin, kTripleRunMax, s3) && s2 == 0 && s1 == 0
-        && 3 * s3 == valid && runs(3))
-        return finish(PatternKind::TripleRun, true);
-    // q: straights.
-    if ((listed(PatternKind::Straight) || listed(PatternKind::FlushStraight))
-        && within(kStraightMin, kStraightMax, f) && f == s1 && runs(1)) {
-        if (listed(PatternKind::FlushStraight) && flush())
-            return finish(PatternKind::FlushStraight, true);
-        if (listed(PatternKind::Straight))
-            return finish(PatternKind::Straight, true);
-    }
-    // r: any other set.
-    if (listed(PatternKind::OrderFlushSet) || listed(PatternKind::OrderSet) || listed(PatternKind::FlushSet)
-        || listed(PatternKind::LooseSet)) {
-        const bool isFlush = flush();
-        if (IsSameOrder(work.data(), count))
-            return finish(isFlush ? PatternKind::OrderFlushSet : PatternKind::OrderSet, false);
-        return finish(isFlush ? PatternKind::FlushSet : PatternKind::LooseSet, false);
-    }
-    return 0;
+    };
+    GeneralSet set { *this, shape, table, count, result, enabled, shape.f, shape.s1, shape.s2, shape.s3, valid,
+        shape.big };
+    return ApplyKindRules(set);
 }
 
 CCardLogic::HandShape CCardLogic::ShapeOf(const CardId* cards, int count, CardTable table)
