@@ -126,10 +126,8 @@ bool CCardLogic::QuickHint(const CardId* unsorted, int count, const PatternResul
         }
         return static_cast<int>(kNext);
     };
-    auto bombs = [&] {
-        if (const int r = exactGroups(4); r != kNext)
-            return r;
-        CardId jokers[2];
+    // The jokers in hand order: the first two into jokers, how many in all.
+    auto collectJokers = [&](CardId (&jokers)[2]) {
         int found = 0;
         for (int k = 0; k < hand.faces; ++k) {
             const int f = hand.order[static_cast<std::size_t>(k)];
@@ -141,7 +139,13 @@ bool CCardLogic::QuickHint(const CardId* unsorted, int count, const PatternResul
                 ++found;
             }
         }
-        return found == 2 ? consider(jokers, 2, false, PatternKind::None, PatternKind::None)
+        return found;
+    };
+    auto bombs = [&] {
+        if (const int r = exactGroups(4); r != kNext)
+            return r;
+        CardId jokers[2];
+        return collectJokers(jokers) == 2 ? consider(jokers, 2, false, PatternKind::None, PatternKind::None)
                           : static_cast<int>(kNext);
     };
     // Runs along the sequence rows, each start face and each length, as the
@@ -246,18 +250,7 @@ bool CCardLogic::QuickHint(const CardId* unsorted, int count, const PatternResul
     // never spent as kickers.
     auto triplesWithSingle = [&] {
         CardId jokers[2];
-        int found = 0;
-        for (int k = 0; k < hand.faces; ++k) {
-            const int f = hand.order[static_cast<std::size_t>(k)];
-            if (f != 15 && f != 16)
-                continue;
-            for (int j = 0; j < hand.held[static_cast<std::size_t>(f)]; ++j) {
-                if (found < 2)
-                    jokers[found] = hand.cards[static_cast<std::size_t>(f)][static_cast<std::size_t>(j)];
-                ++found;
-            }
-        }
-        const bool rocket = found == 2;
+        const bool rocket = collectJokers(jokers) == 2;
         const std::uint32_t rest = rocket ? present & ~((1u << 15) | (1u << 16)) : present;
 
         struct Best {
