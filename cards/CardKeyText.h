@@ -9,14 +9,14 @@
 
 namespace cardkey {
 
-// A key being built where no allocation is wanted: room for 64 cards of the
-// widest field.
-class KeyBuffer {
+// Text built where no allocation is wanted, cut at Capacity characters.
+template <std::size_t Capacity> class FixedText {
 public:
     void append(const char* text, std::size_t n)
     {
-        n = std::min(n, sizeof m_text - m_size);
-        std::copy_n(text, n, m_text + m_size);
+        n = std::min(n, Capacity - m_size);
+        for (std::size_t i = 0; i < n; ++i)
+            m_text[m_size + i] = text[i];
         m_size += n;
     }
     void clear() { m_size = 0; }
@@ -24,9 +24,14 @@ public:
     const char* data() const { return m_text; }
 
 private:
-    char m_text[448];
+    char m_text[Capacity];
     std::size_t m_size = 0;
 };
+
+// A whole key: room for 64 cards of the widest field. One field: the widest
+// number printf writes for an int.
+using KeyBuffer = FixedText<448>;
+using Field = FixedText<16>;
 
 // Appends value as printf's "%0*d" would, without the formatting machinery on
 // the common path.

@@ -250,7 +250,7 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(
                 if (!(keep & (1u << face)))
                     continue;
                 // Every card of a face writes the same field.
-                cardkey::KeyBuffer field;
+                cardkey::Field field;
                 cardkey::AppendPadded(field, t.score[face], 4);
                 for (int c = 0; c < t.held[face]; ++c)
                     key.append(field.data(), field.size());
@@ -269,7 +269,7 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(
                 continue;
             const auto r = static_cast<std::size_t>(row);
             const int place = row >= 0 && (rows.faces[r] & (1u << face)) ? rows.place[r][face] : 255;
-            cardkey::KeyBuffer field;
+            cardkey::Field field;
             cardkey::AppendPadded(field, place, 2);
             field.append("00", 2);
             for (int c = 0; c < t.held[face]; ++c)
