@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace cardkey {
@@ -15,8 +16,13 @@ public:
     void append(const char* text, std::size_t n)
     {
         n = std::min(n, Capacity - m_size);
-        for (std::size_t i = 0; i < n; ++i)
-            m_text[m_size + i] = text[i];
+        if (n == 4) {
+            // The common field: one move.
+            std::memcpy(m_text + m_size, text, 4);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                m_text[m_size + i] = text[i];
+        }
         m_size += n;
     }
     void clear() { m_size = 0; }
@@ -37,6 +43,16 @@ using Field = FixedText<16>;
 // the common path.
 template <typename Text> void AppendPadded(Text& out, int value, int width)
 {
+    if (width == 4 && value >= 0 && value < 10000) {
+        // Two digits at a time.
+        static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                         "8081828384858687888990919293949596979899";
+        const char digits[4] = { kPairs[2 * (value / 100)], kPairs[2 * (value / 100) + 1], kPairs[2 * (value % 100)],
+            kPairs[2 * (value % 100) + 1] };
+        out.append(digits, 4);
+        return;
+    }
     static constexpr int kLimit[] = { 1, 10, 100, 1000, 10000 };
     if (value >= 0 && width >= 1 && width <= 4 && value < kLimit[width]) {
         char digits[4];

@@ -6,7 +6,8 @@
 // the counting one on the count of each face. A set description provides:
 //   f, s1, s2, s3, valid, big: faces held, faces held once, twice and three
 //       times, cards, and whether a face is held four to nineteen times;
-//   Listed(kind), SizeCount(n) (faces held exactly n times), Runs(n) (the
+//   Listed(kind), ListedAny(first, last) (a kind numbered first to last),
+//       SizeCount(n) (faces held exactly n times), Runs(n) (the
 //       faces held n times run along a sequence row), Flush(),
 //       TriplesFlush() (each face held three times is of one suit),
 //       SameOrder(), TripleFace(), PairFace(), and the lowest and highest
@@ -58,7 +59,7 @@ template <typename Set> int CCardLogic::ApplyKindRules(Set& s)
         && s2 == 0 && s1 == 0 && 3 * s3 == valid && s.Runs(3) && s.TriplesFlush())
         return s.Finish(PatternKind::FlushTripleRun, 0, true);
     // g: runs of faces each held N times.
-    if (f >= 2) {
+    if (f >= 2 && s.ListedAny(SequenceKindOfLength(4), SequenceKindOfLength(16))) {
         for (int n = 4; n <= 16; ++n) {
             const PatternKind kind = SequenceKindOfLength(n);
             if (!listed(kind))

@@ -309,6 +309,23 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(
             const auto number = static_cast<std::uint16_t>(kind);
             return number != 0 && number < 128 && ((listed[number / 64] >> (number % 64)) & 1) != 0;
         }
+        bool ListedAny(PatternKind first, PatternKind last) const
+        {
+            // Kinds within 1 to 127: a range of bits in the two words.
+            const int low = std::max(static_cast<int>(first), 1);
+            const int high = std::min(static_cast<int>(last), 127);
+            for (int word = 0; word < 2; ++word) {
+                const int from = std::max(low, 64 * word);
+                const int to = std::min(high, 64 * word + 63);
+                if (from > to)
+                    continue;
+                const int width = to - from + 1;
+                const std::uint64_t mask = width == 64 ? ~std::uint64_t { 0 } : ((std::uint64_t { 1 } << width) - 1);
+                if ((listed[static_cast<std::size_t>(word)] >> (from - 64 * word)) & mask)
+                    return true;
+            }
+            return false;
+        }
         int SizeCount(int n) const { return t.sizeCount[static_cast<std::size_t>(std::min(n, 20))]; }
         bool Runs(int n) { return rowOf(t.OfSize(n)) >= 0; }
         bool Flush() const { return valid >= 2 && std::popcount(t.allSuits) == 1; }
@@ -376,16 +393,12 @@ CCardLogic::QuickAnswer CCardLogic::QuickClassify(
 void CCardLogic::QuickRecord(
     const CardPlaces& places, int count, const QuickPattern& pattern, PatternResults& out)
 {
-    // Made in place and filled in: building a record aside and moving it in
-    // costs a second copy of its places.
-    PatternResult& result = out.emplace_back();
-    result.kind = pattern.kind;
+    // Made in place: building a record aside and moving it in costs a second
+    // copy of its places.
+    PatternResult& result = out.emplace_back(pattern.kind, places, places);
     result.key.assign(pattern.key.data(), pattern.key.size());
-    result.given = places;
-    if (!pattern.sortedCards) {
-        result.cards = places;
+    if (!pattern.sortedCards)
         return;
-    }
     // Special patterns keep their cards as the count sort leaves them: by
     // count, then score, both descending; the cards of a face in their order.
     std::array<std::uint8_t, kQuickFaces> held {};
@@ -401,6 +414,7 @@ void CCardLogic::QuickRecord(
         present |= 1u << e->face;
     }
     CardPlaces& sorted = result.cards;
+    sorted = EmptyPlaces();
     int length = 0;
     while (present) {
         int best = std::countr_zero(present);

@@ -190,6 +190,14 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
             const auto number = static_cast<std::uint16_t>(kind);
             return number != 0 && number < enabled.size() && enabled[number];
         }
+        bool ListedAny(PatternKind first, PatternKind last) const
+        {
+            for (int number = static_cast<int>(first); number <= static_cast<int>(last); ++number) {
+                if (Listed(static_cast<PatternKind>(number)))
+                    return true;
+            }
+            return false;
+        }
         int SizeCount(int n) const { return LookupFaceCount(shape.sizes, static_cast<std::int16_t>(n)); }
         bool Runs(int n) { return logic.IsSequenceOfCount(n, shape.work.data(), count, table); }
         bool Flush() { return logic.IsFlush(shape.work.data(), count); }

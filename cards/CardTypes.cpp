@@ -37,27 +37,6 @@ short LinearCardIndex(CardId id)
     return static_cast<short>(deck * 54 + index);
 }
 
-PatternKind BombKindOfCount(int count)
-{
-    switch (count) {
-    case 1:
-        return PatternKind::Single;
-    case 2:
-        return PatternKind::Pair;
-    case 3:
-        return PatternKind::Triple;
-    case 4:
-        return PatternKind::FourOfAFace;
-    default:
-        return count >= 5 && count <= 30 ? static_cast<PatternKind>(22 + count) : PatternKind::None;
-    }
-}
-
-PatternKind SequenceKindOfLength(int groupSize)
-{
-    return groupSize >= 4 && groupSize <= 16 ? static_cast<PatternKind>(49 + groupSize) : PatternKind::None;
-}
-
 void CountGroupSizes(const FaceCountList& faces, FaceCountList& sizes)
 {
     sizes.clear();

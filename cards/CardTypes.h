@@ -117,6 +117,16 @@ inline CardPlaces EmptyPlaces()
 
 // One interpretation of a set of cards.
 struct PatternResult {
+    PatternResult() = default;
+    // A record of kind for cards, given as played, made without first
+    // emptying the places it fills.
+    PatternResult(PatternKind k, const CardPlaces& playedCards, const CardPlaces& givenCards)
+        : kind(k)
+        , cards(playedCards)
+        , given(givenCards)
+    {
+    }
+
     PatternKind kind = PatternKind::None; // None marks a blanked record
     std::string key; // comparison key, compared as text
     CardPlaces cards = EmptyPlaces();
@@ -172,8 +182,26 @@ short LinearCardIndex(CardId id);
 
 // The kind of count cards of one face (None for counts outside 1 to 30), and
 // of a run of faces each held groupSize times (None outside 4 to 16).
-PatternKind BombKindOfCount(int count);
-PatternKind SequenceKindOfLength(int groupSize);
+inline PatternKind BombKindOfCount(int count)
+{
+    switch (count) {
+    case 1:
+        return PatternKind::Single;
+    case 2:
+        return PatternKind::Pair;
+    case 3:
+        return PatternKind::Triple;
+    case 4:
+        return PatternKind::FourOfAFace;
+    default:
+        return count >= 5 && count <= 30 ? static_cast<PatternKind>(22 + count) : PatternKind::None;
+    }
+}
+
+inline PatternKind SequenceKindOfLength(int groupSize)
+{
+    return groupSize >= 4 && groupSize <= 16 ? static_cast<PatternKind>(49 + groupSize) : PatternKind::None;
+}
 void CountGroupSizes(const FaceCountList& faces, FaceCountList& sizes);
 int LookupFaceCount(const FaceCountList& list, std::int16_t key);
 
