@@ -330,6 +330,9 @@ inline int CCardLogic::SuitOfCard(CardId card) const
 {
     if (card < 0)
         return -1;
+    // The first deck's cards are their own index.
+    if (card < 100)
+        return card < m_nDeckStride ? card / 13 : -1;
     const int deck = card / 100;
     const int index = card % 100;
     if (deck > 5 || index >= m_nDeckStride)
