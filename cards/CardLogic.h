@@ -242,6 +242,8 @@ private:
     // The listed kinds while a searcher runs (its records are all recognised
     // under the same rules), set by the outermost searcher.
     const std::array<std::uint64_t, 2>* m_pListedKinds = nullptr;
+    // The hint's candidate array, kept from call to call so that its room is
+    // not made anew each time.
     PatternResults m_hintScratch;
     class HandFaces;
 
@@ -270,8 +272,7 @@ private:
     // record: its kind, its key, and whether the record keeps the cards sorted.
     struct QuickPattern;
     // Recognises count (at most 64) places of cards as Recognise does with the
-    // engine's own table.
-    // listed, when given, holds ListedKindBits() of this call's rules.
+    // engine's own table; listed, when given, holds ListedKindBits().
     QuickAnswer QuickClassify(
         const CardId* cards, int count, QuickPattern& pattern, const std::array<std::uint64_t, 2>* listed = nullptr);
     // The kinds 1 to 127 the rules list, a bit each.
