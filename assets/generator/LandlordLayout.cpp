@@ -324,14 +324,16 @@ void AddTable(Table& t)
         H h;
         V v;
     };
-    const Bubble bubbles[] = { { 0, 172, 252, H::Left, V::Middle },
-        { 1, MirrorX(172, kBubble[1].w), 252, H::Right, V::Middle }, { 2, 92, 530, H::Left, V::Bottom } };
+    // Each ends just above the played cards (the own seat's, left of its
+    // hand). A line with an emote moves 22 down under the emote, and still
+    // fits inside the bubble.
+    const Bubble bubbles[] = { { 0, 172, 232, H::Left, V::Middle },
+        { 1, MirrorX(172, kBubble[1].w), 232, H::Right, V::Middle }, { 2, 92, 500, H::Left, V::Bottom } };
     for (const Bubble& b : bubbles) {
         At(t.Picture(Pos("说话", b.view), kBubble[b.view], b.x, b.y, kOrderBubble), b.h, b.v);
         const int dx = b.view == 0 ? 12 : 6;
-        const int dy = b.view == 2 ? 4 : 6;
-        At(t.Text(Pos("说话文字", b.view), b.x + dx, b.y + dy, kBubble[b.view].w - 18, 36, bubbleFont,
-               kCentre, kOrderBubble + 1),
+        At(t.Text(Pos("说话文字", b.view), b.x + dx, b.y + 10, kBubble[b.view].w - 18, 44, bubbleFont, kCentre,
+               kOrderBubble + 1),
             b.h, b.v);
     }
 

@@ -51,9 +51,11 @@ constexpr Picture kBottomBack { "bottombg.bmp", 255, 110 };
 constexpr int kBombFrames = 8;
 constexpr int kBombSize = 128;
 constexpr Picture kBomb { "bomb.bmp", kBombSize* kBombFrames, kBombSize };
-// Speech bubbles pointing at the speaker of view positions 0, 1 and 2.
+// Speech bubbles pointing at the speaker of view positions 0, 1 and 2, tall
+// enough for an emote above two lines of text; the own seat's points down
+// and spends ten more on its tail.
 constexpr Picture kBubble[3]
-    = { { "bubble0.bmp", 150, 52 }, { "bubble1.bmp", 150, 52 }, { "bubble2.bmp", 150, 52 } };
+    = { { "bubble0.bmp", 150, 72 }, { "bubble1.bmp", 150, 72 }, { "bubble2.bmp", 150, 82 } };
 constexpr Picture kMatchPanel { "matchpanel.bmp", 250, 100 };
 constexpr Picture kGold { "gold.bmp", 24, 24 };
 

@@ -1,6 +1,8 @@
 // The landlord table's drawing: where hands, played cards, bottom cards, the
 // deck and the bomb go, the card scale, and a screenshot of a hand in
 // progress for a person to look at.
+#include "foundation/core/GbkCodec.h"
+#include "frame/wire/Bodies.h"
 #include "tests/games/landlord/LandlordTestTable.h"
 
 #include <QDir>
@@ -191,6 +193,19 @@ TEST(LandlordDrawing, ScreenshotOfAHandInProgress)
     t.Deliver(MSG_AUTOPLAY_STATE, AutoPlayStateBody { 2, 1 }.Encode());
     t.Deliver(LLM_PASS, PassBody { 0 }.Encode());
     t.Raise({ kSmallJoker, kBigJoker });
+    // The left-hand seat answers with an emote, the own seat with two lines:
+    // each bubble holds what it says.
+    auto speak = [&t](std::uint32_t speaker, const QString& name, const QString& text) {
+        SpeechRecord said;
+        said.speakerId = speaker;
+        said.speakerName = name;
+        said.text = Gbk::Encode(text);
+        const QByteArray speech = said.Encode();
+        const PacketHeader header { MsgId::Speech, std::uint32_t(8 + speech.size()) };
+        t.Dlg().OnReceive(&header, speech.constData(), std::uint32_t(speech.size()), &t.Dlg().Socket());
+    };
+    speak(13, QStringLiteral("玩家1"), QStringLiteral("/:05 好牌！"));
+    speak(11, QStringLiteral("我自己"), QStringLiteral("炸得好，这把我们一定能赢下来"));
     t.View().PaintAll();
     QImage shot = t.View().Screen();
     ASSERT_FALSE(shot.isNull());
