@@ -9,6 +9,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/MachineId.h"
 #include "foundation/core/ProgramPaths.h"
+#include "foundation/pictures/ColorConvert.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "foundation/skin/TaskbarNotifier.h"
 #include "foundation/sound/SoundManager.h"
@@ -263,10 +264,11 @@ void CGameFrameDlg::OnCommand(int id)
         ToggleChatBoxOption();
         return;
     case 32776: {
-        const QColor chosen = QColorDialog::getColor(QColor(Qt::black), this);
+        const QColor current = ToQColor(m_crChatColor);
+        const QColor chosen = m_fnChooseChatColor ? m_fnChooseChatColor(current, this)
+                                                  : QColorDialog::getColor(current, this);
         if (chosen.isValid())
-            m_crChatColor
-                = RGB(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue()));
+            m_crChatColor = FromQColor(chosen);
         m_pChatInput->setFocus();
         return;
     }

@@ -36,6 +36,7 @@
 #include "layout/ViewFrame.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -515,6 +516,10 @@ protected:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_RoomPairs;
     std::uint32_t m_dwRightClickedUser = 0;
     COLORREF m_crChatColor = 0;
+    // Asks for the chat colour, starting from the current one; the colour
+    // dialog when unset (tests answer it themselves). An invalid colour means
+    // none was chosen.
+    std::function<QColor(const QColor& current, QWidget* parent)> m_fnChooseChatColor;
 
 private:
     // Messages that arrive while another one is being handled (a game

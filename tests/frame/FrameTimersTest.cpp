@@ -335,6 +335,28 @@ TEST_F(FrameTimers, TheChatBoxMenuSavesTheChatAndSwitchesFollowing)
     EXPECT_TRUE(f().ChatText().isEmpty());
 }
 
+TEST_F(FrameTimers, TheChatColourStartsFromTheCurrentOne)
+{
+    Start(Offline(1));
+    std::vector<QColor> offered;
+    QColor answer(200, 30, 40);
+    f().m_fnChooseChatColor = [&](const QColor& current, QWidget*) {
+        offered.push_back(current);
+        return answer;
+    };
+    f().OnCommand(32776);
+    EXPECT_EQ(f().m_crChatColor, RGB(200, 30, 40));
+    // Cancelled: the colour stays, and is offered again next time.
+    answer = QColor();
+    f().OnCommand(32776);
+    f().OnCommand(32776);
+    EXPECT_EQ(f().m_crChatColor, RGB(200, 30, 40));
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[0], QColor(Qt::black));
+    EXPECT_EQ(offered[1], QColor(200, 30, 40));
+    EXPECT_EQ(offered[2], QColor(200, 30, 40));
+}
+
 TEST_F(FrameTimers, TheChatLockTellsTheTimeLeft)
 {
     Start(Offline(1));

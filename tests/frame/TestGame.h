@@ -174,7 +174,9 @@ public:
     using CGameFrameDlg::HandleFrameworkMessage;
     using CGameFrameDlg::m_bLobbyLayout;
     using CGameFrameDlg::m_bPanelHidden;
+    using CGameFrameDlg::m_crChatColor;
     using CGameFrameDlg::m_dwRightClickedUser;
+    using CGameFrameDlg::m_fnChooseChatColor;
     using CGameFrameDlg::m_pNotifier;
     using CGameFrameDlg::m_SkinList;
     using CGameFrameDlg::OnCancel;
