@@ -16,6 +16,7 @@
 #include "frame/wire/MessageIds.h"
 #include "layout/GameView.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/LogFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,13 +263,7 @@ public:
     CTestFrame& Frame() { return *app.Frame(); }
     QString LogText() const
     {
-        QString all;
-        for (const QFileInfo& f : QDir(root.path() + QStringLiteral("/log")).entryInfoList(QDir::Files)) {
-            QFile file(f.filePath());
-            if (file.open(QIODevice::ReadOnly))
-                all += Gbk::Decode(file.readAll(), false);
-        }
-        return all;
+        return Gbk::Decode(TestSupport::ReadLogFolder(root.path() + QStringLiteral("/log")), false);
     }
 
     QTemporaryDir root;

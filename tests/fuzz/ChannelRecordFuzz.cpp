@@ -51,19 +51,13 @@ struct World {
 void RunEvents()
 {
     CLinkEndpoint::ServePending();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FuzzSupport::RunQtEvents();
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = { name, nullptr };
-    static QCoreApplication app(argc, argv);
-    static const bool quiet = (FuzzSupport::SilenceLog(), true);
-    (void)quiet;
+    FuzzSupport::StartCoreApp();
     static World world;
     if (!world.channel->IsConnected(false))
         world.Reopen();

@@ -2,6 +2,9 @@
 // What the fuzz targets share.
 #include "foundation/core/Log.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QString>
 
 namespace FuzzSupport {
@@ -11,5 +14,24 @@ namespace FuzzSupport {
 inline void SilenceLog()
 {
     LogFile::SetFolder(QStringLiteral("/proc/self/no-fuzz-log"));
+}
+
+// The one application object of a target that runs sockets or timers, made
+// on the first input, with the log silenced.
+inline void StartCoreApp()
+{
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = { name, nullptr };
+    static QCoreApplication app(argc, argv);
+    static const bool quiet = (SilenceLog(), true);
+    (void)quiet;
+}
+
+// Delivers what the last input set going, and deletes what it let go of.
+inline void RunQtEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 } // namespace FuzzSupport

@@ -45,11 +45,6 @@ const std::vector<std::uint32_t>& Ids()
     return ids;
 }
 
-void RunEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // A plain client socket that reads and drops whatever the server sends.
 struct Client {
@@ -126,7 +121,7 @@ struct World {
             if (!clients[i].Connect(server->Port(), users[i]))
                 std::abort();
             for (int spin = 0; spin < 1000 && !Ready(i, before); ++spin)
-                RunEvents();
+                FuzzSupport::RunQtEvents();
             if (!Ready(i, before))
                 std::abort();
         }
@@ -148,12 +143,7 @@ struct World {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = { name, nullptr };
-    static QCoreApplication app(argc, argv);
-    static const bool quiet = (FuzzSupport::SilenceLog(), true);
-    (void)quiet;
+    FuzzSupport::StartCoreApp();
     static World world;
     world.Ensure();
 
@@ -176,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint32_t id = Ids()[(selector & 0x3F) % Ids().size()];
         world.server->HandleReceived(world.Session(who), id, body);
     }
-    RunEvents();
+    FuzzSupport::RunQtEvents();
     for (Client& c : world.clients)
         c.Drain();
     return 0;

@@ -3,6 +3,7 @@
 #include "foundation/pictures/ArchivePasswords.h"
 #include "foundation/core/Log.h"
 #include "tests/layout/ViewFixtures.h"
+#include "tests/support/LogFolder.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -290,13 +291,7 @@ QImage Gradient(int w, int h)
 
 QString ReadLogs(const QString& folder)
 {
-    QString all;
-    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) {
-        QFile file(f.filePath());
-        if (file.open(QIODevice::ReadOnly))
-            all += QString::fromUtf8(file.readAll());
-    }
-    return all;
+    return QString::fromUtf8(TestSupport::ReadLogFolder(folder));
 }
 
 } // namespace

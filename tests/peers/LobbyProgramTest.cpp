@@ -5,6 +5,7 @@
 #include "frame/net/LobbyLink.h"
 #include "frame/net/LobbyShareMemory.h"
 #include "frame/wire/Channel.h"
+#include "tests/support/LogFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,19 +61,6 @@ TEST(LobbyProgramChecks, StartsTheClientWithOneArgumentPerSwitch)
         printed.endsWith(QStringLiteral("/RoomToken:") + lc.token + QStringLiteral(" /ChannelIndex:")));
 }
 
-namespace {
-QByteArray LogText(const QString& folder)
-{
-    QByteArray text;
-    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) {
-        QFile file(f.filePath());
-        if (file.open(QIODevice::ReadOnly))
-            text += file.readAll();
-    }
-    return text;
-}
-} // namespace
-
 // A lobby that was killed leaves its block and its endpoint file behind. The
 // next lobby with the same token removes both (with a log line each) and
 // starts; a block whose lobby still runs is left alone.
@@ -114,7 +102,7 @@ TEST(LobbyProgramChecks, RemovesWhatAKilledLobbyLeftBehind)
     CLobbyShareMemory client;
     ASSERT_TRUE(client.Open(token));
     EXPECT_EQ(client.Read()->lobbyWindow, lobby.EndpointId()) << "the block is the new lobby's";
-    const QByteArray log = LogText(logs.path());
+    const QByteArray log = TestSupport::ReadLogFolder(logs.path());
     EXPECT_TRUE(log.contains("removed the stale endpoint " + deadPath)) << log.constData();
     EXPECT_TRUE(log.contains("shared block /" + token.toLatin1() + " removed")) << log.constData();
 

@@ -8,6 +8,7 @@
 #include "foundation/pictures/PictureLoader.h"
 #include "foundation/pictures/PictureStore.h"
 #include "tests/foundation/pictures/PictureFixtures.h"
+#include "tests/support/LogFolder.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -110,12 +111,7 @@ TEST(PictureLimits, OversizedPicturesAreRefusedOnEveryLoadingPath)
     EXPECT_FALSE(dib.LoadBmp(MakeBmp(1, -33, 24, std::vector<QRgb>(33, qRgb(1, 1, 1)))));
     EXPECT_TRUE(dib.LoadBmp(SolidBmp(32, 32, qRgb(1, 1, 1))));
 
-    QByteArray log;
-    for (const QFileInfo& f : QDir(logs.path()).entryInfoList(QDir::Files)) {
-        QFile file(f.filePath());
-        if (file.open(QIODevice::ReadOnly))
-            log += file.readAll();
-    }
+    const QByteArray log = TestSupport::ReadLogFolder(logs.path());
     EXPECT_TRUE(log.contains("8192 x 8192 exceeds 32 pixels a side")) << log.constData();
     LogFile::SetFolder({});
 }

@@ -2,6 +2,7 @@
 // survive whatever another process of the user does to the object.
 #include "frame/net/LobbyShareMemory.h"
 #include "foundation/core/Log.h"
+#include "tests/support/LogFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,12 +117,7 @@ TEST(LobbyShareMemory, ReadsOnlyTheRecordAndSurvivesAShrunkBlock)
     }
     ::close(fd);
 
-    QByteArray log;
-    for (const QFileInfo& f : QDir(logs.path()).entryInfoList(QDir::Files)) {
-        QFile file(f.filePath());
-        if (file.open(QIODevice::ReadOnly))
-            log += file.readAll();
-    }
+    const QByteArray log = TestSupport::ReadLogFolder(logs.path());
     EXPECT_TRUE(log.contains("has shrunk to 0 bytes")) << log.constData();
     LogFile::SetFolder({});
 }

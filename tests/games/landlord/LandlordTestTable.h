@@ -17,6 +17,7 @@
 #include "games/landlord/LandlordApp.h"
 #include "games/landlord/LandlordDlg.h"
 #include "layout/ElementPictures.h"
+#include "tests/support/LogFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -314,13 +315,7 @@ public:
     }
     QString LogText() const
     {
-        QString all;
-        for (const QFileInfo& f : QDir(root.path() + QStringLiteral("/log")).entryInfoList(QDir::Files)) {
-            QFile file(f.filePath());
-            if (file.open(QIODevice::ReadOnly))
-                all += Gbk::Decode(file.readAll(), false);
-        }
-        return all;
+        return Gbk::Decode(TestSupport::ReadLogFolder(root.path() + QStringLiteral("/log")), false);
     }
 
     TableOptions opt;

@@ -5,6 +5,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/ProgramPaths.h"
 #include "layout/editor/FaceMapPage3.h"
+#include "tests/support/LogFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,10 +38,7 @@ protected:
     }
     QByteArray Log() const
     {
-        QByteArray all;
-        for (const QFileInfo& f : QDir(dir.filePath(QStringLiteral("log"))).entryInfoList(QDir::Files))
-            all += ReadAll(f.filePath());
-        return all;
+        return TestSupport::ReadLogFolder(dir.filePath(QStringLiteral("log")));
     }
 
     QTemporaryDir dir;
