@@ -1,7 +1,7 @@
 // Speed of the game server's landlord table: whole hands of three computer
 // players, from the deal to the result, through the table engine in-process.
 
-#include "peers/LandlordTableEngine.h"
+#include "peers/landlord/LandlordTableEngine.h"
 
 #include <benchmark/benchmark.h>
 

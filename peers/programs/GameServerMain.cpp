@@ -2,7 +2,7 @@
 #include "peers/ComputerPlayer.h"
 #include "peers/GameServer.h"
 #include "peers/GameServerScript.h"
-#include "peers/LandlordTableEngine.h"
+#include "peers/landlord/LandlordTableEngine.h"
 #include "peers/LineReader.h"
 #include "peers/OutputLines.h"
 

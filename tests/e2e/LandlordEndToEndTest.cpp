@@ -7,7 +7,7 @@
 // result the client and the server see differently.
 #include "peers/ComputerPlayer.h"
 #include "peers/GameServer.h"
-#include "peers/LandlordTableEngine.h"
+#include "peers/landlord/LandlordTableEngine.h"
 #include "peers/LobbyProgram.h"
 #include "tests/games/landlord/LandlordTestTable.h"
 

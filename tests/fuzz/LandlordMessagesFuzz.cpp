@@ -3,7 +3,7 @@
 // state, or into the game server's landlord table as the moves of its seats.
 
 #include "foundation/core/Log.h"
-#include "peers/LandlordTableEngine.h"
+#include "peers/landlord/LandlordTableEngine.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "frame/wire/Packet.h"
 #include "games/landlord/rules/LandlordMessages.h"
 #include "peers/GameServer.h"
-#include "peers/LandlordTableEngine.h"
+#include "peers/landlord/LandlordTableEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <QCoreApplication>

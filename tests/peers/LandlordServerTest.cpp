@@ -4,7 +4,7 @@
 // message.
 #include "peers/ComputerPlayer.h"
 #include "peers/GameServer.h"
-#include "peers/LandlordTableEngine.h"
+#include "peers/landlord/LandlordTableEngine.h"
 #include "tests/peers/LandlordReplay.h"
 #include "tests/peers/PeerTestClient.h"
 

@@ -1,6 +1,6 @@
-#include "peers/LandlordTableEngine.h"
+#include "peers/landlord/LandlordTableEngine.h"
 
-#include "peers/LandlordBot.h"
+#include "peers/landlord/LandlordBot.h"
 #include "tests/peers/LandlordReplay.h"
 #include "tests/support/EventLoopWait.h"
 

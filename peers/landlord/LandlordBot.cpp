@@ -1,4 +1,4 @@
-#include "peers/LandlordBot.h"
+#include "peers/landlord/LandlordBot.h"
 
 #include <algorithm>
 

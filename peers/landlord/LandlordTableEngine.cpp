@@ -1,7 +1,7 @@
-#include "peers/LandlordTableEngine.h"
+#include "peers/landlord/LandlordTableEngine.h"
 
 #include "foundation/core/Log.h"
-#include "peers/LandlordBot.h"
+#include "peers/landlord/LandlordBot.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
