@@ -39,6 +39,9 @@ public:
         e.h = h;
         e.across = across;
         e.down = down;
+        // Above the felt; the client gives its run-time copies their own
+        // orders from the anchors'.
+        e.order = 100;
         m_elements.push_back(e);
         return m_elements.back();
     }
@@ -113,14 +116,14 @@ void AddTiles(Table& t)
 void AddHandsWallDiscards(Table& t)
 {
     // Hands and melds.
-    t.Add(Pos("手里牌位", 0), 70, 140, kBackSide.w, kBackSide.h, H::Left, V::Middle);
+    t.Add(Pos("手里牌位", 0), 70, 140, kBackSide.w, kBackSide.h, H::Left, V::Middle).order = 5000;
     t.Add(Pos("碰位", 0), 76, 100, kLeftFace.w, kLeftFace.h, H::Left, V::Middle);
-    t.Add(Pos("手里牌位", 1), 740, 16, kBackTop.w, kBackTop.h, H::Centre, V::Top);
+    t.Add(Pos("手里牌位", 1), 740, 16, kBackTop.w, kBackTop.h, H::Centre, V::Top).order = 5000;
     t.Add(Pos("碰位", 1), 790, 18, kUpFace.w, kUpFace.h, H::Centre, V::Top);
-    t.Add(Pos("手里牌位", 2), 930, 560, kBackSide.w, kBackSide.h, H::Right, V::Middle);
-    t.Add(Pos("碰位", 2), 936, 610, kRightFace.w, kRightFace.h, H::Right, V::Middle);
+    t.Add(Pos("手里牌位", 2), 930, 560, kBackSide.w, kBackSide.h, H::Right, V::Middle).order = 5000;
+    t.Add(Pos("碰位", 2), 936, 610, kRightFace.w, kRightFace.h, H::Right, V::Middle).order = 6000;
     t.Add(Pos("手里牌位", 3), 250, 690, kHandFace.w, kHandFace.h, H::Centre, V::Bottom);
-    t.Add(Pos("碰位", 3), 60, 706, kDownFace.w, kDownFace.h, H::Centre, V::Bottom);
+    t.Add(Pos("碰位", 3), 60, 706, kDownFace.w, kDownFace.h, H::Centre, V::Bottom).order = 1010100;
 
     // The wall's segments.
     t.Add(QStringLiteral("未出下位-00"), 497, 606, kWallDown.w, kWallDown.h);
@@ -267,7 +270,7 @@ void AddPopupAndSheet(Table& t)
     t.Pic(QStringLiteral("罩子-01"), kRowHighlight2, 0, 0, H::Left, V::Top);
     t.Text(QStringLiteral("承包文字-00"), 0, 0, 180, 30, FontText(14, true, kHei, 255, 236, 140), kCentre,
         H::Left, V::Top);
-    const QPoint anchors[4] = { { 120, 600 }, { 560, 250 }, { 700, 600 }, { 760, 682 } };
+    const QPoint anchors[4] = { { 120, 600 }, { 560, 250 }, { 700, 600 }, { 600, 668 } };
     for (int v = 0; v < 4; ++v)
         t.Add(Pos("选择框", v), anchors[v].x(), anchors[v].y(), 190, 4, v == 3 ? H::Centre : H::Centre,
             v == 3 ? V::Bottom : V::Middle);
@@ -300,6 +303,7 @@ void AddTable(Table& t)
     felt.h = kDesignH;
     felt.tile = true;
     felt.background = true;
+    felt.order = -1000;
     Shown(felt);
     AddTiles(t);
     AddHandsWallDiscards(t);
