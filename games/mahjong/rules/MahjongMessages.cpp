@@ -44,31 +44,31 @@ std::optional<R> DecodeChecked(const void* data, qsizetype size, Check&& check)
         return DecodeChecked<R>(data, size, [](const R& b) { return check; });                               \
     }
 
-MAHJONG_CODEC(ActionBody, MJM_ACTION,
+MAHJONG_CODEC(MahjongActionBody, MJM_ACTION,
     Seat(kId, "current seat", b.currentSeat) && Seat(kId, "acting seat", b.actingSeat))
-MAHJONG_CODEC(AnnounceBody, MJM_ANNOUNCE, Seat(kId, "announcing seat", b.seat))
-MAHJONG_CODEC(RefreshBody, MJM_REFRESH, true)
-MAHJONG_CODEC(NewHandBody, MJM_NEW_HAND,
+MAHJONG_CODEC(MahjongAnnounceBody, MJM_ANNOUNCE, Seat(kId, "announcing seat", b.seat))
+MAHJONG_CODEC(MahjongRefreshBody, MJM_REFRESH, true)
+MAHJONG_CODEC(MahjongNewHandBody, MJM_NEW_HAND,
     Seat(kId, "current seat", b.currentSeat) && Seat(kId, "dealer", b.dealer)
         && Seat(kId, "dice seat", b.diceSeat))
-MAHJONG_CODEC(StepBody, MJM_STEP,
+MAHJONG_CODEC(MahjongStepBody, MJM_STEP,
     Seat(kId, "current seat", b.currentSeat) && Seat(kId, "discarding seat", b.discardSeat))
-MAHJONG_CODEC(ThreeChowsBody, MJM_THREE_CHOWS,
+MAHJONG_CODEC(MahjongThreeChowsBody, MJM_THREE_CHOWS,
     Seat(kId, "current seat", b.currentSeat) && Seat(kId, "contractor", b.contractorSeat)
         && Seat(kId, "other party", b.otherSeat))
-MAHJONG_CODEC(ThinkTimeBody, MJM_THINK_TIME, Seat(kId, "seat", b.seat))
-MAHJONG_CODEC(DrawBody, MJM_DRAW,
+MAHJONG_CODEC(MahjongThinkTimeBody, MJM_THINK_TIME, Seat(kId, "seat", b.seat))
+MAHJONG_CODEC(MahjongDrawBody, MJM_DRAW,
     Seat(kId, "current seat", b.currentSeat) && SeatOrNone(kId, "last discarding seat", b.lastDiscardSeat))
-MAHJONG_CODEC(SuitDoneBody, MJM_SUIT_DONE, Seat(kId, "seat", b.seat))
-MAHJONG_CODEC(PlayBeginBody, MJM_PLAY_BEGIN, Seat(kId, "current seat", b.currentSeat))
-MAHJONG_CODEC(HuBody, MJM_HU, Seat(kId, "winner", b.seat) && SeatOrNone(kId, "supplier", b.supplier))
+MAHJONG_CODEC(MahjongSuitDoneBody, MJM_SUIT_DONE, Seat(kId, "seat", b.seat))
+MAHJONG_CODEC(MahjongPlayBeginBody, MJM_PLAY_BEGIN, Seat(kId, "current seat", b.currentSeat))
+MAHJONG_CODEC(MahjongHuBody, MJM_HU, Seat(kId, "winner", b.seat) && SeatOrNone(kId, "supplier", b.supplier))
 MAHJONG_CODEC(MahjongAutoPlayBody, MSG_AUTOPLAY_STATE,
     b.seat < std::uint32_t(kSeats) || Refuse(kId, "seat", int(b.seat)))
-MAHJONG_CODEC(ChoiceBody, MJM_C_CHOICE, Seat(kId, "own seat", b.seat))
-MAHJONG_CODEC(DiscardBody, MJM_C_DISCARD, Seat(kId, "own seat", b.seat))
-MAHJONG_CODEC(MissingSuitBody, MJM_C_MISSING_SUIT, Seat(kId, "own seat", b.seat))
+MAHJONG_CODEC(MahjongChoiceBody, MJM_C_CHOICE, Seat(kId, "own seat", b.seat))
+MAHJONG_CODEC(MahjongDiscardBody, MJM_C_DISCARD, Seat(kId, "own seat", b.seat))
+MAHJONG_CODEC(MahjongMissingSuitBody, MJM_C_MISSING_SUIT, Seat(kId, "own seat", b.seat))
 
-MAHJONG_CODEC(RestoreBody, MJM_RESTORE,
+MAHJONG_CODEC(MahjongRestoreBody, MJM_RESTORE,
     b.state.SeatsValid() && SeatOrNone(kId, "last discarding seat", b.turn.lastDiscardSeat)
         && SeatOrNone(kId, "dice seat", b.dice.diceSeat)
         && std::all_of(b.huSupplier.begin(), b.huSupplier.end(),
@@ -76,12 +76,12 @@ MAHJONG_CODEC(RestoreBody, MJM_RESTORE,
 
 // --- 2008 ---
 
-QByteArray ResultBody::Encode() const
+QByteArray MahjongResultBody::Encode() const
 {
     return result.Encode();
 }
 
-std::optional<ResultBody> ResultBody::Decode(const void* data, qsizetype size)
+std::optional<MahjongResultBody> MahjongResultBody::Decode(const void* data, qsizetype size)
 {
     auto result = MahjongResult::Decode(data, size);
     if (!result)
@@ -91,18 +91,18 @@ std::optional<ResultBody> ResultBody::Decode(const void* data, qsizetype size)
     for (std::uint8_t s : result->supplier)
         if (!SeatOrNone(MJM_RESULT, "supplier", s))
             return std::nullopt;
-    return ResultBody { *result };
+    return MahjongResultBody { *result };
 }
 
 // --- 2007 ---
 
-bool DiscardOptionsBody::SizeFits(qsizetype size)
+bool MahjongDiscardOptionsBody::SizeFits(qsizetype size)
 {
     return size >= kHeadSize && (size - kHeadSize) % ChoiceOption::kSize == 0;
 }
-static_assert(Wire::FieldsWidth(DiscardOptionsBody::Fields()) == DiscardOptionsBody::kHeadSize);
+static_assert(Wire::FieldsWidth(MahjongDiscardOptionsBody::Fields()) == MahjongDiscardOptionsBody::kHeadSize);
 
-QByteArray DiscardOptionsBody::Encode() const
+QByteArray MahjongDiscardOptionsBody::Encode() const
 {
     Wire::ByteWriter w(kHeadSize + options.size() * ChoiceOption::kSize);
     Wire::EncodeFields(w, *this, Fields());
@@ -111,12 +111,12 @@ QByteArray DiscardOptionsBody::Encode() const
     return w.Take();
 }
 
-std::optional<DiscardOptionsBody> DiscardOptionsBody::Decode(const void* data, qsizetype size)
+std::optional<MahjongDiscardOptionsBody> MahjongDiscardOptionsBody::Decode(const void* data, qsizetype size)
 {
     if (!data || !SizeFits(size))
         return std::nullopt;
     Wire::ByteReader r(data, kHeadSize);
-    DiscardOptionsBody b;
+    MahjongDiscardOptionsBody b;
     Wire::DecodeFields(r, b, Fields());
     b.options = Wire::DecodeRecordList<ChoiceOption>(data, size, kHeadSize);
     if (!Seat(MJM_DISCARD, "current seat", b.currentSeat)

@@ -45,7 +45,7 @@ constexpr int kRestoreOptions = 22;
     bool operator==(const R&) const = default;
 
 // 2001, 1282 bytes: a claim applied.
-struct ActionBody {
+struct MahjongActionBody {
     static constexpr qsizetype kSize = 1282;
     std::uint8_t state = 0;
     std::uint8_t currentSeat = 0;
@@ -66,17 +66,17 @@ struct ActionBody {
     static constexpr auto Fields()
     {
         using namespace Wire;
-        using R = ActionBody;
+        using R = MahjongActionBody;
         return std::tuple { Int<&R::state>, Int<&R::currentSeat>, Int<&R::actingSeat>, Int<&R::action>,
             Int<&R::reserved4>, Int<&R::newLieTile>, Int<&R::reserved16>, Int<&R::lyingLieTile>,
             Nested<&R::seats>, Nested<&R::wall>, Int<&R::reserved1116>, Nested<&R::lyingTiles>,
             Int<&R::lying>, Int<&R::windCount>, Int<&R::rainCount> };
     }
-    MAHJONG_RECORD(ActionBody)
+    MAHJONG_RECORD(MahjongActionBody)
 };
 
 // 2002, 680 bytes: an action announced.
-struct AnnounceBody {
+struct MahjongAnnounceBody {
     static constexpr qsizetype kSize = 680;
     std::uint8_t seat = 0;
     std::uint8_t action = 0;
@@ -86,14 +86,14 @@ struct AnnounceBody {
     static constexpr auto Fields()
     {
         using namespace Wire;
-        using R = AnnounceBody;
+        using R = MahjongAnnounceBody;
         return std::tuple { Int<&R::seat>, Int<&R::action>, Int<&R::reserved2>, Nested<&R::seats> };
     }
-    MAHJONG_RECORD(AnnounceBody)
+    MAHJONG_RECORD(MahjongAnnounceBody)
 };
 
 // 2003, 1098 bytes: hands and wall.
-struct RefreshBody {
+struct MahjongRefreshBody {
     static constexpr qsizetype kSize = 1098;
     std::array<std::uint8_t, 2> reserved0 {};
     std::array<SeatTiles, Mahjong::kSeats> seats {};
@@ -102,14 +102,14 @@ struct RefreshBody {
     static constexpr auto Fields()
     {
         using namespace Wire;
-        using R = RefreshBody;
+        using R = MahjongRefreshBody;
         return std::tuple { Int<&R::reserved0>, Nested<&R::seats>, Nested<&R::wall> };
     }
-    MAHJONG_RECORD(RefreshBody)
+    MAHJONG_RECORD(MahjongRefreshBody)
 };
 
 // 2004, 1200 bytes: a new hand.
-struct NewHandBody {
+struct MahjongNewHandBody {
     static constexpr qsizetype kSize = 1200;
     std::uint8_t byte0 = 0; // table state byte 0
     std::uint8_t byte1 = 0; // table state byte 1
@@ -139,7 +139,7 @@ struct NewHandBody {
     static constexpr auto Fields()
     {
         using namespace Wire;
-        using R = NewHandBody;
+        using R = MahjongNewHandBody;
         return std::tuple { Int<&R::byte0>, Int<&R::byte1>, Int<&R::currentSeat>, Int<&R::dealer>,
             Int<&R::byte4>, Int<&R::byte5>, Nested<&R::seats>, Nested<&R::wall>, Int<&R::die1>, Int<&R::die2>,
             Int<&R::diceSeat>, Int<&R::reserved1169>, Int<&R::reserved1170>, Int<&R::reserved1171>,
@@ -147,11 +147,11 @@ struct NewHandBody {
             Int<&R::bytes1180>, Int<&R::reserved1183>, Int<&R::thinkTime>, Int<&R::suitSeconds>,
             Int<&R::reserved1194>, Int<&R::baseScore> };
     }
-    MAHJONG_RECORD(NewHandBody)
+    MAHJONG_RECORD(MahjongNewHandBody)
 };
 
 // 2005, 442 bytes: a discard and the current seat's draw.
-struct StepBody {
+struct MahjongStepBody {
     static constexpr qsizetype kSize = 442;
     std::uint8_t state = Mahjong::kStatePlaying;
     std::uint8_t currentSeat = 0;
@@ -166,15 +166,15 @@ struct StepBody {
     static constexpr auto Fields()
     {
         using namespace Wire;
-        using R = StepBody;
+        using R = MahjongStepBody;
         return std::tuple { Int<&R::state>, Int<&R::currentSeat>, Int<&R::reserved2>, Int<&R::reserved3>,
             Int<&R::discardSeat>, Int<&R::reserved5>, Int<&R::discarded>, Int<&R::drawn>, Nested<&R::wall> };
     }
-    MAHJONG_RECORD(StepBody)
+    MAHJONG_RECORD(MahjongStepBody)
 };
 
 // 2006, 1122 bytes: a three-chows claim (吃三摊).
-struct ThreeChowsBody {
+struct MahjongThreeChowsBody {
     static constexpr qsizetype kSize = 1122;
     std::uint8_t state = Mahjong::kStateQuestion;
     std::uint8_t currentSeat = 0;
@@ -189,17 +189,17 @@ struct ThreeChowsBody {
     static constexpr auto Fields()
     {
         using namespace Wire;
-        using R = ThreeChowsBody;
+        using R = MahjongThreeChowsBody;
         return std::tuple { Int<&R::state>, Int<&R::currentSeat>, Nested<&R::seats>, Int<&R::contractorSeat>,
             Int<&R::reserved667>, Nested<&R::wall>, Int<&R::questionPending>, Int<&R::otherSeat>,
             Int<&R::reserved1121> };
     }
-    MAHJONG_RECORD(ThreeChowsBody)
+    MAHJONG_RECORD(MahjongThreeChowsBody)
 };
 
 // 2007, 446 + 20 n bytes: a discard that can be claimed, and the claims
 // offered to the receiving seat.
-struct DiscardOptionsBody {
+struct MahjongDiscardOptionsBody {
     static constexpr qsizetype kHeadSize = 446;
     std::uint8_t state = Mahjong::kStateChoice;
     std::uint8_t currentSeat = 0;
@@ -216,26 +216,26 @@ struct DiscardOptionsBody {
     static constexpr auto Fields()
     {
         using namespace Wire;
-        using R = DiscardOptionsBody;
+        using R = MahjongDiscardOptionsBody;
         return std::tuple { Int<&R::state>, Int<&R::currentSeat>, Int<&R::discardSeat>, Int<&R::reserved3>,
             Int<&R::discarded>, Int<&R::drawn>, Int<&R::silent>, Int<&R::choicePending>, Int<&R::reserved13>,
             Nested<&R::wall> };
     }
     // True for 446 bytes and whole options behind them.
     static bool SizeFits(qsizetype size);
-    MAHJONG_RECORD(DiscardOptionsBody)
+    MAHJONG_RECORD(MahjongDiscardOptionsBody)
 };
 
 // 2008, 2624 bytes: the hand result.
-struct ResultBody {
+struct MahjongResultBody {
     static constexpr qsizetype kSize = MahjongResult::kSize;
     MahjongResult result;
 
-    MAHJONG_RECORD(ResultBody)
+    MAHJONG_RECORD(MahjongResultBody)
 };
 
 // 2009, 8 bytes.
-struct ThinkTimeBody {
+struct MahjongThinkTimeBody {
     static constexpr qsizetype kSize = 8;
     std::uint8_t seat = 0;
     std::array<std::uint8_t, 3> reserved1 {};
@@ -245,10 +245,10 @@ struct ThinkTimeBody {
     static constexpr auto Fields()
     {
         using namespace Wire;
-        using R = ThinkTimeBody;
+        using R = MahjongThinkTimeBody;
         return std::tuple { Int<&R::seat>, Int<&R::reserved1>, Int<&R::seconds>, Int<&R::reserved6> };
     }
-    MAHJONG_RECORD(ThinkTimeBody)
+    MAHJONG_RECORD(MahjongThinkTimeBody)
 };
 
 // The dice group of the game dialog, bytes 8..16 of 2010.
@@ -295,7 +295,7 @@ struct MahjongTurnGroup {
 };
 
 // 2010, 3696 bytes: the table after a reconnection.
-struct RestoreBody {
+struct MahjongRestoreBody {
     static constexpr qsizetype kSize = 3696;
     std::array<std::uint8_t, 8> reserved0 {};
     MahjongDiceGroup dice;
@@ -313,16 +313,16 @@ struct RestoreBody {
     static constexpr auto Fields()
     {
         using namespace Wire;
-        using R = RestoreBody;
+        using R = MahjongRestoreBody;
         return std::tuple { Int<&R::reserved0>, Nested<&R::dice>, Int<&R::reserved17>, Nested<&R::state>,
             Nested<&R::turn>, Nested<&R::options>, Int<&R::reserved1900>, Int<&R::huSupplier>,
             Int<&R::huTile>, Int<&R::reserved3676>, Int<&R::huKind>, Int<&R::reserved3681> };
     }
-    MAHJONG_RECORD(RestoreBody)
+    MAHJONG_RECORD(MahjongRestoreBody)
 };
 
 // 2011, 436 bytes: a draw.
-struct DrawBody {
+struct MahjongDrawBody {
     static constexpr qsizetype kSize = 436;
     std::uint8_t currentSeat = 0;
     std::uint8_t lastDiscardSeat = Mahjong::kNoSeat;
@@ -332,28 +332,28 @@ struct DrawBody {
     static constexpr auto Fields()
     {
         using namespace Wire;
-        using R = DrawBody;
+        using R = MahjongDrawBody;
         return std::tuple { Int<&R::currentSeat>, Int<&R::lastDiscardSeat>, Int<&R::drawn>,
             Nested<&R::wall> };
     }
-    MAHJONG_RECORD(DrawBody)
+    MAHJONG_RECORD(MahjongDrawBody)
 };
 
 // 2012, 1 byte: a seat declared its missing suit.
-struct SuitDoneBody {
+struct MahjongSuitDoneBody {
     static constexpr qsizetype kSize = 1;
     std::uint8_t seat = 0;
 
     static constexpr auto Fields()
     {
-        using R = SuitDoneBody;
+        using R = MahjongSuitDoneBody;
         return std::tuple { Wire::Int<&R::seat> };
     }
-    MAHJONG_RECORD(SuitDoneBody)
+    MAHJONG_RECORD(MahjongSuitDoneBody)
 };
 
 // 2013, 12 bytes: every seat has declared, play begins.
-struct PlayBeginBody {
+struct MahjongPlayBeginBody {
     static constexpr qsizetype kSize = 12;
     std::uint8_t byte0 = 0; // table state byte 1226
     std::uint8_t currentSeat = 0;
@@ -364,15 +364,15 @@ struct PlayBeginBody {
     static constexpr auto Fields()
     {
         using namespace Wire;
-        using R = PlayBeginBody;
+        using R = MahjongPlayBeginBody;
         return std::tuple { Int<&R::byte0>, Int<&R::currentSeat>, Int<&R::state>, Int<&R::reserved3>,
             Int<&R::missingSuit> };
     }
-    MAHJONG_RECORD(PlayBeginBody)
+    MAHJONG_RECORD(MahjongPlayBeginBody)
 };
 
 // 2014, 450 bytes: a seat wins and leaves play.
-struct HuBody {
+struct MahjongHuBody {
     static constexpr qsizetype kSize = 450;
     std::uint8_t seat = 0;
     std::array<std::uint8_t, 441> reserved1 {};
@@ -385,11 +385,11 @@ struct HuBody {
     static constexpr auto Fields()
     {
         using namespace Wire;
-        using R = HuBody;
+        using R = MahjongHuBody;
         return std::tuple { Int<&R::seat>, Int<&R::reserved1>, Int<&R::supplier>, Int<&R::reserved443>,
             Int<&R::tile>, Int<&R::huKind>, Int<&R::reserved447> };
     }
-    MAHJONG_RECORD(HuBody)
+    MAHJONG_RECORD(MahjongHuBody)
 };
 
 // 560033, 8 bytes: the auto-play state of a seat.
@@ -407,7 +407,7 @@ struct MahjongAutoPlayBody {
 };
 
 // 1001 and 1003, 22 bytes: the own seat and the chosen option as offered.
-struct ChoiceBody {
+struct MahjongChoiceBody {
     static constexpr qsizetype kSize = 22;
     std::uint8_t seat = 0;
     std::uint8_t padding = 0;
@@ -416,14 +416,14 @@ struct ChoiceBody {
     static constexpr auto Fields()
     {
         using namespace Wire;
-        using R = ChoiceBody;
+        using R = MahjongChoiceBody;
         return std::tuple { Int<&R::seat>, Int<&R::padding>, Nested<&R::option> };
     }
-    MAHJONG_RECORD(ChoiceBody)
+    MAHJONG_RECORD(MahjongChoiceBody)
 };
 
 // 1002, 4 bytes: the own seat and the tile (+1000 for the tile just drawn).
-struct DiscardBody {
+struct MahjongDiscardBody {
     static constexpr qsizetype kSize = 4;
     std::uint8_t seat = 0;
     std::uint8_t padding = 0;
@@ -432,14 +432,14 @@ struct DiscardBody {
     static constexpr auto Fields()
     {
         using namespace Wire;
-        using R = DiscardBody;
+        using R = MahjongDiscardBody;
         return std::tuple { Int<&R::seat>, Int<&R::padding>, Int<&R::tile> };
     }
-    MAHJONG_RECORD(DiscardBody)
+    MAHJONG_RECORD(MahjongDiscardBody)
 };
 
 // 1005, 4 bytes: the own seat and the missing suit (0 万, 1 条, 2 筒).
-struct MissingSuitBody {
+struct MahjongMissingSuitBody {
     static constexpr qsizetype kSize = 4;
     std::uint8_t seat = 0;
     std::uint8_t padding = 0;
@@ -448,10 +448,10 @@ struct MissingSuitBody {
     static constexpr auto Fields()
     {
         using namespace Wire;
-        using R = MissingSuitBody;
+        using R = MahjongMissingSuitBody;
         return std::tuple { Int<&R::seat>, Int<&R::padding>, Int<&R::suit> };
     }
-    MAHJONG_RECORD(MissingSuitBody)
+    MAHJONG_RECORD(MahjongMissingSuitBody)
 };
 
 #undef MAHJONG_RECORD

@@ -70,28 +70,29 @@ void CleanResultNames(QByteArray& b, qsizetype at)
 std::vector<MessageCase> Cases()
 {
     return {
-        { MJM_ACTION, 1282, { { 1, false }, { 2, false } }, Via<ActionBody>() },
-        { MJM_ANNOUNCE, 680, { { 0, false } }, Via<AnnounceBody>() },
-        { MJM_REFRESH, 1098, {}, Via<RefreshBody>() },
-        { MJM_NEW_HAND, 1200, { { 2, false }, { 3, false }, { 1168, false } }, Via<NewHandBody>() },
-        { MJM_STEP, 442, { { 1, false }, { 4, false } }, Via<StepBody>() },
-        { MJM_THREE_CHOWS, 1122, { { 1, false }, { 666, false }, { 1120, false } }, Via<ThreeChowsBody>() },
-        { MJM_DISCARD, 446, { { 1, false }, { 2, false } }, Via<DiscardOptionsBody>() },
+        { MJM_ACTION, 1282, { { 1, false }, { 2, false } }, Via<MahjongActionBody>() },
+        { MJM_ANNOUNCE, 680, { { 0, false } }, Via<MahjongAnnounceBody>() },
+        { MJM_REFRESH, 1098, {}, Via<MahjongRefreshBody>() },
+        { MJM_NEW_HAND, 1200, { { 2, false }, { 3, false }, { 1168, false } }, Via<MahjongNewHandBody>() },
+        { MJM_STEP, 442, { { 1, false }, { 4, false } }, Via<MahjongStepBody>() },
+        { MJM_THREE_CHOWS, 1122, { { 1, false }, { 666, false }, { 1120, false } },
+            Via<MahjongThreeChowsBody>() },
+        { MJM_DISCARD, 446, { { 1, false }, { 2, false } }, Via<MahjongDiscardOptionsBody>() },
         { MJM_RESULT, 2624, { { 0, true }, { 2528, true }, { 2529, true }, { 2530, true }, { 2531, true } },
-            Via<ResultBody>() },
-        { MJM_THINK_TIME, 8, { { 0, false } }, Via<ThinkTimeBody>() },
+            Via<MahjongResultBody>() },
+        { MJM_THINK_TIME, 8, { { 0, false } }, Via<MahjongThinkTimeBody>() },
         { MJM_RESTORE, 3696,
             { { 15, true }, { 22, true }, { 23, true }, { 1438, true }, { 3664, true }, { 3665, true },
                 { 3666, true }, { 3667, true } },
-            Via<RestoreBody>() },
-        { MJM_DRAW, 436, { { 0, false }, { 1, true } }, Via<DrawBody>() },
-        { MJM_SUIT_DONE, 1, { { 0, false } }, Via<SuitDoneBody>() },
-        { MJM_PLAY_BEGIN, 12, { { 1, false } }, Via<PlayBeginBody>() },
-        { MJM_HU, 450, { { 0, false }, { 442, true } }, Via<HuBody>() },
+            Via<MahjongRestoreBody>() },
+        { MJM_DRAW, 436, { { 0, false }, { 1, true } }, Via<MahjongDrawBody>() },
+        { MJM_SUIT_DONE, 1, { { 0, false } }, Via<MahjongSuitDoneBody>() },
+        { MJM_PLAY_BEGIN, 12, { { 1, false } }, Via<MahjongPlayBeginBody>() },
+        { MJM_HU, 450, { { 0, false }, { 442, true } }, Via<MahjongHuBody>() },
         { MSG_AUTOPLAY_STATE, 8, { { 0, false } }, Via<MahjongAutoPlayBody>() },
-        { MJM_C_CHOICE, 22, { { 0, false } }, Via<ChoiceBody>() },
-        { MJM_C_DISCARD, 4, { { 0, false } }, Via<DiscardBody>() },
-        { MJM_C_MISSING_SUIT, 4, { { 0, false } }, Via<MissingSuitBody>() },
+        { MJM_C_CHOICE, 22, { { 0, false } }, Via<MahjongChoiceBody>() },
+        { MJM_C_DISCARD, 4, { { 0, false } }, Via<MahjongDiscardBody>() },
+        { MJM_C_MISSING_SUIT, 4, { { 0, false } }, Via<MahjongMissingSuitBody>() },
     };
 }
 
@@ -153,7 +154,7 @@ TEST(MahjongMessages, SeatBytesThatNameNoSeatAreRefused)
 
 TEST(MahjongMessages, ClaimOptionsFollowTheDiscardHeadInWholeRecords)
 {
-    DiscardOptionsBody d;
+    MahjongDiscardOptionsBody d;
     d.currentSeat = 1;
     d.discardSeat = 2;
     d.discarded = 40;
@@ -174,18 +175,18 @@ TEST(MahjongMessages, ClaimOptionsFollowTheDiscardHeadInWholeRecords)
     EXPECT_EQ(GetI16(b, 446 + 18), 40);
     EXPECT_EQ(std::uint8_t(b[466]), 255);
     EXPECT_EQ(b.mid(467), QByteArray(19, '\0'));
-    const auto back = DiscardOptionsBody::Decode(b.constData(), b.size());
+    const auto back = MahjongDiscardOptionsBody::Decode(b.constData(), b.size());
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, d);
     for (qsizetype size : { 445, 447, 465, 467 })
-        EXPECT_FALSE(DiscardOptionsBody::Decode(b.constData(), size).has_value()) << size;
-    EXPECT_EQ(DiscardOptionsBody::Decode(b.constData(), 446)->options.size(), 0);
-    EXPECT_EQ(DiscardOptionsBody::Decode(b.constData(), 466)->options.size(), 1);
+        EXPECT_FALSE(MahjongDiscardOptionsBody::Decode(b.constData(), size).has_value()) << size;
+    EXPECT_EQ(MahjongDiscardOptionsBody::Decode(b.constData(), 446)->options.size(), 0);
+    EXPECT_EQ(MahjongDiscardOptionsBody::Decode(b.constData(), 466)->options.size(), 1);
 }
 
 TEST(MahjongMessages, FieldsSitAtTheirOffsets)
 {
-    NewHandBody n;
+    MahjongNewHandBody n;
     n.currentSeat = 2;
     n.dealer = 3;
     n.seats[1].tiles.hand[0] = 1005;
@@ -238,7 +239,7 @@ TEST(MahjongMessages, FieldsSitAtTheirOffsets)
     EXPECT_EQ(t[1397], 1);
     EXPECT_EQ(GetI16(t, 1412), 2);
 
-    RestoreBody r;
+    MahjongRestoreBody r;
     r.dice.die1 = 4;
     r.dice.diceSeat = 2;
     r.state = s;
@@ -265,7 +266,7 @@ TEST(MahjongMessages, FieldsSitAtTheirOffsets)
     EXPECT_EQ(GetI16(rb, 3674), 1010);
     EXPECT_EQ(rb[3677], 2);
 
-    ActionBody a;
+    MahjongActionBody a;
     a.newLieTile = 1033;
     a.lyingLieTile = 12;
     a.lyingTiles[3].tiles[0] = 55;
@@ -280,7 +281,7 @@ TEST(MahjongMessages, FieldsSitAtTheirOffsets)
     EXPECT_EQ(GetI16(ab, 1268), 3);
     EXPECT_EQ(GetI16(ab, 1280), 4);
 
-    HuBody h { 2, {}, 1, 0, 1044, 1, {} };
+    MahjongHuBody h { 2, {}, 1, 0, 1044, 1, {} };
     const QByteArray hb = h.Encode();
     EXPECT_EQ(hb[0], 2);
     EXPECT_EQ(hb[442], 1);
@@ -290,7 +291,7 @@ TEST(MahjongMessages, FieldsSitAtTheirOffsets)
 
 TEST(MahjongMessages, ClientRecordsByteForByte)
 {
-    ChoiceBody choice;
+    MahjongChoiceBody choice;
     choice.seat = 2;
     choice.option.action = kActChow;
     choice.option.tiles = { 3, 4, 5, -1, -1, -1, -1, -1 };
@@ -300,10 +301,10 @@ TEST(MahjongMessages, ClientRecordsByteForByte)
                    "0100"
                    "030004000500ffffffffffffffffffff"
                    "0500"));
-    ChoiceBody pass { 1, 0, ChoiceOption::Pass() };
+    MahjongChoiceBody pass { 1, 0, ChoiceOption::Pass() };
     EXPECT_EQ(pass.Encode().toHex(), QByteArray("0100ff00") + QByteArray(36, '0'));
-    EXPECT_EQ((DiscardBody { 3, 0, 1026 }).Encode().toHex(), QByteArray("03000204"));
-    EXPECT_EQ((MissingSuitBody { 0, 0, 2 }).Encode().toHex(), QByteArray("00000200"));
+    EXPECT_EQ((MahjongDiscardBody { 3, 0, 1026 }).Encode().toHex(), QByteArray("03000204"));
+    EXPECT_EQ((MahjongMissingSuitBody { 0, 0, 2 }).Encode().toHex(), QByteArray("00000200"));
     EXPECT_EQ((MahjongAutoPlayBody { 3, 1 }).Encode().toHex(), QByteArray("0300000001000000"));
     EXPECT_TRUE(MahjongWire::Table().BodyFits(MJM_C_TIME_LOW, 0, Wire::Flow::ToServer));
     EXPECT_FALSE(MahjongWire::Table().Find(MJM_C_TIME_LOW, Wire::Flow::ToServer)->decode("x", 1));
@@ -311,7 +312,7 @@ TEST(MahjongMessages, ClientRecordsByteForByte)
 
 TEST(MahjongMessages, ScoreItemNamesStayInsideTheirTwentyBytes)
 {
-    ResultBody r;
+    MahjongResultBody r;
     r.result.scoreItems[0].items[0] = ScoreItem { QStringLiteral("清一色"), 2 };
     r.result.scoreItems[3].items[19] = ScoreItem { QString(30, QChar(u'杠')), 5 };
     QByteArray b = r.Encode();
@@ -325,7 +326,7 @@ TEST(MahjongMessages, ScoreItemNamesStayInsideTheirTwentyBytes)
     // count behind it.
     for (int j = 0; j < 20; ++j)
         b[764 + j] = 'A';
-    const auto back = ResultBody::Decode(b.constData(), b.size());
+    const auto back = MahjongResultBody::Decode(b.constData(), b.size());
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->result.scoreItems[0].items[0].name, QString(20, QChar(u'A')));
     EXPECT_EQ(back->result.scoreItems[0].items[0].count, 2);
