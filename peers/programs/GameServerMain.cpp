@@ -2,10 +2,10 @@
 #include "peers/ComputerPlayer.h"
 #include "peers/GameServer.h"
 #include "peers/GameServerScript.h"
-#include "peers/LineReader.h"
-#include "peers/OutputLines.h"
 #include "peers/landlord/LandlordTableEngine.h"
 #include "peers/mahjong/MahjongTableEngine.h"
+#include "peers/LineReader.h"
+#include "peers/OutputLines.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
