@@ -67,7 +67,7 @@ int CActionChoiceDlg::AutoChoiceIndex(const std::vector<ChoiceOption>& options)
 {
     for (int wanted : { 4, 3, 2 }) {
         for (std::size_t i = 0; i < options.size(); ++i) {
-            const int code = options[i].code;
+            const int code = options[i].action;
             const bool kong = code == 3 || code == 5 || code == 6 || code == 11;
             if ((wanted == 3 && kong) || (wanted != 3 && code == wanted))
                 return int(i);
@@ -328,9 +328,9 @@ void CActionChoiceDlg::OnDrawContent(QPainter& p)
         const ChoiceOption& o = m_Options[std::size_t(i)];
         Row& row = m_Rows[std::size_t(i)];
         row.option = i;
-        if (o.code == 255)
+        if (o.action == 255)
             continue;
-        if (o.code == 9) {
+        if (o.action == 9) {
             const QImage* hl = Picture(QStringLiteral("罩子-00"));
             const QRect r(2, y, hl ? hl->width() : 186, hl ? hl->height() : 38);
             const LayoutElement* te = m_pView->Layout().FindElementByName(QStringLiteral("承包文字-00"));
@@ -349,7 +349,7 @@ void CActionChoiceDlg::OnDrawContent(QPainter& p)
         static const int starts[4] = { 75, 45, 33, 15 };
         int k = 0;
         for (int s = 0; s < 8; ++s) {
-            const Tile t = o.tiles[std::size_t(s)];
+            const TileId t = o.tiles[std::size_t(s)];
             if (t == -1)
                 continue;
             const int line = k < 4 ? 0 : 1;
@@ -360,13 +360,13 @@ void CActionChoiceDlg::OnDrawContent(QPainter& p)
             DrawPicture(p, QStringLiteral("最小牌-%1").arg(TileKind(t), 2, 10, QChar(u'0')), x, ty);
             if (row.hover)
                 LiftHandTile(t, true);
-            if (o.code == 1 && t == o.claimed) {
+            if (o.action == 1 && t == o.claimedTile) {
                 if (const QImage* arrow = Picture(QStringLiteral("方向-00")))
                     DrawPicture(p, QStringLiteral("方向-00"), x + (tw - arrow->width()) / 2, ty + (th - arrow->height()) / 2);
             }
             ++k;
         }
-        if (const char* word = WordOf(o.code)) {
+        if (const char* word = WordOf(o.action)) {
             if (const QImage* img = Picture(QString::fromUtf8(word)))
                 DrawPicture(p, QString::fromUtf8(word), W - 10 - img->width(), n > 4 ? y + th - 15 + 8 : y + 8);
         }

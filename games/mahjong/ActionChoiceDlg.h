@@ -7,7 +7,9 @@
 // button passes. Its pictures are the table layout's elements.
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinShapeDlg.h"
-#include "games/mahjong/MahjongStandIn.h"
+#include "games/mahjong/rules/MahjongAutoPlay.h"
+#include "games/mahjong/rules/MahjongMessages.h"
+#include "games/mahjong/rules/MahjongRules.h"
 
 #include <QRect>
 #include <array>
@@ -31,14 +33,14 @@ public:
 
     void SetSeat(int seat) { m_nSeat = seat; }
     int Seat() const { return m_nSeat; }
-    void SetOptions(const std::vector<Mahjong::ChoiceOption>& options) { m_Options = options; }
-    const std::vector<Mahjong::ChoiceOption>& Options() const { return m_Options; }
+    void SetOptions(const std::vector<ChoiceOption>& options) { m_Options = options; }
+    const std::vector<ChoiceOption>& Options() const { return m_Options; }
 
     // The height the options need: 70, plus 56 per option of up to four
     // tiles and 112 per option of more.
-    static int HeightFor(const std::vector<Mahjong::ChoiceOption>& options);
+    static int HeightFor(const std::vector<ChoiceOption>& options);
     // The automatic answer: 胡, else a kong, else 碰, else a pass.
-    static int AutoChoiceIndex(const std::vector<Mahjong::ChoiceOption>& options);
+    static int AutoChoiceIndex(const std::vector<ChoiceOption>& options);
 
     void Place(int viewPos);
     void OnCancel();
@@ -79,8 +81,8 @@ private:
     int m_nSeat = -1;
     std::array<Row, kRows> m_Rows {};
     bool m_bHover = false;
-    std::vector<Mahjong::ChoiceOption> m_Options;
+    std::vector<ChoiceOption> m_Options;
     int m_nTimer = 0;
     // Hand copies lifted by a hovered row, with their saved tops.
-    std::vector<std::pair<Mahjong::Tile, int>> m_Lifted;
+    std::vector<std::pair<TileId, int>> m_Lifted;
 };

@@ -4,7 +4,6 @@
 // sheet and the reset of a hand.
 #include "games/mahjong/MahjongDlg.h"
 
-#include "foundation/core/ByteIo.h"
 #include "foundation/core/Log.h"
 #include "foundation/skin/SkinButton.h"
 #include "frame/ChatMarkup.h"
@@ -14,8 +13,6 @@
 #include "games/mahjong/MahjongSetDlg.h"
 
 using namespace Mahjong;
-using Wire::ByteReader;
-using Wire::ByteWriter;
 
 class CMahjongDlg::ResultHost : public IMahjongResultHost {
 public:
@@ -44,16 +41,13 @@ private:
 CMahjongDlg::CMahjongDlg()
     : CGameFrameDlg(&m_View, Edition::Edition2014())
     , m_View(this)
-    , m_LastResult(MahjongResult::kSize, '\0')
     , m_pResultHost(std::make_unique<ResultHost>(this))
 {
-    m_Rules.Init(4, kTileCount);
+    m_Rules.Init(kSeats, kTiles);
     ResetHandState();
     m_State.m_byState = 0;
-    for (auto& seat : m_State.m_Seats)
-        seat.reserved1 = 255;
     m_State.m_nMissingSuit = { -1, -1, -1, -1 };
-    m_Rules.SetState(&m_State);
+    m_Rules.m_pState = &m_State;
 }
 
 CMahjongDlg::~CMahjongDlg()
@@ -162,7 +156,7 @@ void CMahjongDlg::SendDiscard()
         AddChatLine(QStringLiteral("<c=255>系统消息：请选择你要出的牌！"));
         return;
     }
-    const Tile tile = Tile(raised);
+    const TileId tile = TileId(raised);
     const DiscardCheckResult check = m_Rules.CheckDiscard(mine, &tile, 1);
     if (check.refused) {
         AddChatLine(QStringLiteral("<c=255>系统消息：<c=100>%1！").arg(check.text));
@@ -175,13 +169,15 @@ void CMahjongDlg::SendDiscard()
         return;
     }
     const auto& hand = m_State.m_Seats[std::size_t(mine)].tiles.hand;
-    if (!CMahjongRules::CanDiscard(hand.data(), kHandSlots, m_State.m_nMissingSuit[std::size_t(mine)], tile))
+    if (!m_Rules.CanDiscard(hand.data(), kHandSlots, m_State.m_nMissingSuit[std::size_t(mine)], tile))
         return;
-    ByteWriter w(4);
-    w.U8(std::uint8_t(mine)).U8(0).U16(std::uint16_t(tile));
-    if (SendGameMessage(MJM_C_DISCARD, w.Data().constData(), 4) <= 0)
+    MahjongDiscardBody body;
+    body.seat = std::uint8_t(mine);
+    body.tile = tile;
+    const QByteArray bytes = body.Encode();
+    if (SendGameMessage(MJM_C_DISCARD, bytes.constData(), std::uint32_t(bytes.size())) <= 0)
         return;
-    const Tile t = tile >= 1000 ? Tile(tile - 1000) : tile;
+    const TileId t = tile >= 1000 ? TileId(tile - 1000) : tile;
     CGameApp* app = CGameApp::Instance();
     m_State.m_nCurrentSeat = app ? app->PrevSeat(std::uint8_t(mine)) : std::uint8_t((mine + 3) % 4);
     m_nLastDiscardSeat = std::uint8_t(mine);
@@ -200,9 +196,11 @@ void CMahjongDlg::SendMissingSuit(int suit)
     const int mine = OwnSeat();
     if (m_State.m_byState != 1 || IsLooker() || mine < 0 || suit < 0 || suit > 2)
         return;
-    ByteWriter w(4);
-    w.U8(std::uint8_t(mine)).U8(0).U16(std::uint16_t(suit));
-    if (SendGameMessage(MJM_C_MISSING_SUIT, w.Data().constData(), 4) > 0)
+    MahjongMissingSuitBody body;
+    body.seat = std::uint8_t(mine);
+    body.suit = std::int16_t(suit);
+    const QByteArray bytes = body.Encode();
+    if (SendGameMessage(MJM_C_MISSING_SUIT, bytes.constData(), std::uint32_t(bytes.size())) > 0)
         ShowMissingSuitChoice(false);
 }
 
@@ -212,18 +210,8 @@ void CMahjongDlg::AutoChooseMissingSuit()
     const CSkinButton* wan = m_View.Button(CMahjongView::IDC_WAN);
     if (m_State.m_byState != 1 || mine < 0 || !wan || !wan->isVisible())
         return;
-    int count[3] = {};
-    for (Tile t : m_State.m_Seats[std::size_t(mine)].tiles.hand) {
-        const int suit = t == -1 ? -1 : TileSuit(t);
-        if (suit >= 0)
-            ++count[suit];
-    }
-    int suit = 0;
-    if (count[2] < count[0] && count[2] < count[1])
-        suit = 2;
-    else if (count[1] < count[0])
-        suit = 1;
-    SendMissingSuit(suit);
+    const auto& hand = m_State.m_Seats[std::size_t(mine)].tiles.hand;
+    SendMissingSuit(MahjongAutoPlay::ChooseMissingSuit(hand.data(), kHandSlots));
 }
 
 bool CMahjongDlg::SendChoice(int, const ChoiceOption& option, bool popup)
@@ -237,11 +225,12 @@ bool CMahjongDlg::SendChoice(int, const ChoiceOption& option, bool popup)
         return false;
     }
     const int mine = OwnSeat();
-    ByteWriter w(22);
-    w.U8(std::uint8_t(mine < 0 ? 255 : mine)).U8(0);
-    WriteOption(w, option);
-    const std::uint32_t id = m_State.m_byState == 4 ? MJM_C_INSIST : MJM_C_CHOICE;
-    if (SendGameMessage(id, w.Data().constData(), std::uint32_t(w.Size())) > 0)
+    MahjongChoiceBody body;
+    body.seat = std::uint8_t(mine < 0 ? kNoSeat : mine);
+    body.option = option;
+    const QByteArray bytes = body.Encode();
+    const std::uint32_t id = m_State.m_byState == kStateQuestion ? MJM_C_INSIST : MJM_C_CHOICE;
+    if (SendGameMessage(id, bytes.constData(), std::uint32_t(bytes.size())) > 0)
         m_State.m_byState = 5;
     if (popup && m_View.ChoicePopup()) {
         // The popup may be the caller: it goes once the call has returned.
@@ -264,23 +253,23 @@ void CMahjongDlg::AutoDiscard()
 
 // ---- Taking a discard ----------------------------------------------------------------
 
-void CMahjongDlg::TakeDiscard(int seat, Tile tile, bool clearHighlight)
+void CMahjongDlg::TakeDiscard(int seat, TileId tile, bool clearHighlight)
 {
     if (seat < 0 || seat > 3)
         return;
     SeatTiles& t = m_State.m_Seats[std::size_t(seat)].tiles;
     bool appended = false;
     if (std::find(t.discards.begin(), t.discards.end(), tile) == t.discards.end()) {
-        const auto slot = std::find(t.discards.begin(), t.discards.end(), Tile(-1));
+        const auto slot = std::find(t.discards.begin(), t.discards.end(), TileId(-1));
         if (slot != t.discards.end()) {
             *slot = tile;
             appended = true;
         }
     }
     if (clearHighlight)
-        for (Tile& h : t.hand)
+        for (TileId& h : t.hand)
             if (h >= 1000 && h <= 1999) {
-                h = Tile(h - 1000);
+                h = TileId(h - 1000);
                 break;
             }
     // A discard the row already held (the server's echo of the own discard,
@@ -289,9 +278,9 @@ void CMahjongDlg::TakeDiscard(int seat, Tile tile, bool clearHighlight)
         return;
     auto it = std::find(t.hand.begin(), t.hand.end(), tile);
     if (it == t.hand.end() && tile >= 0)
-        it = std::find(t.hand.begin(), t.hand.end(), Tile(tile + 1000));
+        it = std::find(t.hand.begin(), t.hand.end(), TileId(tile + 1000));
     if (it == t.hand.end())
-        it = std::find(t.hand.begin(), t.hand.end(), Tile(-2000));
+        it = std::find(t.hand.begin(), t.hand.end(), TileId(-2000));
     if (it == t.hand.end()) {
         for (auto h = t.hand.begin(); h != t.hand.end(); ++h)
             if (*h < 1 && *h != -1 && (it == t.hand.end() || *h < *it))
@@ -381,28 +370,29 @@ void CMahjongDlg::ResetHandState()
 {
     for (MahjongSeat& seat : m_State.m_Seats) {
         seat.won = 0;
-        seat.reserved1 = 255;
+        seat.byte1 = 255;
         seat.tiles = SeatTiles();
     }
     m_State.m_byStatus = {};
     for (int i = 0; i < kWallSize; ++i)
         m_State.m_Wall[std::size_t(i)] = { std::uint8_t(i), 0, -1 };
     m_State.m_byDealer = 255;
-    m_State.m_byReserved1214 = 255;
-    m_State.m_Reserved1215 = {};
-    m_State.m_byReserved1218 = 0;
+    m_State.byte1214 = 255;
+    m_State.bytes1215 = {};
+    m_State.byte1218 = 0;
     m_State.m_nCurrentSeat = 255;
     m_State.m_nLastDiscard = -1;
     m_State.m_nWildIndicator = -1;
     m_State.m_nWildPos = -1;
     m_State.m_nWildTile = -1;
-    m_State.m_nReserved6 = 0;
-    m_State.m_nReserved1224 = -1;
+    m_State.short6 = 0;
+    m_State.short1224 = -1;
     m_State.m_HandExtras = {};
-    m_State.m_Reserved0 = {};
-    m_State.m_byReserved4 = 1;
+    m_State.byte0 = 0;
+    m_State.byte1 = 0;
+    m_State.byte4 = 1;
     m_Reserved4 = 0;
-    m_TurnReserved.fill('\0');
+    m_TurnReserved = {};
     m_bChoicePending = {};
     m_bQuestionPending = {};
     m_nThinkTime = { 15, 15, 15, 15 };
@@ -419,7 +409,7 @@ void CMahjongDlg::ResetHandState()
     m_View.update();
 }
 
-void CMahjongDlg::ShowResult(const QByteArray& result)
+void CMahjongDlg::ShowResult(const MahjongResult& result)
 {
     m_ResultDlg.reset();
     auto dlg = std::make_unique<CMahjongResultDlg>(m_pResultHost.get(), &m_View);

@@ -11,7 +11,9 @@
 // inbound messages).
 #include "frame/GameFrameDlg.h"
 #include "games/mahjong/MahjongResultDlg.h"
-#include "games/mahjong/MahjongStandIn.h"
+#include "games/mahjong/rules/MahjongAutoPlay.h"
+#include "games/mahjong/rules/MahjongMessages.h"
+#include "games/mahjong/rules/MahjongRules.h"
 #include "games/mahjong/MahjongView.h"
 
 #include <QByteArray>
@@ -23,7 +25,7 @@ class CMahjongDlg : public CGameFrameDlg {
 public:
     struct HuRecord {
         std::uint8_t supplier = 255;
-        Mahjong::Tile tile = -1;
+        TileId tile = -1;
     };
 
     CMahjongDlg();
@@ -41,28 +43,28 @@ public:
     void SendDiscard();
     void SendMissingSuit(int suit);
     void AutoChooseMissingSuit();
-    bool SendChoice(int seat, const Mahjong::ChoiceOption& option, bool popup);
+    bool SendChoice(int seat, const ChoiceOption& option, bool popup);
     void AutoDiscard();
 
     // ---- Helpers of the handlers. ----
-    void ShowResult(const QByteArray& result);
+    void ShowResult(const MahjongResult& result);
     void ShowMissingSuitChoice(bool show);
     void HideMissingSuitChoice();
     void ShowMissingSuitMarks(bool redraw);
     void ShowWindRainCounts(bool redraw);
     void ResetHandState();
     // Takes a discard from a seat's hand into its discard row.
-    void TakeDiscard(int seat, Mahjong::Tile tile, bool clearHighlight);
+    void TakeDiscard(int seat, TileId tile, bool clearHighlight);
 
     // ---- State and parts. ----
-    Mahjong::MahjongTableState& State() { return m_State; }
-    const Mahjong::MahjongTableState& State() const { return m_State; }
-    Mahjong::CMahjongRules& Rules() { return m_Rules; }
+    MahjongTableState& State() { return m_State; }
+    const MahjongTableState& State() const { return m_State; }
+    CMahjongRules& Rules() { return m_Rules; }
     CMahjongView& View() { return m_View; }
     CMahjongResultDlg* ResultDlg() const { return m_ResultDlg.get(); }
-    const QByteArray& LastResult() const { return m_LastResult; }
+    const MahjongResult& LastResult() const { return m_LastResult; }
     const std::array<HuRecord, 4>& Hu() const { return m_Hu; }
-    Mahjong::Tile LieTile() const { return m_nLieTile; }
+    TileId LieTile() const { return m_nLieTile; }
     int PosOf(int seat) const;
     int GameType() const { return m_nGameType; }
     // The own seat, -1 when the own user has no seat.
@@ -77,7 +79,7 @@ public:
     std::array<std::uint16_t, 4> m_nThinkTime { 15, 15, 15, 15 };
     std::array<std::uint8_t, 4> m_bChoicePending {};
     std::array<std::uint8_t, 4> m_bQuestionPending {};
-    QByteArray m_TurnReserved = QByteArray(8, '\0');
+    std::array<std::uint8_t, 4> m_TurnReserved {};
     std::uint32_t m_Reserved1 = 0;
     std::uint8_t m_Reserved2 = 0;
     std::uint8_t m_byDice1 = 0;
@@ -85,29 +87,23 @@ public:
     std::uint8_t m_byDiceSeat = 0;
     std::uint8_t m_Reserved3 = 0;
 
-    // ---- Inbound messages, each on a body of its exact size. ----
-    void OnActionApplied(const QByteArray& b);
-    void OnActionAnnounced(const QByteArray& b);
-    void OnHandsRefresh(const QByteArray& b);
-    void OnNewHand(const QByteArray& b);
-    void OnDrawDiscard(const QByteArray& b);
-    void OnThreeChows(const QByteArray& b);
-    void OnDiscardOptions(const QByteArray& b);
-    void OnHandResult(const QByteArray& b);
-    void OnThinkTime(const QByteArray& b);
-    void OnRestore(const QByteArray& b);
-    void OnDraw(const QByteArray& b);
-    void OnSuitDeclared(const QByteArray& b);
-    void OnPlayBegins(const QByteArray& b);
-    void OnHuAnnounced(const QByteArray& b);
-    void OnAutoPlayState(const QByteArray& b);
-
-    // The exact body size of an inbound id (2007: its least size), 0 for an
-    // id that is not the game's.
-    static qsizetype BodySize(std::uint32_t id);
-    // Whether the body's seat bytes all name seats of the table (or none,
-    // where none may be meant); logs and refuses otherwise.
-    bool SeatsValid(std::uint32_t id, const QByteArray& b) const;
+    // ---- Inbound messages, each decoded from its exact size (the record
+    // refuses a seat byte outside the table with a log line). ----
+    void OnActionApplied(const MahjongActionBody& b);
+    void OnActionAnnounced(const MahjongAnnounceBody& b);
+    void OnHandsRefresh(const MahjongRefreshBody& b);
+    void OnNewHand(const MahjongNewHandBody& b);
+    void OnDrawDiscard(const MahjongStepBody& b);
+    void OnThreeChows(const MahjongThreeChowsBody& b);
+    void OnDiscardOptions(const MahjongDiscardOptionsBody& b);
+    void OnHandResult(const MahjongResult& b);
+    void OnThinkTime(const MahjongThinkTimeBody& b);
+    void OnRestore(const MahjongRestoreBody& b);
+    void OnDraw(const MahjongDrawBody& b);
+    void OnSuitDeclared(const MahjongSuitDoneBody& b);
+    void OnPlayBegins(const MahjongPlayBeginBody& b);
+    void OnHuAnnounced(const MahjongHuBody& b);
+    void OnAutoPlayState(const MahjongAutoPlayBody& b);
 
 protected:
     bool OnInitDialog() override;
@@ -115,19 +111,19 @@ protected:
 
 private:
     class ResultHost;
-    void ApplySeatTiles(Wire::ByteReader& r);
+    void ApplySeatTiles(const std::array<SeatTiles, Mahjong::kSeats>& seats);
     int ShowHuAction(int seat, int kind);
-    void WriteResultChat(const QByteArray& result);
+    void WriteResultChat(const MahjongResult& result);
 
     // The table view first, so the frame may keep a pointer to it from its
     // construction on.
     CMahjongView m_View;
-    QByteArray m_LastResult;
+    MahjongResult m_LastResult;
     std::unique_ptr<ResultHost> m_pResultHost;
     std::unique_ptr<CMahjongResultDlg> m_ResultDlg;
-    Mahjong::CMahjongRules m_Rules;
-    Mahjong::MahjongTableState m_State;
-    Mahjong::Tile m_nLieTile = -1;
+    CMahjongRules m_Rules;
+    MahjongTableState m_State;
+    TileId m_nLieTile = -1;
     std::array<HuRecord, 4> m_Hu {};
     bool m_bViewFailed = false;
 };

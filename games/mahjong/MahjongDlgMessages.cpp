@@ -1,10 +1,9 @@
-// The mahjong messages from the server: each is taken only at its exact size
-// (2007: 446 bytes and 20 per option), only when every seat byte it carries
-// names a seat of the table (or none where none may be meant; otherwise it
-// is dropped with a log line), then changes the table state and the table.
+// The mahjong messages from the server: each body is decoded from its exact
+// size by the rules library's record (2007: 446 bytes and 20 per option),
+// which also refuses a seat byte outside the table with a log line; the
+// handler then changes the table state and the table.
 #include "games/mahjong/MahjongDlg.h"
 
-#include "foundation/core/ByteIo.h"
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
 #include "frame/ChatMarkup.h"
@@ -12,142 +11,110 @@
 #include "games/mahjong/ActionChoiceDlg.h"
 
 using namespace Mahjong;
-using Wire::ByteReader;
-using Wire::ByteWriter;
 
 namespace {
-
-std::uint8_t Byte(const QByteArray& b, int offset)
-{
-    return std::uint8_t(b.at(offset));
-}
-
-Tile Short(const QByteArray& b, int offset)
-{
-    return Tile(std::uint16_t(std::uint8_t(b.at(offset)) | (std::uint8_t(b.at(offset + 1)) << 8)));
-}
-
-bool IsSeat(int v)
-{
-    return v >= 0 && v < kSeats;
-}
-
-bool IsSeatOrNone(int v)
-{
-    return IsSeat(v) || v == 255;
-}
 
 int HuCode(int kind)
 {
     switch (kind) {
-    case 1: return -7;
-    case 2: return -15;
-    case 3: return -17;
+    case kHuSelfDrawn: return -7;
+    case kHuOnKong: return -15;
+    case kHuRobKong: return -17;
     default: return -5;
     }
 }
 
+// Puts a drawn tile into the first empty slot of the hand, unless the hand
+// holds it already.
+void PutDrawn(HandSlots& hand, TileId drawn)
+{
+    if (drawn == -1 || std::find(hand.begin(), hand.end(), drawn) != hand.end())
+        return;
+    const auto slot = std::find(hand.begin(), hand.end(), TileId(-1));
+    if (slot != hand.end())
+        *slot = drawn;
+}
+
+template <typename Body> std::optional<Body> Read(const void* body, std::uint32_t length)
+{
+    return Body::Decode(body, qsizetype(length));
+}
+
 } // namespace
-
-qsizetype CMahjongDlg::BodySize(std::uint32_t id)
-{
-    switch (id) {
-    case MJM_ACTION: return 1282;
-    case MJM_ANNOUNCE: return 680;
-    case MJM_REFRESH: return 1098;
-    case MJM_NEW_HAND: return 1200;
-    case MJM_STEP: return 442;
-    case MJM_THREE_CHOWS: return 1122;
-    case MJM_DISCARD: return 446;
-    case MJM_RESULT: return 2624;
-    case MJM_THINK_TIME: return 8;
-    case MJM_RESTORE: return 3696;
-    case MJM_DRAW: return 436;
-    case MJM_SUIT_DONE: return 1;
-    case MJM_PLAY_BEGIN: return 12;
-    case MJM_HU: return 450;
-    case MJM_AUTOPLAY_STATE: return 8;
-    default: return 0;
-    }
-}
-
-bool CMahjongDlg::SeatsValid(std::uint32_t id, const QByteArray& b) const
-{
-    struct Check {
-        int offset;
-        bool noneAllowed;
-    };
-    std::vector<Check> checks;
-    switch (id) {
-    case MJM_ACTION: checks = { { 1, true }, { 2, false } }; break;
-    case MJM_ANNOUNCE: checks = { { 0, false } }; break;
-    case MJM_NEW_HAND: checks = { { 2, true }, { 3, true }, { 1168, true } }; break;
-    case MJM_STEP: checks = { { 1, true }, { 4, false } }; break;
-    case MJM_THREE_CHOWS: checks = { { 1, true }, { 666, false }, { 1120, false } }; break;
-    case MJM_DISCARD: checks = { { 1, true }, { 2, false } }; break;
-    case MJM_RESULT: checks = { { 0, true }, { 2528, true }, { 2529, true }, { 2530, true }, { 2531, true } }; break;
-    case MJM_THINK_TIME: checks = { { 0, false } }; break;
-    case MJM_RESTORE: checks = { { 15, true }, { 22, true }, { 23, true }, { 1438, true } }; break;
-    case MJM_DRAW: checks = { { 0, true }, { 1, true } }; break;
-    case MJM_SUIT_DONE: checks = { { 0, false } }; break;
-    case MJM_PLAY_BEGIN: checks = { { 1, true } }; break;
-    case MJM_HU: checks = { { 0, false } }; break;
-    case MJM_AUTOPLAY_STATE: {
-        ByteReader r(b);
-        const std::uint32_t seat = r.U32();
-        if (seat < 4)
-            return true;
-        WriteLog("mahjong message %u dropped: seat %u is not a seat of the table", unsigned(id), unsigned(seat));
-        return false;
-    }
-    default: break;
-    }
-    for (const Check& c : checks) {
-        const int v = Byte(b, c.offset);
-        if (c.noneAllowed ? IsSeatOrNone(v) : IsSeat(v))
-            continue;
-        WriteLog("mahjong message %u dropped: byte %d names seat %d, not a seat of the table", unsigned(id), c.offset, v);
-        return false;
-    }
-    return true;
-}
 
 bool CMahjongDlg::OnGameMessage(std::uint32_t id, const void* body, std::uint32_t length)
 {
-    const qsizetype size = BodySize(id);
-    if (size == 0 || !body)
-        return true;
-    const qsizetype n = qsizetype(length);
-    if (id == MJM_DISCARD ? (n < size || (n - size) % ChoiceOption::kSize != 0) : n != size)
-        return true;
-    const QByteArray b(static_cast<const char*>(body), n);
-    if (!SeatsValid(id, b))
-        return true;
     switch (id) {
-    case MJM_ACTION: OnActionApplied(b); break;
-    case MJM_ANNOUNCE: OnActionAnnounced(b); break;
-    case MJM_REFRESH: OnHandsRefresh(b); break;
-    case MJM_NEW_HAND: OnNewHand(b); break;
-    case MJM_STEP: OnDrawDiscard(b); break;
-    case MJM_THREE_CHOWS: OnThreeChows(b); break;
-    case MJM_DISCARD: OnDiscardOptions(b); break;
-    case MJM_RESULT: OnHandResult(b); break;
-    case MJM_THINK_TIME: OnThinkTime(b); break;
-    case MJM_RESTORE: OnRestore(b); break;
-    case MJM_DRAW: OnDraw(b); break;
-    case MJM_SUIT_DONE: OnSuitDeclared(b); break;
-    case MJM_PLAY_BEGIN: OnPlayBegins(b); break;
-    case MJM_HU: OnHuAnnounced(b); break;
-    case MJM_AUTOPLAY_STATE: OnAutoPlayState(b); break;
-    default: break;
+    case MJM_ACTION:
+        if (const auto b = Read<MahjongActionBody>(body, length))
+            OnActionApplied(*b);
+        break;
+    case MJM_ANNOUNCE:
+        if (const auto b = Read<MahjongAnnounceBody>(body, length))
+            OnActionAnnounced(*b);
+        break;
+    case MJM_REFRESH:
+        if (const auto b = Read<MahjongRefreshBody>(body, length))
+            OnHandsRefresh(*b);
+        break;
+    case MJM_NEW_HAND:
+        if (const auto b = Read<MahjongNewHandBody>(body, length))
+            OnNewHand(*b);
+        break;
+    case MJM_STEP:
+        if (const auto b = Read<MahjongStepBody>(body, length))
+            OnDrawDiscard(*b);
+        break;
+    case MJM_THREE_CHOWS:
+        if (const auto b = Read<MahjongThreeChowsBody>(body, length))
+            OnThreeChows(*b);
+        break;
+    case MJM_DISCARD:
+        if (const auto b = Read<MahjongDiscardOptionsBody>(body, length))
+            OnDiscardOptions(*b);
+        break;
+    case MJM_RESULT:
+        if (const auto b = Read<MahjongResultBody>(body, length))
+            OnHandResult(b->result);
+        break;
+    case MJM_THINK_TIME:
+        if (const auto b = Read<MahjongThinkTimeBody>(body, length))
+            OnThinkTime(*b);
+        break;
+    case MJM_RESTORE:
+        if (const auto b = Read<MahjongRestoreBody>(body, length))
+            OnRestore(*b);
+        break;
+    case MJM_DRAW:
+        if (const auto b = Read<MahjongDrawBody>(body, length))
+            OnDraw(*b);
+        break;
+    case MJM_SUIT_DONE:
+        if (const auto b = Read<MahjongSuitDoneBody>(body, length))
+            OnSuitDeclared(*b);
+        break;
+    case MJM_PLAY_BEGIN:
+        if (const auto b = Read<MahjongPlayBeginBody>(body, length))
+            OnPlayBegins(*b);
+        break;
+    case MJM_HU:
+        if (const auto b = Read<MahjongHuBody>(body, length))
+            OnHuAnnounced(*b);
+        break;
+    case MSG_AUTOPLAY_STATE:
+        if (const auto b = Read<MahjongAutoPlayBody>(body, length))
+            OnAutoPlayState(*b);
+        break;
+    default:
+        break;
     }
     return true;
 }
 
-void CMahjongDlg::ApplySeatTiles(Wire::ByteReader& r)
+void CMahjongDlg::ApplySeatTiles(const std::array<SeatTiles, kSeats>& seats)
 {
-    for (MahjongSeat& seat : m_State.m_Seats)
-        seat.tiles = ReadSeatTiles(r);
+    for (int s = 0; s < kSeats; ++s)
+        m_State.m_Seats[std::size_t(s)].tiles = seats[std::size_t(s)];
 }
 
 int CMahjongDlg::ShowHuAction(int seat, int kind)
@@ -157,47 +124,35 @@ int CMahjongDlg::ShowHuAction(int seat, int kind)
     return code;
 }
 
-void CMahjongDlg::OnActionApplied(const QByteArray& b)
+void CMahjongDlg::OnActionApplied(const MahjongActionBody& b)
 {
-    ByteReader r(b);
-    m_State.m_byState = r.U8();
-    m_State.m_nCurrentSeat = r.U8();
-    const int actor = r.U8();
-    const int code = r.U8();
-    r.Skip(10);
-    const Tile newLie = Tile(r.U16());
-    r.Skip(2);
-    const Tile lyingLie = Tile(r.U16());
-    ApplySeatTiles(r);
-    m_State.m_Wall = ReadWall(r);
-    r.Skip(2);
-    for (auto& row : m_State.m_LyingTiles)
-        for (Tile& t : row)
-            t = Tile(r.U16());
-    for (auto& v : m_State.m_bLying)
-        v = r.U8();
-    for (auto& v : m_State.m_nWindCount)
-        v = std::int16_t(r.U16());
-    for (auto& v : m_State.m_nRainCount)
-        v = std::int16_t(r.U16());
+    m_State.m_byState = b.state;
+    m_State.m_nCurrentSeat = b.currentSeat;
+    m_State.m_Wall = b.wall;
+    m_State.m_LyingTiles = b.lyingTiles;
+    m_State.m_bLying = b.lying;
+    m_State.m_nWindCount = b.windCount;
+    m_State.m_nRainCount = b.rainCount;
     ShowWindRainCounts(true);
+    ApplySeatTiles(b.seats);
     m_View.DestroyChoicePopup();
     m_View.update();
+    const int actor = b.actingSeat;
     const int mine = OwnSeat();
     if (m_State.m_bLying[std::size_t(actor)] && actor == mine)
-        m_nLieTile = lyingLie;
+        m_nLieTile = b.lyingLieTile;
     int picture = 0;
-    switch (code) {
-    case 1: picture = -2; break;
-    case 2: picture = -3; break;
-    case 3:
-    case 11: picture = -4; break;
-    case 5: picture = -9; break;
-    case 6: picture = -10; break;
-    case 12:
+    switch (b.action) {
+    case kActChow: picture = -2; break;
+    case kActPung: picture = -3; break;
+    case kActKong:
+    case kActKong2: picture = -4; break;
+    case kActConcealedKong: picture = -9; break;
+    case kActAddedKong: picture = -10; break;
+    case kActLieDown:
         picture = -19;
         if (actor == mine)
-            m_nLieTile = newLie;
+            m_nLieTile = b.newLieTile;
         break;
     default: break;
     }
@@ -211,48 +166,43 @@ void CMahjongDlg::OnActionApplied(const QByteArray& b)
         m_View.SetTimer(CMahjongView::TIMER_LIE, 300);
 }
 
-void CMahjongDlg::OnActionAnnounced(const QByteArray& b)
+void CMahjongDlg::OnActionAnnounced(const MahjongAnnounceBody& b)
 {
-    ByteReader r(b);
-    const int seat = r.U8();
-    const int code = r.U8();
-    r.Skip(14);
-    ApplySeatTiles(r);
-    switch (code) {
-    case 1: m_View.ShowAction(seat, -2, nullptr, true); break;
-    case 2: m_View.ShowAction(seat, -3, nullptr, true); break;
-    case 3:
-    case 5:
-    case 6:
-    case 11: m_View.ShowAction(seat, -4, nullptr, true); break;
-    case 4: m_View.ShowAction(seat, -5, nullptr, true); break;
-    case 7:
-        m_State.m_byStatus[std::size_t(seat)] = 7;
+    ApplySeatTiles(b.seats);
+    const int seat = b.seat;
+    switch (b.action) {
+    case kActChow: m_View.ShowAction(seat, -2, nullptr, true); break;
+    case kActPung: m_View.ShowAction(seat, -3, nullptr, true); break;
+    case kActKong:
+    case kActConcealedKong:
+    case kActAddedKong:
+    case kActKong2: m_View.ShowAction(seat, -4, nullptr, true); break;
+    case kActHu: m_View.ShowAction(seat, -5, nullptr, true); break;
+    case kActInsist:
+        m_State.m_byStatus[std::size_t(seat)] = kStatusInsists;
         m_View.ShowAction(seat, -11, nullptr, false);
         break;
-    case 8:
-        m_State.m_byStatus[std::size_t(seat)] = 8;
+    case kActGiveUp:
+        m_State.m_byStatus[std::size_t(seat)] = kStatusGaveUp;
         m_View.ShowAction(seat, -12, nullptr, false);
         break;
     default: break;
     }
     m_View.RedrawTable(true, false);
-    if (code == 7 || code == 8)
+    if (b.action == kActInsist || b.action == kActGiveUp)
         m_View.Clock().Hide(true, true);
     else
         m_View.Clock().Start(PosOf(seat), m_nThinkTime[std::size_t(seat)], CMahjongView::TIMER_CLOCK);
 }
 
-void CMahjongDlg::OnHandsRefresh(const QByteArray& b)
+void CMahjongDlg::OnHandsRefresh(const MahjongRefreshBody& b)
 {
-    ByteReader r(b);
-    r.Skip(2);
-    ApplySeatTiles(r);
-    m_State.m_Wall = ReadWall(r);
+    ApplySeatTiles(b.seats);
+    m_State.m_Wall = b.wall;
     m_View.RedrawTable(true, false);
 }
 
-void CMahjongDlg::OnNewHand(const QByteArray& b)
+void CMahjongDlg::OnNewHand(const MahjongNewHandBody& b)
 {
     m_ResultDlg.reset();
     for (int i = 0; i < kWallSize; ++i)
@@ -268,39 +218,29 @@ void CMahjongDlg::OnNewHand(const QByteArray& b)
             m_View.Layout().ShowElement(m_View.Layout().FindElement("%s-%02d", group, v), false, false);
     ResetHandState();
 
-    ByteReader r(b);
-    m_State.m_byState = 1;
-    m_State.m_Reserved0[0] = r.U8();
-    m_State.m_Reserved0[1] = r.U8();
-    m_State.m_nCurrentSeat = r.U8();
-    m_State.m_byDealer = r.U8();
-    m_State.m_byReserved4 = r.U8();
-    m_State.m_byReserved1226 = r.U8();
-    for (MahjongSeat& seat : m_State.m_Seats)
-        seat = ReadSeat(r);
-    m_State.m_Wall = ReadWall(r);
-    m_byDice1 = r.U8();
-    m_byDice2 = r.U8();
-    m_byDiceSeat = r.U8();
-    r.Skip(1);
-    m_Reserved3 = r.U8();
-    r.Skip(1);
-    m_State.m_nWildTile = Tile(r.U16());
-    m_State.m_nWildIndicator = Tile(r.U16());
-    m_State.m_nWildPos = Tile(r.U16());
-    r.Skip(2);
-    for (auto& v : m_State.m_Reserved1215)
-        v = r.U8();
-    r.Skip(1);
-    for (auto& t : m_nThinkTime)
-        t = r.U16();
-    m_State.m_nSuitSeconds = std::int16_t(r.U16());
-    r.Skip(2);
-    m_State.m_nBaseScore = r.U32();
+    m_State.m_byState = kStateDeclaring;
+    m_State.byte0 = b.byte0;
+    m_State.byte1 = b.byte1;
+    m_State.m_nCurrentSeat = b.currentSeat;
+    m_State.m_byDealer = b.dealer;
+    m_State.byte4 = b.byte4;
+    m_State.byte1226 = b.byte5;
+    m_State.m_Seats = b.seats;
+    m_State.m_Wall = b.wall;
+    m_State.m_nWildTile = b.wildTile;
+    m_State.m_nWildIndicator = b.wildIndicator;
+    m_State.m_nWildPos = b.wildPos;
+    m_State.bytes1215 = b.bytes1180;
+    m_nThinkTime = b.thinkTime;
+    m_State.m_nSuitSeconds = b.suitSeconds;
+    m_State.m_nBaseScore = b.baseScore;
+    m_byDice1 = b.die1;
+    m_byDice2 = b.die2;
+    m_byDiceSeat = b.diceSeat;
+    m_Reserved3 = b.reserved1170;
     m_State.m_bHu = {};
     m_State.m_nMissingSuit = { -1, -1, -1, -1 };
-    for (auto& row : m_State.m_LyingTiles)
-        row.fill(-1);
+    m_State.m_LyingTiles = {};
     m_State.m_bLying = {};
     m_State.m_nWindCount = {};
     m_State.m_nRainCount = {};
@@ -314,36 +254,26 @@ void CMahjongDlg::OnNewHand(const QByteArray& b)
     m_View.RollDice(m_byDiceSeat, m_byDice1, m_byDice2, [this] { m_View.StartDeclaringPhase(); });
 }
 
-void CMahjongDlg::OnDrawDiscard(const QByteArray& b)
+void CMahjongDlg::OnDrawDiscard(const MahjongStepBody& b)
 {
-    ByteReader r(b);
-    m_State.m_byState = r.U8();
-    m_State.m_nCurrentSeat = r.U8();
-    r.Skip(1);
-    m_Reserved4 = r.U8();
-    const int discarder = r.U8();
-    r.Skip(1);
-    const Tile tile = Tile(r.U16());
-    const Tile drawn = Tile(r.U16());
-    const int cur = m_State.m_nCurrentSeat;
+    m_State.m_byState = b.state;
+    m_State.m_nCurrentSeat = b.currentSeat;
+    m_Reserved4 = b.reserved3;
+    const int discarder = b.discardSeat;
     m_nLastDiscardSeat = std::uint8_t(discarder);
-    if (drawn != -1 && IsSeat(cur)) {
-        auto& hand = m_State.m_Seats[std::size_t(cur)].tiles.hand;
-        if (std::find(hand.begin(), hand.end(), drawn) == hand.end()) {
-            const auto slot = std::find(hand.begin(), hand.end(), Tile(-1));
-            if (slot != hand.end())
-                *slot = drawn;
-        }
+    const int cur = m_State.m_nCurrentSeat;
+    if (b.drawn != -1 && IsSeat(cur)) {
+        PutDrawn(m_State.m_Seats[std::size_t(cur)].tiles.hand, b.drawn);
         if (m_State.m_bLying[std::size_t(cur)] && cur == OwnSeat())
-            m_nLieTile = drawn;
+            m_nLieTile = b.drawn;
     }
-    TakeDiscard(discarder, tile, true);
-    m_State.m_nLastDiscard = tile;
-    m_State.m_Wall = ReadWall(r);
+    TakeDiscard(discarder, b.discarded, true);
+    m_State.m_nLastDiscard = b.discarded;
+    m_State.m_Wall = b.wall;
     m_View.UpdateSeatHand(discarder, false, false);
     m_View.RedrawSeatHand(discarder);
     m_View.update();
-    m_View.ShowAction(discarder, tile, nullptr, true);
+    m_View.ShowAction(discarder, b.discarded, nullptr, true);
     m_View.RedrawTable(true, false);
     if (IsSeat(cur))
         m_View.Clock().Start(PosOf(cur), m_nThinkTime[std::size_t(cur)], CMahjongView::TIMER_CLOCK);
@@ -352,101 +282,77 @@ void CMahjongDlg::OnDrawDiscard(const QByteArray& b)
         m_View.SetTimer(CMahjongView::TIMER_LIE, 300);
 }
 
-void CMahjongDlg::OnThreeChows(const QByteArray& b)
+void CMahjongDlg::OnThreeChows(const MahjongThreeChowsBody& b)
 {
-    ByteReader r(b);
-    m_State.m_byState = r.U8();
-    m_State.m_nCurrentSeat = r.U8();
-    ApplySeatTiles(r);
-    const int contractor = r.U8();
-    r.Skip(17);
-    m_State.m_Wall = ReadWall(r);
-    for (auto& v : m_bQuestionPending)
-        v = r.U8();
-    const int other = r.U8();
+    m_State.m_byState = b.state;
+    m_State.m_nCurrentSeat = b.currentSeat;
+    m_State.m_Wall = b.wall;
+    m_bQuestionPending = b.questionPending;
+    ApplySeatTiles(b.seats);
     m_View.DestroyChoicePopup();
     m_View.update();
     m_View.Clock().Hide(true, true);
-    m_View.ShowAction(contractor, -13, nullptr, true);
+    m_View.ShowAction(b.contractorSeat, -13, nullptr, true);
     AddChatLine(QStringLiteral("<c=255>吃三摊，问其它两家是否坚持"));
-    m_State.m_byStatus[std::size_t(contractor)] = 9;
-    m_State.m_byStatus[std::size_t(other)] = 10;
+    m_State.m_byStatus[b.contractorSeat] = kStatusContractor;
+    m_State.m_byStatus[b.otherSeat] = kStatusOtherParty;
     m_View.RedrawTable(true, false);
-    if (m_State.m_byState == 4) {
+    if (m_State.m_byState == kStateQuestion) {
         m_View.RedrawTable(true, false);
         m_View.ShowQuestionPopup();
     }
 }
 
-void CMahjongDlg::OnDiscardOptions(const QByteArray& b)
+void CMahjongDlg::OnDiscardOptions(const MahjongDiscardOptionsBody& b)
 {
-    const int n = int((b.size() - 446) / ChoiceOption::kSize);
-    ByteReader r(b);
-    m_State.m_byState = r.U8();
-    m_State.m_nCurrentSeat = r.U8();
-    const int discarder = r.U8();
-    r.Skip(1);
-    const Tile tile = Tile(r.U16());
-    const Tile drawn = Tile(r.U16());
-    const bool quiet = r.U8() != 0;
-    for (auto& v : m_bChoicePending)
-        v = r.U8();
-    r.Skip(1);
-    const Wall wall = ReadWall(r);
-    std::vector<ChoiceOption> options;
-    for (int i = 0; i < n; ++i)
-        options.push_back(ReadOption(r));
+    m_State.m_byState = b.state;
+    m_State.m_nCurrentSeat = b.currentSeat;
+    const int discarder = b.discardSeat;
     m_nLastDiscardSeat = std::uint8_t(discarder);
-    m_State.m_nLastDiscard = tile;
-    TakeDiscard(discarder, tile, drawn == -1);
-    if (!quiet)
-        m_View.ShowAction(discarder, tile, nullptr, true);
+    m_bChoicePending = b.choicePending;
+    m_State.m_nLastDiscard = b.discarded;
+    TakeDiscard(discarder, b.discarded, b.drawn == -1);
+    if (!b.silent)
+        m_View.ShowAction(discarder, b.discarded, nullptr, true);
     m_View.UpdateSeatHand(discarder, false, true);
     m_View.RedrawSeatHand(discarder);
     // The wait keeps the window alive; a message that arrives meanwhile is
-    // held by the frame and handled after this one.
+    // held by the frame and handled after this one, so nothing it sets is
+    // written over below.
     m_View.Pause(300);
-    m_State.m_Wall = wall;
+    m_State.m_Wall = b.wall;
     const int cur = m_State.m_nCurrentSeat;
-    if (drawn != -1 && IsSeat(cur)) {
-        auto& hand = m_State.m_Seats[std::size_t(cur)].tiles.hand;
-        if (std::find(hand.begin(), hand.end(), drawn) == hand.end()) {
-            const auto slot = std::find(hand.begin(), hand.end(), Tile(-1));
-            if (slot != hand.end())
-                *slot = drawn;
-        }
-    }
+    if (IsSeat(cur))
+        PutDrawn(m_State.m_Seats[std::size_t(cur)].tiles.hand, b.drawn);
     m_View.RedrawTable(true, false);
     m_View.ShowClockWaiting();
-    m_View.ShowChoicePopup(options);
+    m_View.ShowChoicePopup(std::vector<ChoiceOption>(b.options.begin(), b.options.end()));
 }
 
-void CMahjongDlg::WriteResultChat(const QByteArray& result)
+void CMahjongDlg::WriteResultChat(const MahjongResult& rec)
 {
-    const MahjongResult::Record rec = MahjongResult::Record::Decode(result);
     m_ChatOut.AddText(QStringLiteral("本局游戏结果："), true);
     const int mine = OwnSeat();
     if (mine < 0)
         return;
-    CGameApp* app = CGameApp::Instance();
     const int width = m_nPanelWidth > 180 ? 20 : 14;
     QString lines;
-    int seat = app ? app->PrevSeat(std::uint8_t(mine)) : (mine + 3) % 4;
-    for (int i = 0; i < 4; ++i) {
+    int seat = PrevSeat(mine);
+    for (int i = 0; i < kSeats; ++i) {
         const QString name = ChatPlainText(NameOf(seat));
+        // Columns line up by the bytes a name takes on the wire.
         const qsizetype used = Gbk::Encode(name).size();
         const QString padded = name + QString(std::max<qsizetype>(0, width - used), QLatin1Char(' '));
         const std::int64_t amount = m_nGameType == 1 ? rec.amount[std::size_t(seat)] : rec.total[std::size_t(seat)];
         lines += QStringLiteral(" ") + padded + QStringLiteral(" ") + QString::number(amount) + QStringLiteral("\r\n");
-        seat = app ? app->PrevSeat(std::uint8_t(seat)) : (seat + 3) % 4;
+        seat = PrevSeat(seat);
     }
     m_ChatOut.AddText(lines, true);
 }
 
-void CMahjongDlg::OnHandResult(const QByteArray& b)
+void CMahjongDlg::OnHandResult(const MahjongResult& rec)
 {
-    m_LastResult = b;
-    const MahjongResult::Record rec = MahjongResult::Record::Decode(b);
+    m_LastResult = rec;
     m_View.m_RaisedSet.clear();
     m_View.m_DimmedSet.clear();
     m_View.m_LyingSet.clear();
@@ -456,78 +362,51 @@ void CMahjongDlg::OnHandResult(const QByteArray& b)
         if (IsSeat(supplier))
             m_View.ShowAction(supplier, rec.supplierCode[rec.winner], nullptr, false);
     }
-    m_State.m_HandExtras = {};
-    for (int i = 0; i < 32; ++i)
-        m_State.m_HandExtras[std::size_t(i)] = std::uint8_t(rec.handExtras.at(i));
+    m_State.m_HandExtras = rec.handExtras;
     m_State.m_Seats = rec.seats;
     m_View.Pause(1000);
     m_View.StopAllAutoPlay();
     m_View.DestroyChoicePopup();
     m_View.Clock().Hide(true, true);
-    m_State.m_byState = 0;
+    m_State.m_byState = kStateIdle;
     m_View.RedrawTable(true, true);
     ShowResult(m_LastResult);
-    m_State.m_byState = 0;
+    m_State.m_byState = kStateIdle;
     WriteResultChat(m_LastResult);
 }
 
-void CMahjongDlg::OnThinkTime(const QByteArray& b)
+void CMahjongDlg::OnThinkTime(const MahjongThinkTimeBody& b)
 {
-    m_nThinkTime[Byte(b, 0)] = std::uint16_t(Short(b, 4));
+    m_nThinkTime[b.seat] = b.seconds;
 }
 
-void CMahjongDlg::OnRestore(const QByteArray& b)
+void CMahjongDlg::OnRestore(const MahjongRestoreBody& b)
 {
-    ByteReader r(b);
-    r.Skip(8);
-    m_Reserved1 = r.U32();
-    m_Reserved2 = r.U8();
-    m_byDice1 = r.U8();
-    m_byDice2 = r.U8();
-    m_byDiceSeat = r.U8();
-    m_Reserved3 = r.U8();
-    r.Skip(3);
-    m_State = MahjongTableState::Decode(b.constData() + 20);
+    m_State = b.state;
     m_Rules.BuildTileTable(m_Rules.WildKindOf(m_State.m_nWildIndicator));
-    r.Skip(MahjongTableState::kSize);
-    m_Reserved4 = r.U8();
-    r.Skip(1);
-    m_nLastDiscardSeat = r.U8();
-    r.Skip(1);
-    for (auto& t : m_nThinkTime)
-        t = r.U16();
-    m_TurnReserved = r.Raw(4);
-    for (auto& v : m_bChoicePending)
-        v = r.U8();
-    for (auto& v : m_bQuestionPending)
-        v = r.U8();
-    std::vector<ChoiceOption> options;
-    for (int i = 0; i < 22; ++i) {
-        const ChoiceOption o = ReadOption(r);
-        if (o.code != 0)
-            options.push_back(o);
-    }
-    std::array<HuRecord, 4> hu;
-    ByteReader h(b.constData() + 3664, 32);
-    for (auto& rec : hu)
-        rec.supplier = h.U8();
-    for (auto& rec : hu)
-        rec.tile = Tile(h.U16());
-    h.Skip(1);
-    std::array<int, 4> kinds {};
-    for (int& k : kinds)
-        k = h.U8();
+    m_Reserved4 = b.turn.reserved4;
+    m_nLastDiscardSeat = b.turn.lastDiscardSeat;
+    m_nThinkTime = b.turn.thinkTime;
+    m_TurnReserved = b.turn.reserved12;
+    m_bChoicePending = b.turn.choicePending;
+    m_bQuestionPending = b.turn.questionPending;
+    m_Reserved1 = b.dice.reserved1;
+    m_Reserved2 = b.dice.reserved2;
+    m_byDice1 = b.dice.die1;
+    m_byDice2 = b.dice.die2;
+    m_byDiceSeat = b.dice.diceSeat;
+    m_Reserved3 = b.dice.reserved3;
     if (!IsLooker()) {
         ShowFloatingText(QStringLiteral("系统消息：您回到游戏中"));
         AddChatLine(QStringLiteral("<c=255>系统消息：您回到游戏中"));
     }
     const int state = m_State.m_byState;
-    if (state == 0) {
+    if (state == kStateIdle) {
         m_View.StopAllAutoPlay();
         m_View.ClearWall(false);
         m_View.Clock().Hide(false, true);
     }
-    if (state == 2) {
+    if (state == kStatePlaying) {
         ShowWindRainCounts(false);
         m_View.ShowTableLabels(false);
         if (IsSeat(m_State.m_byDealer))
@@ -537,56 +416,51 @@ void CMahjongDlg::OnRestore(const QByteArray& b)
             m_View.Clock().Start(PosOf(cur), m_nThinkTime[std::size_t(cur)], CMahjongView::TIMER_CLOCK);
         ShowMissingSuitMarks(false);
         m_View.ClearActionMarks(false, true);
-        for (int seat = 0; seat < 4; ++seat) {
+        for (int seat = 0; seat < kSeats; ++seat) {
             if (!m_State.m_bHu[std::size_t(seat)])
                 continue;
-            ShowHuAction(seat, kinds[std::size_t(seat)]);
-            m_Hu[std::size_t(seat)] = hu[std::size_t(seat)];
+            ShowHuAction(seat, b.huKind[std::size_t(seat)]);
+            m_Hu[std::size_t(seat)] = { b.huSupplier[std::size_t(seat)], b.huTile[std::size_t(seat)] };
         }
     }
-    if (state != 0)
+    if (state != kStateIdle)
         m_View.RedrawTable(false, false);
     const int mine = OwnSeat();
-    if (!IsLooker() && mine >= 0 && m_bChoicePending[std::size_t(mine)] && !options.empty())
-        m_View.ShowChoicePopup(options);
+    if (!IsLooker() && mine >= 0 && m_bChoicePending[std::size_t(mine)]) {
+        std::vector<ChoiceOption> options;
+        for (const ChoiceOption& o : b.options)
+            if (o.action != 0)
+                options.push_back(o);
+        if (!options.empty())
+            m_View.ShowChoicePopup(options);
+    }
     m_View.Layout().RedrawRect(m_View.ClientRect(), false);
     m_View.update();
 }
 
-void CMahjongDlg::OnDraw(const QByteArray& b)
+void CMahjongDlg::OnDraw(const MahjongDrawBody& b)
 {
-    ByteReader r(b);
-    m_State.m_nCurrentSeat = r.U8();
-    m_nLastDiscardSeat = r.U8();
-    const Tile drawn = Tile(r.U16());
-    m_State.m_Wall = ReadWall(r);
+    m_State.m_nCurrentSeat = b.currentSeat;
+    m_nLastDiscardSeat = b.lastDiscardSeat;
+    m_State.m_Wall = b.wall;
     const int cur = m_State.m_nCurrentSeat;
-    if (drawn != -1 && IsSeat(cur)) {
-        auto& hand = m_State.m_Seats[std::size_t(cur)].tiles.hand;
-        if (std::find(hand.begin(), hand.end(), drawn) == hand.end()) {
-            const auto slot = std::find(hand.begin(), hand.end(), Tile(-1));
-            if (slot != hand.end())
-                *slot = drawn;
-        }
-    }
+    if (IsSeat(cur))
+        PutDrawn(m_State.m_Seats[std::size_t(cur)].tiles.hand, b.drawn);
     m_View.SetTimer(CMahjongView::TIMER_DRAW, 550);
 }
 
-void CMahjongDlg::OnSuitDeclared(const QByteArray& b)
+void CMahjongDlg::OnSuitDeclared(const MahjongSuitDoneBody& b)
 {
-    AddChatLine(QStringLiteral("<c=8421504>%1 <>已经完成定缺了").arg(ChatPlainText(NameOf(Byte(b, 0)))));
+    AddChatLine(QStringLiteral("<c=8421504>%1 <>已经完成定缺了").arg(ChatPlainText(NameOf(b.seat))));
     m_View.update();
 }
 
-void CMahjongDlg::OnPlayBegins(const QByteArray& b)
+void CMahjongDlg::OnPlayBegins(const MahjongPlayBeginBody& b)
 {
-    ByteReader r(b);
-    m_State.m_byReserved1226 = r.U8();
-    m_State.m_nCurrentSeat = r.U8();
-    m_State.m_byState = r.U8();
-    r.Skip(1);
-    for (auto& s : m_State.m_nMissingSuit)
-        s = std::int16_t(r.U16());
+    m_State.byte1226 = b.byte0;
+    m_State.m_nCurrentSeat = b.currentSeat;
+    m_State.m_byState = b.state;
+    m_State.m_nMissingSuit = b.missingSuit;
     HideMissingSuitChoice();
     ShowMissingSuitMarks(true);
     m_View.RedrawTable(true, false);
@@ -595,11 +469,11 @@ void CMahjongDlg::OnPlayBegins(const QByteArray& b)
         m_View.Clock().Start(PosOf(cur), m_nThinkTime[std::size_t(cur)], CMahjongView::TIMER_CLOCK);
 }
 
-void CMahjongDlg::OnHuAnnounced(const QByteArray& b)
+void CMahjongDlg::OnHuAnnounced(const MahjongHuBody& b)
 {
-    const int seat = Byte(b, 0);
-    m_Hu[std::size_t(seat)] = { Byte(b, 442), Short(b, 444) };
-    ShowHuAction(seat, Byte(b, 446));
+    const int seat = b.seat;
+    m_Hu[std::size_t(seat)] = { b.supplier, b.tile };
+    ShowHuAction(seat, b.huKind);
     m_State.m_bHu[std::size_t(seat)] = 1;
     m_View.UpdateSeatHand(seat, false, true);
     m_View.RedrawSeatHand(seat);
@@ -607,13 +481,11 @@ void CMahjongDlg::OnHuAnnounced(const QByteArray& b)
         m_View.DestroyChoicePopup();
 }
 
-void CMahjongDlg::OnAutoPlayState(const QByteArray& b)
+void CMahjongDlg::OnAutoPlayState(const MahjongAutoPlayBody& b)
 {
-    ByteReader r(b);
-    const int seat = int(r.U32());
-    const bool on = r.U32() != 0;
+    const int seat = int(b.seat);
     const QString name = ChatPlainText(NameOf(seat));
-    if (on) {
+    if (b.on) {
         m_View.AutoPlayOn(seat, true);
         AddChatLine(QStringLiteral("<c=8421504>%1 已托管").arg(name));
     } else {

@@ -43,7 +43,7 @@ const MeldGeometry kMeldGeometry[4] = {
 int ClassifyMeld(const Meld& meld, const CMahjongRules& rules)
 {
     int filled = 0;
-    for (Tile t : meld.tiles)
+    for (TileId t : meld.tiles)
         filled += t != -1;
     if (filled == 4)
         return 2;
@@ -126,7 +126,7 @@ void CMahjongView::RedrawSeatHand(int seat)
         Layout().RedrawRect(r, false);
 }
 
-QPoint CMahjongView::DrawSeatMelds(int pos, const std::array<Meld, kMelds>& melds, bool lying)
+QPoint CMahjongView::DrawSeatMelds(int pos, const std::array<Meld, kMeldSlots>& melds, bool lying)
 {
     if (pos < 0 || pos > 3)
         return {};
@@ -148,10 +148,10 @@ QPoint CMahjongView::DrawSeatMelds(int pos, const std::array<Meld, kMelds>& meld
     }
     bool placedAny = false;
     int order = pos == 0 ? 2000 : pos == 1 ? 3000 : anchor->m_nOrder;
-    for (int m = 0; m < kMelds; ++m) {
+    for (int m = 0; m < kMeldSlots; ++m) {
         const Meld& meld = melds[std::size_t(m)];
         int filled = 0;
-        for (Tile t : meld.tiles)
+        for (TileId t : meld.tiles)
             filled += t != -1;
         std::array<LayoutElement*, 4> placed {};
         const bool kong = filled == 4;
@@ -159,7 +159,7 @@ QPoint CMahjongView::DrawSeatMelds(int pos, const std::array<Meld, kMelds>& meld
         QPoint afterThree;
         int firstOrder = order;
         for (int s = 0; s < 4; ++s) {
-            const Tile t = meld.tiles[std::size_t(s)];
+            const TileId t = meld.tiles[std::size_t(s)];
             if (t == -1)
                 continue;
             const LayoutElement* templ = (concealed && s < 3) ? layout.FindElementByName(QString::fromUtf8(g.back))
@@ -211,7 +211,7 @@ void CMahjongView::PlaceMeldArrow(int pos, const Meld& meld, int index, const st
         ref = placed[1];
     } else if (kind == 1) {
         for (int s = 0; s < 4 && !ref; ++s)
-            if (meld.tiles[std::size_t(s)] == meld.claimed)
+            if (meld.tiles[std::size_t(s)] == meld.claimedTile)
                 ref = placed[std::size_t(s)];
         if (!ref)
             ref = placed[1];
@@ -239,15 +239,15 @@ void CMahjongView::PlaceMeldArrow(int pos, const Meld& meld, int index, const st
     e->CopyAnchors(*ref);
 }
 
-void CMahjongView::DrawSeatHand(const std::array<Meld, kMelds>& melds, const Tile* hand, int count, int seat,
+void CMahjongView::DrawSeatHand(const std::array<Meld, kMeldSlots>& melds, const TileId* hand, int count, int seat,
     bool lying, bool redraw, bool visible)
 {
-    std::array<Tile, kHandSlots> work;
+    std::array<TileId, kHandSlots> work;
     work.fill(-1);
     count = std::clamp(count, 0, kHandSlots);
     std::copy(hand, hand + count, work.begin());
     ClearSeatTiles(seat, false);
-    Tile drawn = -1;
+    TileId drawn = -1;
     for (int i = 0; i < count; ++i) {
         if (IsDrawn(work[std::size_t(i)]) || work[std::size_t(i)] == -2000) {
             drawn = work[std::size_t(i)];
@@ -320,13 +320,13 @@ void CMahjongView::DrawSeatHand(const std::array<Meld, kMelds>& melds, const Til
         mark->m_bHidden = !visible;
         layout.PutAboveGroup(mark, Gbk::Decode(tileElement->Name()));
     };
-    auto flagged = [](const std::unordered_map<Tile, std::uint8_t>& set, int tile) {
-        const auto it = set.find(Tile(tile));
+    auto flagged = [](const std::unordered_map<TileId, std::uint8_t>& set, int tile) {
+        const auto it = set.find(TileId(tile));
         return it != set.end() && it->second != 0;
     };
     bool pictureFlag = lying;
     for (int i = 0; i < count; ++i) {
-        const Tile tile = work[std::size_t(i)];
+        const TileId tile = work[std::size_t(i)];
         if (tile == -1)
             continue;
         pictureFlag = lying || (v == 3 && flagged(m_LyingSet, tile));
@@ -427,12 +427,12 @@ LayoutElement* CMahjongView::HandTileElement(int tile) const
     return nullptr;
 }
 
-void CMahjongView::RaiseHandTiles(int pos, const Tile* tiles, int count, bool raise, bool redraw, int direction)
+void CMahjongView::RaiseHandTiles(int pos, const TileId* tiles, int count, bool raise, bool redraw, int direction)
 {
     Rect area;
     const LayoutElement* H = Layout().FindElement("手里牌位-%02d", pos);
     for (int i = 0; i < count; ++i) {
-        const Tile t = tiles[i];
+        const TileId t = tiles[i];
         if (t == -1)
             continue;
         LayoutElement* e = HandTileElement(t);
@@ -500,13 +500,13 @@ void CMahjongView::RaiseSeatHand(int seat, bool raise, bool redraw)
     RaiseHandTiles(PosOf(seat), hand.data(), kHandSlots, raise, redraw, GetRaiseDirection(seat));
 }
 
-void CMahjongView::DimHandTiles(const Tile* tiles, int count, bool dim, bool redraw)
+void CMahjongView::DimHandTiles(const TileId* tiles, int count, bool dim, bool redraw)
 {
     if (IsLooker())
         return;
     Rect area;
     for (int i = 0; i < count; ++i) {
-        const Tile t = tiles[i];
+        const TileId t = tiles[i];
         if (t == -1)
             continue;
         LayoutElement* e = HandTileElement(t);
@@ -528,8 +528,8 @@ void CMahjongView::DimOwnHandExcept(bool dim, int tile, bool redraw)
     const int mine = MySeat();
     if (mine < 0)
         return;
-    std::array<Tile, kHandSlots> list = State().m_Seats[std::size_t(mine)].tiles.hand;
-    for (Tile& t : list)
+    std::array<TileId, kHandSlots> list = State().m_Seats[std::size_t(mine)].tiles.hand;
+    for (TileId& t : list)
         if (tile != -1 && t == tile)
             t = -1;
     DimHandTiles(list.data(), kHandSlots, dim, redraw);
@@ -541,9 +541,9 @@ void CMahjongView::DimTilesOutsideSuit(bool dim, int suit, bool redraw)
     if (mine < 0)
         return;
     const auto& hand = State().m_Seats[std::size_t(mine)].tiles.hand;
-    if (CMahjongRules::HasNoTileOfSuit(hand.data(), kHandSlots, suit))
+    if (m_pDlg->Rules().HasNoTileOfSuit(hand.data(), kHandSlots, suit))
         return;
-    std::array<Tile, kHandSlots> list;
+    std::array<TileId, kHandSlots> list;
     list.fill(-1);
     for (int i = 0; i < kHandSlots; ++i)
         if (hand[std::size_t(i)] != -1 && TileSuit(hand[std::size_t(i)]) != suit)

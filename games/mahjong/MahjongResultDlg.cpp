@@ -47,13 +47,9 @@ CMahjongResultDlg::CMahjongResultDlg(IMahjongResultHost* host, CGameView* view)
 
 CMahjongResultDlg::~CMahjongResultDlg() = default;
 
-bool CMahjongResultDlg::SetResult(const QByteArray& result)
+bool CMahjongResultDlg::SetResult(const MahjongResult& result)
 {
-    if (result.size() != MahjongResult::kSize) {
-        WriteLog("Mahjong result: record of %lld bytes refused", static_cast<long long>(result.size()));
-        return false;
-    }
-    m_Result = MahjongResult::Record::Decode(result);
+    m_Result = result;
     return true;
 }
 
@@ -118,7 +114,7 @@ QRect CMahjongResultDlg::ElementRect(const QString& name) const
 std::vector<CMahjongResultDlg::SheetText> CMahjongResultDlg::SheetTexts() const
 {
     std::vector<SheetText> out;
-    if (m_Result.drawn)
+    if (m_Result.drawnHand)
         out.push_back({ QStringLiteral("结果流局-00"), QStringLiteral("流  局"), 0, 0 });
     const int dealer = m_pHost ? m_pHost->DealerSeat() : -1;
     const int gameType = m_pHost ? m_pHost->GameType() : 1;
@@ -129,10 +125,10 @@ std::vector<CMahjongResultDlg::SheetText> CMahjongResultDlg::SheetTexts() const
         out.push_back({ Cell("结果昵称", s), name, 0, 0 });
         out.push_back({ Cell("结果合计", s), QStringLiteral("总计："), 0, 0 });
         out.push_back({ Cell("结果合计1", s), QString::number(m_Result.total[std::size_t(s)]), 0, 2 });
-        out.push_back({ Cell("结果金币", s), MahjongResult::AmountHeading(gameType), 0, 0 });
+        out.push_back({ Cell("结果金币", s), MahjongResultText::AmountHeading(gameType), 0, 0 });
         out.push_back({ Cell("结果金币1", s), QString::number(m_Result.amount[std::size_t(s)]), 0, 2 });
-        for (const MahjongResult::Line& line : MahjongResult::ItemLines(m_Result, s))
-            out.push_back({ Cell(line.second ? "结果台数1" : "结果台数", s), line.text, line.dy, line.second ? 2 : 1 });
+        for (const MahjongResultText::Line& line : MahjongResultText::ItemLines(m_Result, s))
+            out.push_back({ Cell(line.count ? "结果台数1" : "结果台数", s), line.text, line.dy, line.count ? 2 : 1 });
     }
     return out;
 }

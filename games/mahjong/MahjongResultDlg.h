@@ -46,8 +46,8 @@ public:
     ~CMahjongResultDlg() override;
 
     // Copies the result; a record of another size is refused.
-    bool SetResult(const QByteArray& result);
-    const MahjongResult::Record& Result() const { return m_Result; }
+    bool SetResult(const MahjongResult& result);
+    const MahjongResult& Result() const { return m_Result; }
 
     void OnContinue();
     void OnLeave();
@@ -75,7 +75,7 @@ private:
 
     IMahjongResultHost* m_pHost;
     CGameView* m_pView;
-    MahjongResult::Record m_Result;
+    MahjongResult m_Result;
     CSkinButton m_btnContinue;
     CSkinButton m_btnLeave;
     QFont m_font;

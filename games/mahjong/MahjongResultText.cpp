@@ -1,54 +1,14 @@
 #include "games/mahjong/MahjongResultText.h"
 
-#include "foundation/core/ByteIo.h"
+namespace MahjongResultText {
 
-#include <climits>
-
-namespace MahjongResult {
-
-using Wire::ByteReader;
-
-Record Record::Decode(const QByteArray& bytes)
+int SumScoreItems(const MahjongResult& r, int seat)
 {
-    Record out;
-    if (bytes.size() != kSize)
-        return out;
-    ByteReader r(bytes);
-    out.winner = r.U8();
-    r.Skip(1);
-    for (auto& s : out.seats)
-        s = Mahjong::ReadSeat(r);
-    r.Skip(2);
-    out.handExtras = r.Raw(32);
-    for (auto& seat : out.items)
-        for (auto& item : seat) {
-            for (char& c : item.name)
-                c = char(r.U8());
-            item.count = std::int16_t(r.U16());
-        }
-    r.Skip(4);
-    for (auto& v : out.supplier)
-        v = r.U8();
-    for (auto& v : out.supplierCode)
-        v = std::int16_t(r.U16());
-    out.drawn = r.U8();
-    for (auto& v : out.huKind)
-        v = r.U8();
-    r.Skip(15);
-    for (auto& v : out.amount)
-        v = r.I64();
-    for (auto& v : out.total)
-        v = r.I64();
-    return out;
-}
-
-int SumScoreItems(const Record& r, int seat)
-{
-    if (seat < 0 || seat > 3)
+    if (!Mahjong::IsSeat(seat))
         return 0;
     int sum = 0;
-    for (const Mahjong::ScoreItem& item : r.items[std::size_t(seat)]) {
-        const QString name = item.Name();
+    for (const ScoreItem& item : r.scoreItems[std::size_t(seat)].items) {
+        const QString& name = item.name;
         if (name == QStringLiteral("翻倍") || name == QStringLiteral("倍数") || name == QStringLiteral("花猪")
             || name == QStringLiteral("杠钱"))
             continue;
@@ -61,7 +21,6 @@ int Multiplier(int sum)
 {
     if (sum <= 0)
         return 0;
-    // 2^30 is the largest power of two an int holds.
     return sum - 1 >= 30 ? (1 << 30) : (1 << (sum - 1));
 }
 
@@ -71,37 +30,36 @@ bool IsPenaltyItem(const QString& name)
         || (name.contains(QStringLiteral("赔叫")) && name.contains(QStringLiteral("杠钱")));
 }
 
-std::vector<Line> ItemLines(const Record& r, int seat)
+std::vector<Line> ItemLines(const MahjongResult& r, int seat)
 {
     std::vector<Line> lines;
-    if (seat < 0 || seat > 3)
+    if (!Mahjong::IsSeat(seat))
         return lines;
-    const auto& items = r.items[std::size_t(seat)];
+    const auto& items = r.scoreItems[std::size_t(seat)].items;
     int count = 0;
-    for (const Mahjong::ScoreItem& item : items)
-        count += !item.Name().isEmpty();
+    for (const ScoreItem& item : items)
+        count += item.IsUsed();
     int e = 0;
     for (int i = 0; i < count; ++i) {
-        const QString name = items[std::size_t(i)].Name();
+        const QString& name = items[std::size_t(i)].name;
         if (!IsPenaltyItem(name))
             lines.push_back({ name, 20 * e++, false });
     }
     if (r.huKind[std::size_t(seat)] != 0) {
         const int m = Multiplier(SumScoreItems(r, seat));
-        const QString text = r.supplier[std::size_t(seat)] == 255 ? QStringLiteral("共x%1(自摸)").arg(m)
-                                                                   : QStringLiteral("共x%1(接炮)").arg(m);
+        const QString text = r.supplier[std::size_t(seat)] == Mahjong::kNoSeat ? QStringLiteral("共x%1(自摸)").arg(m)
+                                                                               : QStringLiteral("共x%1(接炮)").arg(m);
         lines.push_back({ text, 20 * e, false });
         e += 2;
     }
     int penalties = 0;
     for (int i = 0; i < count; ++i) {
-        const Mahjong::ScoreItem& item = items[std::size_t(i)];
-        const QString name = item.Name();
-        if (!IsPenaltyItem(name))
+        const ScoreItem& item = items[std::size_t(i)];
+        if (!IsPenaltyItem(item.name))
             continue;
         const int dy = 20 * e + 20 * penalties++;
-        lines.push_back({ name, dy, false });
-        if (item.count != 0 || name.contains(QStringLiteral("杠钱")))
+        lines.push_back({ item.name, dy, false });
+        if (item.count != 0 || item.name.contains(QStringLiteral("杠钱")))
             lines.push_back({ QString::number(item.count), dy, true });
     }
     return lines;
@@ -116,4 +74,4 @@ QString AmountHeading(int gameType)
     return QStringLiteral("赛分：");
 }
 
-} // namespace MahjongResult
+} // namespace MahjongResultText

@@ -132,13 +132,13 @@ void CMahjongView::DrawWall(const Wall& wall, bool redraw, bool hideWild)
         area = area.United(e->m_rcPos);
         tiles[std::size_t(i)] = e;
     }
-    const Tile wildTile = hideWild ? Tile(-1) : State().m_nWildTile;
+    const TileId wildTile = hideWild ? TileId(-1) : State().m_nWildTile;
     const int wildPos = State().m_nWildPos;
     for (int n = 0; n < kWallSize; ++n) {
         LayoutElement* e = tiles[std::size_t(n)];
         if (!e)
             continue;
-        const auto entry = std::find_if(wall.begin(), wall.end(), [n](const WallEntry& w) { return w.pos == n; });
+        const auto entry = std::find_if(wall.begin(), wall.end(), [n](const WallEntry& w) { return w.position == n; });
         if (entry == wall.end())
             continue;
         const Segment seg = SegmentOf(n);
@@ -180,13 +180,13 @@ void CMahjongView::ClearSeatDiscards(int seat, bool redraw)
     Layout().RemoveElements(QString::asprintf("new_指示-%02d", v), redraw);
 }
 
-void CMahjongView::DrawSeatDiscards(int seat, const Tile* discards, int count, bool redraw)
+void CMahjongView::DrawSeatDiscards(int seat, const TileId* discards, int count, bool redraw)
 {
-    std::array<Tile, kDiscardSlots> list;
+    std::array<TileId, kDiscardSlots> list;
     list.fill(-1);
     int n = 0;
     for (int i = 0; i < std::min(count, kDiscardSlots); ++i) {
-        const Tile t = discards[i];
+        const TileId t = discards[i];
         if (t == -1 || (t >= 3000 && t <= 3999))
             continue;
         list[std::size_t(n++)] = t;
@@ -205,7 +205,7 @@ void CMahjongView::DrawSeatDiscards(int seat, const Tile* discards, int count, b
     const Rect& a = A->m_rcPos;
     int placed = 0;
     for (int k = 0; k < n; ++k) {
-        const Tile tile = list[std::size_t(k)];
+        const TileId tile = list[std::size_t(k)];
         if (tile < 0)
             continue;
         const int c = placed;

@@ -284,10 +284,10 @@ void CMahjongView::OnTimer(unsigned id)
         KillTimer(id);
         if (mine < 0)
             return;
-        const Tile lie = m_pDlg->LieTile();
+        const TileId lie = m_pDlg->LieTile();
         const auto& hand = s.m_Seats[std::size_t(mine)].tiles.hand;
         // The lie tile may be stored with or without the drawn tile's +1000.
-        for (Tile t : hand) {
+        for (TileId t : hand) {
             if (t != -1 && t >= 0 && TileKind(t) >= 0 && (t == lie || t % 1000 == lie % 1000) && lie >= 0) {
                 RaiseSeatHand(mine, false, false);
                 RaiseHandTiles(PosOf(mine), &t, 1, true, true, GetRaiseDirection(mine));
@@ -508,7 +508,7 @@ int CMahjongView::GetRaisedTile(int seat) const
 {
     if (seat < 0 || seat > 3)
         return -1;
-    for (Tile t : State().m_Seats[std::size_t(seat)].tiles.hand) {
+    for (TileId t : State().m_Seats[std::size_t(seat)].tiles.hand) {
         const auto it = m_RaisedSet.find(t);
         if (t != -1 && it != m_RaisedSet.end() && it->second)
             return t;
@@ -519,7 +519,7 @@ int CMahjongView::GetRaisedTile(int seat) const
 bool CMahjongView::FindTileInHands(int tile, int* seat) const
 {
     for (int s = 0; s < 4; ++s)
-        for (Tile t : State().m_Seats[std::size_t(s)].tiles.hand)
+        for (TileId t : State().m_Seats[std::size_t(s)].tiles.hand)
             if (t == tile) {
                 if (seat)
                     *seat = s;
@@ -530,39 +530,15 @@ bool CMahjongView::FindTileInHands(int tile, int* seat) const
 
 void CMahjongView::ChooseAutoDiscard(int seat)
 {
-    if (seat < 0 || seat > 3)
+    if (!IsSeat(seat))
         return;
     RaiseSeatHand(seat, false, false);
     const MahjongTableState& s = State();
-    const CMahjongRules& rules = m_pDlg->Rules();
-    std::array<Tile, kHandSlots> copy = s.m_Seats[std::size_t(seat)].tiles.hand;
-    rules.SortTiles(copy.data(), kHandSlots, 1);
-    int c = rules.HintInSuit(copy.data(), kHandSlots, s.m_nMissingSuit[std::size_t(seat)]);
-    if (c == -1) {
-        for (Tile t : copy)
-            if (t != -1 && rules.IsLoose(t, copy.data(), kHandSlots)) {
-                c = t;
-                break;
-            }
-        // The first entry when none is loose; never an empty slot.
-        if (c == -1)
-            c = copy[0];
-        if (c != -1 && rules.IsWildTile(c))
-            for (Tile t : copy)
-                if (t != -1 && !rules.IsWildTile(t)) {
-                    c = t;
-                    break;
-                }
-        if (s.m_byStatus[std::size_t(seat)] == 8)
-            for (Tile t : copy)
-                if (t >= 1000 && t <= 1999) {
-                    c = t;
-                    break;
-                }
-    }
+    const int c = MahjongAutoPlay::ChooseAutoDiscard(m_pDlg->Rules(), s.m_Seats[std::size_t(seat)].tiles.hand,
+        s.m_nMissingSuit[std::size_t(seat)], s.m_byStatus[std::size_t(seat)]);
     if (c == -1)
         return;
-    const Tile raised = Tile(c);
+    const TileId raised = TileId(c);
     RaiseHandTiles(PosOf(seat), &raised, 1, true, false, GetRaiseDirection(seat));
 }
 
@@ -575,45 +551,45 @@ void CMahjongView::UpdateSeatHand(int seat, bool reveal, bool ownMarks)
     MahjongTableState& s = State();
     const int mine = MySeat();
     const bool own = seat == mine;
-    std::array<Tile, kHandSlots> copy = s.m_Seats[std::size_t(seat)].tiles.hand;
+    std::array<TileId, kHandSlots> copy = s.m_Seats[std::size_t(seat)].tiles.hand;
     bool lying = reveal;
     if (!reveal) {
         if (s.m_bLying[std::size_t(seat)]) {
-            const auto& lie = s.m_LyingTiles[std::size_t(seat)];
+            const auto& lie = s.m_LyingTiles[std::size_t(seat)].tiles;
             if (!own) {
                 int k = 0;
-                for (Tile t : lie)
+                for (TileId t : lie)
                     if (t != -1 && k < kHandSlots)
                         copy[std::size_t(k++)] = t;
                 lying = true;
             } else {
-                for (Tile t : lie)
+                for (TileId t : lie)
                     if (t != -1)
                         m_LyingSet[t] = 1;
             }
         }
         if (s.m_bHu[std::size_t(seat)]) {
             const auto& hu = m_pDlg->Hu()[std::size_t(seat)];
-            const Tile h = hu.tile;
+            const TileId h = hu.tile;
             if (own) {
                 if (hu.supplier == 255) {
-                    for (Tile& t : copy)
+                    for (TileId& t : copy)
                         if (h >= 0 && (t == h || t == h + 1000)) {
-                            t = Tile(h + 1000);
+                            t = TileId(h + 1000);
                             break;
                         }
                 } else if (h >= 0) {
                     m_LyingSet[h] = 1;
-                    for (Tile& t : copy)
+                    for (TileId& t : copy)
                         if (t == -1) {
-                            t = Tile(h + 1000);
+                            t = TileId(h + 1000);
                             break;
                         }
                 }
             } else {
-                for (Tile& t : copy)
+                for (TileId& t : copy)
                     if (t < -9 && h >= 0) {
-                        t = Tile(h + 1000);
+                        t = TileId(h + 1000);
                         break;
                     }
                 reveal = true;
@@ -632,9 +608,9 @@ void CMahjongView::UpdateSeatHand(int seat, bool reveal, bool ownMarks)
         if (missing >= 0 && !reveal)
             DimTilesOutsideSuit(true, missing, false);
     } else if (!reveal) {
-        const Tile lie = m_pDlg->LieTile();
-        std::array<Tile, kHandSlots> list = s.m_Seats[std::size_t(mine)].tiles.hand;
-        for (Tile& t : list)
+        const TileId lie = m_pDlg->LieTile();
+        std::array<TileId, kHandSlots> list = s.m_Seats[std::size_t(mine)].tiles.hand;
+        for (TileId& t : list)
             if (t == lie || (lie >= 0 && t == lie + 1000))
                 t = -1;
         DimHandTiles(list.data(), kHandSlots, true, false);
@@ -881,9 +857,9 @@ void CMahjongView::ShowQuestionPopup()
     if (IsLooker())
         return;
     ChoiceOption question;
-    question.code = 9;
+    question.action = kActQuestion;
     question.tiles.fill(0);
-    question.claimed = 0;
+    question.claimedTile = 0;
     for (int seat = 0; seat < 4; ++seat) {
         if (m_pDlg->m_bQuestionPending[std::size_t(seat)] != 1 || PosOf(seat) != kOwnPos)
             continue;

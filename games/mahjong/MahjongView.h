@@ -14,7 +14,9 @@
 // MahjongDrawing.cpp (hands, melds, arrows, raise, dim) and
 // MahjongTableMarks.cpp (wall, discards, dealer marks, the waiting clock).
 #include "games/common/TurnClock.h"
-#include "games/mahjong/MahjongStandIn.h"
+#include "games/mahjong/rules/MahjongAutoPlay.h"
+#include "games/mahjong/rules/MahjongMessages.h"
+#include "games/mahjong/rules/MahjongRules.h"
 #include "layout/GameView.h"
 
 #include <QString>
@@ -30,7 +32,7 @@ class CActionChoiceDlg;
 class CSkinButton;
 
 // 0 pung, 1 chow, 2 kong, -1 anything else.
-int ClassifyMeld(const Mahjong::Meld& meld, const Mahjong::CMahjongRules& rules);
+int ClassifyMeld(const Meld& meld, const CMahjongRules& rules);
 
 class CMahjongView : public CGameView {
     Q_OBJECT
@@ -93,7 +95,7 @@ public:
     void OnStart();
 
     // ---- Claim popup. ----
-    void ShowChoicePopup(const std::vector<Mahjong::ChoiceOption>& options);
+    void ShowChoicePopup(const std::vector<ChoiceOption>& options);
     void ShowQuestionPopup();
     void CloseChoicePopupOf(int seat);
     void DestroyChoicePopup();
@@ -102,26 +104,26 @@ public:
 
     // ---- Drawing (MahjongDrawing.cpp). ----
     LayoutElement* GetSeatTilePicture(int pos, int tile, bool lying);
-    void DrawSeatHand(const std::array<Mahjong::Meld, Mahjong::kMelds>& melds, const Mahjong::Tile* hand, int count,
+    void DrawSeatHand(const std::array<Meld, Mahjong::kMeldSlots>& melds, const TileId* hand, int count,
         int seat, bool lying, bool redraw, bool visible);
     // The melds of one view position; returns the next free place, (0, 0)
     // when no meld tile was placed.
-    QPoint DrawSeatMelds(int pos, const std::array<Mahjong::Meld, Mahjong::kMelds>& melds, bool lying);
-    void PlaceMeldArrow(int pos, const Mahjong::Meld& meld, int index, const std::array<LayoutElement*, 4>& placed);
+    QPoint DrawSeatMelds(int pos, const std::array<Meld, Mahjong::kMeldSlots>& melds, bool lying);
+    void PlaceMeldArrow(int pos, const Meld& meld, int index, const std::array<LayoutElement*, 4>& placed);
     void ClearSeatTiles(int seat, bool redraw);
     void RedrawSeatHand(int seat);
-    void RaiseHandTiles(int pos, const Mahjong::Tile* tiles, int count, bool raise, bool redraw, int direction);
+    void RaiseHandTiles(int pos, const TileId* tiles, int count, bool raise, bool redraw, int direction);
     int GetRaiseDirection(int seat) const;
     void RaiseSeatHand(int seat, bool raise, bool redraw);
-    void DimHandTiles(const Mahjong::Tile* tiles, int count, bool dim, bool redraw);
+    void DimHandTiles(const TileId* tiles, int count, bool dim, bool redraw);
     void DimOwnHandExcept(bool dim, int tile, bool redraw);
     void DimTilesOutsideSuit(bool dim, int suit, bool redraw);
     bool HitTestSeatHand(int seat, int x, int y);
 
     // ---- Wall, discards and marks (MahjongTableMarks.cpp). ----
-    void DrawWall(const Mahjong::Wall& wall, bool redraw, bool hideWild = false);
+    void DrawWall(const Wall& wall, bool redraw, bool hideWild = false);
     void ClearWall(bool redraw);
-    void DrawSeatDiscards(int seat, const Mahjong::Tile* discards, int count, bool redraw);
+    void DrawSeatDiscards(int seat, const TileId* discards, int count, bool redraw);
     void ClearSeatDiscards(int seat, bool redraw);
     void ShowDealerMark(int pos, bool redraw);
     void HideDealerMarks(bool redraw);
@@ -136,9 +138,9 @@ public:
     CTurnClock& Clock() { return m_Clock; }
     CMahjongSetDlg* SetDlg() const { return m_pSetDlg; }
     CSkinButton* Button(int id) const;
-    std::unordered_map<Mahjong::Tile, std::uint8_t> m_RaisedSet;
-    std::unordered_map<Mahjong::Tile, std::uint8_t> m_DimmedSet;
-    std::unordered_map<Mahjong::Tile, std::uint8_t> m_LyingSet;
+    std::unordered_map<TileId, std::uint8_t> m_RaisedSet;
+    std::unordered_map<TileId, std::uint8_t> m_DimmedSet;
+    std::unordered_map<TileId, std::uint8_t> m_LyingSet;
     bool IsHoverTile() const { return m_bHoverTile; }
     int PosOf(int seat) const;
     int SeatOfPos(int pos) const;
@@ -167,7 +169,7 @@ protected:
 private:
     friend class CMahjongDlg;
     friend class CActionChoiceDlg;
-    Mahjong::MahjongTableState& State() const;
+    MahjongTableState& State() const;
     int MySeat() const;
     bool IsLooker() const;
     void OnClockTick();

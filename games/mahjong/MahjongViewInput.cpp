@@ -30,7 +30,7 @@ void CMahjongView::OnMouseMove(int x, int y)
         Rect r = e->m_rcPos;
         if (H)
             r.bottom += std::max(0, H->m_rcPos.top - e->m_rcPos.top);
-        const Tile tile = e->m_nTag;
+        const TileId tile = e->m_nTag;
         const auto raised = m_RaisedSet.find(tile);
         const bool isRaised = raised != m_RaisedSet.end() && raised->second;
         const bool inside = r.Contains(x, y);

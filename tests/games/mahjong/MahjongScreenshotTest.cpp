@@ -37,13 +37,13 @@ int Colours(const QImage& image, const QRect& area)
     return int(colours.size());
 }
 
-Meld Pung(Tile a, Tile b, Tile c, int from)
+Meld Pung(TileId a, TileId b, TileId c, int from)
 {
     Meld m;
     m.tiles = { a, b, c, -1 };
-    m.fromSeat = Tile(from);
-    m.claimed = b;
-    m.type = 0;
+    m.fromSeat = std::int16_t(from);
+    m.claimedTile = b;
+    m.type = kMeldPung;
     return m;
 }
 
@@ -51,25 +51,25 @@ Meld Pung(Tile a, Tile b, Tile c, int from)
 Seats MidHand()
 {
     Seats s;
-    s.t[0].hand = Hand({ Wan(1), Wan(2), Wan(3), Tiao(5, 1), Tiao(6), Tiao(7), Tong(2), Tong(2, 1), Tong(4), Tong(5),
+    s[0].hand = Hand({ Wan(1), Wan(2), Wan(3), Tiao(5, 1), Tiao(6), Tiao(7), Tong(2), Tong(2, 1), Tong(4), Tong(5),
         Tong(9), Tiao(5, 2), Tong(6, 1) });
-    s.t[0].hand[13] = Tile(Tong(7) + 1000);
-    s.t[0].melds[0] = Pung(Wan(9), Wan(9, 1), Wan(9, 2), 3);
+    s[0].hand[13] = TileId(Tong(7) + 1000);
+    s[0].melds[0] = Pung(Wan(9), Wan(9, 1), Wan(9, 2), 3);
     for (int seat = 1; seat < 4; ++seat)
-        s.t[std::size_t(seat)].hand = Hidden(seat == 2 ? 7 : 10);
-    s.t[2].melds[0] = Pung(Tong(3), Tong(3, 1), Tong(3, 2), 0);
+        s[std::size_t(seat)].hand = Hidden(seat == 2 ? 7 : 10);
+    s[2].melds[0] = Pung(Tong(3), Tong(3, 1), Tong(3, 2), 0);
     Meld chow;
     chow.tiles = { Tiao(2), Tiao(3), Tiao(4), -1 };
     chow.fromSeat = 1;
-    chow.claimed = Tiao(3);
-    chow.type = 1;
-    s.t[2].melds[1] = chow;
+    chow.claimedTile = Tiao(3);
+    chow.type = kMeldChow;
+    s[2].melds[1] = chow;
     Meld kong;
     kong.tiles = { Wan(5), Wan(5, 1), Wan(5, 2), Wan(5, 3) };
     kong.fromSeat = 255;
-    kong.type = 5;
-    s.t[1].melds[0] = kong;
-    const Tile discards[4][12] = {
+    kong.type = kMeldConcealedKong;
+    s[1].melds[0] = kong;
+    const TileId discards[4][12] = {
         { Tiao(1), Wan(8), Tong(1), Tiao(9), Wan(4), Tong(8, 1), Tiao(1, 1), -1 },
         { Tong(1, 1), Tiao(9, 1), Wan(7), Tong(8), Tiao(8), Wan(6), Tiao(2, 2), Tong(7, 2), Wan(8, 1), Tiao(4, 2), Tong(9, 2), Wan(2, 2) },
         { Wan(1, 2), Tong(5, 2), Tiao(7, 2), Wan(3, 3), Tiao(8, 1), -1 },
@@ -77,7 +77,7 @@ Seats MidHand()
     };
     for (int seat = 0; seat < 4; ++seat)
         for (int i = 0; i < 12 && discards[seat][i] != -1; ++i)
-            s.t[std::size_t(seat)].discards[std::size_t(i)] = discards[seat][i];
+            s[std::size_t(seat)].discards[std::size_t(i)] = discards[seat][i];
     return s;
 }
 
@@ -88,32 +88,20 @@ TEST(MahjongScreenshot, HandInProgressWithPopup)
     MahjongTable t;
     ASSERT_TRUE(t.Start());
     // 五条 is wild: its indicator stands face up in the wall.
-    t.DealAndPlay(Hand({ Wan(1) }), 0, { 2, 0, 1, 0 }, Tiao(5, 3), Tiao(5, 3), 60);
-    const Seats mid = MidHand();
-    ByteWriter refresh;
-    refresh.Zeros(2).Bytes(SeatsBytes(mid));
-    Wall wall = FullWall();
-    for (int i = 6; i < 40; ++i)
-        wall[std::size_t(i)].pos = 200;
+    t.DealAndPlay(Hand({ Wan(1) }), 0, { 2, 0, 1, 0 }, Tiao(5, 3), 60);
+    MahjongRefreshBody refresh;
+    refresh.seats = MidHand();
+    Wall wall = WallWithout(6, 40);
     wall[60].tile = Tiao(5, 3);
-    refresh.Bytes(WallBytes(wall));
+    refresh.wall = wall;
     t.State().m_nLastDiscard = Wan(2, 2);
-    t.Deliver(MJM_REFRESH, refresh.Take());
+    t.Deliver(MJM_REFRESH, refresh.Encode());
     ASSERT_EQ(t.Shown(QStringLiteral("new_发3")).size(), 14);
 
     // Seat 1 discards 二万; the own seat may 碰 it or 胡.
-    ChoiceOption pung;
-    pung.code = 2;
-    pung.tiles = { Wan(2), Wan(2, 1), Wan(2, 2), -1, -1, -1, -1, -1 };
-    pung.claimed = Wan(2, 2);
-    ChoiceOption chow;
-    chow.code = 1;
-    chow.tiles = { Wan(1), Wan(2, 2), Wan(3), -1, -1, -1, -1, -1 };
-    chow.claimed = Wan(2, 2);
-    ChoiceOption win;
-    win.code = 4;
-    win.tiles = { Wan(2, 2), -1, -1, -1, -1, -1, -1, -1 };
-    win.claimed = Wan(2, 2);
+    const ChoiceOption pung = Option(kActPung, { Wan(2), Wan(2, 1), Wan(2, 2) }, Wan(2, 2));
+    const ChoiceOption chow = Option(kActChow, { Wan(1), Wan(2, 2), Wan(3) }, Wan(2, 2));
+    const ChoiceOption win = Option(kActHu, { Wan(2, 2) }, Wan(2, 2));
     t.Deliver(MJM_DISCARD, DiscardOptions(3, 1, 1, Wan(2, 3), -1, { 1, 0, 0, 0 }, wall, { pung, chow, win }));
     ASSERT_NE(t.View().ChoicePopup(), nullptr);
 
@@ -138,21 +126,27 @@ TEST(MahjongScreenshot, ResultSheet)
     MahjongTable t;
     ASSERT_TRUE(t.Start());
     t.DealAndPlay(Hand({ Wan(1) }), 0);
-    Result r;
+    MahjongResultBody b;
+    MahjongResult& r = b.result;
     r.winner = 0;
-    r.seats = MidHand();
-    r.seats.t[0].hand[13] = Tong(7);
+    const Seats mid = MidHand();
+    for (int s = 0; s < kSeats; ++s)
+        r.seats[std::size_t(s)].tiles = mid[std::size_t(s)];
+    r.seats[0].tiles.hand[13] = Tong(7);
+    r.seats[0].won = 1;
     for (int s = 1; s < 4; ++s)
-        r.seats.t[std::size_t(s)].hand = Hand({ Wan(1, 1), Wan(4, 1), Tiao(3, 1), Tong(8, 2), Tong(9, 3), Tiao(6, 1) });
-    r.items[0] = { { "清一色", 2 }, { "自摸", 1 }, { "杠钱", 2 } };
-    r.items[1] = { { "放炮", -3 }, { "赔叫杠钱", 1 } };
-    r.items[2] = { { "花猪", -4 } };
-    r.items[3] = { { "门清", 1 } };
-    r.supplier = { 255, 255, 255, 255 };
+        r.seats[std::size_t(s)].tiles.hand = Hand({ Wan(1, 1), Wan(4, 1), Tiao(3, 1), Tong(8, 2), Tong(9, 3), Tiao(6, 1) });
+    r.scoreItems[0].items[0] = Item("清一色", 2);
+    r.scoreItems[0].items[1] = Item("自摸", 1);
+    r.scoreItems[0].items[2] = Item("杠钱", 2);
+    r.scoreItems[1].items[0] = Item("放炮", -3);
+    r.scoreItems[1].items[1] = Item("赔叫杠钱", 1);
+    r.scoreItems[2].items[0] = Item("花猪", -4);
+    r.scoreItems[3].items[0] = Item("门清", 1);
     r.huKind = { 1, 0, 0, 0 };
     r.amount = { 120, -40, -60, -20 };
     r.total = { 1120, 960, 940, 980 };
-    t.Deliver(MJM_RESULT, r.Encode());
+    t.Deliver(MJM_RESULT, b.Encode());
     CMahjongResultDlg* sheet = t.Dlg().ResultDlg();
     ASSERT_NE(sheet, nullptr);
     t.View().PaintAll();

@@ -32,7 +32,6 @@
 namespace MahjongTest {
 
 using namespace Mahjong;
-using Wire::ByteWriter;
 
 inline const QString kStage = QStringLiteral(GAME_STAGE_DIR);
 
@@ -108,231 +107,122 @@ public:
 };
 
 // A tile id of kind 0..26 (0..8 万, 9..17 条, 18..26 筒) and copy 0..3.
-constexpr Tile T(int kind, int copy = 0)
+constexpr TileId T(int kind, int copy = 0)
 {
-    return Tile(copy * 27 + kind);
+    return TileId(copy * 27 + kind);
 }
-constexpr Tile Wan(int rank, int copy = 0)
+constexpr TileId Wan(int rank, int copy = 0)
 {
     return T(rank - 1, copy);
 }
-constexpr Tile Tiao(int rank, int copy = 0)
+constexpr TileId Tiao(int rank, int copy = 0)
 {
     return T(9 + rank - 1, copy);
 }
-constexpr Tile Tong(int rank, int copy = 0)
+constexpr TileId Tong(int rank, int copy = 0)
 {
     return T(18 + rank - 1, copy);
 }
 
-inline std::array<Tile, kHandSlots> Hand(std::initializer_list<Tile> tiles)
+inline HandSlots Hand(std::initializer_list<TileId> tiles)
 {
-    std::array<Tile, kHandSlots> h;
-    h.fill(-1);
+    HandSlots h = EmptyHand();
     std::size_t i = 0;
-    for (Tile t : tiles)
+    for (TileId t : tiles)
         h[i++] = t;
     return h;
 }
 
-inline std::array<Tile, kHandSlots> Hidden(int count)
+inline HandSlots Hidden(int count)
 {
-    std::array<Tile, kHandSlots> h;
-    h.fill(-1);
+    HandSlots h = EmptyHand();
     for (int i = 0; i < count; ++i)
-        h[std::size_t(i)] = Tile(-10 - i);
+        h[std::size_t(i)] = TileId(-10 - i);
     return h;
 }
 
-// The full wall, every position face down, minus the positions taken.
-inline Wall FullWall(int taken = 0)
+// The wall, every position face down, without the positions [from, to).
+inline Wall WallWithout(int from = 0, int to = 0)
 {
-    Wall w;
-    for (int i = 0; i < kWallSize; ++i)
-        w[std::size_t(i)] = { std::uint8_t(i), 0, Tile(i < taken ? -1 : -1) };
-    // Taken positions are named by no entry: move them out of range.
-    for (int i = 0; i < taken; ++i)
-        w[std::size_t(i)].pos = 200;
+    Wall w = FaceDownWall();
+    for (int i = from; i < to; ++i)
+        w[std::size_t(i)].position = 200;
     return w;
 }
 
-struct Seats {
-    std::array<SeatTiles, 4> t {};
-};
+using Seats = std::array<SeatTiles, kSeats>;
 
-inline QByteArray SeatsBytes(const Seats& s)
+inline MahjongNewHandBody NewHand(int current, const Seats& seats)
 {
-    ByteWriter w;
-    for (const SeatTiles& t : s.t)
-        WriteSeatTiles(w, t);
-    return w.Take();
+    MahjongNewHandBody n;
+    n.byte0 = 7;
+    n.byte1 = 8;
+    n.currentSeat = std::uint8_t(current);
+    n.dealer = std::uint8_t(current);
+    n.diceSeat = std::uint8_t(current);
+    n.die1 = 3;
+    n.die2 = 4;
+    for (int s = 0; s < kSeats; ++s)
+        n.seats[std::size_t(s)].tiles = seats[std::size_t(s)];
+    n.suitSeconds = 10;
+    n.baseScore = 5;
+    return n;
 }
 
-inline QByteArray WallBytes(const Wall& wall)
+inline QByteArray PlayBegin(int current, std::array<std::int16_t, 4> suits)
 {
-    ByteWriter w;
-    WriteWall(w, wall);
-    return w.Take();
+    MahjongPlayBeginBody b;
+    b.currentSeat = std::uint8_t(current);
+    b.missingSuit = suits;
+    return b.Encode();
 }
 
-// Message bodies, each at its exact size.
-struct NewHand {
-    int current = 0, dealer = 0;
-    Seats seats;
-    Wall wall = FullWall();
-    int die1 = 3, die2 = 4, diceSeat = 0;
-    Tile wildTile = -1, wildIndicator = -1, wildPos = -1;
-    int think = 15, suitSeconds = 10;
-    std::uint32_t base = 5;
-    QByteArray Encode() const
-    {
-        ByteWriter w;
-        w.U8(7).U8(8).U8(std::uint8_t(current)).U8(std::uint8_t(dealer)).U8(9).U8(10);
-        for (const SeatTiles& t : seats.t) {
-            MahjongSeat s;
-            s.tiles = t;
-            WriteSeat(w, s);
-        }
-        WriteWall(w, wall);
-        w.U8(std::uint8_t(die1)).U8(std::uint8_t(die2)).U8(std::uint8_t(diceSeat)).U8(0).U8(0).U8(0);
-        w.U16(std::uint16_t(wildTile)).U16(std::uint16_t(wildIndicator)).U16(std::uint16_t(wildPos)).Zeros(2);
-        w.U8(1).U8(2).U8(3).U8(0);
-        for (int i = 0; i < 4; ++i)
-            w.U16(std::uint16_t(think));
-        w.U16(std::uint16_t(suitSeconds)).Zeros(2).U32(base);
-        return w.Take();
-    }
-};
-
-inline QByteArray PlayBegin(int current, std::array<int, 4> suits)
+inline QByteArray Step(int state, int current, int discarder, TileId tile, TileId drawn, const Wall& wall)
 {
-    ByteWriter w;
-    w.U8(0).U8(std::uint8_t(current)).U8(2).U8(0);
-    for (int s : suits)
-        w.U16(std::uint16_t(s));
-    return w.Take();
+    MahjongStepBody b;
+    b.state = std::uint8_t(state);
+    b.currentSeat = std::uint8_t(current);
+    b.discardSeat = std::uint8_t(discarder);
+    b.discarded = tile;
+    b.drawn = drawn;
+    b.wall = wall;
+    return b.Encode();
 }
 
-inline QByteArray Step(int state, int current, int discarder, Tile tile, Tile drawn, const Wall& wall)
+inline QByteArray DiscardOptions(int state, int current, int discarder, TileId tile, TileId drawn,
+    std::array<std::uint8_t, 4> pending, const Wall& wall, const std::vector<ChoiceOption>& options)
 {
-    ByteWriter w;
-    w.U8(std::uint8_t(state)).U8(std::uint8_t(current)).U8(0).U8(0).U8(std::uint8_t(discarder)).U8(0);
-    w.U16(std::uint16_t(tile)).U16(std::uint16_t(drawn));
-    WriteWall(w, wall);
-    return w.Take();
-}
-
-inline QByteArray DiscardOptions(int state, int current, int discarder, Tile tile, Tile drawn,
-    std::array<int, 4> pending, const Wall& wall, const std::vector<ChoiceOption>& options, bool quiet = false)
-{
-    ByteWriter w;
-    w.U8(std::uint8_t(state)).U8(std::uint8_t(current)).U8(std::uint8_t(discarder)).U8(0);
-    w.U16(std::uint16_t(tile)).U16(std::uint16_t(drawn)).U8(quiet ? 1 : 0);
-    for (int p : pending)
-        w.U8(std::uint8_t(p));
-    w.U8(0);
-    WriteWall(w, wall);
+    MahjongDiscardOptionsBody b;
+    b.state = std::uint8_t(state);
+    b.currentSeat = std::uint8_t(current);
+    b.discardSeat = std::uint8_t(discarder);
+    b.discarded = tile;
+    b.drawn = drawn;
+    b.choicePending = pending;
+    b.wall = wall;
     for (const ChoiceOption& o : options)
-        WriteOption(w, o);
-    return w.Take();
+        b.options.append(o);
+    return b.Encode();
 }
 
-inline QByteArray ActionApplied(int state, int current, int actor, int code, const Seats& seats, const Wall& wall,
-    std::array<std::uint8_t, 4> lying = {}, Tile newLie = -1, Tile lyingLie = -1)
+inline ChoiceOption Option(std::uint8_t action, std::initializer_list<TileId> tiles, TileId claimed)
 {
-    ByteWriter w;
-    w.U8(std::uint8_t(state)).U8(std::uint8_t(current)).U8(std::uint8_t(actor)).U8(std::uint8_t(code)).Zeros(10);
-    w.U16(std::uint16_t(newLie)).Zeros(2).U16(std::uint16_t(lyingLie));
-    w.Bytes(SeatsBytes(seats));
-    WriteWall(w, wall);
-    w.Zeros(2);
-    for (int s = 0; s < 4; ++s)
-        for (int i = 0; i < kHandSlots; ++i)
-            w.U16(std::uint16_t(Tile(-1)));
-    for (auto l : lying)
-        w.U8(l);
-    for (int i = 0; i < 4; ++i)
-        w.U16(std::uint16_t(i));
-    for (int i = 0; i < 4; ++i)
-        w.U16(std::uint16_t(i + 1));
-    return w.Take();
+    ChoiceOption o;
+    o.action = action;
+    std::size_t i = 0;
+    for (TileId t : tiles)
+        o.tiles[i++] = t;
+    o.claimedTile = claimed;
+    return o;
 }
 
-inline QByteArray Draw(int current, int lastSeat, Tile drawn, const Wall& wall)
+inline ScoreItem Item(const char* name, int count)
 {
-    ByteWriter w;
-    w.U8(std::uint8_t(current)).U8(std::uint8_t(lastSeat)).U16(std::uint16_t(drawn));
-    WriteWall(w, wall);
-    return w.Take();
+    ScoreItem i;
+    i.name = QString::fromUtf8(name);
+    i.count = std::int16_t(count);
+    return i;
 }
-
-inline QByteArray Hu(int seat, int supplier, Tile tile, int kind)
-{
-    ByteWriter w;
-    w.U8(std::uint8_t(seat)).Zeros(441).U8(std::uint8_t(supplier)).U8(0).U16(std::uint16_t(tile)).U8(std::uint8_t(kind)).Zeros(3);
-    return w.Take();
-}
-
-inline QByteArray AutoPlayState(std::uint32_t seat, std::uint32_t on)
-{
-    ByteWriter w;
-    w.U32(seat).U32(on);
-    return w.Take();
-}
-
-struct ResultItem {
-    const char* name;
-    int count;
-};
-
-struct Result {
-    int winner = 255;
-    Seats seats;
-    std::array<std::vector<ResultItem>, 4> items;
-    std::array<int, 4> supplier { 255, 255, 255, 255 };
-    std::array<int, 4> supplierCode {};
-    bool drawn = false;
-    std::array<int, 4> huKind {};
-    std::array<std::int64_t, 4> amount {};
-    std::array<std::int64_t, 4> total {};
-    QByteArray Encode() const
-    {
-        ByteWriter w;
-        w.U8(std::uint8_t(winner)).U8(0);
-        for (int s = 0; s < 4; ++s) {
-            MahjongSeat seat;
-            seat.won = huKind[std::size_t(s)] != 0;
-            seat.tiles = seats.t[std::size_t(s)];
-            WriteSeat(w, seat);
-        }
-        w.Zeros(2).Zeros(32);
-        for (int s = 0; s < 4; ++s) {
-            const auto& list = items[std::size_t(s)];
-            for (int i = 0; i < 20; ++i) {
-                if (std::size_t(i) < list.size()) {
-                    w.Fixed(Gbk::Encode(QString::fromUtf8(list[std::size_t(i)].name)), 20);
-                    w.U16(std::uint16_t(list[std::size_t(i)].count));
-                } else {
-                    w.Zeros(22);
-                }
-            }
-        }
-        w.Zeros(4);
-        for (int v : supplier)
-            w.U8(std::uint8_t(v));
-        for (int v : supplierCode)
-            w.U16(std::uint16_t(v));
-        w.U8(drawn ? 1 : 0);
-        for (int v : huKind)
-            w.U8(std::uint8_t(v));
-        w.Zeros(15);
-        for (auto v : amount)
-            w.I64(v);
-        for (auto v : total)
-            w.I64(v);
-        return w.Take();
-    }
-};
 
 struct TableOptions {
     int ownSeat = 0;
@@ -439,7 +329,7 @@ public:
     {
         ChannelHeader h;
         h.main = Wire::kMainGame;
-        ByteWriter w;
+        Wire::ByteWriter w;
         w.U32(id).U32(0).Bytes(body);
         const QByteArray data = w.Take();
         Dlg().OnLobbyData(&h, data.constData(), std::uint16_t(data.size()), 0);
@@ -447,19 +337,17 @@ public:
 
     // A new hand with the own hand face up and the others face down, the
     // declaring phase run through, and the missing suits declared.
-    void DealAndPlay(const std::array<Tile, kHandSlots>& own, int current, std::array<int, 4> suits = { 2, 2, 2, 2 },
-        Tile wildIndicator = -1, Tile wildTile = -1, int wildPos = -1)
+    void DealAndPlay(const HandSlots& own, int current, std::array<std::int16_t, 4> suits = { 2, 2, 2, 2 },
+        TileId wildIndicator = -1, int wildPos = -1)
     {
-        NewHand n;
-        n.current = current;
-        n.dealer = current;
-        n.diceSeat = current;
-        for (int s = 0; s < 4; ++s)
-            n.seats.t[std::size_t(s)].hand = s == Own() ? own : Hidden(s == current ? 14 : 13);
-        n.wall = FullWall(53);
+        Seats seats;
+        for (int s = 0; s < kSeats; ++s)
+            seats[std::size_t(s)].hand = s == Own() ? own : Hidden(s == current ? 14 : 13);
+        MahjongNewHandBody n = NewHand(current, seats);
+        n.wall = WallWithout(0, 53);
         n.wildIndicator = wildIndicator;
-        n.wildTile = wildTile;
-        n.wildPos = Tile(wildPos);
+        n.wildTile = wildIndicator;
+        n.wildPos = std::int16_t(wildPos);
         Deliver(MJM_NEW_HAND, n.Encode());
         FinishDeclaring();
         Deliver(MJM_PLAY_BEGIN, PlayBegin(current, suits));
