@@ -45,23 +45,25 @@ public:
     int SendGameMessage(std::uint32_t id, const void* body, std::uint32_t length) override
     {
         sent.push_back({ id, body ? QByteArray(static_cast<const char*>(body), length) : QByteArray() });
+        if (live)
+            return CMahjongDlg::SendGameMessage(id, body, length);
         return failSends ? 0 : 1;
     }
-    bool SendReady(const void*, std::uint32_t) override
+    bool SendReady(const void* body, std::uint32_t length) override
     {
         ++readies;
-        return true;
+        return live ? CMahjongDlg::SendReady(body, length) : true;
     }
     int SendAutoPlay(std::int32_t on) override
     {
         autoPlays.push_back(on);
-        return 1;
+        return live ? CMahjongDlg::SendAutoPlay(on) : 1;
     }
     bool OnGameMessage(std::uint32_t id, const void* body, std::uint32_t length) override
     {
         handled.push_back(id);
         if (onMessage)
-            onMessage(id);
+            onMessage(id, body ? QByteArray(static_cast<const char*>(body), length) : QByteArray());
         return CMahjongDlg::OnGameMessage(id, body, length);
     }
     bool StartMaximized() override { return false; }
@@ -86,7 +88,9 @@ public:
     int readies = 0;
     int leaves = 0;
     bool failSends = false;
-    std::function<void(std::uint32_t id)> onMessage;
+    // Live: the sends also reach the lobby and the server.
+    bool live = false;
+    std::function<void(std::uint32_t id, const QByteArray& body)> onMessage;
 };
 
 class CTestMahjongApp : public CMahjongApp {
@@ -283,6 +287,12 @@ public:
             QStringLiteral("/StationName:测试站"), QStringLiteral("/RoomName:一号房") };
         if (opt.looker)
             args << QStringLiteral("/LookerID:11");
+        return StartWith(args, seatUsers);
+    }
+
+    // Starts the program with these switches (the lobby's command line).
+    bool StartWith(const QStringList& args, bool seatUsers = false)
+    {
         if (!app.InitInstance(QStringList { QStringLiteral("mahjong-client") } + args) || !app.Dlg()
             || !app.Dlg()->IsInitialised())
             return false;
