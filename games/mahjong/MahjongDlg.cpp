@@ -70,12 +70,6 @@ int CMahjongDlg::PosOf(int seat) const
     return app->SeatToView(std::uint8_t(seat));
 }
 
-bool CMahjongDlg::IsSeatFemale(int seat)
-{
-    const UserRecord* user = seat >= 0 && seat < 4 ? GetUserBySeat(std::uint8_t(seat)) : nullptr;
-    return user && user->sex == 0;
-}
-
 // ---- Start-up ----------------------------------------------------------------------
 
 bool CMahjongDlg::OnInitDialog()
@@ -185,7 +179,7 @@ void CMahjongDlg::SendDiscard()
     m_State.m_nLastDiscard = t;
     m_View.m_RaisedSet.erase(tile);
     m_View.UpdateSeatHand(mine, false, true);
-    m_View.ShowClockWaiting();
+    m_View.Clock().ShowWaiting();
     m_View.update();
     m_View.ShowAction(mine, t, nullptr, true);
     m_View.RedrawTable(true, false);

@@ -69,8 +69,6 @@ public:
     int GameType() const { return m_nGameType; }
     // The own seat, -1 when the own user has no seat.
     int OwnSeat() const;
-    // True when the seat's user is a woman (the voices follow it).
-    bool IsSeatFemale(int seat);
     QString NameOf(int seat) const { return seat >= 0 && seat < 4 ? GetUserNameBySeat(std::uint8_t(seat)) : QString(); }
 
     // The turn group and the dice group, as 2010 carries them.

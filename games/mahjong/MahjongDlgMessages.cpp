@@ -325,7 +325,7 @@ void CMahjongDlg::OnDiscardOptions(const MahjongDiscardOptionsBody& b)
     if (IsSeat(cur))
         PutDrawn(m_State.m_Seats[std::size_t(cur)].tiles.hand, b.drawn);
     m_View.RedrawTable(true, false);
-    m_View.ShowClockWaiting();
+    m_View.Clock().ShowWaiting();
     m_View.ShowChoicePopup(std::vector<ChoiceOption>(b.options.begin(), b.options.end()));
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/core/GbkCodec.h"
 #include "frame/GameApp.h"
+#include "games/common/HandPieces.h"
 #include "games/mahjong/MahjongDlg.h"
 
 #include <algorithm>
@@ -551,18 +552,10 @@ void CMahjongView::DimTilesOutsideSuit(bool dim, int suit, bool redraw)
     DimHandTiles(list.data(), kHandSlots, dim, redraw);
 }
 
-bool CMahjongView::HitTestSeatHand(int seat, int x, int y)
+bool CMahjongView::HitTestSeatHand(int seat, int x, int y) const
 {
-    std::vector<LayoutElement*> list;
-    Layout().CollectElementsByName(QStringLiteral("new_发"), list, 1);
-    std::stable_sort(list.begin(), list.end(),
-        [](const LayoutElement* a, const LayoutElement* b) { return a->m_nOrder > b->m_nOrder; });
-    for (const LayoutElement* e : list) {
-        if (!e->m_rcPos.Contains(x, y) || e->m_nTag == -1)
-            continue;
+    return ::HitTestSeatHand(const_cast<CMahjongView*>(this)->Layout(), seat, x, y, [this](int tile) {
         int found = -1;
-        if (FindTileInHands(e->m_nTag, &found) && found == seat)
-            return true;
-    }
-    return false;
+        return FindTileInHands(tile, &found) ? found : -1;
+    });
 }

@@ -31,31 +31,6 @@ Segment SegmentOf(int position)
     return { 3, 82, 13 };
 }
 
-// Copies the look of a template onto an element: its picture, picture
-// rectangles, font and effects; the element keeps its top-left.
-void CopyLook(CLayoutController& layout, LayoutElement* target, const LayoutElement* source)
-{
-    const int x = target->m_rcPos.left;
-    const int y = target->m_rcPos.top;
-    target->m_rcPic = source->m_rcPic;
-    target->m_rcPicOrig = source->m_rcPicOrig;
-    target->SetDll(source->Dll());
-    target->m_nResId = source->m_nResId;
-    target->SetPicture(source->Picture());
-    target->SetFont(source->Font());
-    target->m_crKey = source->m_crKey;
-    target->m_bColorKey = source->m_bColorKey;
-    target->m_bBackground = source->m_bBackground;
-    target->m_fContrast = source->m_fContrast;
-    target->m_fAlpha = source->m_fAlpha;
-    target->m_fSaturation = source->m_fSaturation;
-    target->m_fZoom = source->m_fZoom;
-    target->m_rcPos = Rect::FromXYWH(x, y, source->m_rcPos.Width(), source->m_rcPos.Height());
-    target->m_bHasPicture = true;
-    if (layout.Host())
-        layout.Host()->LoadElementPicture(target, QByteArray());
-}
-
 } // namespace
 
 void CMahjongView::ClearWall(bool redraw)
@@ -148,7 +123,7 @@ void CMahjongView::DrawWall(const Wall& wall, bool redraw, bool hideWild)
             ? layout.FindElementByName(QString::fromUtf8(v == 3 ? (n % 2 ? look.odd : look.even) : look.even))
             : layout.FindElement("%s-%02d", look.face, TileKind(entry->tile));
         if (source)
-            CopyLook(layout, e, source);
+            layout.CopyElementLook(e, source);
         e->m_bHidden = false;
         if (n == wildPos && wildTile >= 0) {
             const LayoutElement* face = layout.FindElement("%s-%02d", look.wildFace, TileKind(wildTile));
@@ -285,23 +260,4 @@ void CMahjongView::HideDealerMarks(bool redraw)
 {
     for (int v = 0; v < 4; ++v)
         Layout().ShowElement(Layout().FindElement("图片庄-%02d", v), false, redraw);
-}
-
-void CMahjongView::ShowClockWaiting()
-{
-    m_Clock.Hide(false, true);
-    CLayoutController& layout = Layout();
-    LayoutElement* frame = layout.FindElementByName(QStringLiteral("时间外框-00"));
-    LayoutElement* wait = layout.FindElementByName(QStringLiteral("时间等-00"));
-    layout.ShowElement(frame, true, false);
-    if (wait) {
-        layout.PutAboveGroup(wait, QStringLiteral("时间外框"));
-        layout.ShowElement(wait, true, false);
-    }
-    Rect area = frame ? frame->m_rcPos : Rect {};
-    for (int v = 0; v < 4; ++v)
-        if (const LayoutElement* arrow = layout.FindElement("时间方向-%02d", v))
-            area = area.United(arrow->m_rcPos);
-    if (!area.IsEmpty())
-        layout.RedrawRect(area, false);
 }

@@ -125,9 +125,8 @@ void CMahjongView::After(int ms, std::function<void()> callback)
         m_fnAfter(ms, std::move(callback));
         return;
     }
-    QPointer<CMahjongView> self(this);
-    QTimer::singleShot(ms, this, [self, callback = std::move(callback)] {
-        if (self && callback)
+    StartStopClockAnimation(ms, [callback = std::move(callback)](LayoutElement*, int) {
+        if (callback)
             callback();
     });
 }
@@ -668,7 +667,7 @@ void CMahjongView::ShowAction(int seat, int code, std::function<void()> callback
         if (code >= 0)
             PlaySound(QStringLiteral("打牌.wav"));
         const int place = m_pSetDlg ? m_pSetDlg->m_nPlace : 0;
-        const bool female = m_pDlg->IsSeatFemale(seat);
+        const bool female = m_pDlg->IsSeatFemale(std::uint8_t(seat));
         CGameApp* app = CGameApp::Instance();
         if (app && (place == 0 || place == 1)) {
             const QString folder = place == 0

@@ -118,7 +118,8 @@ public:
     void DimHandTiles(const TileId* tiles, int count, bool dim, bool redraw);
     void DimOwnHandExcept(bool dim, int tile, bool redraw);
     void DimTilesOutsideSuit(bool dim, int suit, bool redraw);
-    bool HitTestSeatHand(int seat, int x, int y);
+    // Whether an own-hand tile of the seat lies under the client point.
+    bool HitTestSeatHand(int seat, int x, int y) const;
 
     // ---- Wall, discards and marks (MahjongTableMarks.cpp). ----
     void DrawWall(const Wall& wall, bool redraw, bool hideWild = false);
@@ -127,8 +128,6 @@ public:
     void ClearSeatDiscards(int seat, bool redraw);
     void ShowDealerMark(int pos, bool redraw);
     void HideDealerMarks(bool redraw);
-    // The turn clock's waiting face: no arrow, no digits.
-    void ShowClockWaiting();
 
     // ---- Mouse (MahjongViewInput.cpp), client coordinates. ----
     void OnLButtonDown(int x, int y);
