@@ -609,8 +609,10 @@ void CMahjongView::UpdateSeatHand(int seat, bool reveal, bool ownMarks)
     } else if (!reveal) {
         const TileId lie = m_pDlg->LieTile();
         std::array<TileId, kHandSlots> list = s.m_Seats[std::size_t(mine)].tiles.hand;
+        // The lie tile stays bright whether it or the hand carries the drawn
+        // tile's +1000.
         for (TileId& t : list)
-            if (t == lie || (lie >= 0 && t == lie + 1000))
+            if (lie >= 0 && t >= 0 && t % 1000 == lie % 1000)
                 t = -1;
         DimHandTiles(list.data(), kHandSlots, true, false);
     }

@@ -228,6 +228,38 @@ inline ScoreItem Item(const char* name, int count)
     return i;
 }
 
+inline QByteArray ActionApplied(const Seats& seats)
+{
+    MahjongActionBody b;
+    b.state = kStatePlaying;
+    b.currentSeat = 2;
+    b.actingSeat = 2;
+    b.action = kActPung;
+    b.seats = seats;
+    b.windCount = { 0, 0, 1, 0 };
+    return b.Encode();
+}
+
+inline QByteArray Draw(int current, int lastSeat, TileId drawn, const Wall& wall)
+{
+    MahjongDrawBody b;
+    b.currentSeat = std::uint8_t(current);
+    b.lastDiscardSeat = std::uint8_t(lastSeat);
+    b.drawn = drawn;
+    b.wall = wall;
+    return b.Encode();
+}
+
+inline QByteArray Hu(int seat, int supplier, TileId tile, int kind)
+{
+    MahjongHuBody b;
+    b.seat = std::uint8_t(seat);
+    b.supplier = std::uint8_t(supplier);
+    b.tile = tile;
+    b.huKind = std::uint8_t(kind);
+    return b.Encode();
+}
+
 struct TableOptions {
     int ownSeat = 0;
     int gameType = 1;
