@@ -61,13 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 .push_back(m.id);
         return toClientAndServer;
     }();
-    // Records: u8 selector, u8 length, then the body (up to 765 bytes).
-    while (size >= 2) {
+    // Records: u8 selector, u16 length (the low ten bits count), then the
+    // body, so every body size of the messages can be reached.
+    while (size >= 3) {
         const std::uint8_t selector = data[0];
-        const std::size_t length = std::min<std::size_t>(data[1] * 3u, size - 2);
-        const char* body = reinterpret_cast<const char*>(data + 2);
-        data += 2 + length;
-        size -= 2 + length;
+        const std::size_t length = std::min<std::size_t>((data[1] | data[2] << 8) & 0x3FF, size - 3);
+        const char* body = reinterpret_cast<const char*>(data + 3);
+        data += 3 + length;
+        size -= 3 + length;
         if (!server) {
             DecodeAsClient(ids.first[selector % ids.first.size()], body, qsizetype(length));
             continue;
