@@ -273,9 +273,12 @@ void CClimbTableEngine::ArmTurnClock()
         m_nClockStep = -1;
         return;
     }
-    if (m_TurnTimer.isActive() && m_nClockStep == m_nSteps)
+    // The declarations run on one clock for every seat; in the play each
+    // turn gets its own.
+    const int step = m_Hand.State() == kStateDeclaring ? -2 : m_nSteps;
+    if (m_TurnTimer.isActive() && m_nClockStep == step)
         return;
-    m_nClockStep = m_nSteps;
+    m_nClockStep = step;
     m_TurnTimer.start(m_config.turnSeconds * 1000 + m_config.graceMs);
 }
 

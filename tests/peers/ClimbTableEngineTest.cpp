@@ -299,7 +299,11 @@ TEST(ClimbTableEngine, SilentSeatIsPlayedForAfterItsClock)
     engine.OnGameStart(host);
     const int leader = engine.Hand().ActSeat();
     ASSERT_TRUE(engine.TurnClockArmed());
-    // Another seat's chat does not hold the clock up or move anybody.
+    // Another seat's chat moves nobody and leaves the clock running.
+    engine.OnGameMessage(host, PartnerOf(leader), CLM_C_QUICK_CHAT,
+        ClimbClientQuickChatBody { 0, QString(), QByteArray("hi.wav") }.Encode());
+    EXPECT_EQ(engine.Hand().ActSeat(), leader);
+    ASSERT_TRUE(engine.TurnClockArmed());
     const std::size_t before = host.sent.size();
     engine.ExpireTurnClock();
     ASSERT_GT(host.sent.size(), before);
