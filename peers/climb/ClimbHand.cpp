@@ -119,7 +119,8 @@ const char* CClimbHand::Declare(int seat, bool declare, ClimbOutbox& out)
         result.cards = m_XiCards[std::size_t(seat)];
     out.push_back({ -1, CLM_DECLARE_RESULT, result.Encode() });
     if (declared)
-        out.push_back({ -1, CLM_BONUS, ClimbBonusBody { std::int8_t(seat), std::int16_t(s.m_nBonus) }.Encode() });
+        out.push_back(
+            { -1, CLM_BONUS, ClimbBonusBody { std::int8_t(seat), std::int16_t(s.m_nBonus) }.Encode() });
     if (std::all_of(m_Answered.begin(), m_Answered.end(), [](bool a) { return a; }))
         StartPlay(m_nLeader, out);
     return nullptr;
@@ -131,7 +132,8 @@ void CClimbHand::StartPlay(int leader, ClimbOutbox& out)
     m_Scene.m_nActSeat = std::uint8_t(leader);
     m_Play.m_nLastPlayer = -1;
     m_Play.m_bFreeLead = 1;
-    out.push_back({ -1, CLM_PLAY_BEGIN, ClimbPlayBeginBody { std::uint8_t(leader), m_config.turnSeconds }.Encode() });
+    out.push_back(
+        { -1, CLM_PLAY_BEGIN, ClimbPlayBeginBody { std::uint8_t(leader), m_config.turnSeconds }.Encode() });
 }
 
 const char* CClimbHand::Play(int seat, const ClimbCardRow& cards, ClimbOutbox& out)
@@ -171,12 +173,14 @@ const char* CClimbHand::Play(int seat, const ClimbCardRow& cards, ClimbOutbox& o
             *slot = c;
     }
     const int next = NextSeatWithCards(seat);
-    out.push_back({ -1, CLM_PLAY, ClimbPlayBody { std::int8_t(seat), std::uint8_t(next < 0 ? seat : next), played }.Encode() });
+    out.push_back({ -1, CLM_PLAY,
+        ClimbPlayBody { std::int8_t(seat), std::uint8_t(next < 0 ? seat : next), played }.Encode() });
     if (CardCount(seat) == 0) {
         const int rank = int(m_Finished.size());
         m_Finished.push_back(seat);
         m_Scene.m_Seats[std::size_t(seat)].m_nRank = std::int8_t(rank);
-        out.push_back({ -1, CLM_FINISH_RANK, ClimbFinishRankBody { std::int8_t(seat), std::uint8_t(rank) }.Encode() });
+        out.push_back(
+            { -1, CLM_FINISH_RANK, ClimbFinishRankBody { std::int8_t(seat), std::uint8_t(rank) }.Encode() });
     }
     if (SideOut() || next < 0) {
         EndHand(out);

@@ -62,7 +62,8 @@ ClimbResult Score(const ClimbScene& scene, const std::vector<int>& finishOrder, 
         r.seats[std::size_t(s)] = seat;
         const std::int32_t win = (side == winningSide ? 1 : -1) * multiplier * baseStake;
         const std::int32_t bonus = (xi[std::size_t(side)] - xi[std::size_t(other)]) * baseStake;
-        const std::int32_t captured = (points[std::size_t(side)] - points[std::size_t(other)]) / 100 * baseStake;
+        const std::int32_t captured
+            = (points[std::size_t(side)] - points[std::size_t(other)]) / 100 * baseStake;
         r.scores[std::size_t(s)] = win + bonus + captured;
         r.coins[std::size_t(s)] = r.scores[std::size_t(s)];
     }

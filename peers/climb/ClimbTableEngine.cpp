@@ -83,7 +83,8 @@ void CClimbTableEngine::OnGameMessage(ITableHost& host, int seat, std::uint32_t 
         refused = m_Hand.Pass(seat, out);
         break;
     case CLM_C_DECLARE:
-        refused = m_Hand.Declare(seat, ClimbClientDeclareBody::Decode(body.constData(), body.size())->declare != 0, out);
+        refused = m_Hand.Declare(
+            seat, ClimbClientDeclareBody::Decode(body.constData(), body.size())->declare != 0, out);
         break;
     case CLM_C_QUICK_CHAT:
         RelayQuickChat(seat, body);
@@ -109,7 +110,8 @@ void CClimbTableEngine::OnAutoPlay(ITableHost& host, int seat, bool on)
     if (!m_bRunning || !IsSeat(seat))
         return;
     m_AutoPlay[std::size_t(seat)] = on;
-    host.SendToTable(MSG_AUTOPLAY_STATE, ClimbAutoPlayStateBody { std::uint8_t(seat), on ? 1u : 0u }.Encode());
+    host.SendToTable(
+        MSG_AUTOPLAY_STATE, ClimbAutoPlayStateBody { std::uint8_t(seat), on ? 1u : 0u }.Encode());
     RunComputer();
     ArmTurnClock();
 }
@@ -299,7 +301,8 @@ void CClimbTableEngine::OnTurnClockExpired()
             if (!m_Hand.Answered(s) && !IsComputerSeat(s))
                 ComputerMove(s);
     } else if (m_Hand.State() == kStatePlaying && !IsComputerSeat(m_Hand.ActSeat())) {
-        WriteLog("climbing table: seat %d let its clock run out; the computer moves for it", m_Hand.ActSeat());
+        WriteLog(
+            "climbing table: seat %d let its clock run out; the computer moves for it", m_Hand.ActSeat());
         ComputerMove(m_Hand.ActSeat());
     }
     FinishIfOver();

@@ -40,7 +40,8 @@ int main(int argc, char** argv)
         QStringLiteral("Drop a connection that has not logged in within this time."), QStringLiteral("ms"),
         QStringLiteral("10000"));
     const QCommandLineOption game(QStringLiteral("game"),
-        QStringLiteral("The game the tables run: landlord or climb (none by default)."), QStringLiteral("name"));
+        QStringLiteral("The game the tables run: landlord or climb (none by default)."),
+        QStringLiteral("name"));
     const QCommandLineOption noDeclarations(QStringLiteral("no-declarations"),
         QStringLiteral("climb: deal straight into the play, without the declarations."));
     const QCommandLineOption seed(QStringLiteral("seed"),

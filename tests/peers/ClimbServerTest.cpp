@@ -50,15 +50,13 @@ TEST_F(ClimbServer, FourComputerPlayersPlaySeveralHands)
     for (std::uint32_t user : { 901u, 902u, 903u, 904u }) {
         AddComputer(user);
         QObject::connect(computers.back().get(), &CComputerPlayer::MessageReceived, computers.back().get(),
-            [&results, i = std::size_t(user - 901)](std::uint32_t id, const QByteArray&) {
-                results[i] += id == CLM_RESULT ? 1 : 0;
-            });
+            [&results, i = std::size_t(user - 901)](
+                std::uint32_t id, const QByteArray&) { results[i] += id == CLM_RESULT ? 1 : 0; });
     }
     constexpr int kHands = 3;
     ASSERT_TRUE(PumpUntil([&] { return Engine() && Engine()->HandsPlayed() >= kHands; }, 30000));
-    ASSERT_TRUE(PumpUntil([&] {
-        return std::all_of(results.begin(), results.end(), [](int n) { return n >= kHands; });
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return std::all_of(results.begin(), results.end(), [](int n) { return n >= kHands; }); }));
     EXPECT_EQ(Engine()->RefusedMoves(), 0);
 }
 
@@ -74,8 +72,8 @@ TEST_F(ClimbServer, QuickChatCarriesTheSessionsIdAndNickname)
     ASSERT_TRUE(person.WaitFor(MsgId::RoomInfo));
     ASSERT_TRUE(person.Send(MsgId::ReadyOrStarted, ReadyRequest { 11, 0, 0 }.Encode()));
     ASSERT_TRUE(person.WaitFor(CLM_DEAL));
-    ASSERT_TRUE(person.Send(
-        CLM_C_QUICK_CHAT, ClimbClientQuickChatBody { 77, QStringLiteral("别人"), QByteArray("hello.wav") }.Encode()));
+    ASSERT_TRUE(person.Send(CLM_C_QUICK_CHAT,
+        ClimbClientQuickChatBody { 77, QStringLiteral("别人"), QByteArray("hello.wav") }.Encode()));
     ASSERT_TRUE(person.WaitFor(CLM_QUICK_CHAT));
     const auto chat = ClimbQuickChatBody::Decode(
         person.Last(CLM_QUICK_CHAT)->body.constData(), person.Last(CLM_QUICK_CHAT)->body.size());

@@ -29,7 +29,10 @@ public:
         return UserAtSeat(seat) ? QStringLiteral("玩家%1").arg(seat) : QString();
     }
     bool IsAutoPlay(int) const override { return false; }
-    void SendToSeat(int seat, std::uint32_t id, const QByteArray& body) override { Record({ seat, id, body }); }
+    void SendToSeat(int seat, std::uint32_t id, const QByteArray& body) override
+    {
+        Record({ seat, id, body });
+    }
     void SendToTable(std::uint32_t id, const QByteArray& body) override { Record({ -1, id, body }); }
     void EndGame(const GameEndBlock& result) override { ends.push_back(result); }
 
@@ -92,7 +95,9 @@ void SendBotMove(CClimbTableEngine& engine, FakeClimbTable& host, const CClimbHa
 {
     if (view.State() == kStateDeclaring) {
         engine.OnGameMessage(host, seat, CLM_C_DECLARE,
-            ClimbClientDeclareBody { std::uint8_t(seat), ClimbBot::ChooseDeclare(view, seat) ? std::uint8_t(1) : std::uint8_t(0) }.Encode());
+            ClimbClientDeclareBody {
+                std::uint8_t(seat), ClimbBot::ChooseDeclare(view, seat) ? std::uint8_t(1) : std::uint8_t(0) }
+                .Encode());
     } else if (const auto cards = ClimbBot::ChoosePlay(view, seat)) {
         engine.OnGameMessage(host, seat, CLM_C_PLAY, ClimbClientPlayBody { *cards }.Encode());
     } else {
@@ -129,7 +134,8 @@ TEST(ClimbTableEngine, FourComputerPlayersPlayWholeSeededHands)
             engine.OnGameStart(host);
             ASSERT_EQ(engine.HandsPlayed(), hand + 1);
             ASSERT_EQ(host.sent.back().id, CLM_RESULT);
-            const auto result = ClimbResult::Decode(host.sent.back().body.constData(), host.sent.back().body.size());
+            const auto result
+                = ClimbResult::Decode(host.sent.back().body.constData(), host.sent.back().body.size());
             ASSERT_TRUE(result);
             // Every point card is either taken in a trick or still in a hand.
             CClimbCardLogic& rules = engine.Hand().Rules();
@@ -248,10 +254,13 @@ TEST(ClimbTableEngine, RefusedMovesChangeNothingAndResendTheTable)
     };
     const Refusal refusals[] = {
         { "a pass on a lead", leader, CLM_C_PASS, ClimbClientPassBody { std::uint8_t(leader) }.Encode() },
-        { "a play out of turn", other, CLM_C_PLAY, ClimbClientPlayBody { MakeClimbRow(std::span(foreign).first(1)) }.Encode() },
-        { "cards of another seat", leader, CLM_C_PLAY, ClimbClientPlayBody { MakeClimbRow(std::span(foreign).first(1)) }.Encode() },
+        { "a play out of turn", other, CLM_C_PLAY,
+            ClimbClientPlayBody { MakeClimbRow(std::span(foreign).first(1)) }.Encode() },
+        { "cards of another seat", leader, CLM_C_PLAY,
+            ClimbClientPlayBody { MakeClimbRow(std::span(foreign).first(1)) }.Encode() },
         { "no cards", leader, CLM_C_PLAY, ClimbClientPlayBody {}.Encode() },
-        { "a declaration in the play", leader, CLM_C_DECLARE, ClimbClientDeclareBody { std::uint8_t(leader), 1 }.Encode() },
+        { "a declaration in the play", leader, CLM_C_DECLARE,
+            ClimbClientDeclareBody { std::uint8_t(leader), 1 }.Encode() },
     };
     int refused = 0;
     for (const Refusal& r : refusals) {
@@ -264,7 +273,8 @@ TEST(ClimbTableEngine, RefusedMovesChangeNothingAndResendTheTable)
         EXPECT_EQ(hand.PlayState(), play);
         ASSERT_EQ(host.sent.back().id, CLM_RESTORE);
         EXPECT_EQ(host.sent.back().seat, r.seat);
-        const auto restore = ClimbRestoreBody::Decode(host.sent.back().body.constData(), ClimbRestoreBody::kSize);
+        const auto restore
+            = ClimbRestoreBody::Decode(host.sent.back().body.constData(), ClimbRestoreBody::kSize);
         ASSERT_TRUE(restore);
         EXPECT_EQ(restore->scene.m_Seats[std::size_t(r.seat)].m_Hand, hand.Hand(r.seat));
         EXPECT_EQ(restore->scene.m_Seats[std::size_t(PartnerOf(r.seat))].m_Hand,

@@ -54,8 +54,8 @@ int LadderRank(PatternKind kind)
 {
     // Lowest first: four of a face, then the sets between the face bombs
     // they outrank.
-    static constexpr std::int16_t kLadder[] = { 23, 108, 27, 28, 109, 29, 110, 30, 31, 111, 32, 112, 33, 113, 34,
-        114, 35, 115, 36, 116, 37, 38 };
+    static constexpr std::int16_t kLadder[]
+        = { 23, 108, 27, 28, 109, 29, 110, 30, 31, 111, 32, 112, 33, 113, 34, 114, 35, 115, 36, 116, 37, 38 };
     const auto number = static_cast<std::int16_t>(kind);
     for (std::size_t i = 0; i < std::size(kLadder); ++i) {
         if (kLadder[i] == number)
@@ -164,8 +164,8 @@ int CClimbCardLogic::FindSpecialPattern(
     return 0;
 }
 
-int CClimbCardLogic::Recognise(
-    int count, const CardId* cards, CardTable table, PatternResult& result, const CardId* given, int givenCount)
+int CClimbCardLogic::Recognise(int count, const CardId* cards, CardTable table, PatternResult& result,
+    const CardId* given, int givenCount)
 {
     if (!cards)
         return 0;
@@ -241,7 +241,8 @@ void CClimbCardLogic::Deal(CardId& startCard, std::uint8_t& startSeat)
         return;
     std::vector<CardId> deck(static_cast<std::size_t>(total));
     for (int p = 0; p < total; ++p)
-        deck[static_cast<std::size_t>(p)] = static_cast<CardId>(p / Climb::kCardsPerDeck * 100 + p % Climb::kCardsPerDeck);
+        deck[static_cast<std::size_t>(p)]
+            = static_cast<CardId>(p / Climb::kCardsPerDeck * 100 + p % Climb::kCardsPerDeck);
     for (int i = total - 1; i > 0; --i) {
         const auto j = static_cast<std::size_t>(m_random() % static_cast<unsigned>(i + 1));
         std::swap(deck[static_cast<std::size_t>(i)], deck[j]);

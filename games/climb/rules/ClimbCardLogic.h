@@ -76,8 +76,8 @@ public:
     // The seat numbered one below: the climbing play order 0, 3, 2, 1.
     std::uint8_t PrevSeat(std::uint8_t seat) const;
     // The play check; handCount (the cards left in the own hand) is not read.
-    CheckResult CheckPlay(const CardId* last, int lastCount, const CardId* play, int playCount, bool freeLead,
-        int handCount);
+    CheckResult CheckPlay(
+        const CardId* last, int lastCount, const CardId* play, int playCount, bool freeLead, int handCount);
 
     // The first play of the hand that beats last: groups of last's size, then
     // bombs from four of a face up to fifteen, then (for singles, pairs and

@@ -103,8 +103,8 @@ void CClimbCardLogic::FindHint(const CardId* hand, int count, const PatternResul
     default:
         // The bombs and sets, and the kinds that no climbing play has
         // (101, 104, 117 to 129), are answered with bombs alone.
-        if (Climb::IsFaceBombKind(last.kind) || Climb::IsSetKind(last.kind) || lastKind == 101 || lastKind == 104
-            || (lastKind >= 117 && lastKind <= 129))
+        if (Climb::IsFaceBombKind(last.kind) || Climb::IsSetKind(last.kind) || lastKind == 101
+            || lastKind == 104 || (lastKind >= 117 && lastKind <= 129))
             exactFrom(4);
         return;
     }

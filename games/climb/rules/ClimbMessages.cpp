@@ -138,9 +138,8 @@ std::optional<ClimbDealBody> ClimbDealBody::Decode(const void* data, qsizetype s
 CLIMB_ENCODE(ClimbBonusBody)
 std::optional<ClimbBonusBody> ClimbBonusBody::Decode(const void* data, qsizetype size)
 {
-    return DecodeChecked<ClimbBonusBody>(data, size, [](const ClimbBonusBody& b) {
-        return IsSeat(b.seat) || RefuseSeat(CLM_BONUS, "seat", b.seat);
-    });
+    return DecodeChecked<ClimbBonusBody>(data, size,
+        [](const ClimbBonusBody& b) { return IsSeat(b.seat) || RefuseSeat(CLM_BONUS, "seat", b.seat); });
 }
 
 CLIMB_ENCODE(ClimbRestoreBody)
@@ -226,8 +225,8 @@ QByteArray QuickChatBytes(std::uint32_t userId, const QString& nickname, qsizety
     PutText(bytes, kNicknameAt, nicknameWidth, Gbk::Encode(nickname));
     if (flag)
         Wire::PutU32(bytes.data() + kFlagAt, flag);
-    const QByteArray cut = Gbk::CutBytes(phrase.left(phrase.indexOf('\0') < 0 ? phrase.size() : phrase.indexOf('\0')),
-        kPhraseField - 1);
+    const QByteArray cut = Gbk::CutBytes(
+        phrase.left(phrase.indexOf('\0') < 0 ? phrase.size() : phrase.indexOf('\0')), kPhraseField - 1);
     Wire::PutU32(bytes.data() + kLengthAt, std::uint32_t(cut.size()));
     PutText(bytes, kPhraseAt, kPhraseField, cut);
     return bytes;

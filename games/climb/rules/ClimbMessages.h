@@ -6,9 +6,9 @@
 // from any size up to its full record); a record whose seat bytes index
 // per-seat arrays refuses a seat outside the table with a log line, so no
 // handler ever sees one.
-#include "games/climb/rules/ClimbCardLogic.h"
 #include "frame/wire/MessageTable.h"
 #include "frame/wire/RecordCodec.h"
+#include "games/climb/rules/ClimbCardLogic.h"
 
 #include <QByteArray>
 #include <QString>
@@ -148,9 +148,9 @@ struct ClimbPlayState {
     {
         using namespace Wire;
         using R = ClimbPlayState;
-        return std::tuple { Pad<3>, Int<&R::m_nLastPlayer>, Int<&R::m_nTurnSeconds>, Pad<2>, Nested<&R::m_Played>,
-            Int<&R::m_nTrickSeat>, Pad<1>, Int<&R::m_TrickPoints>, Nested<&R::m_Taken>, Pad<4>,
-            Int<&R::m_bFreeLead>, Pad<1> };
+        return std::tuple { Pad<3>, Int<&R::m_nLastPlayer>, Int<&R::m_nTurnSeconds>, Pad<2>,
+            Nested<&R::m_Played>, Int<&R::m_nTrickSeat>, Pad<1>, Int<&R::m_TrickPoints>, Nested<&R::m_Taken>,
+            Pad<4>, Int<&R::m_bFreeLead>, Pad<1> };
     }
     bool operator==(const ClimbPlayState&) const = default;
 };

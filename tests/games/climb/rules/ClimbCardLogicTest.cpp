@@ -21,16 +21,11 @@ TEST(ClimbCardIds, HelpersReadOnlyTheFourDecks)
         bool card;
     };
     const Case cases[] = {
-        { 0, 0, 1, 0, 0, true },
-        { 26, 2, 1, 26, 26, true }, // three of hearts
-        { 51, 3, 13, 51, 51, true },
-        { 52, -1, 0, -1, -2, false }, // a joker index of the first deck
-        { 133, 2, 8, 33, 85, true },
-        { 351, 3, 13, 51, 207, true },
-        { 352, -1, 0, -1, -2, false },
+        { 0, 0, 1, 0, 0, true }, { 26, 2, 1, 26, 26, true }, // three of hearts
+        { 51, 3, 13, 51, 51, true }, { 52, -1, 0, -1, -2, false }, // a joker index of the first deck
+        { 133, 2, 8, 33, 85, true }, { 351, 3, 13, 51, 207, true }, { 352, -1, 0, -1, -2, false },
         { 400, -1, 0, -1, -2, false }, // a fifth deck
-        { -1, -1, 0, -1, -1, false },
-        { -75, -1, 0, -75, -75, true }, // a placeholder: below 52
+        { -1, -1, 0, -1, -1, false }, { -75, -1, 0, -75, -75, true }, // a placeholder: below 52
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -61,9 +56,10 @@ TEST_F(ClimbRules, TableHoldsFourDecksOfFiftyTwo)
     const auto table = logic.m_pCardTable;
     const auto kinds = logic.m_vecPatterns.size();
     logic.InitRules();
-    EXPECT_TRUE(std::equal(table.begin(), table.end(), logic.m_pCardTable.begin(), [](const CardEntry& a, const CardEntry& b) {
-        return a.id == b.id && a.face == b.face && a.score == b.score;
-    }));
+    EXPECT_TRUE(std::equal(
+        table.begin(), table.end(), logic.m_pCardTable.begin(), [](const CardEntry& a, const CardEntry& b) {
+            return a.id == b.id && a.face == b.face && a.score == b.score;
+        }));
     EXPECT_EQ(logic.m_vecPatterns.size(), kinds);
 }
 
@@ -189,13 +185,13 @@ TEST_F(ClimbRules, PlayCheckTexts)
         SCOPED_TRACE(c.play + " on " + c.last);
         const auto last = Hand(c.last);
         const auto play = Hand(c.play);
-        const CheckResult r = logic.CheckPlay(last.data(), Climb::kHandPlaces, play.data(), Climb::kHandPlaces,
-            c.freeLead, 52);
+        const CheckResult r = logic.CheckPlay(
+            last.data(), Climb::kHandPlaces, play.data(), Climb::kHandPlaces, c.freeLead, 52);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.text, c.text);
         // The hand count is not read.
-        const CheckResult other = logic.CheckPlay(last.data(), Climb::kHandPlaces, play.data(), Climb::kHandPlaces,
-            c.freeLead, -7);
+        const CheckResult other = logic.CheckPlay(
+            last.data(), Climb::kHandPlaces, play.data(), Climb::kHandPlaces, c.freeLead, -7);
         EXPECT_EQ(other.status, r.status);
         EXPECT_EQ(other.text, r.text);
     }

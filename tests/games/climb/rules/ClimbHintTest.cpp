@@ -111,7 +111,8 @@ TEST_F(ClimbRules, CanBeatLast)
         SCOPED_TRACE(c.hand + " against " + c.last);
         const auto hand = Hand(c.hand);
         const auto last = Hand(c.last);
-        EXPECT_EQ(logic.CanBeatLast(hand.data(), Climb::kHandPlaces, last.data(), Climb::kHandPlaces), c.expected);
+        EXPECT_EQ(
+            logic.CanBeatLast(hand.data(), Climb::kHandPlaces, last.data(), Climb::kHandPlaces), c.expected);
     }
     // The hint itself stays as it is: no proposal for the sixteen nines.
     const auto hand = Hand(Repeat("9", 16));

@@ -58,8 +58,8 @@ ClimbCardRow Row(std::initializer_list<CardId> cards)
 }
 
 // A seat record at `at` as the golden bytes hold it.
-void SeatAt(Golden& g, qsizetype at, std::uint8_t won, std::int8_t rank, std::uint16_t bonus, std::uint16_t points,
-    std::initializer_list<CardId> hand)
+void SeatAt(Golden& g, qsizetype at, std::uint8_t won, std::int8_t rank, std::uint16_t bonus,
+    std::uint16_t points, std::initializer_list<CardId> hand)
 {
     g.U8(at, won).U8(at + 1, std::uint8_t(rank)).U16(at + 4, bonus).U16(at + 6, points).Row(at + 8, hand);
 }
@@ -94,7 +94,8 @@ template <class R> RecordCase Case(std::uint32_t id, const R& record, const QByt
 std::vector<RecordCase> Examples()
 {
     std::vector<RecordCase> cases;
-    cases.push_back(Case(CLM_PLAY_BEGIN, ClimbPlayBeginBody { 3, 25 }, Golden(4).U8(0, 3).U16(2, 25).bytes()));
+    cases.push_back(
+        Case(CLM_PLAY_BEGIN, ClimbPlayBeginBody { 3, 25 }, Golden(4).U8(0, 3).U16(2, 25).bytes()));
     cases.push_back(Case(CLM_PLAY, ClimbPlayBody { 1, 0, Row({ 6, 106, 206 }) },
         Golden(106).U8(0, 1).U8(1, 0).Row(2, { 6, 106, 206 }).bytes()));
     cases.push_back(Case(CLM_PASS, ClimbPassBody { 2 }, Golden(1).U8(0, 2).bytes()));
@@ -115,7 +116,14 @@ std::vector<RecordCase> Examples()
     deal.turnSeconds = 30;
     deal.baseStake = 10;
     Golden dealBytes(484);
-    dealBytes.U8(0, 1).U8(2, 0x12).U8(3, 0x34).U8(4, 3).U8(7, 1).U32(8, 0x01020304).U32(12, 0x05060708).U8(16, 2);
+    dealBytes.U8(0, 1)
+        .U8(2, 0x12)
+        .U8(3, 0x34)
+        .U8(4, 3)
+        .U8(7, 1)
+        .U32(8, 0x01020304)
+        .U32(12, 0x05060708)
+        .U8(16, 2);
     SeatAt(dealBytes, 18, 0, -1, 2, 0, { 0, 100 });
     SeatAt(dealBytes, 18 + 114, 0, -1, 0, 0, {});
     SeatAt(dealBytes, 18 + 228, 0, -1, 0, 0, {});
@@ -143,8 +151,7 @@ std::vector<RecordCase> Examples()
     const qsizetype scene = 8, play = 8 + 524;
     restoreBytes.U8(scene + 2, 1).U8(scene + 10, 2).U8(scene + 11, 255);
     for (int s = 0; s < 4; ++s)
-        SeatAt(restoreBytes, scene + 12 + 114 * s, 0, s == 1 ? 0 : -1, s == 1 ? 1 : 0, s == 1 ? 25 : 0,
-            {});
+        SeatAt(restoreBytes, scene + 12 + 114 * s, 0, s == 1 ? 0 : -1, s == 1 ? 1 : 0, s == 1 ? 25 : 0, {});
     restoreBytes.Row(scene + 12 + 114 + 8, { 12 });
     restoreBytes.U32(scene + 508, 5).U8(scene + 512, 1).U8(scene + 515, 1);
     restoreBytes.U8(play + 3, 2).U16(play + 4, 20);
@@ -182,13 +189,20 @@ std::vector<RecordCase> Examples()
     cases.push_back(Case(CLM_FINISH_RANK, ClimbFinishRankBody { 1, 2 }, Golden(2).U8(0, 1).U8(1, 2).bytes()));
     cases.push_back(
         Case(MSG_AUTOPLAY_STATE, ClimbAutoPlayStateBody { 3, 1 }, Golden(8).U8(0, 3).U32(4, 1).bytes()));
-    cases.push_back(Case(CLM_C_PLAY, ClimbClientPlayBody { Row({ 1, 101 }) }, Golden(104).Row(0, { 1, 101 }).bytes()));
+    cases.push_back(
+        Case(CLM_C_PLAY, ClimbClientPlayBody { Row({ 1, 101 }) }, Golden(104).Row(0, { 1, 101 }).bytes()));
     cases.push_back(Case(CLM_C_PASS, ClimbClientPassBody { 2 }, Golden(1).U8(0, 2).bytes()));
-    cases.push_back(Case(CLM_C_DECLARE, ClimbClientDeclareBody { 1, 1 }, Golden(2).U8(0, 1).U8(1, 1).bytes()));
+    cases.push_back(
+        Case(CLM_C_DECLARE, ClimbClientDeclareBody { 1, 1 }, Golden(2).U8(0, 1).U8(1, 1).bytes()));
 
     ClimbClientQuickChatBody chat { 4711, QStringLiteral("小明"), QByteArray("hello.wav") };
     cases.push_back(Case(CLM_C_QUICK_CHAT, chat,
-        Golden(544).U32(0, 4711).Text(8, Gbk::Encode(QStringLiteral("小明"))).U32(36, 9).Text(40, "hello.wav").bytes()));
+        Golden(544)
+            .U32(0, 4711)
+            .Text(8, Gbk::Encode(QStringLiteral("小明")))
+            .U32(36, 9)
+            .Text(40, "hello.wav")
+            .bytes()));
     return cases;
 }
 } // namespace
@@ -218,9 +232,9 @@ TEST(ClimbMessages, TableTakesEachBodyAtItsSizeOnly)
             EXPECT_FALSE(c.decodesBack(off));
         }
     }
-    const std::pair<std::uint32_t, std::uint32_t> sizes[] = { { 1001, 4 }, { 1002, 106 }, { 1003, 1 },
-        { 1004, 106 }, { 1008, 484 }, { 1009, 4 }, { 1010, 1484 }, { 1011, 588 }, { 1012, 108 }, { 1013, 2 },
-        { 560033, 8 } };
+    const std::pair<std::uint32_t, std::uint32_t> sizes[]
+        = { { 1001, 4 }, { 1002, 106 }, { 1003, 1 }, { 1004, 106 }, { 1008, 484 }, { 1009, 4 },
+              { 1010, 1484 }, { 1011, 588 }, { 1012, 108 }, { 1013, 2 }, { 560033, 8 } };
     for (const auto& [id, size] : sizes) {
         const Wire::MessageEntry* entry = table.Find(id, Wire::Flow::ToClient);
         ASSERT_NE(entry, nullptr) << id;
