@@ -152,12 +152,19 @@ TEST(ClimbTableEngine, FourComputerPlayersPlayWholeSeededHands)
             EXPECT_EQ(points, 800);
             EXPECT_EQ(sum, 0);
             EXPECT_EQ(winners, 2);
-            // The winners both played out, with ranks.
+            // The hand ends once a side is out: both winners ranked, at
+            // most one loser.
+            int losersOut = 0;
             for (int s = 0; s < kSeats; ++s) {
-                if (result->seats[std::size_t(s)].m_bWon) {
-                    EXPECT_GE(result->seats[std::size_t(s)].m_nRank, 0);
+                const ClimbSeat& seat = result->seats[std::size_t(s)];
+                if (seat.m_bWon) {
+                    EXPECT_GE(seat.m_nRank, 0);
+                    EXPECT_EQ(CountClimbCards(seat.m_Hand), 0);
+                } else {
+                    losersOut += seat.m_nRank >= 0 ? 1 : 0;
                 }
             }
+            EXPECT_LE(losersOut, 1);
         }
         EXPECT_EQ(engine.RefusedMoves(), 0);
         EXPECT_EQ(host.problems, 0);
@@ -166,6 +173,8 @@ TEST(ClimbTableEngine, FourComputerPlayersPlayWholeSeededHands)
         EXPECT_EQ(host.Count(CLM_PLAY_BEGIN), declarations ? kHands : 0);
         EXPECT_EQ(host.Count(CLM_DECLARE_RESULT), declarations ? 4 * kHands : 0);
         EXPECT_GE(host.Count(CLM_FINISH_RANK), 2 * kHands);
+        // Some dealt hands hold 喜, and the computer declares them.
+        EXPECT_EQ(host.Count(CLM_BONUS) > 0, declarations);
 
         // The same seed deals and plays the same hands.
         FakeClimbTable again;
@@ -393,6 +402,50 @@ TEST(ClimbTableEngine, QuickChatIsRelayedWithTheSessionsIdentity)
     chat.phrase = "..\\..\\secret.wav";
     engine.OnGameMessage(host, 2, CLM_C_QUICK_CHAT, chat.Encode());
     EXPECT_EQ(host.Count(CLM_QUICK_CHAT), 1);
+}
+
+TEST(ClimbBot, LeadsItsLowestFaceFollowsWithTheHintAndLeavesItsPartnersPlay)
+{
+    CClimbHand hand(ClimbHandConfig { false, 30, 10 });
+    hand.Rules().SeedRandom(55);
+    ClimbOutbox out;
+    hand.Deal(out);
+    CClimbCardLogic& rules = hand.Rules();
+    const int leader = hand.ActSeat();
+    const auto lead = ClimbBot::ChoosePlay(hand, leader);
+    ASSERT_TRUE(lead);
+    // Every card of the lowest face held, and nothing else.
+    int lowest = 99;
+    for (CardId c : hand.Hand(leader))
+        if (c >= 0)
+            lowest = std::min(lowest, rules.ScoreOf(c));
+    int held = 0;
+    for (CardId c : hand.Hand(leader))
+        held += c >= 0 && rules.ScoreOf(c) == lowest ? 1 : 0;
+    EXPECT_EQ(CountClimbCards(*lead), held);
+    for (CardId c : *lead) {
+        if (c >= 0) {
+            EXPECT_EQ(rules.ScoreOf(c), lowest);
+        }
+    }
+    ASSERT_EQ(hand.Play(leader, *lead, out), nullptr);
+
+    // The opponent follows with the hint, or passes without one.
+    const int opponent = hand.ActSeat();
+    PatternResults last;
+    rules.Analyse(lead->data(), kHandPlaces, last);
+    PatternResults hint;
+    rules.FindHint(hand.Hand(opponent).data(), kHandPlaces, last.front(), hint);
+    const auto follow = ClimbBot::ChoosePlay(hand, opponent);
+    ASSERT_EQ(follow.has_value(), !hint.empty());
+    if (follow) {
+        EXPECT_EQ(*follow, MakeClimbRow(hint.front().cards));
+    }
+    ASSERT_EQ(hand.Pass(opponent, out), nullptr);
+
+    // The partner leaves the leader's play standing.
+    ASSERT_EQ(hand.ActSeat(), PartnerOf(leader));
+    EXPECT_FALSE(ClimbBot::ChoosePlay(hand, PartnerOf(leader)).has_value());
 }
 
 TEST(ClimbChat, BarePhrase)
