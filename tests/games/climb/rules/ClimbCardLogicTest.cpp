@@ -292,3 +292,22 @@ TEST_F(ClimbRules, DealGivesEachSeatFiftyTwoInOrderZeroThreeTwoOne)
     logic.ClearDeal();
     EXPECT_EQ(logic.m_arrDeal[0].state, 4);
 }
+
+TEST_F(ClimbRules, SequenceRowsRunFromThreeToTheAce)
+{
+    struct Case {
+        std::vector<int> faces;
+        bool run;
+    };
+    const Case cases[] = {
+        { { 3, 4, 5 }, true },
+        { { 12, 13, 14 }, true },
+        { { 14, 12, 13 }, true },
+        { { 13, 14, 2 }, false }, // the two stands in no row
+        { { 5, 7 }, false },
+        { { 9 }, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(logic.IsSequenceInAnyRow(c.faces.data(), static_cast<int>(c.faces.size())), c.run)
+            << c.faces[0];
+}
