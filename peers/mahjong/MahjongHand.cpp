@@ -87,11 +87,15 @@ Split SplitHand(const MahjongHandView& hand)
     return s;
 }
 
+int MeldsOf(const MahjongHandView& hand)
+{
+    return hand.melds ? MahjongHand::MeldCount(*hand.melds) : 0;
+}
+
 bool Complete(const MahjongHandView& hand, bool runs)
 {
     Split s = SplitHand(hand);
-    const int melds = hand.melds ? MahjongHand::MeldCount(*hand.melds) : 0;
-    if (s.missingSuitHeld || s.tiles + 3 * melds != 14)
+    if (s.missingSuitHeld || s.tiles + 3 * MeldsOf(hand) != 14)
         return false;
     return Decomposes(s.counts, s.wilds, true, runs);
 }
@@ -114,13 +118,18 @@ bool IsWinning(const MahjongHandView& hand)
 
 bool IsWaiting(const MahjongHandView& hand)
 {
-    MahjongHandView probe = hand;
-    probe.tiles.push_back(-1);
+    const Split s = SplitHand(hand);
+    if (s.missingSuitHeld || s.tiles + 3 * MeldsOf(hand) != 13)
+        return false;
     for (int kind = 0; kind < Mahjong::kKinds; ++kind) {
         if (kind / 9 == hand.missingSuit)
             continue;
-        probe.tiles.back() = TileId(kind);
-        if (IsWinning(probe))
+        Split probe = s;
+        if (kind == hand.wildKind)
+            ++probe.wilds;
+        else if (++probe.counts[std::size_t(kind)] > 4)
+            continue;
+        if (Decomposes(probe.counts, probe.wilds, true, true))
             return true;
     }
     return false;

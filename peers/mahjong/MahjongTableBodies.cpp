@@ -5,6 +5,32 @@
 
 using namespace Mahjong;
 
+namespace {
+// The bodies differ from seat to seat only in a few tiles: each is encoded
+// once and those tiles are written over a copy per seat.
+void PutTile(QByteArray& body, qsizetype at, TileId tile)
+{
+    char* p = body.data() + at;
+    p[0] = char(std::uint16_t(tile) & 0xFF);
+    p[1] = char(std::uint16_t(tile) >> 8);
+}
+} // namespace
+
+// Writes the hands of `seats` (encoded from `at`) as `viewer` may see them.
+void CMahjongTableEngine::HideHands(QByteArray& body, qsizetype at, int viewer) const
+{
+    for (int o = 0; o < kSeats; ++o) {
+        if (o == viewer)
+            continue;
+        const HandSlots& hand = m_State.m_Seats[std::size_t(o)].tiles.hand;
+        for (int k = 0; k < kHandSlots; ++k) {
+            const TileId x = hand[std::size_t(k)];
+            const TileId seen = x == kEmpty ? kEmpty : x >= kDrawnMark ? kHiddenDraw : kFaceDown;
+            PutTile(body, at + o * SeatTiles::kSize + 2 * k, seen);
+        }
+    }
+}
+
 SeatTiles CMahjongTableEngine::SeatSeenBy(int owner, int viewer) const
 {
     SeatTiles t = m_State.m_Seats[std::size_t(owner)].tiles;
@@ -43,12 +69,17 @@ void CMahjongTableEngine::SendAction(std::uint8_t action, int actingSeat, TileId
     b.lying = m_State.m_bLying;
     b.windCount = m_State.m_nWindCount;
     b.rainCount = m_State.m_nRainCount;
+    for (int o = 0; o < kSeats; ++o)
+        b.seats[std::size_t(o)] = m_State.m_Seats[std::size_t(o)].tiles;
+    const QByteArray whole = b.Encode();
     const bool lying = m_State.m_bLying[std::size_t(actingSeat)];
     for (int viewer = 0; viewer < kSeats; ++viewer) {
-        b.seats = SeatsSeenBy(viewer);
-        b.newLieTile = viewer == actingSeat ? newLieTile : kEmpty;
-        b.lyingLieTile = viewer == actingSeat && lying ? m_LieTile[std::size_t(actingSeat)] : kEmpty;
-        m_pHost->SendToSeat(viewer, MJM_ACTION, b.Encode());
+        QByteArray seen = whole;
+        HideHands(seen, kActionSeatsAt, viewer);
+        PutTile(seen, kActionNewLieAt, viewer == actingSeat ? newLieTile : kEmpty);
+        PutTile(seen, kActionLyingLieAt,
+            viewer == actingSeat && lying ? m_LieTile[std::size_t(actingSeat)] : kEmpty);
+        m_pHost->SendToSeat(viewer, MJM_ACTION, seen);
     }
 }
 
@@ -60,9 +91,11 @@ void CMahjongTableEngine::SendStep(int discarder, TileId tile, int drawer, TileI
     b.discardSeat = std::uint8_t(discarder);
     b.discarded = tile;
     b.wall = m_State.m_Wall;
+    const QByteArray whole = b.Encode();
     for (int viewer = 0; viewer < kSeats; ++viewer) {
-        b.drawn = SeenDraw(drawer, viewer, drawn);
-        m_pHost->SendToSeat(viewer, MJM_STEP, b.Encode());
+        QByteArray seen = whole;
+        PutTile(seen, kStepDrawnAt, SeenDraw(drawer, viewer, drawn));
+        m_pHost->SendToSeat(viewer, MJM_STEP, seen);
     }
 }
 
@@ -76,10 +109,13 @@ void CMahjongTableEngine::SendDiscardOptions(int discarder, TileId tile, TileId 
     b.silent = silent ? 1 : 0;
     b.choicePending = m_Turn.choicePending;
     b.wall = m_State.m_Wall;
+    const QByteArray head = b.Encode();
     for (int viewer = 0; viewer < kSeats; ++viewer) {
-        b.drawn = SeenDraw(m_State.m_nCurrentSeat, viewer, drawn);
-        b.options = m_Offers[std::size_t(viewer)];
-        m_pHost->SendToSeat(viewer, MJM_DISCARD, b.Encode());
+        QByteArray seen = head;
+        PutTile(seen, kOptionsDrawnAt, SeenDraw(m_State.m_nCurrentSeat, viewer, drawn));
+        for (const ChoiceOption& o : m_Offers[std::size_t(viewer)])
+            seen += Wire::EncodeRecord(o);
+        m_pHost->SendToSeat(viewer, MJM_DISCARD, seen);
     }
 }
 
@@ -89,9 +125,11 @@ void CMahjongTableEngine::SendDraw(int seat, TileId drawn)
     b.currentSeat = std::uint8_t(seat);
     b.lastDiscardSeat = m_Turn.lastDiscardSeat;
     b.wall = m_State.m_Wall;
+    const QByteArray whole = b.Encode();
     for (int viewer = 0; viewer < kSeats; ++viewer) {
-        b.drawn = SeenDraw(seat, viewer, drawn);
-        m_pHost->SendToSeat(viewer, MJM_DRAW, b.Encode());
+        QByteArray seen = whole;
+        PutTile(seen, kDrawDrawnAt, SeenDraw(seat, viewer, drawn));
+        m_pHost->SendToSeat(viewer, MJM_DRAW, seen);
     }
 }
 

@@ -174,7 +174,12 @@ void CMahjongTableEngine::Deal()
         b.baseScore = m_State.m_nBaseScore;
         m_pHost->SendToSeat(viewer, MJM_NEW_HAND, b.Encode());
     }
-    m_DeclareTimer.start(std::max(0, m_config.suitSeconds * 1000 + m_config.declareGraceMs));
+    // Only a person can be late: the computer declares at once.
+    bool person = false;
+    for (int s = 0; s < kSeats; ++s)
+        person = person || !IsComputerSeat(s);
+    if (person)
+        m_DeclareTimer.start(std::max(0, m_config.suitSeconds * 1000 + m_config.declareGraceMs));
 }
 
 void CMahjongTableEngine::Declare(int seat, int suit)

@@ -114,6 +114,14 @@ private:
     void SendDraw(int seat, TileId drawn);
     void SendAnnounce(int seat, std::uint8_t action);
     TileId SeenDraw(int drawer, int viewer, TileId drawn) const;
+    void HideHands(QByteArray& body, qsizetype at, int viewer) const;
+    // Offsets of the tiles that differ from seat to seat.
+    static constexpr qsizetype kActionNewLieAt = 14;
+    static constexpr qsizetype kActionLyingLieAt = 18;
+    static constexpr qsizetype kActionSeatsAt = 20;
+    static constexpr qsizetype kStepDrawnAt = 8;
+    static constexpr qsizetype kOptionsDrawnAt = 6;
+    static constexpr qsizetype kDrawDrawnAt = 2;
 
     // Scoring (MahjongTableScore.cpp).
     void ScoreWin(int seat, int supplier, std::uint8_t kind);

@@ -101,6 +101,7 @@ TEST(MahjongTableEngine, SeededHandsOfComputerPlayersRunToTheirResult)
         engine.OnGameStart(table);
         ASSERT_EQ(table.ends.size(), 1u);
         EXPECT_EQ(table.undecodable, 0);
+        EXPECT_EQ(engine.RefusedMoves(), 0);
         ASSERT_EQ(table.To(0, MJM_RESULT).size(), 1u);
         const auto result
             = MahjongResultBody::Decode(table.sent.back().body.constData(), table.sent.back().body.size());
