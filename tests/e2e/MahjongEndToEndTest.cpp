@@ -46,8 +46,8 @@ protected:
         server = std::make_unique<GameServer>(sc);
         ASSERT_TRUE(server->Listen());
         for (int i = 0; i < 3; ++i) {
-            computers.push_back(
-                std::make_unique<CComputerPlayer>(kFirstComputer + std::uint32_t(i), QStringLiteral("computer")));
+            computers.push_back(std::make_unique<CComputerPlayer>(
+                kFirstComputer + std::uint32_t(i), QStringLiteral("computer")));
             computers.back()->Connect(server->Port());
         }
         ASSERT_TRUE(Pump([&] { return server->SeatOf(kFirstComputer + 2) >= 0; }, 5000));
@@ -86,7 +86,8 @@ protected:
                 ++mismatches;
             ++hands;
         };
-        ASSERT_TRUE(Pump([&] { return table.Dlg().GetMySeat() != 255; }, 10000)) << "the lobby seats the client";
+        ASSERT_TRUE(Pump([&] { return table.Dlg().GetMySeat() != 255; }, 10000))
+            << "the lobby seats the client";
     }
 
     bool Pump(const std::function<bool()>& done, int guardMs)
@@ -116,10 +117,10 @@ protected:
         const int state = t.State().m_byState;
         if (!view.IsAutoPlay(mine) && state != kStateIdle)
             view.AutoPlayOn(mine, false);
-        for (unsigned timer : { CMahjongView::TIMER_AUTOPLAY + unsigned(mine),
-                 CMahjongView::TIMER_AUTO_ANSWER + unsigned(mine), CMahjongView::TIMER_AUTO_DISCARD + unsigned(mine),
-                 CMahjongView::TIMER_DRAW, CMahjongView::TIMER_DECLARE, CMahjongView::TIMER_LIE,
-                 CMahjongView::TIMER_CLICK_DISCARD }) {
+        for (unsigned timer :
+            { CMahjongView::TIMER_AUTOPLAY + unsigned(mine), CMahjongView::TIMER_AUTO_ANSWER + unsigned(mine),
+                CMahjongView::TIMER_AUTO_DISCARD + unsigned(mine), CMahjongView::TIMER_DRAW,
+                CMahjongView::TIMER_DECLARE, CMahjongView::TIMER_LIE, CMahjongView::TIMER_CLICK_DISCARD }) {
             if (view.Timers().IsTimerActive(timer))
                 view.Timers().Fire(timer);
         }
@@ -165,15 +166,18 @@ TEST_P(MahjongEndToEnd, WholeHandsThroughTheLobby)
     EXPECT_GE(t.Dlg().readies, kHands - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameTypes, MahjongEndToEnd, ::testing::Values(1, 0),
-    [](const ::testing::TestParamInfo<int>& info) { return QStringLiteral("GameType%1").arg(info.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(
+    GameTypes, MahjongEndToEnd, ::testing::Values(1, 0), [](const ::testing::TestParamInfo<int>& info) {
+        return QStringLiteral("GameType%1").arg(info.param).toStdString();
+    });
 
 TEST_F(MahjongEndToEndRestart, AClientClosedMidHandAndStartedAgainIsRestoredAndPlaysOn)
 {
     StartServer();
     StartClientThroughLobby(1);
-    ASSERT_TRUE(Pump([&] { return t.State().m_byState == kStatePlaying && !t.Dlg().Bodies(MJM_C_DISCARD).empty(); },
-        kGuardMs));
+    ASSERT_TRUE(
+        Pump([&] { return t.State().m_byState == kStatePlaying && !t.Dlg().Bodies(MJM_C_DISCARD).empty(); },
+            kGuardMs));
     // The table closes in the middle of the hand; its lobby goes with it.
     t.app.ExitInstance();
     lobby.reset();

@@ -9,8 +9,8 @@ using namespace MahjongTest;
 
 namespace {
 
-const HandSlots kOwn = Hand({ Wan(1), Wan(2), Wan(3), Tiao(4), Tiao(5), Tiao(6), Tong(2), Tong(3), Tong(4), Tong(7),
-    Tong(8), Tong(9), Wan(9) });
+const HandSlots kOwn = Hand({ Wan(1), Wan(2), Wan(3), Tiao(4), Tiao(5), Tiao(6), Tong(2), Tong(3), Tong(4),
+    Tong(7), Tong(8), Tong(9), Wan(9) });
 
 ChoiceOption WithTiles(std::uint8_t action, int n)
 {
@@ -79,8 +79,9 @@ TEST(MahjongChoices, TheCountdownPassesAfterElevenTicksAndTheQuestionIsAnsweredW
     MahjongTable t;
     ASSERT_TRUE(t.Start());
     t.DealAndPlay(kOwn, 1);
-    t.Deliver(MJM_DISCARD, DiscardOptions(kStateChoice, 1, 1, Wan(2, 1), -1, { 1, 0, 0, 0 }, WallWithout(0, 54),
-                               { Option(kActPung, { Wan(2), Wan(2, 1), Wan(2, 2) }, Wan(2, 1)) }));
+    t.Deliver(MJM_DISCARD,
+        DiscardOptions(kStateChoice, 1, 1, Wan(2, 1), -1, { 1, 0, 0, 0 }, WallWithout(0, 54),
+            { Option(kActPung, { Wan(2), Wan(2, 1), Wan(2, 2) }, Wan(2, 1)) }));
     CActionChoiceDlg* popup = t.View().ChoicePopup();
     ASSERT_NE(popup, nullptr);
     for (int i = 0; i < 10; ++i)
@@ -178,7 +179,8 @@ TEST(MahjongChoices, ALyingPlayerDiscardsTheLieTileWithOrWithoutItsDrawnMark)
         TileId inHand;
         TileId lieTile;
     };
-    for (const Case& c : { Case { TileId(Tong(9) + 1000), Tong(9) }, Case { Tong(9), TileId(Tong(9) + 1000) } }) {
+    for (const Case& c :
+        { Case { TileId(Tong(9) + 1000), Tong(9) }, Case { Tong(9), TileId(Tong(9) + 1000) } }) {
         MahjongTable t;
         ASSERT_TRUE(t.Start());
         HandSlots own = kOwn;
@@ -231,7 +233,8 @@ TEST(MahjongChoices, ResultTextsAndTheMultiplier)
     r.huKind[1] = kHuDiscard;
     r.scoreItems[1].items[0] = Item("放炮", 0);
     EXPECT_EQ(MahjongResultText::ItemLines(r, 1),
-        (std::vector<L> { { QStringLiteral("共x0(接炮)"), 0, false }, { QStringLiteral("放炮"), 40, false } }));
+        (std::vector<L> {
+            { QStringLiteral("共x0(接炮)"), 0, false }, { QStringLiteral("放炮"), 40, false } }));
 }
 
 TEST(MahjongChoices, SettingsShowTheLoadedValuesBothWaysAndADialectClickIsSavedAtOnce)

@@ -30,8 +30,8 @@ Snapshot Take(MahjongTable& t)
     return s;
 }
 
-const HandSlots kOwn = Hand({ Wan(1), Wan(2), Wan(3), Tiao(4), Tiao(5), Tiao(6), Tong(2), Tong(3), Tong(4), Tong(7),
-    Tong(8), Tong(9), Wan(9) });
+const HandSlots kOwn = Hand({ Wan(1), Wan(2), Wan(3), Tiao(4), Tiao(5), Tiao(6), Tong(2), Tong(3), Tong(4),
+    Tong(7), Tong(8), Tong(9), Wan(9) });
 
 Seats Dealt(int own)
 {
@@ -166,7 +166,6 @@ std::vector<MessageCase> Cases()
 
 } // namespace
 
-
 TEST(MahjongDlgMessages, EachAtItsExactSizeChangesTheTableAndOneByteOffChangesNothing)
 {
     for (const MessageCase& c : Cases()) {
@@ -232,7 +231,9 @@ TEST(MahjongDlgMessages, TheOwnDiscardIsAppliedOnceAndTheEchoTakesNoSecondTile)
     ASSERT_EQ(sent.size(), 1u);
     // Own seat, padding, the tile with its +1000.
     EXPECT_EQ(sent[0], QByteArray::fromHex("0000fe03"));
-    auto countIn = [](const auto& row) { return int(std::count_if(row.begin(), row.end(), [](TileId v) { return v != -1; })); };
+    auto countIn = [](const auto& row) {
+        return int(std::count_if(row.begin(), row.end(), [](TileId v) { return v != -1; }));
+    };
     const SeatTiles& mine = t.State().m_Seats[0].tiles;
     EXPECT_EQ(countIn(mine.hand), 13);
     EXPECT_EQ(mine.discards[0], Tong(5));
