@@ -176,10 +176,10 @@ TEST(StagedRunTree, QuickChatPhrasesAndTheirSounds)
 
 TEST(StagedRunTree, GeneratorStagesEveryProgramListed)
 {
-    // Two programs get the same program part; the landlord layout goes to
-    // the landlord client only; the root gets none of the files a program
-    // reads from its own folder. (A fresh stage: an older build tree may
-    // still hold such files at its root.)
+    // Two programs get the same program part; each game's own files (its
+    // layout, table pictures and sounds) go to its client only; the root
+    // gets none of the files a program reads from its own folder. (A fresh
+    // stage: an older build tree may still hold such files at its root.)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString stage = dir.filePath(QStringLiteral("stage"));
@@ -193,18 +193,26 @@ TEST(StagedRunTree, GeneratorStagesEveryProgramListed)
     ASSERT_EQ(generator.exitCode(), 0);
 
     const QStringList landlord = FilesBelow(stage + QStringLiteral("/landlord-client"));
-    QStringList mahjong = FilesBelow(stage + QStringLiteral("/mahjong-client"));
+    const QStringList mahjong = FilesBelow(stage + QStringLiteral("/mahjong-client"));
     EXPECT_TRUE(mahjong.contains(QStringLiteral("ClientConfig.ini")));
     EXPECT_TRUE(mahjong.contains(QStringLiteral("Image/frame01/scroll.bmp")));
-    for (const QString& file : mahjong) {
+    EXPECT_TRUE(mahjong.contains(QStringLiteral("mahjong-client-GameMap.xml")));
+    EXPECT_FALSE(landlord.contains(QStringLiteral("mahjong-client-GameMap.xml")));
+    EXPECT_FALSE(mahjong.contains(QStringLiteral("landlord-client-GameMap.xml")));
+    // What both programs hold is the same file in both.
+    for (const QString& file : landlord) {
+        if (!mahjong.contains(file))
+            continue;
         QFile a(stage + QStringLiteral("/landlord-client/") + file);
         QFile b(stage + QStringLiteral("/mahjong-client/") + file);
         ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << file.toStdString();
         EXPECT_EQ(a.readAll(), b.readAll()) << file.toStdString();
     }
-    mahjong << QStringLiteral("landlord-client-AniMap.xml") << QStringLiteral("landlord-client-GameMap.xml");
-    mahjong.sort();
-    EXPECT_EQ(landlord, mahjong);
+    // The shared program part reaches both.
+    for (const QString& file : landlord)
+        if (!file.startsWith(QStringLiteral("landlord-client-"))
+            && !file.startsWith(QStringLiteral("Image/Pic01/landlord/")))
+            EXPECT_TRUE(mahjong.contains(file)) << file.toStdString();
     for (const char* own : { "Image", "ClientConfig.ini", "Chat.ini", "Sound/Hit.wav" })
         EXPECT_FALSE(QFileInfo::exists(stage + u'/' + QString::fromLatin1(own))) << own;
 
