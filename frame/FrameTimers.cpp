@@ -198,7 +198,7 @@ void CGameFrameDlg::OnSystemNotice(const void* body, std::uint32_t length)
         }
         break;
     case 4:
-        SkinMessageBox(notice->text, QStringLiteral("系统消息"), MB_OK, this);
+        AnsweredMessageBox(notice->text, QStringLiteral("系统消息"), MB_OK);
         if (notice->closeFlag)
             LeaveTable();
         return;

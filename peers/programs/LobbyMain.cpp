@@ -1,9 +1,9 @@
 // lobby: starts one client and stays its peer until the client ends.
 #include "foundation/core/Log.h"
+#include "frame/net/SignalQuit.h"
 #include "peers/LineReader.h"
 #include "peers/LobbyProgram.h"
 #include "peers/OutputLines.h"
-#include "peers/SignalQuit.h"
 
 #include <QFile>
 

@@ -6,9 +6,11 @@
 
 #include "frame/net/LobbyLink.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <csignal>
@@ -241,4 +243,36 @@ TEST(PeerProcesses, LobbyCleansUpOnSignalsAndRestartsWithTheSameToken)
         EXPECT_FALSE(QFileInfo::exists(block)) << signal;
         EXPECT_FALSE(QFileInfo::exists(endpoint)) << signal;
     }
+}
+
+// Asked to stop, the lobby asks its client to end before it would kill it,
+// and the client removes its two endpoints on the way out.
+TEST(PeerProcesses, ALobbyAskedToStopLetsItsClientRemoveItsEndpoints)
+{
+    // A runtime folder of its own: the endpoint folder holds only theirs.
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    const QDir folder(runtime.path() + QStringLiteral("/gamelink"));
+    auto endpoints = [&] { return folder.entryList(QDir::System | QDir::Files | QDir::Hidden); };
+
+    PeerProcess lobby;
+    lobby.process.setProcessEnvironment(env);
+    ASSERT_TRUE(lobby.Start(Program("lobby"),
+        { QStringLiteral("--token"), QStringLiteral("stop-%1").arg(QRandomGenerator::global()->generate()),
+            QStringLiteral("--client"), Program("landlord-client"), QStringLiteral("--set"),
+            QStringLiteral("UserID=11"), QStringLiteral("--set"), QStringLiteral("GameType=1"),
+            QStringLiteral("--set"), QStringLiteral("StationName=local"), QStringLiteral("--set"),
+            QStringLiteral("RoomName=table-1"), QStringLiteral("--set"), QStringLiteral("ChannelIndex=1") }));
+    // The lobby's endpoint and the client's two; a client under the
+    // sanitizers starts slowly.
+    ASSERT_TRUE(PumpUntil([&] { return endpoints().size() == 3; }, 60000))
+        << endpoints().join(u' ').toStdString();
+
+    ASSERT_EQ(::kill(pid_t(lobby.process.processId()), SIGTERM), 0);
+    ASSERT_TRUE(lobby.process.waitForFinished(30000));
+    EXPECT_TRUE(endpoints().isEmpty())
+        << "killed, the client would leave " << endpoints().join(u' ').toStdString();
 }
