@@ -20,7 +20,7 @@ build takes a while, later starts take seconds), starts the game server and
 the lobby on 127.0.0.1, and the table opens in a window. Close the window
 to stop.
 
-  GAME   landlord            (arena, climb, mahjong: not built yet)
+  GAME   landlord or mahjong   (arena, climb: not built yet)
   NAME   the name you play under, without spaces, at most 20 bytes in GBK
          (10 Chinese characters); default: your login name
 
@@ -45,7 +45,12 @@ select_game() {
       # Game type 7: the table talks to the game server itself over TCP.
       CLIENT=landlord-client EDITION=main GAME_TYPE=7 SERVER_GAME=landlord COMPUTERS=2
       ;;
-    arena | climb | mahjong) ;;
+    mahjong)
+      # The 2014 edition reaches the server only through the lobby's channel;
+      # game type 1 is a coin game.
+      CLIENT=mahjong-client EDITION=2014 GAME_TYPE=1 SERVER_GAME=mahjong COMPUTERS=3
+      ;;
+    arena | climb) ;;
     *) return 1 ;;
   esac
 }

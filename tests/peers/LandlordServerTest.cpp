@@ -83,10 +83,10 @@ TEST_F(LandlordServer, ThreeComputerPlayersPlaySeveralHands)
 TEST_F(LandlordServer, UserWhoDropsMidHandComesBackToItsSeat)
 {
     Start(600000); // the computer players wait: the hand stands still
-    // The person logs in last and so takes seat 2, whom the seeded deal
-    // asks to bid first.
     AddComputer(901);
     AddComputer(902);
+    // The person takes the seat left over, which the seeded deal makes the
+    // first to bid.
     ASSERT_TRUE(PumpUntil([&] { return server->SeatOf(901) >= 0 && server->SeatOf(902) >= 0; }));
     TcpClient person;
     ASSERT_TRUE(person.Connect(server->Port()));
