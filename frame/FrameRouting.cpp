@@ -256,6 +256,7 @@ bool CGameFrameDlg::OnRoomEvent(std::uint32_t code, const void* body, std::uint3
         // The lobby ends the client: no question, and no close command
         // back to the lobby that asked for it.
         m_bQuitting = true;
+        SetEndReason(QStringLiteral("the lobby closed the table"));
         m_Lobby.Channel().Close(false);
         PostClose();
         break;

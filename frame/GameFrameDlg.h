@@ -300,6 +300,14 @@ public:
     CTimerHost& Timers() { return m_Timers; }
     bool IsWindowDestroyed() const { return m_bWindowDestroyed; }
     bool IsQuitting() const { return m_bQuitting; }
+    // Why the table ended without the player closing it (the ready
+    // countdown ran out, the server or the lobby closed it, the start-up
+    // failed); empty when the player closed it. The first reason stays; it
+    // goes to the log at once, and the program reports it as it ends, with
+    // the exit status kExitTableEnded.
+    const QString& EndReason() const { return m_strEndReason; }
+    void SetEndReason(const QString& why);
+    static constexpr int kExitTableEnded = 3;
     bool IsLoginPending() const { return m_bLoginPending; }
     bool IsLobbyLayout() const { return m_bLobbyLayout; }
     bool IsPanelHidden() const { return m_bPanelHidden; }
@@ -518,6 +526,7 @@ protected:
     // Flags.
     bool m_bLobbyLayout = false;
     bool m_bQuitting = false;
+    QString m_strEndReason;
     bool m_bLoginPending = false;
     bool m_bPanelHidden = false;
     bool m_bInitialised = false;

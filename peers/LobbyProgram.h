@@ -27,6 +27,9 @@ struct LobbyConfig {
     // filled from the token.
     QMap<QString, QString> switches;
     QString clientProgram; // empty: the client is started by someone else
+    // Where the client's standard output and error go (appended); empty:
+    // to the process object.
+    QString clientOutput;
     QString serverHost = QStringLiteral("127.0.0.1");
     quint16 serverPort = 0; // 0: no server connection
     QString passwordDigest; // for the login made on the client's behalf

@@ -7,7 +7,10 @@
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/IniFile.h"
 #include "foundation/core/WinPath.h"
+#include "frame/ChatRules.h"
+#include "frame/SkinScan.h"
 #include "layout/LayoutMap.h"
+#include "layout/ViewCommands.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +18,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -172,6 +176,35 @@ TEST(StagedRunTree, QuickChatPhrasesAndTheirSounds)
     }
     EXPECT_GE(phrases, 3);
     EXPECT_TRUE(chat.GetString(QStringLiteral("chat"), QStringLiteral("chat%1").arg(phrases + 1)).isEmpty());
+}
+
+TEST(StagedRunTree, VoiceClipsForBothSexesShowInTheMenuByTheirPhrase)
+{
+    const auto app = StagedRunTree::Start();
+    ASSERT_NE(app, nullptr);
+    const QString folder = app->GetSoundDir() + QStringLiteral("语音/");
+    const QStringList men = ScanVoiceFiles(folder + QStringLiteral("man"));
+    const QStringList women = ScanVoiceFiles(folder + QStringLiteral("women"));
+    // A clip named by one player is played from the listener's folder of
+    // the speaker's sex: both hold the same names.
+    EXPECT_EQ(men, women);
+    ASSERT_GE(men.size(), 3);
+    const auto items = ViewCommand::VoiceMenuItems(men);
+    ASSERT_EQ(items.size(), std::size_t(men.size()));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const QString& file = men[qsizetype(i)];
+        EXPECT_EQ(items[i].text + QStringLiteral(".wav"), file) << "the menu shows the bare phrase";
+        EXPECT_FALSE(items[i].text.contains(QRegularExpression(QStringLiteral("[0-9A-Za-z]"))))
+            << items[i].text.toStdString();
+        EXPECT_TRUE(ChatRules::IsPlayableClipName(file, men));
+        for (const QString& sex : { QStringLiteral("man/"), QStringLiteral("women/") }) {
+            QFile wave(folder + sex + file);
+            ASSERT_TRUE(wave.open(QIODevice::ReadOnly)) << file.toStdString();
+            const QByteArray head = wave.read(44);
+            EXPECT_TRUE(head.startsWith("RIFF") && head.mid(8, 4) == "WAVE") << file.toStdString();
+            EXPECT_GT(wave.size(), 44 + 4000) << "a clip is heard, not a click";
+        }
+    }
 }
 
 TEST(StagedRunTree, GeneratorStagesEveryProgramListed)

@@ -276,3 +276,43 @@ TEST(PeerProcesses, ALobbyAskedToStopLetsItsClientRemoveItsEndpoints)
     EXPECT_TRUE(endpoints().isEmpty())
         << "killed, the client would leave " << endpoints().join(u' ').toStdString();
 }
+
+// The lobby ends with its client and passes on how it ended: the client's
+// exit status (70 for a crash), its output kept in the file it was given.
+TEST(PeerProcesses, LobbyEndsWithItsClientsStatusAndKeepsItsOutput)
+{
+    struct Case {
+        const char* script;
+        int status;
+        const char* output;
+    };
+    const Case cases[] = {
+        { "exit 0", 0, "" },
+        { "echo 'table ended: the ready countdown ran out' >&2; exit 3", 3,
+            "table ended: the ready countdown ran out\n" },
+        { "echo started; kill -SEGV $$", 70, "started\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        QTemporaryDir dir;
+        const QString client = dir.filePath(QStringLiteral("client.sh"));
+        QFile f(client);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString output = dir.filePath(QStringLiteral("client.log"));
+        QProcess lobby;
+        lobby.start(Program("lobby"),
+            { QStringLiteral("--token"), QStringLiteral("exit-%1").arg(QRandomGenerator::global()->generate()),
+                QStringLiteral("--set"), QStringLiteral("UserID=11"), QStringLiteral("--set"),
+                QStringLiteral("GameType=7"), QStringLiteral("--client"), client, QStringLiteral("--client-output"),
+                output });
+        ASSERT_TRUE(lobby.waitForFinished(20000));
+        EXPECT_EQ(lobby.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(lobby.exitCode(), c.status);
+        QFile out(output);
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        EXPECT_EQ(out.readAll(), QByteArray(c.output));
+    }
+}
