@@ -2,9 +2,10 @@
 #include "peers/ComputerPlayer.h"
 #include "peers/GameServer.h"
 #include "peers/GameServerScript.h"
-#include "peers/landlord/LandlordTableEngine.h"
 #include "peers/LineReader.h"
 #include "peers/OutputLines.h"
+#include "peers/arena/ArenaDialect.h"
+#include "peers/landlord/LandlordTableEngine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -39,7 +40,11 @@ int main(int argc, char** argv)
         QStringLiteral("Drop a connection that has not logged in within this time."), QStringLiteral("ms"),
         QStringLiteral("10000"));
     const QCommandLineOption game(QStringLiteral("game"),
-        QStringLiteral("The game the tables run: landlord (none by default)."), QStringLiteral("name"));
+        QStringLiteral("The game the tables run: landlord, or arena (landlord hands with the arena's "
+                       "numbering, health and matches; none by default)."),
+        QStringLiteral("name"));
+    const QCommandLineOption knockout(QStringLiteral("knockout"),
+        QStringLiteral("Arena: a player whose health runs out leaves the match."));
     const QCommandLineOption seed(QStringLiteral("seed"),
         QStringLiteral("Seed of the deals (table i uses seed + i); 0 deals differently each run."),
         QStringLiteral("n"), QStringLiteral("0"));
@@ -49,7 +54,7 @@ int main(int argc, char** argv)
     const QCommandLineOption computerDelay(QStringLiteral("computer-delay-ms"),
         QStringLiteral("Pause before each computer move."), QStringLiteral("ms"), QStringLiteral("1500"));
     parser.addOptions({ port, accounts, anyUser, seats, tables, keepAlive, log, loginTimeout, game, seed,
-        computers, computerDelay });
+        computers, computerDelay, knockout });
     parser.process(app);
 
     GameServerConfig config;
@@ -73,11 +78,17 @@ int main(int argc, char** argv)
         return 2;
     }
     if (parser.isSet(game)) {
-        if (parser.value(game) != QStringLiteral("landlord")) {
+        const bool arena = parser.value(game) == QStringLiteral("arena");
+        if (!arena && parser.value(game) != QStringLiteral("landlord")) {
             std::fprintf(stderr, "unknown game: %s\n", qPrintable(parser.value(game)));
             return 2;
         }
         config.seatCount = 3;
+        if (arena) {
+            ArenaRules rules;
+            rules.knockout = parser.isSet(knockout);
+            config.dialect = std::make_shared<CArenaDialect>(rules);
+        }
         LandlordEngineConfig engine;
         engine.seed = parser.value(seed).toUInt();
         engine.computerDelayMs = qMax(0, parser.value(computerDelay).toInt());

@@ -87,7 +87,10 @@ TEST(ArenaLoginBytes, LongNameIsCutToTwentyBytesWithItsZero)
     const QByteArray b = login.Encode();
     ASSERT_EQ(b.size(), 56);
     QByteArray expected;
-    expected += QByteArray::fromHex("44332211" "07000000" "feffffff" "00000000");
+    expected += QByteArray::fromHex("44332211"
+                                    "07000000"
+                                    "feffffff"
+                                    "00000000");
     expected += QByteArray("abcdefghijklmnopqrst");
     expected += QByteArray(1 + 19, '\0');
     EXPECT_EQ(b, expected);
@@ -96,7 +99,10 @@ TEST(ArenaLoginBytes, LongNameIsCutToTwentyBytesWithItsZero)
 TEST(ArenaBodies, SendLayouts)
 {
     EXPECT_EQ(ArenaBuyHealth({ 5, 6, 7, 300 }).Encode(),
-        QByteArray::fromHex("05000000" "06000000" "07000000" "2c010000"));
+        QByteArray::fromHex("05000000"
+                            "06000000"
+                            "07000000"
+                            "2c010000"));
     EXPECT_EQ(ArenaReady({ 5, 6, 7 }).Encode(), QByteArray::fromHex("050000000600000007000000"));
 }
 
@@ -233,8 +239,8 @@ TEST(ArenaMessageTable, InboundSizes)
     for (const Wire::MessageEntry& e : table.Entries())
         lobby += e.frameworkLobby ? 1 : 0;
     EXPECT_EQ(lobby, 4);
-    for (std::uint32_t id : { ArenaMsgId::MatchInfo, ArenaMsgId::GameStart, ArenaMsgId::HandResult,
-             ArenaMsgId::SpeechRelayed })
+    for (std::uint32_t id :
+        { ArenaMsgId::MatchInfo, ArenaMsgId::GameStart, ArenaMsgId::HandResult, ArenaMsgId::SpeechRelayed })
         EXPECT_TRUE(table.Find(id, Wire::Flow::ToClient)->frameworkLobby) << id;
 }
 
