@@ -86,6 +86,9 @@ struct Edition {
     // Quick-chat phrases come from "Chat.ini" when it exists.
     bool readsChatIni = true;
 
+    // Timer of the match clock (one tick a second while a match runs).
+    unsigned matchClockTimer = 8;
+
     // Maximum user-list height by screen height: up to 600, 601-768,
     // 769-1023, 1024 and more.
     std::array<int, 4> maxListHeights { 110, 145, 120, 245 };

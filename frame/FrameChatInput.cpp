@@ -53,7 +53,7 @@ void CGameFrameDlg::SendChatInput()
         if (const QString reason = ChatRules::RefusalOf(gbk, m_LastChat, now); !reason.isEmpty())
             throw ChatRefusal(reason);
         const QByteArray body = ChatMessage { OwnId(), m_strUserName, gbk }.Encode();
-        SendGameMessage(MsgId::Chat, body.constData(), std::uint32_t(body.size()));
+        SendGameMessage(ChatMessageId(), body.constData(), std::uint32_t(body.size()));
         m_LastChat = { gbk, now };
         m_pChatInput->clearEditText();
     } catch (const ChatRefusal& refusal) {
@@ -68,7 +68,7 @@ bool CGameFrameDlg::SendChatText(const QString& text)
     const QByteArray body = ChatMessage { OwnId(), m_strUserName, Gbk::Encode(text) }.Encode();
     if (std::uint32_t(body.size()) > Wire::kMaxSendBody)
         return false;
-    return SendGameMessage(MsgId::Chat, body.constData(), std::uint32_t(body.size())) != 0;
+    return SendGameMessage(ChatMessageId(), body.constData(), std::uint32_t(body.size())) != 0;
 }
 
 void CGameFrameDlg::ShowFacePicker()

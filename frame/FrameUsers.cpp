@@ -162,7 +162,8 @@ void CGameFrameDlg::OnUserSit(std::uint32_t, const void* body, std::uint32_t len
         return;
     const UserRecord& user = event->user;
     const bool own = user.userId == m_dwUserID;
-    if (own) {
+    // The arena edition keeps its table when its own user sits down again.
+    if (own && !IsArena()) {
         ResetTable();
         UpdateTitle();
     }
@@ -186,6 +187,8 @@ void CGameFrameDlg::OnUserSit(std::uint32_t, const void* body, std::uint32_t len
         WriteUserLine(user.nickname, kEntered);
     ListSort();
     ListInvalidate();
+    if (IsArena() && own && user.status == UserStatusCode::Seated)
+        ShowStartButton(true);
     // A user without a seat has no seat record: the hook gets the record.
     OnUserSeated(seated ? &m_Users[user.seat] : &user);
 }
@@ -312,7 +315,7 @@ void CGameFrameDlg::OnRoomPair(std::uint32_t, const void* body, std::uint32_t le
 void CGameFrameDlg::ResetTable()
 {
     const std::uint8_t mine = GetMySeat();
-    const bool keepOwn = m_Edition.seatPanelGameTypes.Has(m_nGameType);
+    const bool keepOwn = !IsArena() && m_Edition.seatPanelGameTypes.Has(m_nGameType);
     for (int s = 0; s < 8; ++s) {
         if (!(keepOwn && s == mine))
             ClearSeatPanel(std::uint8_t(s));
@@ -325,6 +328,9 @@ void CGameFrameDlg::ResetTable()
         u = ZeroUserRecord();
     m_dwLookerID = 0;
     m_bPlaying = false;
+    // The arena's match is over with its table.
+    if (IsArena())
+        m_bMatch = false;
     ChatClear();
     while (m_pChatTarget->count() > 1)
         m_pChatTarget->removeItem(m_pChatTarget->count() - 1);

@@ -48,8 +48,8 @@ struct ArenaUserRecord {
         using R = ArenaUserRecord;
         return std::tuple { Int<&R::userId>, Text<&R::nickname, 21>, Text<&R::signature, 31>,
             Text<&R::family, 64>, Pad<16>, Int<&R::portrait>, Pad<3>, Int<&R::experience>, Int<&R::health>,
-            Int<&R::sex>, Int<&R::marker>, Pad<2>, Int<&R::group>, Int<&R::tableNumber>, Int<&R::seat>, Pad<3>,
-            Int<&R::rank>, Int<&R::status>, Pad<3>, Int<&R::matchScore>, Int<&R::offline>, Pad<7>,
+            Int<&R::sex>, Int<&R::marker>, Pad<2>, Int<&R::group>, Int<&R::tableNumber>, Int<&R::seat>,
+            Pad<3>, Int<&R::rank>, Int<&R::status>, Pad<3>, Int<&R::matchScore>, Int<&R::offline>, Pad<7>,
             Int<&R::popularity>, Int<&R::wins>, Int<&R::losses>, Int<&R::escapes>, Int<&R::draws>, Pad<4> };
     }
     QByteArray Encode() const;
