@@ -100,6 +100,7 @@ bool CLandlordDlg::OnGameMessage(std::uint32_t id, const void* body, std::uint32
 
 void CLandlordDlg::OnBidState(const BidStateBody& b)
 {
+    m_View.ClearBidSent();
     Game().ApplyBidState(b);
     const LandlordState& s = State();
 
@@ -122,6 +123,7 @@ void CLandlordDlg::OnBidState(const BidStateBody& b)
 
 void CLandlordDlg::OnGameStart(const GameStartBody& b)
 {
+    m_View.ClearBidSent();
     Game().ApplyGameStart(b);
     m_View.ResetTimeouts();
 
@@ -171,6 +173,7 @@ void CLandlordDlg::OnGameStart(const GameStartBody& b)
 
 void CLandlordDlg::OnLandlordChosen(const LandlordChosenBody& b)
 {
+    m_View.ClearBidSent();
     Game().ApplyLandlordChosen(b);
     const LandlordState& s = State();
 
@@ -302,6 +305,7 @@ void CLandlordDlg::OnSeatTurnTime(const TurnTimeBody& b)
 
 void CLandlordDlg::OnRestore(const RestoreBody& b)
 {
+    m_View.ClearBidSent();
     Game().ApplyRestore(b);
     const LandlordState& s = State();
     if (!IsLooker())
