@@ -163,13 +163,16 @@ bool CGameFrameDlg::PlayWaveFile(const QString& path)
     const CGameApp* app = CGameApp::Instance();
     if (!app || !app->m_bSoundOn || !QFileInfo(path).isFile())
         return false;
+    // The arena frame is silent while its window is not shown.
+    if (IsArena() && !isVisible())
+        return false;
     return ::PlayWaveFile(path, SND_ASYNC);
 }
 
 bool CGameFrameDlg::PlayWaveResource(const QString& name)
 {
     const CGameApp* app = CGameApp::Instance();
-    if (!app || !app->m_bSoundOn)
+    if (!app || !app->m_bSoundOn || (IsArena() && !isVisible()))
         return false;
     return ::PlayWaveResource(SkinPaths::ProgramModule(), name, SND_ASYNC);
 }

@@ -3,6 +3,7 @@
 #include "frame/GameFrameDlg.h"
 
 #include "foundation/core/ByteIo.h"
+#include "foundation/skin/SkinMsgBoxDlg.h"
 #include "frame/ChatMarkup.h"
 #include "frame/GameApp.h"
 #include "frame/wire/MessageIds.h"
@@ -121,6 +122,25 @@ void CGameFrameDlg::OnUserLeave(std::uint32_t, const void* body, std::uint32_t l
     const UserRecord& user = event->user;
     if (const UserRecord* seat = GetUserBySeat(user.seat))
         OnUserLeaving(seat);
+    if (user.userId == m_dwUserID && IsArena()) {
+        // The arena client leaves through its own close, after a box.
+        switch (event->reason) {
+        case 0:
+            ResetTable();
+            if (m_pGameView)
+                m_pGameView->hide();
+            return;
+        case 1:
+        case 2:
+            SkinMessageBox(event->reason == 1 ? QStringLiteral("您的金币不足，将退出游戏")
+                                              : QStringLiteral("你被玩家请出房间"),
+                QStringLiteral("系统消息"), MB_OK, this);
+            LeaveTable();
+            return;
+        default:
+            return;
+        }
+    }
     if (user.userId == m_dwUserID) {
         QString text;
         switch (event->reason) {

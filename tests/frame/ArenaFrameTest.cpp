@@ -5,6 +5,7 @@
 #include "foundation/core/Clock.h"
 #include "frame/ArenaKind.h"
 #include "frame/ArenaTexts.h"
+#include "frame/HtmlPane.h"
 #include "frame/UserListCtrl.h"
 #include "frame/wire/ArenaIds.h"
 #include "frame/wire/ArenaRecords.h"
@@ -236,6 +237,12 @@ TEST(ArenaWire, LoginAndEverySendCarryTheirExactBytes)
                              "00000000")
             + QByteArray("abcdefghijklmnopqrst") + QByteArray(20, '\0'))
             .toHex());
+
+    // The server's keep-alive is echoed on the socket.
+    peer->write(Frame(MsgId::KeepAlive, {}));
+    ASSERT_TRUE(PumpUntil([&] { return peer->bytesAvailable() >= 8; }));
+    EXPECT_EQ(peer->readAll().toHex(), Frame(MsgId::KeepAlive, {}).toHex());
+    EXPECT_TRUE(f.games.empty());
 
     const QByteArray who = QByteArray::fromHex("04030201"
                                                "03000000"
@@ -474,6 +481,7 @@ TEST_F(ArenaMessages, RoomInfoKeepsTheBlockAndOpensWebAddressesOnly)
     EXPECT_EQ(f().ArenaHealthPrice(), 40);
     EXPECT_EQ(f().ArenaMinHealth(), 20);
     EXPECT_EQ(f().RoomBlock().size(), 144);
+    EXPECT_TRUE(f().HtmlPane()->CurrentAddress().isEmpty()) << "only http and https are opened";
     EXPECT_FALSE(f().Timers().IsTimerActive(1)) << "state 0: no match clock";
     room.state = ArenaRoomInfo::kRunning;
     Tcp(f(), ArenaMsgId::RoomInfo, room.Encode());
@@ -587,4 +595,30 @@ TEST(ArenaOnPeers, TheFreeArenaPlaysThroughTheLobby)
     f.OnCancel();
     EXPECT_TRUE(f.SentCommand(LobbyNoticeCode::Leave));
     EXPECT_TRUE(f.IsWindowDestroyed());
+}
+
+TEST(ArenaRoomEvents, TheOwnUserSentAwayLeavesAfterABox)
+{
+    struct Case {
+        std::uint8_t reason;
+        QString box; // empty: none, and the client stays
+    } cases[] = {
+        { 1, QStringLiteral("您的金币不足，将退出游戏") },
+        { 2, QStringLiteral("你被玩家请出房间") },
+        { 3, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Program program(Edition::Arena());
+        ASSERT_TRUE(program.Start(Arena(kCoin)));
+        CTestFrame& f = program.Frame();
+        ArenaRoomEvent e;
+        e.reason = c.reason;
+        e.user.userId = 11;
+        e.user.seat = 0;
+        Event(f, RoomEventCode::UserLeave, e.Encode());
+        PumpUntil([&] { return f.IsWindowDestroyed(); }, 300);
+        EXPECT_EQ(program.boxes, c.box.isEmpty() ? QStringList() : QStringList { c.box });
+        EXPECT_EQ(f.IsWindowDestroyed(), !c.box.isEmpty());
+    }
 }
