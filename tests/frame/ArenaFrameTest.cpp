@@ -622,3 +622,45 @@ TEST(ArenaRoomEvents, TheOwnUserSentAwayLeavesAfterABox)
         EXPECT_EQ(f.IsWindowDestroyed(), !c.box.isEmpty());
     }
 }
+
+TEST(ArenaHandResult, HeaderAndOrderByKindAndOwnSeat)
+{
+    struct Case {
+        QString kind;
+        bool ownSeated;
+        QString header;
+        QStringList order; // names in the standings, first to last
+    } cases[] = {
+        { kCoin, true, QStringLiteral("第1桌 第0局"),
+            { QStringLiteral("丙"), QStringLiteral("乙"), QStringLiteral("甲") } },
+        { kFree, true, QStringLiteral("本局结束,成绩统计："),
+            { QStringLiteral("丙"), QStringLiteral("乙"), QStringLiteral("甲") } },
+        // Without the own record the own index is 255: seats 2, 1, 0.
+        { kCoin, false, QStringLiteral("第1桌 第0局"),
+            { QStringLiteral("丙"), QStringLiteral("乙"), QStringLiteral("甲") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        Program program(Edition::Arena());
+        ASSERT_TRUE(program.Start(c.kind == kFree
+                ? QStringList { QStringLiteral("/RuleParmName:") + kFree, QStringLiteral("/UserID:11") }
+                : Arena(c.kind)));
+        CTestFrame& f = program.Frame();
+        Tcp(f, ArenaMsgId::UserEnter, Seated(c.ownSeated ? 11 : 21, QStringLiteral("甲"), 0));
+        Tcp(f, ArenaMsgId::UserEnter, Seated(12, QStringLiteral("乙"), 1));
+        Tcp(f, ArenaMsgId::UserEnter, Seated(13, QStringLiteral("丙"), 2));
+        HandResult hand;
+        hand.change = { 0, 7, -15 };
+        Tcp(f, ArenaMsgId::HandResult, hand.Encode());
+        const QString chat = f.ChatText();
+        EXPECT_TRUE(chat.contains(c.header));
+        qsizetype last = -1;
+        for (const QString& name : c.order) {
+            const qsizetype at = chat.indexOf(QLatin1Char(' ') + name);
+            EXPECT_GT(at, last) << name.toStdString();
+            last = at;
+        }
+        EXPECT_TRUE(chat.contains(QStringLiteral("-15")));
+        EXPECT_FALSE(f.Timers().IsTimerActive(CGameFrameDlg::TIMER_CLEAR_TABLE));
+    }
+}
