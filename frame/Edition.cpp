@@ -1,5 +1,6 @@
 #include "frame/Edition.h"
 
+#include "frame/UserListCtrl.h"
 #include "frame/wire/ArenaRecords.h"
 
 Edition Edition::Main()
@@ -12,6 +13,7 @@ Edition Edition::Edition2014()
     Edition e = Main();
     e.kind = EditionKind::Edition2014;
     e.net = NetEdition::Edition2014();
+    e.lobbyOnly = true;
     e.directSwitches = false;
     e.tcpGameTypes = {};
     e.routesTcp = false;
@@ -23,6 +25,7 @@ Edition Edition::Edition2014()
     e.matchGoldGameTypes = { 5 };
     e.statusNoticeFull = false;
     e.hideTextsClosesPopup = false;
+    e.userList = UserListVariant::Edition2014;
     return e;
 }
 
