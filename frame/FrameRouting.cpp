@@ -117,6 +117,8 @@ int CGameFrameDlg::AnsweredMessageBox(const QString& text, const QString& captio
 
 bool CGameFrameDlg::HandleFrameworkMessage(std::uint32_t id, const void* body, std::uint32_t length)
 {
+    if (IsArena())
+        return HandleArenaMessage(id, body, length);
     switch (id) {
     case MsgId::SystemNotice:
         OnSystemNotice(body, length);
@@ -239,6 +241,9 @@ bool CGameFrameDlg::OnRoomEvent(std::uint32_t code, const void* body, std::uint3
 {
     if (!HasWindow())
         return false;
+    // The arena edition knows neither the refresh nor the lobby's notice.
+    if (IsArena() && (code == RoomEventCode::UserRefresh || code == RoomEventCode::LobbyNotice))
+        return false;
     switch (code) {
     case RoomEventCode::UserLeave:
         OnUserLeave(code, body, length);
@@ -334,7 +339,7 @@ void CGameFrameDlg::OnRoomInfo(const void* body, std::uint32_t length)
     }
     if (setup->Kind() == 4) {
         m_nMatchSeconds = std::max<std::int64_t>(0, CalendarNow() - std::int64_t(setup->startTime));
-        m_Timers.SetTimer(TIMER_MATCH, 1000);
+        m_Timers.SetTimer(m_Edition.matchClockTimer, 1000);
     }
     if (!(setup->Flags() & 4)) {
         for (QWidget* w :

@@ -21,6 +21,7 @@
 #include "foundation/pictures/SkinImage.h"
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinFrameDlg.h"
+#include "frame/ArenaKind.h"
 #include "frame/AwardDlg.h"
 #include "frame/Catalogues.h"
 #include "frame/ChatRules.h"
@@ -341,6 +342,42 @@ public:
     // The user a click in the list made the chat target.
     std::uint32_t ChatTargetUser() const { return m_dwChatTargetUser; }
 
+    // ---- Arena edition (kind by "/RuleParmName:"). ----
+    bool IsArena() const { return m_Edition.kind == EditionKind::Arena; }
+    ArenaKind GetArenaKind() const { return m_ArenaKind; }
+    const ArenaKindTraits& ArenaInfo() const { return ArenaTraits(m_ArenaKind); }
+    // The start button's ready: 560018, or 560030 in the free arena.
+    bool SendArenaReady();
+    // 继续: 560019, or 560030 in the free arena (which then hides the start
+    // button); true for a looker, who sends nothing.
+    bool SendContinue();
+    // 换桌: 560035; true for a looker, who sends nothing.
+    bool SendChangeTable();
+    // 加血: 560020 with the coins; an amount that is not a positive 32-bit
+    // number is refused.
+    bool SendBuyHealth(std::int64_t coins);
+    // The last hand result (100 bytes; empty before the first).
+    const QByteArray& HandResultBlock() const { return m_HandResult; }
+    std::int32_t HandNo() const { return m_nHandNo; }
+    // Values of the last room information and match information.
+    std::int32_t ArenaMinHealth() const;
+    std::int32_t ArenaHealthPrice() const;
+    std::int32_t ArenaMaxHealth() const;
+    bool IsFreeArenaPanel() const { return m_bFreeArenaPanel; }
+    // The game shows its result dialog for the hand just ended (arena).
+    virtual void ShowResult();
+    // The second half of the arena start-up, run once by a queued call; the
+    // game's override calls the base first.
+    virtual void StartUp2();
+    // 继续 of the result dialog follows the own health (arena): the game
+    // enables or disables it.
+    virtual void EnableContinue(bool enable);
+    // The view's start button (arena): shown by the room information and
+    // the own user's seating, hidden when a game starts.
+    virtual void ShowStartButton(bool show);
+    // The result dialog goes away: next game, end of the match, timer 2.
+    virtual void CloseResultDialog();
+
     // The chat output, attached to the chat box.
     CChatWriter m_ChatOut;
     // The prize and shop catalogues, read at start-up.
@@ -366,6 +403,15 @@ protected:
     // The steps of the start-up; an exception anywhere ends it with the
     // start-up failure message.
     virtual bool StartUp();
+    // The dialog's controls, pictures, catalogues and tooltips: the part of
+    // the start-up that every edition shares.
+    void StartUpControls();
+    // The skin named by the configuration, when it lies under "Image".
+    void ApplyConfiguredSkin();
+    // The match information texts and the results element on top.
+    void OrderMatchInfoElements();
+    // The chat message of the road in use.
+    std::uint32_t ChatMessageId() const;
     // Creates the table view's window as the frame's child.
     virtual void CreateGameView();
     virtual bool OpenLobbyChannel();
@@ -555,6 +601,26 @@ protected:
     // dialog when unset (tests answer it themselves). An invalid colour means
     // none was chosen.
     std::function<QColor(const QColor& current, QWidget* parent)> m_fnChooseChatColor;
+
+    // ---- Arena edition. ----
+    bool ArenaStartUp();
+    bool HandleArenaMessage(std::uint32_t id, const void* body, std::uint32_t length);
+    void SendArenaLogin();
+    void OnArenaCancel();
+    void OnArenaMatchInfo(const void* body, std::uint32_t length);
+    void OnArenaGameStart(const void* body, std::uint32_t length);
+    void OnHandResult(const void* body, std::uint32_t length);
+    void OnArenaRoomInfo(const void* body, std::uint32_t length);
+    void OnHealthUpdate(const void* body, std::uint32_t length);
+    void OnArenaNotice(const void* body, std::uint32_t length);
+    void OnArenaAward(const void* body, std::uint32_t length);
+    void OnArenaUserFlag(const void* body, std::uint32_t length);
+    void OnArenaUserLeft(const void* body, std::uint32_t length);
+    ArenaKind m_ArenaKind = ArenaKind::Other;
+    bool m_bFreeArenaPanel = false;
+    bool m_bStartUp2Done = false;
+    QByteArray m_HandResult;
+    std::int32_t m_nHandNo = 0;
 
 private:
     // Messages that arrive while another one is being handled (a game

@@ -25,6 +25,8 @@ struct GameServer::Session {
     int seat = -1;
     std::uint8_t status = 0;
     bool autoPlay = false;
+    // Logged in with the dialect's login: spoken to in its numbering.
+    bool dialect = false;
     int missedEchoes = 0;
     // Messages other than the login and keep-alives that came before the
     // login: counted, never kept.
@@ -75,6 +77,8 @@ public:
             return;
         playing = false;
         std::fill(away.begin(), away.end(), 0);
+        if (m_server->m_config.dialect)
+            m_server->m_config.dialect->OnHandEnd(m_seats, result);
         SendToTable(MsgId::GameEnded, result.Encode());
         for (std::uint32_t user : m_seats) {
             if (Session* s = m_server->FindUser(user)) {
@@ -358,9 +362,40 @@ qint64 GameServer::RetainedBytes() const
     return bytes;
 }
 
-void GameServer::HandleMessage(Session& s, std::uint32_t id, const QByteArray& body)
+void GameServer::HandleMessage(Session& s, std::uint32_t wireId, const QByteArray& wireBody)
 {
-    Q_EMIT MessageReceived(s.id, id);
+    Q_EMIT MessageReceived(s.id, wireId);
+    std::uint32_t id = wireId;
+    QByteArray body = wireBody;
+    if (m_config.dialect) {
+        IServerDialect& dialect = *m_config.dialect;
+        if (!s.loggedIn && dialect.IsLogin(id)) {
+            Keep({ s.id, 0, id, QByteArray() });
+            HandleDialectLogin(s, body);
+            return;
+        }
+        if (s.loggedIn && s.dialect) {
+            Keep({ s.id, s.userId, id, body });
+            LogLine({ s.id, s.userId, id, body });
+            std::vector<DialectMessage> replies;
+            const std::optional<DialectMessage> own = dialect.Inbound(s.userId, id, body, replies);
+            for (const DialectMessage& reply : replies)
+                SendPacket(s, reply.id, reply.body);
+            if (!own)
+                return;
+            id = own->id;
+            body = own->body;
+            if (id == MsgId::KeepAlive) {
+                s.missedEchoes = 0;
+                return;
+            }
+            if (!Wire::FrameworkTable().Accept(
+                    id, std::size_t(body.size()), Wire::Flow::ToServer, "game server"))
+                return;
+            HandleLoggedIn(s, id, body);
+            return;
+        }
+    }
     if (!s.loggedIn && id != MsgId::Login && id != MsgId::KeepAlive) {
         // Before the login only the login and keep-alives count; the rest is
         // neither handled nor kept.
@@ -392,6 +427,11 @@ void GameServer::HandleMessage(Session& s, std::uint32_t id, const QByteArray& b
             HandleLogin(s, body);
         return;
     }
+    HandleLoggedIn(s, id, body);
+}
+
+void GameServer::HandleLoggedIn(Session& s, std::uint32_t id, const QByteArray& body)
+{
     switch (id) {
     case MsgId::Login:
         return;
@@ -455,14 +495,42 @@ void GameServer::HandleLogin(Session& s, const QByteArray& body)
         CloseSession(s.id, "login refused");
         return;
     }
-    if (Session* old = FindUser(login->userId))
+    LogIn(s, login->userId, nickname);
+}
+
+void GameServer::HandleDialectLogin(Session& s, const QByteArray& body)
+{
+    const std::optional<std::uint32_t> user = m_config.dialect->LoginUser(body);
+    if (!user) {
+        CloseSession(s.id, "login of a wrong size");
+        return;
+    }
+    const auto account = m_config.accounts.constFind(*user);
+    const bool listed = account != m_config.accounts.constEnd();
+    if (!m_config.acceptAnyUser && !listed) {
+        WriteLog("game server: login refused for user %u", *user);
+        SendPacket(s, MsgId::SystemNotice, SystemNotice { 1, 4, QStringLiteral("登录失败") }.Encode());
+        s.socket->flush();
+        CloseSession(s.id, "login refused");
+        return;
+    }
+    s.dialect = true;
+    for (const DialectMessage& m : m_config.dialect->AfterLogin(*user))
+        SendPacket(s, m.id, m.body);
+    LogIn(s, *user,
+        listed ? account->nickname : m_config.nicknames.value(*user, QStringLiteral("user%1").arg(*user)));
+}
+
+void GameServer::LogIn(Session& s, std::uint32_t userId, const QString& nickname)
+{
+    if (Session* old = FindUser(userId))
         CloseSession(old->id, "logged in again elsewhere");
     s.loginDeadline.reset();
     if (s.droppedBeforeLogin)
         LogText(QStringLiteral("session=%1 dropped=%2 before the login").arg(s.id).arg(s.droppedBeforeLogin));
     s.droppedBeforeLogin = 0;
     s.loggedIn = true;
-    s.userId = login->userId;
+    s.userId = userId;
     // What the user record carries: 20 bytes, cut on a character.
     s.nickname = Gbk::Decode(Gbk::EncodeCut(nickname, 20));
     s.status = UserStatusCode::Seated;
@@ -647,6 +715,16 @@ void GameServer::HandleAutoPlay(Session& s, const QByteArray& body)
 }
 
 void GameServer::Send(Session& s, std::uint32_t id, const QByteArray& body)
+{
+    if (s.dialect && m_config.dialect) {
+        for (const DialectMessage& m : m_config.dialect->Outbound(s.userId, id, body))
+            SendPacket(s, m.id, m.body);
+        return;
+    }
+    SendPacket(s, id, body);
+}
+
+void GameServer::SendPacket(Session& s, std::uint32_t id, const QByteArray& body)
 {
     const QByteArray packet = Wire::BuildPacket(id, body);
     if (packet.isEmpty() || !s.socket || s.closing)

@@ -8,6 +8,7 @@
 #include "frame/wire/Bodies.h"
 #include "frame/wire/Packet.h"
 #include "frame/wire/UserRecords.h"
+#include "peers/ServerDialect.h"
 #include "peers/TableEngine.h"
 
 #include <QByteArray>
@@ -56,6 +57,10 @@ struct GameServerConfig {
     // A connection with more than this waiting to go out reads nothing of
     // what it is sent and is dropped.
     qint64 maxPendingOutput = 4 * 1024 * 1024;
+    // Another numbering that a connection may log in with (the arena's):
+    // such a connection is spoken to in it. Its login carries no secret, so
+    // only a listed account or local play (acceptAnyUser) gets in.
+    std::shared_ptr<IServerDialect> dialect;
 };
 
 class GameServer : public QObject {
@@ -161,7 +166,11 @@ private:
     void OnReadyRead(Session& s);
     void CloseSession(int id, const char* why);
     void HandleMessage(Session& s, std::uint32_t id, const QByteArray& body);
+    void HandleLoggedIn(Session& s, std::uint32_t id, const QByteArray& body);
     void HandleLogin(Session& s, const QByteArray& body);
+    void HandleDialectLogin(Session& s, const QByteArray& body);
+    void LogIn(Session& s, std::uint32_t userId, const QString& nickname);
+    void SendPacket(Session& s, std::uint32_t id, const QByteArray& body);
     void HandleChat(Session& s, const QByteArray& body);
     void HandleReady(Session& s);
     void HandleAutoPlay(Session& s, const QByteArray& body);

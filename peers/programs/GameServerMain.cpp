@@ -3,10 +3,11 @@
 #include "peers/GameServer.h"
 #include "peers/GameServerScript.h"
 #include "peers/climb/ClimbTableEngine.h"
-#include "peers/landlord/LandlordTableEngine.h"
 #include "peers/mahjong/MahjongTableEngine.h"
 #include "peers/LineReader.h"
 #include "peers/OutputLines.h"
+#include "peers/arena/ArenaDialect.h"
+#include "peers/landlord/LandlordTableEngine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -41,10 +42,13 @@ int main(int argc, char** argv)
         QStringLiteral("Drop a connection that has not logged in within this time."), QStringLiteral("ms"),
         QStringLiteral("10000"));
     const QCommandLineOption game(QStringLiteral("game"),
-        QStringLiteral("The game the tables run: landlord, mahjong or climb (none by default)."),
+        QStringLiteral("The game the tables run: landlord, mahjong, climb, or arena (landlord hands with "
+                       "the arena's numbering, health and matches; none by default)."),
         QStringLiteral("name"));
     const QCommandLineOption noDeclarations(QStringLiteral("no-declarations"),
         QStringLiteral("climb: deal straight into the play, without the declarations."));
+    const QCommandLineOption knockout(QStringLiteral("knockout"),
+        QStringLiteral("Arena: a player whose health runs out leaves the match."));
     const QCommandLineOption seed(QStringLiteral("seed"),
         QStringLiteral("Seed of the deals (table i uses seed + i); 0 deals differently each run."),
         QStringLiteral("n"), QStringLiteral("0"));
@@ -60,7 +64,7 @@ int main(int argc, char** argv)
         QStringLiteral("The nickname of a user without an account, as ID=NAME; repeatable."),
         QStringLiteral("id=name"));
     parser.addOptions({ port, accounts, anyUser, seats, tables, keepAlive, log, loginTimeout, game, seed,
-        computers, computerDelay, noDeclarations, startingGold, nickname });
+        computers, computerDelay, noDeclarations, knockout, startingGold, nickname });
     parser.process(app);
 
     GameServerConfig config;
@@ -125,11 +129,17 @@ int main(int argc, char** argv)
             return std::make_unique<CClimbTableEngine>(c);
         };
     } else if (parser.isSet(game)) {
-        if (parser.value(game) != QStringLiteral("landlord")) {
+        const bool arena = parser.value(game) == QStringLiteral("arena");
+        if (!arena && parser.value(game) != QStringLiteral("landlord")) {
             std::fprintf(stderr, "unknown game: %s\n", qPrintable(parser.value(game)));
             return 2;
         }
         config.seatCount = 3;
+        if (arena) {
+            ArenaRules rules;
+            rules.knockout = parser.isSet(knockout);
+            config.dialect = std::make_shared<CArenaDialect>(rules);
+        }
         LandlordEngineConfig engine;
         engine.seed = parser.value(seed).toUInt();
         engine.computerDelayMs = qMax(0, parser.value(computerDelay).toInt());
