@@ -5,7 +5,7 @@
 #include <new>
 
 CMahjongApp::CMahjongApp()
-    : CGameApp(kSeats)
+    : CGameApp(kSeats, Edition::Edition2014())
 {
 }
 
