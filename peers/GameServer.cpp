@@ -49,6 +49,11 @@ public:
     {
         return seat >= 0 && seat < SeatCount() ? m_seats[std::size_t(seat)] : 0;
     }
+    QString NicknameAtSeat(int seat) const override
+    {
+        const Session* s = m_server->FindUser(UserAtSeat(seat));
+        return s ? s->nickname : QString();
+    }
     bool IsAutoPlay(int seat) const override
     {
         const Session* s = m_server->FindUser(UserAtSeat(seat));

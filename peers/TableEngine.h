@@ -5,6 +5,7 @@
 #include "frame/wire/Bodies.h"
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,9 @@ public:
     // 0 when the seat is free.
     virtual std::uint32_t UserAtSeat(int seat) const = 0;
     virtual bool IsAutoPlay(int seat) const = 0;
+    // The nickname of the seat's user as the session logged in; empty when
+    // the seat is free.
+    virtual QString NicknameAtSeat(int seat) const { return {}; }
     virtual void SendToSeat(int seat, std::uint32_t id, const QByteArray& body) = 0;
     virtual void SendToTable(std::uint32_t id, const QByteArray& body) = 0;
     // Ends the running game: sends the game-end block to the table and puts

@@ -42,6 +42,9 @@ int main(int argc, char** argv)
     AddLandlordSounds(catalog);
     AddLandlordLayout(catalog);
     AddMatchAndAwardSkin(catalog);
+    AddMahjongPictures(catalog);
+    AddMahjongSounds(catalog);
+    AddMahjongLayout(catalog);
     AddClientSettings(catalog);
     AddFramePanelSkin(catalog);
     AddLayoutEditorPictures(catalog);

@@ -126,6 +126,7 @@ bool CLandlordDlg::HandleGameMessage(std::uint32_t id, const void* body, std::ui
 
 void CLandlordDlg::OnBidState(const BidStateBody& b)
 {
+    m_View.ClearBidSent();
     Game().ApplyBidState(b);
     const LandlordState& s = State();
 
@@ -148,6 +149,7 @@ void CLandlordDlg::OnBidState(const BidStateBody& b)
 
 void CLandlordDlg::OnGameStart(const GameStartBody& b)
 {
+    m_View.ClearBidSent();
     Game().ApplyGameStart(b);
     m_View.ResetTimeouts();
 
@@ -197,6 +199,7 @@ void CLandlordDlg::OnGameStart(const GameStartBody& b)
 
 void CLandlordDlg::OnLandlordChosen(const LandlordChosenBody& b)
 {
+    m_View.ClearBidSent();
     Game().ApplyLandlordChosen(b);
     const LandlordState& s = State();
 
@@ -328,6 +331,7 @@ void CLandlordDlg::OnSeatTurnTime(const TurnTimeBody& b)
 
 void CLandlordDlg::OnRestore(const RestoreBody& b)
 {
+    m_View.ClearBidSent();
     Game().ApplyRestore(b);
     const LandlordState& s = State();
     // The server also answers a refused move with the table state; that

@@ -277,13 +277,16 @@ void CLandlordView::resizeEvent(QResizeEvent* event)
 
 void CLandlordView::OnBid(int id)
 {
-    if (IsLooker() || !m_pDlg->IsOwnTurn() || id < IDC_NO_BID || id > IDC_BID3)
+    // One bid a turn: the buttons (and the auto-play tick) stay until the
+    // server's answer, and a second bid would reach it out of turn.
+    if (IsLooker() || !m_pDlg->IsOwnTurn() || m_bBidSent || id < IDC_NO_BID || id > IDC_BID3)
         return;
     const int bid = id - IDC_NO_BID;
     if (bid > 0)
         State().m_Bids.highestBid = std::int16_t(bid);
     const QByteArray body = ClientBidBody { std::int16_t(bid) }.Encode();
     m_pDlg->SendGameMessage(LLM_C_BID, body.constData(), std::uint32_t(body.size()));
+    m_bBidSent = true;
 }
 
 void CLandlordView::OnPlayCards()

@@ -69,6 +69,8 @@ public:
 
     // ---- Actions (buttons, right click, automatic moves). ----
     void OnBid(int id);
+    // A message of the server that moves the bidding on opens the next bid.
+    void ClearBidSent() { m_bBidSent = false; }
     void OnPlayCards();
     void OnPass();
     void OnHint();
@@ -220,6 +222,7 @@ private:
     QString m_strCardArt; // the registered library, empty when none
     std::array<std::uint8_t, Landlord::kSeats> m_AutoPlay {};
     std::array<std::uint8_t, Landlord::kSeats> m_AutoMovePending {};
+    bool m_bBidSent = false; // the own bid is out, the server has not answered yet
     bool m_bCreated = false;
     WaitFn m_fnWait;
 };

@@ -2,7 +2,9 @@
 #include "peers/ComputerPlayer.h"
 #include "peers/GameServer.h"
 #include "peers/GameServerScript.h"
+#include "peers/climb/ClimbTableEngine.h"
 #include "peers/landlord/LandlordTableEngine.h"
+#include "peers/mahjong/MahjongTableEngine.h"
 #include "peers/LineReader.h"
 #include "peers/OutputLines.h"
 
@@ -39,7 +41,10 @@ int main(int argc, char** argv)
         QStringLiteral("Drop a connection that has not logged in within this time."), QStringLiteral("ms"),
         QStringLiteral("10000"));
     const QCommandLineOption game(QStringLiteral("game"),
-        QStringLiteral("The game the tables run: landlord (none by default)."), QStringLiteral("name"));
+        QStringLiteral("The game the tables run: landlord, mahjong or climb (none by default)."),
+        QStringLiteral("name"));
+    const QCommandLineOption noDeclarations(QStringLiteral("no-declarations"),
+        QStringLiteral("climb: deal straight into the play, without the declarations."));
     const QCommandLineOption seed(QStringLiteral("seed"),
         QStringLiteral("Seed of the deals (table i uses seed + i); 0 deals differently each run."),
         QStringLiteral("n"), QStringLiteral("0"));
@@ -49,7 +54,7 @@ int main(int argc, char** argv)
     const QCommandLineOption computerDelay(QStringLiteral("computer-delay-ms"),
         QStringLiteral("Pause before each computer move."), QStringLiteral("ms"), QStringLiteral("1500"));
     parser.addOptions({ port, accounts, anyUser, seats, tables, keepAlive, log, loginTimeout, game, seed,
-        computers, computerDelay });
+        computers, computerDelay, noDeclarations });
     parser.process(app);
 
     GameServerConfig config;
@@ -72,7 +77,32 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no accounts: give --accounts FILE or --any-user\n");
         return 2;
     }
-    if (parser.isSet(game)) {
+    if (parser.isSet(game) && parser.value(game) == QStringLiteral("mahjong")) {
+        config.seatCount = 4;
+        MahjongEngineConfig engine;
+        engine.seed = parser.value(seed).toUInt();
+        engine.computerDelayMs = qMax(0, parser.value(computerDelay).toInt());
+        config.engineFactory = [engine, table = 0u]() mutable {
+            MahjongEngineConfig c = engine;
+            if (c.seed)
+                c.seed += table;
+            ++table;
+            return std::make_unique<CMahjongTableEngine>(c);
+        };
+    } else if (parser.isSet(game) && parser.value(game) == QStringLiteral("climb")) {
+        config.seatCount = 4;
+        ClimbEngineConfig engine;
+        engine.seed = parser.value(seed).toUInt();
+        engine.computerDelayMs = qMax(0, parser.value(computerDelay).toInt());
+        engine.declarations = !parser.isSet(noDeclarations);
+        config.engineFactory = [engine, table = 0u]() mutable {
+            ClimbEngineConfig c = engine;
+            if (c.seed)
+                c.seed += table;
+            ++table;
+            return std::make_unique<CClimbTableEngine>(c);
+        };
+    } else if (parser.isSet(game)) {
         if (parser.value(game) != QStringLiteral("landlord")) {
             std::fprintf(stderr, "unknown game: %s\n", qPrintable(parser.value(game)));
             return 2;

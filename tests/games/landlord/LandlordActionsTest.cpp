@@ -50,9 +50,20 @@ TEST(LandlordSends, BidsCarryTheirValueAndOnlyOnTheOwnTurn)
     ASSERT_TRUE(t.Start());
     t.Deliver(LLM_GAME_START, t.Deal(kHand, 0).Encode());
     t.Button(CLandlordView::IDC_BID3).click();
+    // The buttons stay until the server answers; a second click sends nothing,
+    // which the server would take as a bid out of turn.
     t.Button(CLandlordView::IDC_NO_BID).click();
-    ASSERT_EQ(t.Dlg().Bodies(LLM_C_BID), (std::vector<QByteArray> { Bytes({ 3, 0 }), Bytes({ 0, 0 }) }));
+    ASSERT_EQ(t.Dlg().Bodies(LLM_C_BID), (std::vector<QByteArray> { Bytes({ 3, 0 }) }));
     EXPECT_EQ(t.State().m_Bids.highestBid, 3) << "the own bid counts at once";
+
+    // The server's next bid state opens the next bid.
+    BidStateBody again;
+    again.actSeat = 0;
+    again.bids.highestBid = 3;
+    t.Deliver(LLM_BID_STATE, again.Encode());
+    ASSERT_EQ(t.State().m_nActSeat, 0);
+    t.Button(CLandlordView::IDC_NO_BID).click();
+    EXPECT_EQ(t.Dlg().Bodies(LLM_C_BID).size(), 2u);
 
     // Off turn nothing goes out.
     t.State().m_nActSeat = 2;

@@ -184,5 +184,7 @@ TEST(LandlordTimers, AutoPlayInTheBiddingBidsNothing)
     t.Deliver(LLM_GAME_START, t.Deal(kHand, 0).Encode());
     t.Deliver(MSG_AUTOPLAY_STATE, AutoPlayStateBody { 0, 1 }.Encode());
     t.View().Timers().Fire(CLandlordView::TIMER_AUTOPLAY + 0);
+    // Ticks until the server answers send nothing more.
+    t.View().Timers().Fire(CLandlordView::TIMER_AUTOPLAY + 0);
     EXPECT_EQ(t.Dlg().Bodies(LLM_C_BID), std::vector<QByteArray> { QByteArray(2, '\0') });
 }

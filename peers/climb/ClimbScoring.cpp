@@ -1,0 +1,78 @@
+#include "peers/climb/ClimbScoring.h"
+
+#include <algorithm>
+#include <array>
+
+using namespace Climb;
+
+namespace ClimbScoring {
+int XiCount(CClimbCardLogic& rules, const ClimbCardRow& hand, ClimbCardRow* cards)
+{
+    std::array<int, 17> held {};
+    for (CardId c : hand) {
+        const int face = rules.FaceOf(c);
+        if (face >= 0 && face < int(held.size()))
+            ++held[std::size_t(face)];
+    }
+    int count = 0;
+    for (int n : held)
+        count += n >= kXiFaceCount ? 1 : 0;
+    if (cards) {
+        *cards = EmptyClimbRow();
+        std::size_t out = 0;
+        for (CardId c : hand) {
+            const int face = rules.FaceOf(c);
+            if (face >= 0 && face < int(held.size()) && held[std::size_t(face)] >= kXiFaceCount)
+                (*cards)[out++] = c;
+        }
+    }
+    return count;
+}
+
+ClimbResult Score(const ClimbScene& scene, const std::vector<int>& finishOrder, std::int32_t baseStake)
+{
+    ClimbResult r;
+    // The side whose two seats played out first wins.
+    int winningSide = -1;
+    std::array<int, 2> out {};
+    for (int seat : finishOrder) {
+        if (!IsSeat(seat))
+            continue;
+        if (++out[std::size_t(seat % 2)] == 2 && winningSide < 0)
+            winningSide = seat % 2;
+    }
+    if (winningSide < 0)
+        winningSide = !finishOrder.empty() && IsSeat(finishOrder.front()) ? finishOrder.front() % 2 : 0;
+    const int losingSide = 1 - winningSide;
+    // Both seats of the losers still holding cards doubles the stake.
+    const int multiplier = out[std::size_t(losingSide)] == 0 ? 2 : 1;
+
+    std::array<int, 2> points {};
+    std::array<int, 2> xi {};
+    for (int s = 0; s < kSeats; ++s) {
+        const ClimbSeat& seat = scene.m_Seats[std::size_t(s)];
+        points[std::size_t(s % 2)] += seat.m_nPoints;
+        xi[std::size_t(s % 2)] += scene.m_Declared[std::size_t(s)] ? seat.m_nBonus : 0;
+    }
+    for (int s = 0; s < kSeats; ++s) {
+        const int side = s % 2;
+        const int other = 1 - side;
+        ClimbSeat seat = scene.m_Seats[std::size_t(s)];
+        seat.m_bWon = side == winningSide ? 1 : 0;
+        r.seats[std::size_t(s)] = seat;
+        const std::int32_t win = (side == winningSide ? 1 : -1) * multiplier * baseStake;
+        const std::int32_t bonus = (xi[std::size_t(side)] - xi[std::size_t(other)]) * baseStake;
+        const std::int32_t captured
+            = (points[std::size_t(side)] - points[std::size_t(other)]) / 100 * baseStake;
+        r.scores[std::size_t(s)] = win + bonus + captured;
+        r.coins[std::size_t(s)] = r.scores[std::size_t(s)];
+    }
+    r.text = QStringLiteral("%1、%2家胜%3  分 %4 : %5")
+                 .arg(winningSide)
+                 .arg(winningSide + 2)
+                 .arg(multiplier == 2 ? QStringLiteral(" 双下") : QString())
+                 .arg(points[std::size_t(winningSide)])
+                 .arg(points[std::size_t(losingSide)]);
+    return r;
+}
+} // namespace ClimbScoring

@@ -1,0 +1,85 @@
+// The climbing table inside the game server, over real connections: four
+// computer players play whole hands and start again; a person's quick chat
+// reaches the table with the identity of its session.
+#include "peers/ComputerPlayer.h"
+#include "peers/GameServer.h"
+#include "peers/climb/ClimbTableEngine.h"
+#include "tests/peers/PeerTestClient.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Climb;
+using PeerTest::PumpUntil;
+using PeerTest::TcpClient;
+
+namespace {
+struct ClimbServer : ::testing::Test {
+    std::unique_ptr<GameServer> server;
+    std::vector<std::unique_ptr<CComputerPlayer>> computers;
+
+    void Start(int computerDelayMs)
+    {
+        GameServerConfig c;
+        c.seatCount = kSeats;
+        c.tableCount = 1;
+        c.acceptAnyUser = true;
+        c.keepAliveMs = 600000;
+        c.engineFactory = [computerDelayMs] {
+            ClimbEngineConfig e;
+            e.seed = 4321;
+            e.computerDelayMs = computerDelayMs;
+            return std::make_unique<CClimbTableEngine>(e);
+        };
+        server = std::make_unique<GameServer>(c);
+        ASSERT_TRUE(server->Listen());
+    }
+    void AddComputer(std::uint32_t user)
+    {
+        computers.push_back(std::make_unique<CComputerPlayer>(user, QStringLiteral("-")));
+        computers.back()->Connect(server->Port());
+    }
+    CClimbTableEngine* Engine() const { return dynamic_cast<CClimbTableEngine*>(server->Engine(0)); }
+};
+} // namespace
+
+TEST_F(ClimbServer, FourComputerPlayersPlaySeveralHands)
+{
+    Start(0);
+    std::array<int, kSeats> results {};
+    for (std::uint32_t user : { 901u, 902u, 903u, 904u }) {
+        AddComputer(user);
+        QObject::connect(computers.back().get(), &CComputerPlayer::MessageReceived, computers.back().get(),
+            [&results, i = std::size_t(user - 901)](
+                std::uint32_t id, const QByteArray&) { results[i] += id == CLM_RESULT ? 1 : 0; });
+    }
+    constexpr int kHands = 3;
+    ASSERT_TRUE(PumpUntil([&] { return Engine() && Engine()->HandsPlayed() >= kHands; }, 30000));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return std::all_of(results.begin(), results.end(), [](int n) { return n >= kHands; }); }));
+    EXPECT_EQ(Engine()->RefusedMoves(), 0);
+}
+
+TEST_F(ClimbServer, QuickChatCarriesTheSessionsIdAndNickname)
+{
+    Start(600000); // the computer players wait: the hand stands still
+    AddComputer(901);
+    AddComputer(902);
+    AddComputer(903);
+    TcpClient person;
+    ASSERT_TRUE(person.Connect(server->Port()));
+    ASSERT_TRUE(person.Login(11, QStringLiteral("-")));
+    ASSERT_TRUE(person.WaitFor(MsgId::RoomInfo));
+    ASSERT_TRUE(person.Send(MsgId::ReadyOrStarted, ReadyRequest { 11, 0, 0 }.Encode()));
+    ASSERT_TRUE(person.WaitFor(CLM_DEAL));
+    ASSERT_TRUE(person.Send(CLM_C_QUICK_CHAT,
+        ClimbClientQuickChatBody { 77, QStringLiteral("别人"), QByteArray("hello.wav") }.Encode()));
+    ASSERT_TRUE(person.WaitFor(CLM_QUICK_CHAT));
+    const auto chat = ClimbQuickChatBody::Decode(
+        person.Last(CLM_QUICK_CHAT)->body.constData(), person.Last(CLM_QUICK_CHAT)->body.size());
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->userId, 11u);
+    EXPECT_EQ(chat->nickname, server->NicknameOf(server->SessionOfUser(11)));
+    EXPECT_FALSE(chat->nickname.isEmpty());
+    EXPECT_EQ(chat->phrase, QByteArray("hello.wav"));
+}
