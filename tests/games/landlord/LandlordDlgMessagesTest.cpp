@@ -502,7 +502,8 @@ TEST(LandlordDlgMessages, GameOverShowsEveryHandTheResultAndTheSummary)
     EXPECT_TRUE(t.Dlg().ResultDlg()->isVisible());
     const QString chat = t.Dlg().ChatText();
     EXPECT_TRUE(chat.contains(QStringLiteral("本局游戏结果：")));
-    const QString own = QStringLiteral(" 我自己") + QString(15, QLatin1Char(' ')) + QStringLiteral("-40");
+    // " 我自己" takes 7 of the 20 places, 13 blanks fill them, one parts the value.
+    const QString own = QStringLiteral(" 我自己") + QString(14, QLatin1Char(' ')) + QStringLiteral("-40");
     EXPECT_TRUE(chat.contains(own)) << chat.toStdString();
 }
 
