@@ -10,18 +10,16 @@
 class CCardLogic::HandFaces {
 public:
     HandFaces(CCardLogic& logic, const CardId* cards, int count)
-        : m_logic(logic)
-        , m_count(std::clamp(count, 0, kMaxCardPlaces))
+        : m_count(std::clamp(count, 0, kMaxCardPlaces))
     {
         if (!cards)
             m_count = 0;
         while (m_count > 0 && cards[m_count - 1] == -1)
             --m_count;
         const bool quick = logic.QuickPathsApply();
-        if (quick && !logic.m_pListedKinds) {
+        if (quick) {
             m_listed = logic.ListedKindBits();
-            logic.m_pListedKinds = &m_listed;
-            m_ownsListed = true;
+            m_hasListed = true;
         }
         for (int i = 0; i < m_count; ++i) {
             const CardId card = cards[i];
@@ -32,14 +30,12 @@ public:
                 ++m_held[static_cast<std::size_t>(face)];
         }
     }
-    ~HandFaces()
-    {
-        if (m_ownsListed)
-            m_logic.m_pListedKinds = nullptr;
-    }
     HandFaces(const HandFaces&) = delete;
     HandFaces& operator=(const HandFaces&) = delete;
     int count() const { return m_count; }
+    // The listed kinds, worked out once for every set of this hand that is
+    // recognised; none when the general recogniser answers.
+    const ListedKinds* listed() const { return m_hasListed ? &m_listed : nullptr; }
     CardId card(int i) const { return m_cards[static_cast<std::size_t>(i)]; }
     int face(int i) const { return m_faces[static_cast<std::size_t>(i)]; }
     int held(int face) const
@@ -64,9 +60,8 @@ public:
     }
 
 private:
-    CCardLogic& m_logic;
-    std::array<std::uint64_t, 2> m_listed {};
-    bool m_ownsListed = false;
+    ListedKinds m_listed {};
+    bool m_hasListed = false;
     int m_count;
     std::array<CardId, kMaxCardPlaces> m_cards;
     std::array<std::int16_t, kMaxCardPlaces> m_faces;
@@ -127,11 +122,11 @@ void CCardLogic::NoteCandidates(const PatternResults& out, std::size_t first)
     }
 }
 
-void CCardLogic::AnalyseSet(const CardPlaces& set, int length, PatternResults& out)
+void CCardLogic::AnalyseSet(const CardPlaces& set, int length, PatternResults& out, const ListedKinds* listed)
 {
     const std::size_t first = out.size();
     if (QuickPathsApply()) {
-        if (QuickAppend(set, length, out, m_pListedKinds) == QuickAnswer::Declined)
+        if (QuickAppend(set, length, out, listed) == QuickAnswer::Declined)
             Analyse(set.data(), kMaxCardPlaces, out);
     } else {
         Analyse(set.data(), kMaxCardPlaces, out);
@@ -139,15 +134,15 @@ void CCardLogic::AnalyseSet(const CardPlaces& set, int length, PatternResults& o
     NoteCandidates(out, first);
 }
 
-void CCardLogic::AnalyseKinds(
-    const CardPlaces& set, int length, PatternKind kindA, PatternKind kindB, PatternResults& out)
+void CCardLogic::AnalyseKinds(const CardPlaces& set, int length, PatternKind kindA, PatternKind kindB,
+    PatternResults& out, const ListedKinds* listed)
 {
     // Analysed in place; what is of neither kind is taken out again, so the
     // candidate check sees only what stays.
     const std::size_t first = out.size();
     const HintSearch search = m_hintSearch;
     m_hintSearch.list = nullptr;
-    AnalyseSet(set, length, out);
+    AnalyseSet(set, length, out, listed);
     m_hintSearch = search;
     std::size_t kept = first;
     for (std::size_t i = first; i < out.size(); ++i) {
@@ -180,7 +175,7 @@ void CCardLogic::CollectExactGroupsInto(int n, const CardId* cards, int count, P
         CardPlaces group = EmptyPlaces();
         int length = 0;
         hand.appendFirst(face, n, group, length, i);
-        AnalyseSet(group, length, out);
+        AnalyseSet(group, length, out, hand.listed());
     }
 }
 
@@ -225,7 +220,7 @@ void CCardLogic::CollectSplitGroups(int n, const CardId* cards, int count, Patte
         CardPlaces group = EmptyPlaces();
         int length = 0;
         hand.appendFirst(face, n, group, length);
-        AnalyseSet(group, length, out);
+        AnalyseSet(group, length, out, hand.listed());
         if (quick && face <= 255)
             answered[f] = out.size() == first + 1 && first < 32767 ? static_cast<std::int16_t>(first) : -2;
     }
@@ -252,7 +247,7 @@ void CCardLogic::CollectRocket(const CardId* cards, int count, PatternResults& o
         }
     }
     if (found == 2)
-        AnalyseSet(jokers, 2, out);
+        AnalyseSet(jokers, 2, out, hand.listed());
 }
 
 void CCardLogic::FindRuns(const CardId* cards, int count, int width, bool exactStart, int minLength,
@@ -276,7 +271,7 @@ void CCardLogic::FindRuns(const CardId* cards, int count, int width, bool exactS
             hand.appendFirst(face, width, set, length);
             int groups = 1;
             if (groups >= minLength)
-                AnalyseKinds(set, length, kindA, kindB, out);
+                AnalyseKinds(set, length, kindA, kindB, out, hand.listed());
             int current = face;
             for (int step = 0; step < 13; ++step) {
                 const auto place = std::find(row.begin(), row.end(), current);
@@ -288,7 +283,7 @@ void CCardLogic::FindRuns(const CardId* cards, int count, int width, bool exactS
                 hand.appendFirst(next, width, set, length);
                 current = next;
                 if (++groups >= minLength)
-                    AnalyseKinds(set, length, kindA, kindB, out);
+                    AnalyseKinds(set, length, kindA, kindB, out, hand.listed());
                 if (m_hintSearch.done)
                     return;
             }

@@ -239,9 +239,6 @@ private:
         bool done = false;
     };
     HintSearch m_hintSearch;
-    // The listed kinds while a searcher runs (its records are all recognised
-    // under the same rules), set by the outermost searcher.
-    const std::array<std::uint64_t, 2>* m_pListedKinds = nullptr;
     // The hint's candidate array, kept from call to call so that its room is
     // not made anew each time.
     PatternResults m_hintScratch;
@@ -265,7 +262,13 @@ private:
     }
     // Analyses a set the searchers built (its length cards first, then empty
     // places) into out, and notes a hint candidate that beats the last play.
-    void AnalyseSet(const CardPlaces& set, int length, PatternResults& out);
+    // The kinds 1 to 127 the rules list, a bit each (ListedKindBits).
+    using ListedKinds = std::array<std::uint64_t, 2>;
+    // listed, when given, holds ListedKindBits(): a searcher works it out
+    // once for all its sets and hands it down; nothing of a query is kept in
+    // the engine, so queries of several tables may share it.
+    void AnalyseSet(
+        const CardPlaces& set, int length, PatternResults& out, const ListedKinds* listed = nullptr);
     void NoteCandidates(const PatternResults& out, std::size_t first);
     const RowIndex& SequenceRowIndex();
     // A pattern as the counting recogniser finds it, before it becomes a
@@ -315,7 +318,8 @@ private:
     void CollectExactGroupsInto(int n, const CardId* cards, int count, PatternResults& out);
     // Analyses a set (its length cards first) and appends its interpretations
     // of kind a or b.
-    void AnalyseKinds(const CardPlaces& set, int length, PatternKind kindA, PatternKind kindB, PatternResults& out);
+    void AnalyseKinds(const CardPlaces& set, int length, PatternKind kindA, PatternKind kindB,
+        PatternResults& out, const ListedKinds* listed = nullptr);
     void FindRuns(const CardId* hand, int count, int width, bool exactStart, int minLength, PatternKind kindA,
         PatternKind kindB, PatternResults& out);
     // Each triple run of runs with one kicker of kickerWidth cards per triple,

@@ -1,6 +1,10 @@
 # Shared helpers for the project's targets.
 
 set(GAME_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# The GCC test build keeps the tree warning-free: a new warning fails it.
+if(GAME_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND GAME_WARNINGS -Werror)
+endif()
 
 add_library(game_options INTERFACE)
 target_compile_options(game_options INTERFACE ${GAME_WARNINGS})

@@ -135,7 +135,7 @@ void CGameFrameDlg::OnUserLeave(std::uint32_t, const void* body, std::uint32_t l
         default:
             return;
         }
-        ChatWriteLine(text);
+        m_ChatOut.AddLine(text);
         ShowMatchMessage(text);
         return;
     }

@@ -83,6 +83,11 @@ void Catalog::AddResourceImage(unsigned id, int width, int height, ImageMaker ma
         QString::number(id) + QStringLiteral(".bmp"), true, QString(), width, height, std::move(make) });
 }
 
+void Catalog::AddNamedResource(const QString& file, int width, int height, Painter paint)
+{
+    m_pictures.push_back(Picture { file, true, QString(), width, height, FromPainter(std::move(paint)) });
+}
+
 void Catalog::AddBundlePicture(const QString& bundle, unsigned id, int width, int height, ImageMaker make)
 {
     Picture pic { QString::number(id) + QStringLiteral(".bmp"), false, bundle, width, height,
@@ -138,8 +143,10 @@ bool Catalog::Write(const QString& stageDir, const QStringList& programs, const 
     for (const Picture& pic : m_pictures) {
         if (!pic.bundle.isEmpty() && bundleDir.isEmpty())
             continue;
-        QImage image(pic.width, pic.height, QImage::Format_RGB32);
-        image.fill(QColor(255, 0, 255));
+        // A PNG starts transparent; a bitmap starts in the colour key.
+        const bool png = pic.path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+        QImage image(pic.width, pic.height, png ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        image.fill(png ? QColor(Qt::transparent) : QColor(255, 0, 255));
         pic.make(image);
         const QByteArray bytes = Encode(image, pic.path);
         if (!pic.bundle.isEmpty()) {

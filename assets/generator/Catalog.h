@@ -45,6 +45,9 @@ public:
     // A built-in bitmap resource of the programs, reached as ":/res/<id>.bmp".
     void AddResource(unsigned id, int width, int height, Painter paint);
     void AddResourceImage(unsigned id, int width, int height, ImageMaker make);
+    // A built-in picture named rather than numbered (":/res/<file>"; a name
+    // ending in ".png" keeps an alpha channel).
+    void AddNamedResource(const QString& file, int width, int height, Painter paint);
     // A sound of the run tree, and a built-in one (":/res/wav/<name>.wav").
     void AddSound(const QString& path, std::vector<Tone> tones);
     void AddResourceSound(const QString& name, std::vector<Tone> tones);

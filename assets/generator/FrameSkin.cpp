@@ -1,8 +1,8 @@
 // The game frame's right-hand panel in the skin folder: its background
 // pieces (top, strips between the controls, edges, chat row, bottom, the
 // divider beside the table), the three top buttons, the panel toggle and the
-// skin-menu button, and the chat row's three small buttons as built-in
-// bitmaps.
+// skin-menu button, the chat row's three small buttons as built-in
+// bitmaps, and the window icon "GameLogo".
 #include "assets/generator/Catalog.h"
 #include "assets/generator/Draw.h"
 #include "assets/generator/Parts.h"
@@ -108,8 +108,37 @@ void SmallStrip(QPainter& p, const QRect& r, int glyph)
 
 } // namespace
 
+// The program's window icon: a table-green tile with two fanned cards, the
+// front one marked with a red heart; legible down to 16 pixels.
+static void GameLogo(QPainter& p, const QRect& r)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = r.width();
+    p.setPen(QPen(QColor(14, 70, 40), s / 32));
+    p.setBrush(QColor(30, 128, 72));
+    p.drawRoundedRect(QRectF(r).adjusted(s / 32, s / 32, -s / 32, -s / 32), s / 6, s / 6);
+    const auto card = [&](qreal angle, const QColor& ink, const QString& suit) {
+        p.save();
+        p.translate(r.center().x() + 0.5, r.center().y() + s * 0.06);
+        p.rotate(angle);
+        const QRectF face(-s * 0.2, -s * 0.3, s * 0.4, s * 0.56);
+        p.setPen(QPen(QColor(60, 60, 60), s / 48));
+        p.setBrush(QColor(252, 250, 240));
+        p.drawRoundedRect(face, s / 20, s / 20);
+        p.setPen(ink);
+        p.setFont(SharpFont(int(s * 0.3), true));
+        // The mark sits in the card's upper half, where the other card
+        // leaves it in sight.
+        p.drawText(face.adjusted(0, 0, 0, -face.height() / 2.5), Qt::AlignCenter, suit);
+        p.restore();
+    };
+    card(-16, QColor(20, 20, 20), QStringLiteral("♠"));
+    card(14, QColor(200, 30, 30), QStringLiteral("♥"));
+}
+
 void AddFramePanelSkin(Catalog& c)
 {
+    c.AddNamedResource(QStringLiteral("GameLogo.png"), 64, 64, GameLogo);
     const QString dir = InEachProgram(QStringLiteral("Image/frame01/"));
     constexpr int kWidth = 227;
     c.AddPicture(dir + "User_Back.bmp", kWidth, 32,

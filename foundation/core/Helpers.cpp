@@ -172,8 +172,9 @@ int GetLevelByScore(float scale, int score, int* lower, int* upper)
             return i;
         }
     }
-    // Beyond the last threshold: the top level rather than level 0, so the
-    // best players are not shown below the beginners.
+    // Beyond the last threshold: the top level. Falling through to level 0
+    // here would show the highest scorers at the beginners' level, a plainly
+    // wrong answer, so the ladder ends at its top instead.
     const int last = Scaled(kLevelThresholds.back(), scale);
     if (lower)
         *lower = last;

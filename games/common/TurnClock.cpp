@@ -14,7 +14,7 @@ CTurnClock::~CTurnClock() = default;
 
 QString CTurnClock::DigitsOf(int seconds)
 {
-    return QString::asprintf("%02d", std::clamp(seconds, 0, kMaxShown));
+    return QString::asprintf("%02d", std::max(seconds, 0));
 }
 
 Rect CTurnClock::HideParts(bool redraw, bool kill)

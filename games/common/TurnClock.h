@@ -13,8 +13,6 @@ class CGameView;
 
 class CTurnClock {
 public:
-    // The clock has two digit places.
-    static constexpr int kMaxShown = 99;
     static constexpr int kTickMs = 1000;
 
     explicit CTurnClock(CGameView* view = nullptr);
@@ -46,9 +44,9 @@ public:
     // True while the view's timer of this clock runs.
     bool IsRunning() const;
 
-    // The digits the clock shows for a time: "%02d" of the time held
-    // within 0 .. kMaxShown, so a time from the server can never ask for a
-    // minus sign or more digit places than the clock has.
+    // The digits the clock shows for a time: "%02d", so at least two and
+    // three from 100 on. A negative time (from the server, or a count run
+    // below zero) shows as "00": there is no digit picture for a minus sign.
     static QString DigitsOf(int seconds);
 
     int m_nViewPos = -1;

@@ -39,6 +39,12 @@ public:
     void ShowResultDialog(const QByteArray& record);
     void PlayBackgroundMusic(const QString& file);
 
+    // The own play (1006) or pass (1007, 1008) as the server will send it,
+    // applied at once through the same decoding and checks as the server's
+    // copy. False, with nothing applied, when those checks refuse the body
+    // (no seat follows, say): the server's answer then decides.
+    bool ApplyOwnMove(std::uint32_t id, const QByteArray& body);
+
     // ---- The inbound messages, each from its decoded body; the own play
     // and pass are applied through the same handlers. ----
     void OnBidState(const BidStateBody& b);
@@ -73,6 +79,9 @@ protected:
 
 private:
     class ResultHost;
+    // Decodes and handles one landlord message; false when its body was
+    // dropped (or the id is not a landlord message).
+    bool HandleGameMessage(std::uint32_t id, const void* body, std::uint32_t length);
     // Gives the rules library the own seat as the frame knows it now.
     void SyncViewer();
     void ShowBidButtons(bool show);

@@ -2,8 +2,8 @@
 // size (a body of another size is dropped; a seat outside the table is
 // dropped with a log line by the record's decoder), the table state takes
 // the change through the shared rules library, and the table is redrawn.
-// The own play and pass reach the same handlers from the view, built
-// locally, before the server's echo: every handler takes a step twice.
+// The own play and pass reach the same decoders and handlers from the view,
+// built locally, before the server's echo: every handler takes a step twice.
 #include "games/landlord/LandlordDlg.h"
 
 #include "foundation/core/Log.h"
@@ -16,12 +16,6 @@
 using namespace Landlord;
 
 namespace {
-
-QString SoundDir()
-{
-    CGameApp* app = CGameApp::Instance();
-    return app ? app->GetSoundDir() : QString();
-}
 
 void PlaySound(const QString& file)
 {
@@ -41,59 +35,91 @@ int CountFaceUp(const CardRow& row)
 
 bool CLandlordDlg::OnGameMessage(std::uint32_t id, const void* body, std::uint32_t length)
 {
+    HandleGameMessage(id, body, length);
+    return true;
+}
+
+bool CLandlordDlg::ApplyOwnMove(std::uint32_t id, const QByteArray& body)
+{
+    if (id != LLM_PLAY && id != LLM_PASS && id != LLM_NEW_ROUND)
+        return false;
+    return HandleGameMessage(id, body.constData(), std::uint32_t(body.size()));
+}
+
+bool CLandlordDlg::HandleGameMessage(std::uint32_t id, const void* body, std::uint32_t length)
+{
     const auto size = qsizetype(length);
     switch (id) {
     case LLM_BID_STATE:
-        if (const auto b = BidStateBody::Decode(body, size))
+        if (const auto b = BidStateBody::Decode(body, size)) {
             OnBidState(*b);
+            return true;
+        }
         break;
     case LLM_GAME_OVER:
-        if (const auto b = GameOverBody::Decode(body, size))
+        if (const auto b = GameOverBody::Decode(body, size)) {
             OnGameOver(*b, QByteArray(static_cast<const char*>(body), size));
+            return true;
+        }
         break;
     case LLM_LANDLORD:
-        if (const auto b = LandlordChosenBody::Decode(body, size))
+        if (const auto b = LandlordChosenBody::Decode(body, size)) {
             OnLandlordChosen(*b);
+            return true;
+        }
         break;
     case LLM_PLAY:
-        if (const auto b = PlayBody::Decode(body, size))
+        if (const auto b = PlayBody::Decode(body, size)) {
             OnCardsPlayed(*b);
+            return true;
+        }
         break;
     case LLM_PASS:
-        if (const auto b = PassBody::Decode(body, size))
+        if (const auto b = PassBody::Decode(body, size)) {
             OnPass(*b);
+            return true;
+        }
         break;
     case LLM_NEW_ROUND:
-        if (const auto b = NewRoundBody::Decode(body, size))
+        if (const auto b = NewRoundBody::Decode(body, size)) {
             OnNewRound(*b);
+            return true;
+        }
         break;
     case LLM_GAME_START:
         if (const auto b = GameStartBody::Decode(body, size)) {
             // The first bidder names the seat every clock and button of the
             // bidding is for.
-            if (IsSeat(b->actSeat))
+            if (IsSeat(b->actSeat)) {
                 OnGameStart(*b);
-            else
-                WriteLog("landlord message %u dropped: first bidder %d is not a seat of the table",
-                    unsigned(id), int(b->actSeat));
+                return true;
+            }
+            WriteLog("landlord message %u dropped: first bidder %d is not a seat of the table", unsigned(id),
+                int(b->actSeat));
         }
         break;
     case LLM_TURN_TIME:
-        if (const auto b = TurnTimeBody::Decode(body, size))
+        if (const auto b = TurnTimeBody::Decode(body, size)) {
             OnSeatTurnTime(*b);
+            return true;
+        }
         break;
     case LLM_RESTORE:
-        if (const auto b = RestoreBody::Decode(body, size))
+        if (const auto b = RestoreBody::Decode(body, size)) {
             OnRestore(*b);
+            return true;
+        }
         break;
     case MSG_AUTOPLAY_STATE:
-        if (const auto b = AutoPlayStateBody::Decode(body, size))
+        if (const auto b = AutoPlayStateBody::Decode(body, size)) {
             OnAutoPlayState(*b);
+            return true;
+        }
         break;
     default:
         break;
     }
-    return true;
+    return false;
 }
 
 // ---- Bidding -----------------------------------------------------------------------
@@ -308,7 +334,9 @@ void CLandlordDlg::OnRestore(const RestoreBody& b)
     m_View.ClearBidSent();
     Game().ApplyRestore(b);
     const LandlordState& s = State();
-    if (!IsLooker())
+    // The server also answers a refused move with the table state; that
+    // player never left.
+    if (!IsLooker() && !b.refusedMove)
         AddChatLine(QStringLiteral("<c=255>系统消息：您回到游戏中"));
 
     m_View.DrawAllHands(false);

@@ -33,14 +33,15 @@ std::optional<std::int32_t> ValueOf(const GameOverBody& result, int gameType, in
 QString Line(const QString& nickname, std::int32_t value, int panelWidth)
 {
     const int width = panelWidth > 180 ? 20 : 14;
-    const QString name = ChatPlainText(nickname);
-    // The columns line up by the width the text takes on the wire, where a
-    // Chinese character is two bytes.
+    // The blank in front belongs to the padded column. The columns line up
+    // by the width the text takes on the wire, where a Chinese character is
+    // two bytes.
+    const QString name = QStringLiteral(" ") + ChatPlainText(nickname);
     const qsizetype used = Gbk::Encode(name).size();
     const QString padded = name + QString(std::max<qsizetype>(0, width - used), QLatin1Char(' '));
     const QString number = value < 0 ? QStringLiteral("-%1").arg(std::llabs(std::int64_t(value)))
                                      : QStringLiteral(" %1").arg(value);
-    return QStringLiteral(" ") + padded + QStringLiteral(" ") + number;
+    return padded + QStringLiteral(" ") + number;
 }
 
 } // namespace LandlordSummary

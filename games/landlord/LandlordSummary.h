@@ -13,8 +13,9 @@ namespace LandlordSummary {
 std::optional<std::int32_t> ValueOf(const GameOverBody& result, int gameType, int seat);
 
 // " " + the nickname (as plain text: no tag or emote of the chat mark-up
-// survives in it) padded with blanks to 20 bytes when the right panel is
-// wider than 180 pixels, else to 14, then " " and the value ("-15", " 20").
+// survives in it), together padded with blanks to 20 bytes when the right
+// panel is wider than 180 pixels, else to 14, then " " and the value ("-15",
+// " 20").
 QString Line(const QString& nickname, std::int32_t value, int panelWidth);
 
 } // namespace LandlordSummary

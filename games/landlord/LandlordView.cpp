@@ -304,22 +304,10 @@ void CLandlordView::OnPlayCards()
     m_pDlg->SendGameMessage(LLM_C_PLAY, body.constData(), std::uint32_t(body.size()));
     m_pDlg->RefreshPlayButtons(false);
 
-    LandlordState& s = State();
-    s.m_Played[std::size_t(mine)] = cards;
-    s.m_nLastPlayer = std::int8_t(mine);
-    CLandlordGame& game = m_pDlg->Game();
-    if (game.IsBombOrRocket(cards)) {
-        s.m_nMultiplier = std::uint8_t(std::min(int(s.m_nMultiplier) * 2, 255));
-        UpdateScoreInfo(true);
-    }
-    // The play shows at once; the server's own copy of it finds the cards
-    // already gone.
-    PlayBody local;
-    local.seat = std::int8_t(mine);
-    local.cards = cards;
-    local.nextSeat = std::int8_t(game.NextSeatWithCards(mine));
-    local.multiplier = s.m_nMultiplier;
-    m_pDlg->OnCardsPlayed(local);
+    // The play shows at once, checked as the server's copy of it is (which
+    // then finds the cards already gone). With no seat to follow there is
+    // nothing to show: the server's answer decides.
+    m_pDlg->ApplyOwnMove(LLM_PLAY, m_pDlg->Game().MakePlay(mine, cards).Encode());
 }
 
 void CLandlordView::OnPass()
@@ -331,16 +319,18 @@ void CLandlordView::OnPass()
     m_pDlg->SendGameMessage(LLM_C_PASS, body.constData(), std::uint32_t(body.size()));
     m_pDlg->RefreshPlayButtons(false);
 
-    const auto next = m_pDlg->Game().NextActorAfterPass(mine);
-    LandlordState& s = State();
-    s.m_nActSeat = std::int8_t(next.seat);
-    if (next.newTrick) {
-        s.m_bFreeLead = 1;
-        m_pDlg->OnNewRound(NewRoundBody { std::int8_t(next.seat) });
-    } else {
-        s.m_bFreeLead = 0;
-        m_pDlg->OnPass(PassBody { std::int8_t(next.seat) });
+    // As with a play, the step applies at once unless no seat follows.
+    const auto step = m_pDlg->Game().MakePass(mine);
+    if (const auto* round = std::get_if<NewRoundBody>(&step)) {
+        m_pDlg->ApplyOwnMove(LLM_NEW_ROUND, round->Encode());
+        return;
     }
+    // After a pass the next seat follows the last play; it does not lead.
+    LandlordState& s = State();
+    const std::uint8_t freeLead = s.m_bFreeLead;
+    s.m_bFreeLead = 0;
+    if (!m_pDlg->ApplyOwnMove(LLM_PASS, std::get<PassBody>(step).Encode()))
+        s.m_bFreeLead = freeLead;
 }
 
 void CLandlordView::OnHint()

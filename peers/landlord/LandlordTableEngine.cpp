@@ -270,7 +270,9 @@ void CLandlordTableEngine::Refuse(int seat, const char* why)
 {
     ++m_nRefused;
     WriteLog("landlord table: seat %d sent %s; it gets the table state again", seat, why);
-    m_pHost->SendToSeat(seat, LLM_RESTORE, RestoreFor(seat).Encode());
+    RestoreBody answer = RestoreFor(seat);
+    answer.refusedMove = 1;
+    m_pHost->SendToSeat(seat, LLM_RESTORE, answer.Encode());
 }
 
 void CLandlordTableEngine::EndHand()

@@ -1,12 +1,16 @@
 // The seat table and the list array through the lobby's room events and the
 // server's user messages, the grey chat lines and the table reset.
 #include "foundation/core/ByteIo.h"
+#include "foundation/pictures/ColorConvert.h"
+#include "frame/ChatRichEdit.h"
 #include "frame/UserTable.h"
 #include "frame/wire/ArenaIds.h"
 #include "frame/wire/ArenaRecords.h"
 #include "tests/frame/TestGame.h"
 
 #include <QComboBox>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace TestGame;
@@ -130,7 +134,13 @@ TEST_F(FrameUsers, TheOwnUserLeavingByReason)
         EXPECT_EQ(f().GetUserBySeat(0) == nullptr, c.reset);
         EXPECT_EQ(f().ChatText().contains(QStringLiteral("离开了")), false);
         if (c.text) {
-            EXPECT_TRUE(f().ChatText().contains(QString::fromUtf8(c.text)));
+            const QString text = QString::fromUtf8(c.text);
+            EXPECT_TRUE(f().ChatText().contains(text));
+            // A notice of the system, in the line colour, not the chat's.
+            QTextCursor found = f().ChatBox()->document()->find(text);
+            ASSERT_FALSE(found.isNull());
+            EXPECT_EQ(found.charFormat().foreground().color(), ToQColor(f().m_ChatOut.m_crLine));
+            EXPECT_NE(f().m_ChatOut.m_crLine, f().m_ChatOut.m_crText);
         }
     }
 }

@@ -11,7 +11,10 @@
 #include "tests/peers/PeerTestClient.h"
 
 #include <QComboBox>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -349,4 +352,18 @@ TEST(FrameStartUp, QuickChatPhrasesComeFromChatIniUpToTheFirstGap)
         }
         EXPECT_EQ(program.Frame().ChatInput()->lineEdit()->maxLength(), 200);
     }
+}
+
+TEST(FrameStartUp, TheWindowShowsTheGameLogoAsItsIcon)
+{
+    Program program(Edition::Main());
+    ASSERT_TRUE(program.Start(TestGame::Offline(1)));
+    const QIcon icon = program.Frame().windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    // The skin's own picture, not a platform default: drawn, not blank.
+    const QImage logo = icon.pixmap(QSize(64, 64)).toImage();
+    ASSERT_FALSE(logo.isNull());
+    EXPECT_GE(logo.width(), 32);
+    EXPECT_NE(logo.pixel(logo.width() / 2, logo.height() / 2), logo.pixel(0, 0));
+    EXPECT_EQ(QImage(QStringLiteral(":/res/GameLogo.png")).size(), QSize(64, 64));
 }

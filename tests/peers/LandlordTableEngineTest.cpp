@@ -170,6 +170,7 @@ TEST(LandlordTableEngine, MovesAreCheckedAndARefusedOneGetsTheTableStateAgain)
         EXPECT_EQ(sent.seat, r.seat);
         const auto restore = RestoreBody::Decode(sent.body.constData(), sent.body.size());
         ASSERT_TRUE(restore);
+        EXPECT_EQ(restore->refusedMove, 1) << "the seat never left: no return to announce";
         EXPECT_EQ(restore->state.m_nActSeat, before.m_nActSeat);
         EXPECT_EQ(
             restore->state.m_Hands[std::size_t(r.seat)].cards, before.m_Hands[std::size_t(r.seat)].cards);
@@ -328,6 +329,7 @@ TEST(LandlordTableEngine, ReturningUserGetsTheHandBackAsItsSeatMaySeeIt)
     ASSERT_EQ(restore.id, LLM_RESTORE);
     const auto r = RestoreBody::Decode(restore.body.constData(), restore.body.size());
     ASSERT_TRUE(r);
+    EXPECT_EQ(r->refusedMove, 0);
     const LandlordState& s = r->state;
     EXPECT_EQ(s.m_byPhase, kPhasePlaying);
     EXPECT_EQ(s.m_nLandlordSeat, landlord);

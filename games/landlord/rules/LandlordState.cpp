@@ -73,6 +73,7 @@ LandlordState LandlordState::Decode(const std::uint8_t* in)
 QByteArray RestoreBody::Encode() const
 {
     QByteArray out(kSize, '\0');
+    out[0] = char(refusedMove);
     state.Encode(reinterpret_cast<std::uint8_t*>(out.data()) + 8);
     return out;
 }
@@ -81,7 +82,8 @@ std::optional<RestoreBody> RestoreBody::Decode(const void* data, qsizetype size)
 {
     if (!data || size != kSize)
         return std::nullopt;
-    RestoreBody b { LandlordState::Decode(static_cast<const std::uint8_t*>(data) + 8) };
+    RestoreBody b { LandlordState::Decode(static_cast<const std::uint8_t*>(data) + 8),
+        *static_cast<const std::uint8_t*>(data) };
     const LandlordState& s = b.state;
     if (!SeatOrNone(s.m_nActSeat))
         return RefuseSeat(Landlord::LLM_RESTORE, "seat to act", s.m_nActSeat);

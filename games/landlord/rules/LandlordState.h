@@ -43,6 +43,11 @@ struct LandlordState {
 struct RestoreBody {
     static constexpr qsizetype kSize = 652;
     LandlordState state;
+    // Byte 0 (reserved for the server's use): non-zero when the message
+    // answers a refused move rather than a return to the table, so the
+    // player is not told they came back. A server that leaves it 0 gets the
+    // return line every time.
+    std::uint8_t refusedMove = 0;
 
     QByteArray Encode() const;
     static std::optional<RestoreBody> Decode(const void* data, qsizetype size);

@@ -181,27 +181,37 @@ TEST_F(TurnClockTest, AStartWithNoTimeLeftDrawsZeroAndRunsNoTimer)
     }
 }
 
-TEST_F(TurnClockTest, ShowsOnlyTimesItHasDigitPlacesFor)
+TEST_F(TurnClockTest, ShowsTwoDigitsOrMoreAndNoMinusSign)
 {
     struct {
         int seconds;
         const char* shown;
-    } cases[] = { { 7, "07" }, { 42, "42" }, { 99, "99" }, { 100, "99" }, { 250, "99" }, { -5, "00" },
-        { INT_MAX, "99" }, { INT_MIN, "00" } };
+    } cases[] = { { 7, "07" }, { 42, "42" }, { 99, "99" }, { 100, "100" }, { 250, "250" }, { 32767, "32767" },
+        { -5, "00" }, { INT_MIN, "00" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
-        EXPECT_EQ(CTurnClock::DigitsOf(c.seconds), QString::fromLatin1(c.shown));
-        view.clock.Draw(0, c.seconds);
         const QString s = QString::fromLatin1(c.shown);
-        EXPECT_EQ(DigitNames(), (QStringList { "new_时间_0_" + s.left(1), "new_时间_1_" + s.mid(1) }));
+        EXPECT_EQ(CTurnClock::DigitsOf(c.seconds), s);
+        view.clock.Draw(0, c.seconds);
+        QStringList names;
+        for (int i = 0; i < s.size(); ++i)
+            names << QStringLiteral("new_时间_%1_%2").arg(i).arg(s.at(i));
+        names.sort();
+        EXPECT_EQ(DigitNames(), names);
     }
-    // A long turn from the server shows 99 until its time comes within reach.
+    // A third digit stands right of the second, a digit picture's width on.
+    view.clock.Draw(0, 123);
+    const LayoutElement* third = Find(QStringLiteral("new_时间_2_3"));
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->m_rcPos, (Rect { 120, 40, 130, 56 }));
+    // A long turn from the server counts down through three digits to two.
     view.clock.Start(0, 101, 2);
     view.Timers().Fire(2);
     EXPECT_EQ(view.ticks.back(), 100);
-    EXPECT_EQ(DigitNames(), (QStringList { "new_时间_0_9", "new_时间_1_9" }));
+    EXPECT_EQ(DigitNames(), (QStringList { "new_时间_0_1", "new_时间_1_0", "new_时间_2_0" }));
     view.Timers().Fire(2);
     EXPECT_EQ(view.ticks.back(), 99);
+    EXPECT_EQ(DigitNames(), (QStringList { "new_时间_0_9", "new_时间_1_9" }));
 }
 
 TEST_F(TurnClockTest, MissingElementsLeaveOnlyTheirOwnPartOut)

@@ -206,6 +206,72 @@ TEST(LandlordOwnPlay, APassGoesOnOrGivesTheTrickBackToItsLeader)
     }
 }
 
+// The own move is checked as the server's copy would be: when no seat
+// follows it, nothing is applied, no clock starts for a seat that is not
+// there and nothing is taken off the table; the server's answer decides.
+TEST(LandlordOwnPlay, WithNoSeatToFollowNothingIsAppliedNorCleared)
+{
+    // A landlord named before any deal: the other seats hold no card.
+    LandlordTable t;
+    ASSERT_TRUE(t.Start());
+    LandlordChosenBody c;
+    c.landlordSeat = 0;
+    c.turnSeconds = { 30, 30, 30 };
+    c.firstTurnSeconds = 30;
+    c.bottom = kBottom;
+    c.landlordHand = kHand;
+    t.Deliver(LLM_LANDLORD, c.Encode());
+    const LandlordState before = t.State();
+    const int clockPos = t.View().Clock().m_nViewPos;
+    const int clockSeconds = t.View().Clock().m_nSeconds;
+
+    t.Raise({ C(0, 0), C(0, 1) });
+    t.Button(CLandlordView::IDC_PLAY).click();
+    EXPECT_EQ(t.Dlg().Bodies(LLM_C_PLAY).size(), 1u) << "the server still hears the play";
+    EXPECT_EQ(t.State(), before);
+    EXPECT_EQ(t.View().Clock().m_nViewPos, clockPos);
+    EXPECT_EQ(t.View().Clock().m_nSeconds, clockSeconds);
+    EXPECT_TRUE(t.Shown(QStringLiteral("new_出")).isEmpty());
+    EXPECT_TRUE(t.LogText().contains(QStringLiteral("next seat -1 is not a seat of the table")));
+}
+
+TEST(LandlordOwnPass, WithNoSeatToFollowNothingIsAppliedNorCleared)
+{
+    // A restore in the play whose hands are all empty: whoever the pass goes
+    // to, no seat holds a card.
+    struct Case {
+        const char* name;
+        int lastPlayer;
+        const char* log;
+    } cases[] = {
+        { "back to the last player", 1, "1008 dropped: leading seat -1" },
+        { "no last player", -1, "1007 dropped: next seat -1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LandlordTable t;
+        ASSERT_TRUE(t.Start());
+        RestoreBody r;
+        r.state.m_byPhase = kPhasePlaying;
+        r.state.m_nActSeat = 0;
+        r.state.m_nLandlordSeat = 1;
+        r.state.m_nLastPlayer = std::int8_t(c.lastPlayer);
+        r.state.m_bFreeLead = 0;
+        r.state.m_TurnSeconds = { 25, 30, 30 };
+        r.state.m_Played[1] = Row({ C(11, 3) });
+        t.Deliver(LLM_RESTORE, r.Encode());
+        const LandlordState before = t.State();
+        const int clockPos = t.View().Clock().m_nViewPos;
+
+        t.View().OnPass();
+        EXPECT_EQ(t.Dlg().Bodies(LLM_C_PASS), std::vector<QByteArray> { Bytes({ 0 }) });
+        EXPECT_EQ(t.State(), before) << "the trick stays, the turn stays";
+        EXPECT_EQ(t.View().Clock().m_nViewPos, clockPos);
+        EXPECT_EQ(t.View().Clock().m_nSeconds, 24);
+        EXPECT_TRUE(t.LogText().contains(QString::fromUtf8(c.log)));
+    }
+}
+
 TEST(LandlordButtons, PlayIsEnabledExactlyWhenTheSelectionMayBePlayed)
 {
     struct Case {

@@ -421,10 +421,36 @@ TEST(LandlordDlgMessages, RestoreRebuildsThePlayWithoutTheTrickAndCopesWithoutLa
     // With no last play to beat, any pattern may be played.
     t.Raise({ C(0, 0) });
     EXPECT_TRUE(t.Button(CLandlordView::IDC_PLAY).isEnabled());
-    // The server's long turn time shows as the clock's largest value.
-    EXPECT_TRUE(t.IsShown(QStringLiteral("new_时间_0_9")));
-    EXPECT_TRUE(t.IsShown(QStringLiteral("new_时间_1_9")));
+    // The server's long turn time shows in three digits.
+    EXPECT_EQ(t.Shown(QStringLiteral("new_时间")),
+        (QStringList { QStringLiteral("new_时间_0_1"), QStringLiteral("new_时间_1_5"),
+            QStringLiteral("new_时间_2_0") }));
     EXPECT_EQ(t.View().Clock().m_nSeconds, 149);
+}
+
+// The server answers a refused move with the table state as well: that
+// puts the table back but does not tell the player they came back.
+TEST(LandlordDlgMessages, OnlyAReturnIsAnnouncedNotTheAnswerToARefusedMove)
+{
+    const QString line = QStringLiteral("系统消息：您回到游戏中");
+    for (const bool refused : { true, false }) {
+        SCOPED_TRACE(refused);
+        LandlordTable t;
+        ASSERT_TRUE(t.Start());
+        t.DealAndChoose(kHand, 0, { C(4, 1), C(5, 1), C(6, 1) });
+        RestoreBody r { t.State() };
+        r.refusedMove = refused ? 1 : 0;
+        // The own play shows at once; the server refuses it.
+        t.Raise({ C(0, 0), C(0, 1) });
+        t.Button(CLandlordView::IDC_PLAY).click();
+        ASSERT_EQ(CountCards(t.State().m_Hands[0].cards), 18);
+        t.Deliver(LLM_RESTORE, r.Encode());
+
+        EXPECT_EQ(t.State(), r.state);
+        EXPECT_EQ(t.Shown(QStringLiteral("new_发2_")).size(), 20);
+        EXPECT_TRUE(t.Button(CLandlordView::IDC_PLAY).isVisible()) << "the own turn again";
+        EXPECT_EQ(t.Dlg().ChatText().contains(line), !refused);
+    }
 }
 
 TEST(LandlordDlgMessages, RestoreInBiddingOffersTheBidsAboveTheHighest)
@@ -476,7 +502,8 @@ TEST(LandlordDlgMessages, GameOverShowsEveryHandTheResultAndTheSummary)
     EXPECT_TRUE(t.Dlg().ResultDlg()->isVisible());
     const QString chat = t.Dlg().ChatText();
     EXPECT_TRUE(chat.contains(QStringLiteral("本局游戏结果：")));
-    const QString own = QStringLiteral(" 我自己") + QString(15, QLatin1Char(' ')) + QStringLiteral("-40");
+    // " 我自己" takes 7 of the 20 places, 13 blanks fill them, one parts the value.
+    const QString own = QStringLiteral(" 我自己") + QString(14, QLatin1Char(' ')) + QStringLiteral("-40");
     EXPECT_TRUE(chat.contains(own)) << chat.toStdString();
 }
 

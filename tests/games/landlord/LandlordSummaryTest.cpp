@@ -35,15 +35,29 @@ TEST(LandlordSummary, TheValueByGameType)
     EXPECT_EQ(LandlordSummary::ValueOf(Result(), 1, -1), std::nullopt);
 }
 
-TEST(LandlordSummary, LinesPadTheNameByItsWireWidth)
+TEST(LandlordSummary, LinesPadTheBlankAndTheNameTogetherByTheirWireWidth)
 {
-    EXPECT_EQ(LandlordSummary::Line(QStringLiteral("abc"), -15, 227),
-        QStringLiteral(" abc") + QString(17, QLatin1Char(' ')) + QStringLiteral(" -15"));
-    EXPECT_EQ(LandlordSummary::Line(QStringLiteral("东方"), 20, 227),
-        QStringLiteral(" 东方") + QString(16, QLatin1Char(' ')) + QStringLiteral("  20"));
-    EXPECT_EQ(LandlordSummary::Line(QStringLiteral("东方"), 0, 180),
-        QStringLiteral(" 东方") + QString(10, QLatin1Char(' ')) + QStringLiteral("  0"));
-    // A long name is not cut; a name's mark-up is shown, not obeyed.
+    struct Case {
+        const char* name;
+        std::int32_t value;
+        int panelWidth;
+        const char* line;
+    } cases[] = {
+        // " abc" takes 4 of the 20 places; 16 blanks fill the column.
+        { "abc", -15, 227, " abc                 -15" },
+        { "东方", 20, 227, " 东方                 20" },
+        { "东方", 0, 180, " 东方           0" },
+        { "", 7, 227, "                      7" },
+        // A name as wide as the column leaves no blank; a longer one is not cut.
+        { "abcdefghijklmnopqrs", 1, 227, " abcdefghijklmnopqrs  1" },
+        { "abcdefghijklmnopqrstu", 1, 227, " abcdefghijklmnopqrstu  1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LandlordSummary::Line(QString::fromUtf8(c.name), c.value, c.panelWidth),
+            QString::fromUtf8(c.line));
+    }
+    // A name's mark-up is shown, not obeyed.
     EXPECT_EQ(LandlordSummary::Line(QStringLiteral("<c=1>x/:05"), 1, 227).left(11),
         QStringLiteral(" ＜c=1>x／:05"));
 }

@@ -222,6 +222,16 @@ TEST(LandlordMessages, RestoreCarriesTheWholeStateAtItsOffsets)
     const auto back = RestoreBody::Decode(b.constData(), b.size());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->state, s);
+    EXPECT_EQ(back->refusedMove, 0);
+
+    // The answer to a refused move says so in the first reserved byte.
+    r.refusedMove = 1;
+    const QByteArray refused = r.Encode();
+    EXPECT_EQ(refused.left(8), Hex("01 00 00 00 00 00 00 00"));
+    EXPECT_EQ(refused.mid(1), b.mid(1));
+    const auto answer = RestoreBody::Decode(refused.constData(), refused.size());
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->refusedMove, 1);
 }
 
 TEST(LandlordMessages, RecordsComeBackAsEncoded)
