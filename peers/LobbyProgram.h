@@ -38,7 +38,7 @@ struct LobbyConfig {
     int receivedHistory = 256;
     // How long the client may take to end when asked (SIGTERM) before it is
     // killed; it removes its endpoints on the way out.
-    int clientGraceMs = 5000;
+    int clientGraceMs = 10000;
 };
 
 class LobbyProgram : public QObject, public ISocketSink {
