@@ -1,5 +1,7 @@
 #include "frame/Edition.h"
 
+#include "frame/UserListCtrl.h"
+
 Edition Edition::Main()
 {
     return Edition();
@@ -10,6 +12,7 @@ Edition Edition::Edition2014()
     Edition e = Main();
     e.kind = EditionKind::Edition2014;
     e.net = NetEdition::Edition2014();
+    e.lobbyOnly = true;
     e.directSwitches = false;
     e.tcpGameTypes = {};
     e.routesTcp = false;
@@ -21,6 +24,7 @@ Edition Edition::Edition2014()
     e.matchGoldGameTypes = { 5 };
     e.statusNoticeFull = false;
     e.hideTextsClosesPopup = false;
+    e.userList = UserListVariant::Edition2014;
     return e;
 }
 

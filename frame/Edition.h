@@ -15,6 +15,7 @@
 #include <optional>
 
 enum class EditionKind : std::uint8_t { Main, Edition2014, Arena };
+enum class UserListVariant : std::uint8_t; // frame/UserListCtrl.h
 
 // A set of game types (0 to 31) as bits.
 class GameTypeSet {
@@ -44,6 +45,9 @@ struct Edition {
     int userTableSize = 250;
     UserDecoder decodeUser = &UserRecord::Decode;
 
+    // The program refuses to start without a command line: only the lobby
+    // starts it.
+    bool lobbyOnly = false;
     // Command line: whether the five switches of the direct connection
     // ("/MD5Pass:", "/UserPlace:", "/ClientVer:", "/GameID:", "/RoomID:")
     // exist at all.
@@ -85,6 +89,9 @@ struct Edition {
     bool hideTextsClosesPopup = true;
     // Quick-chat phrases come from "Chat.ini" when it exists.
     bool readsChatIni = true;
+
+    // The user list's row form (value 0: the main edition's).
+    UserListVariant userList {};
 
     // Maximum user-list height by screen height: up to 600, 601-768,
     // 769-1023, 1024 and more.

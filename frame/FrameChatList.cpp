@@ -22,6 +22,7 @@ void CGameFrameDlg::CreateChatAndList()
         m_pChatBox, &CChatRichEdit::ParentCommand, this, [this](int id) { OnCommand(id); },
         Qt::QueuedConnection);
     m_pUserList = new CUserListCtrl(this);
+    m_pUserList->SetVariant(m_Edition.userList);
     SetDlgItemId(m_pUserList, IDC_USER_LIST);
 }
 

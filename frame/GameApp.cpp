@@ -36,8 +36,9 @@ int Modulo(int value, int n)
 }
 } // namespace
 
-CGameApp::CGameApp(int playerCount)
+CGameApp::CGameApp(int playerCount, const Edition& edition)
     : m_nPlayerCount(playerCount)
+    , m_Edition(edition)
 {
     m_strExePath = QCoreApplication::instance()
         ? QCoreApplication::applicationFilePath()

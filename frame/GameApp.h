@@ -4,6 +4,7 @@
 // gates, the chat-line helpers and the mapping between table seats and view
 // positions. Each game derives from it and provides CreateGameDlg.
 #include "foundation/skin/AvatarSet.h"
+#include "frame/Edition.h"
 #include "frame/GameDialogLink.h"
 
 #include <QString>
@@ -14,7 +15,7 @@
 
 class CGameApp {
 public:
-    explicit CGameApp(int playerCount);
+    explicit CGameApp(int playerCount, const Edition& edition = Edition::Main());
     virtual ~CGameApp();
     CGameApp(const CGameApp&) = delete;
     CGameApp& operator=(const CGameApp&) = delete;
@@ -57,6 +58,8 @@ public:
     virtual int GetLastSeat() const { return m_nPlayerCount - 1; }
 
     int PlayerCount() const { return m_nPlayerCount; }
+    // The edition of the frame the program runs on.
+    const Edition& GetEdition() const { return m_Edition; }
     // The skin folder's picture and skin texts; the frame sets them again
     // when the player picks another skin.
     void SetSkinFolders(const QString& picDir, const QString& skinDir);
@@ -80,7 +83,7 @@ public:
 protected:
     // The editions that must be started by the lobby refuse an empty
     // command line.
-    virtual bool NeedsLobbyCommandLine() const { return false; }
+    virtual bool NeedsLobbyCommandLine() const { return m_Edition.lobbyOnly; }
 
 private:
     void ReadSkinFolder();
@@ -89,6 +92,7 @@ private:
     QString m_strPicDir;
     QString m_strSkinDir;
     int m_nPlayerCount;
+    Edition m_Edition;
     QString m_strExePath;
     QString m_strCommandLine;
 };

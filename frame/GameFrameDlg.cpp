@@ -530,6 +530,26 @@ UserRecord* CGameFrameDlg::GetUserBySeat(std::uint8_t seat)
     return const_cast<UserRecord*>(FindUserBySeat(m_Users, seat));
 }
 
+bool CGameFrameDlg::IsSeatFemale(std::uint8_t seat) const
+{
+    const UserRecord* user = FindUserBySeat(m_Users, seat);
+    return user && user->sex == 0;
+}
+
+std::uint32_t CGameFrameDlg::GetUserIdBySeat(std::uint8_t seat) const
+{
+    const UserRecord* user = FindUserBySeat(m_Users, seat);
+    return user ? user->userId : 0;
+}
+
+void CGameFrameDlg::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
 QString CGameFrameDlg::GetUserNameBySeat(std::uint8_t seat) const
 {
     return FindUserNameBySeat(m_Users, seat, m_dwUserID, m_dwLookerID);

@@ -206,6 +206,13 @@ public:
     UserRecord* GetUserBySeat(std::uint8_t seat);
     QString GetUserNameBySeat(std::uint8_t seat) const;
     UserRecord* FindUserById(std::uint32_t id);
+    // True when a user sits at the seat and the record says female (sex
+    // byte 0): the games pick the "women" voices by it.
+    bool IsSeatFemale(std::uint8_t seat) const;
+    // The user id of the seat's user; 0 when nobody sits there.
+    std::uint32_t GetUserIdBySeat(std::uint8_t seat) const;
+    // Raises the frame window to the top and makes it the active window.
+    void BringToFront();
     UserRecord* FindListUser(std::uint32_t id) { return FindPtrById(m_ListUsers, id); }
     // Copies the record over its list entry (flag 0: and refreshes the seat
     // copies) or appends it, and adds or updates its row.

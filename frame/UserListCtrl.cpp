@@ -151,7 +151,7 @@ bool CUserListCtrl::AddUser(const UserRecord* user)
     return UpdateUser(user);
 }
 
-QString CUserListCtrl::StatusText(const UserRecord& user, std::uint8_t listType)
+QString CUserListCtrl::StatusText(const UserRecord& user, std::uint8_t listType, UserListVariant variant)
 {
     if (user.offline)
         return QStringLiteral("断");
@@ -178,8 +178,9 @@ QString CUserListCtrl::StatusText(const UserRecord& user, std::uint8_t listType)
     case 13:
         return QStringLiteral("坐");
     case 10:
-        return (listType == 4 || listType == 5 || listType == 8) ? QStringLiteral("休")
-                                                                 : QStringLiteral("等");
+        return (listType == 4 || listType == 5 || (listType == 8 && variant == UserListVariant::Main))
+            ? QStringLiteral("休")
+            : QStringLiteral("等");
     default:
         return QString();
     }
@@ -224,7 +225,7 @@ bool CUserListCtrl::UpdateUser(const UserRecord* user)
         set(2, user->nickname);
         set(3, GetRankTitle(user->wealth));
     } else {
-        set(1, StatusText(*user, m_nListType));
+        set(1, StatusText(*user, m_nListType, m_Variant));
         set(3, user->nickname);
         QString score;
         switch (m_nListType) {
@@ -439,6 +440,15 @@ void CUserListCtrl::mousePressEvent(QMouseEvent* event)
         RightClickRow(row);
 }
 
+bool CUserListCtrl::IsTableRow(const UserRecord& user) const
+{
+    if (!m_pHost)
+        return false;
+    if (m_Variant == UserListVariant::Edition2014)
+        return user.userId == OwnId() || m_pHost->FindSeatUser(user.userId);
+    return m_pHost->IsPlaying() && m_pHost->FindUserById(user.userId);
+}
+
 void CUserListCtrl::drawRow(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -449,7 +459,7 @@ void CUserListCtrl::drawRow(
     if (selected) {
         fill = m_crRowFocusBack;
         text = m_crRowFocusText;
-    } else if (user && m_pHost && m_pHost->IsPlaying() && m_pHost->FindUserById(user->userId)) {
+    } else if (user && IsTableRow(*user)) {
         fill = kPlayingFill;
     }
     const QRect row(0, option.rect.top(), viewport()->width(), option.rect.height());
@@ -465,6 +475,7 @@ void CUserListCtrl::drawRow(
         if (width <= 0 || header()->isSectionHidden(column))
             continue;
         QRect cell(header()->sectionViewportPosition(column), row.top(), width, row.height());
+        const bool narrow = m_Variant == UserListVariant::Edition2014;
         if (column == 0 && user) {
             // Not clipped to its cell: the badge may reach into the next.
             const CSkinImage* badge
@@ -483,8 +494,12 @@ void CUserListCtrl::drawRow(
                     picture->Width(), picture->Height(), kPortraitKey);
                 painter->restore();
             }
+            if (narrow)
+                continue; // the portrait alone
             cell.setLeft(cell.left() + kPortraitTextOffset);
         }
+        if (narrow)
+            cell.setRight(cell.right() - 3);
         const QString cellText = index.model()->index(index.row(), column).data(Qt::DisplayRole).toString();
         if (cellText.isEmpty() || cell.width() <= 0)
             continue;

@@ -16,6 +16,12 @@
 
 class CAvatarSet;
 
+// The row forms of the editions' lists. The 2014 edition's list knows only
+// the score layouts, marks the users of the table whether or not a game
+// runs, shows only the portrait in column 2 and keeps 3 pixels free at the
+// right of every cell.
+enum class UserListVariant : std::uint8_t { Main, Edition2014 };
+
 // What the list needs of the frame. CGameFrameDlg implements it.
 class IUserListHost {
 public:
@@ -49,6 +55,13 @@ public:
     ~CUserListCtrl() override;
 
     void SetHost(IUserListHost* host) { m_pHost = host; }
+    // Chooses the edition's row form; set it before the first list type.
+    void SetVariant(UserListVariant variant)
+    {
+        m_Variant = variant;
+        m_bWealthLayouts = variant == UserListVariant::Main;
+    }
+    UserListVariant Variant() const { return m_Variant; }
     IUserListHost* Host() const { return m_pHost; }
 
     // Rebuilds the columns for a list type (0-9) and removes all rows.
@@ -79,7 +92,10 @@ public:
     int CellAlignment(int column) const;
 
     // The status letter of a record for a list type ("断" when offline).
-    static QString StatusText(const UserRecord& user, std::uint8_t listType);
+    static QString StatusText(
+        const UserRecord& user, std::uint8_t listType, UserListVariant variant = UserListVariant::Main);
+    // Whether a row that is not selected gets the table fill.
+    bool IsTableRow(const UserRecord& user) const;
     // Win and escape rates in whole per cent.
     static int WinRate(const UserRecord& user);
     static int EscapeRate(const UserRecord& user);
@@ -117,6 +133,7 @@ private:
     std::tuple<int, std::uint32_t> SortKey(const UserRecord& user, const UserRecord* me) const;
 
     IUserListHost* m_pHost = nullptr;
+    UserListVariant m_Variant = UserListVariant::Main;
     std::uint8_t m_nListType = 0;
     std::vector<int> m_CellAlign;
 };

@@ -1,6 +1,8 @@
 #include "layout/GameView.h"
 
 #include "layout/ElementPictures.h"
+#include "foundation/core/Clock.h"
+#include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
 
 #include <QApplication>
@@ -137,6 +139,23 @@ void CGameView::PlayAnimation(LayoutElement* element, const QByteArray& itemName
     int toX, int toY, LayoutAnimEndFn callback)
 {
     m_Animation.PlayAnimation(element, itemName, fromX, fromY, toX, toY, std::move(callback));
+}
+
+bool CGameView::StartStopClockAnimation(int delayMs, LayoutAnimEndFn callback)
+{
+    LayoutElement* clock = m_Layout.CloneElement(nullptr, "new_$#@!时间停止-00");
+    if (!clock)
+        return false;
+    ElementPictures::EnsureSprite(m_Pictures, clock);
+    AnimationItem* item = m_Layout.Animations().FindItemByName(Gbk::Encode(QStringLiteral("停止")));
+    if (!item)
+        return false;
+    // The item ends once the clock has passed its first parameter.
+    item->fparm[0] = float(double(Clock::NowMs()) + double(std::max(delayMs, 0)));
+    const Point at = clock->m_rcPos.TopLeft();
+    m_Animation.PlayAnimation(
+        clock, Gbk::Encode(QStringLiteral("停止")), at.x, at.y, at.x, at.y, std::move(callback));
+    return true;
 }
 
 void CGameView::WaitForAnimation(LayoutElement* element, bool dropTimers)

@@ -96,6 +96,10 @@ public:
     void PlayAnimation(LayoutElement* element, const QByteArray& itemName, int fromX, int fromY, int toX,
         int toY, LayoutAnimEndFn callback = nullptr);
     void WaitForAnimation(LayoutElement* element, bool dropTimers);
+    // A timer made of the layout: the stop-clock item "停止" runs on the
+    // element "new_$#@!时间停止-00" for delayMs and then calls the callback.
+    // False (and no callback ever) when the AniMap has no such item.
+    bool StartStopClockAnimation(int delayMs, LayoutAnimEndFn callback);
     // Waits that long while the view's events keep being handled (clicks of
     // the left button on the view are dropped).
     void Wait(int ms) { WaitWithMessages(ms, this); }

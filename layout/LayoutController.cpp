@@ -3,6 +3,7 @@
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
 #include "foundation/core/WinPath.h"
+#include "foundation/pictures/PictureStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -81,6 +82,36 @@ PictureItem* CLayoutController::FindElementPicture(const char* format, ...)
     va_end(args);
     const LayoutElement* e = m_Map.FindByName(name);
     return e ? m_pHost->ElementPicture(e) : nullptr;
+}
+
+const QImage* CLayoutController::GetElementBitmap(const LayoutElement* element) const
+{
+    const PictureItem* picture = element ? m_pHost->ElementPicture(element) : nullptr;
+    return picture && picture->HasBitmap() ? &picture->bitmap : nullptr;
+}
+
+void CLayoutController::CopyElementLook(LayoutElement* target, const LayoutElement* source)
+{
+    if (!target || !source || target == source)
+        return;
+    target->m_rcPic = source->m_rcPic;
+    target->m_rcPicOrig = source->m_rcPicOrig;
+    target->SetDll(source->Dll());
+    // The resource's bitmap id goes with its library, or the copy would
+    // show another picture of the same library.
+    target->m_nResId = source->m_nResId;
+    target->SetPicture(source->Picture());
+    target->SetFont(source->Font());
+    target->m_crKey = source->m_crKey;
+    target->m_bBackground = source->m_bBackground;
+    target->m_fAlpha = source->m_fAlpha;
+    target->m_fSaturation = source->m_fSaturation;
+    target->m_fContrast = source->m_fContrast;
+    target->m_fZoom = source->m_fZoom;
+    target->m_rcPos = Rect::FromXYWH(
+        target->m_rcPos.left, target->m_rcPos.top, source->m_rcPos.Width(), source->m_rcPos.Height());
+    target->m_bHasPicture = true;
+    m_pHost->LoadElementPicture(target, QByteArray());
 }
 
 LayoutElement* CLayoutController::FindElementByName(const QString& name) const

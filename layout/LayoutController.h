@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class QImage;
 class QWidget;
 
 class CLayoutController {
@@ -49,6 +50,14 @@ public:
     // The picture-store entry of the named element's picture; nullptr when
     // the element or its picture is missing.
     PictureItem* FindElementPicture(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The bitmap of the element's picture; nullptr when the element has no
+    // picture or its picture is not a bitmap.
+    const QImage* GetElementBitmap(const LayoutElement* element) const;
+    // Gives the target the look of the source: picture text, resource,
+    // picture rectangles, font, key colour, background flag, opacity,
+    // saturation, contrast and zoom. The target takes the source's size and
+    // keeps its top-left, and its picture is loaded.
+    void CopyElementLook(LayoutElement* target, const LayoutElement* source);
 
     // Removal and visibility. Names match by substring (UTF-8 in, GBK
     // compared); an element without a name never matches.

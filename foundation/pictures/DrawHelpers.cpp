@@ -92,6 +92,16 @@ void DrawBitmap(QPainter* target, const QImage& picture, int x, int y, int width
     target->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
+void DrawBitmapAt(QPainter* target, const QImage& picture, int x, int y)
+{
+    if (!target || picture.isNull())
+        return;
+    target->save();
+    target->setCompositionMode(QPainter::CompositionMode_Source);
+    target->drawImage(x, y, picture);
+    target->restore();
+}
+
 void DrawBitmapEx(QPainter* target, const QImage& picture, int x, int y, int width, int height, int srcX,
     int srcY, int srcWidth, int srcHeight, bool keyed, COLORREF key, int mirror)
 {

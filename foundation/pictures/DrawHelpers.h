@@ -28,6 +28,10 @@ constexpr COLORREF kKeyFromCorner = 123;
 void DrawBitmap(QPainter* target, const QImage& picture, int x, int y, int width, int height, int srcX,
     int srcY, int srcWidth, int srcHeight, bool keyed, COLORREF key, bool halftone);
 
+// Copies the whole picture (its own width and height) to (x, y), replacing
+// what was there; a null picture draws nothing.
+void DrawBitmapAt(QPainter* target, const QImage& picture, int x, int y);
+
 // As DrawBitmap, plus mirroring (1 left-right, 2 top-bottom, 3 both); an
 // unkeyed, unmirrored draw is a plain copy of width x height, never a stretch.
 void DrawBitmapEx(QPainter* target, const QImage& picture, int x, int y, int width, int height, int srcX,

@@ -49,6 +49,8 @@ public:
     std::uint32_t WindowId() const { return m_endpoint.Id(); }
     std::uint32_t Peer() const { return m_peer; }
     QString WindowText() const { return m_windowText; }
+    // The queue of received records, not yet processed.
+    const CDataStorage& Queue() const { return m_queue; }
 
     // One delivery at the endpoint: 1 when the record was taken, 0 when it
     // was left to the default handling.

@@ -99,6 +99,30 @@ int CTurnClock::Tick()
     return shown;
 }
 
+void CTurnClock::ShowWaiting()
+{
+    if (!m_pView)
+        return;
+    CLayoutController& layout = m_pView->Layout();
+    // What the hide took away is repainted with the waiting face, so no
+    // digit of the last count stays on the screen.
+    Rect area = HideParts(false, true);
+    LayoutElement* frame = layout.FindElement("时间外框-00");
+    layout.ShowElement(frame, true, false);
+    if (LayoutElement* waiting = layout.FindElement("时间等-00")) {
+        layout.PutAboveGroup(waiting, QStringLiteral("时间外框"));
+        layout.ShowElement(waiting, true, false);
+        area = area.United(waiting->m_rcPos);
+    }
+    for (int pos = 0; pos < 4; ++pos) {
+        if (const LayoutElement* arrow = layout.FindElement("时间方向-%02d", pos))
+            area = area.United(arrow->m_rcPos);
+    }
+    if (frame)
+        area = area.United(frame->m_rcPos);
+    layout.RedrawRect(area, false);
+}
+
 bool CTurnClock::IsRunning() const
 {
     return m_pView && m_pView->Timers().IsTimerActive(unsigned(m_nTimerId));

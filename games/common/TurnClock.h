@@ -38,6 +38,11 @@ public:
     // the time has run out (the owner's cue to act).
     int Tick();
 
+    // The clock's waiting face while every seat is asked something at once:
+    // no digits and no arrow, the frame with "时间等-00" just above it.
+    // Stops the clock's timer.
+    void ShowWaiting();
+
     // True while the view's timer of this clock runs.
     bool IsRunning() const;
 

@@ -8,6 +8,7 @@
 #include "foundation/core/GbkCodec.h"
 #include "frame/GameApp.h"
 #include "games/common/GameSetDlg.h"
+#include "games/common/HandPieces.h"
 #include "games/landlord/LandlordDlg.h"
 
 #include <algorithm>
@@ -674,14 +675,7 @@ int CLandlordView::FindCardOwner(CardId card, bool* found) const
 
 bool CLandlordView::HitTestHand(int seat, int x, int y)
 {
-    const QString group = QStringLiteral("new_发");
-    std::vector<LayoutElement*> under;
-    Layout().ElementsInRect(under, Rect { x, y, x + 1, y + 1 }, &group, false, false);
-    for (const LayoutElement* e : under) {
-        if (e->m_rcPos.Contains(x, y) && FindCardOwner(e->m_nTag) == seat)
-            return true;
-    }
-    return false;
+    return HitTestSeatHand(Layout(), seat, x, y, [this](int card) { return FindCardOwner(CardId(card)); });
 }
 
 // ---- Texts, sounds and the bomb -------------------------------------------------------------

@@ -202,7 +202,7 @@ public:
 class CTestApp : public CGameApp {
 public:
     explicit CTestApp(const Edition& edition)
-        : CGameApp(3)
+        : CGameApp(3, edition)
         , m_edition(edition)
     {
     }

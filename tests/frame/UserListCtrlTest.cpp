@@ -421,6 +421,52 @@ TEST_F(UserListTest, PlayingUsersFillTheirRows)
     EXPECT_EQ(Render(list).pixelColor(probe), QColor(250, 212, 158));
 }
 
+TEST_F(UserListTest, The2014EditionsRowForms)
+{
+    list.SetVariant(UserListVariant::Edition2014);
+    // No wealth layout: type 7 is a score list.
+    list.SetListType(7);
+    EXPECT_EQ(list.ColumnCount(), 14);
+    EXPECT_EQ(list.HeadingText(4), QStringLiteral("赛分"));
+    // Status 10 rests only in the list types 4 and 5.
+    struct Case {
+        std::uint8_t type;
+        const char* letter;
+    } cases[] = { { 4, "休" }, { 5, "休" }, { 8, "等" }, { 0, "等" }, { 7, "等" } };
+    UserRecord u = UserRecord::Empty();
+    u.status = 10;
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            CUserListCtrl::StatusText(u, c.type, UserListVariant::Edition2014), QString::fromUtf8(c.letter))
+            << int(c.type);
+
+    // The own user and the users at the table are filled whether or not a
+    // game runs; a user only in the room is not.
+    host.userId = 5;
+    UserRecord& me = host.Add(5, "甲", 1);
+    host.Seat(me, 1, 0);
+    UserRecord& seated = host.Add(6, "乙", 2);
+    host.Seat(seated, 1, 1);
+    host.Add(7, "丙", 3);
+    list.SetListType(0);
+    AddAll();
+    list.SortUsers();
+    list.show();
+    QApplication::processEvents();
+    for (bool playing : { false, true }) {
+        host.playing = playing;
+        list.viewport()->update();
+        const QImage shot = Render(list);
+        const QColor expected[] = { QColor(250, 212, 158), QColor(250, 212, 158), QColor(233, 233, 233) };
+        for (int r = 0; r < 3; ++r) {
+            const QRect row = list.visualItemRect(list.topLevelItem(r));
+            const QPoint probe
+                = list.viewport()->mapTo(&list, QPoint(row.left() + 60, row.top() + 1)) + QPoint(110, 0);
+            EXPECT_EQ(shot.pixelColor(probe), expected[r]) << "row " << r << " playing " << playing;
+        }
+    }
+}
+
 TEST(UserListScreenshot, AFewUsers)
 {
     InstallFontSubstitutes();

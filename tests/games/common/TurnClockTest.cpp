@@ -264,3 +264,27 @@ TEST_F(TurnClockTest, ARestartReplacesTheRunAndRepaintsWhatItShowedBefore)
     EXPECT_EQ(ScreenAt(25, 48), kFelt);
     EXPECT_EQ(ScreenAt(105, 125), ArrowColour(2));
 }
+
+TEST_F(TurnClockTest, TheWaitingFaceShowsTheFrameAndTheWaitSignOnly)
+{
+    LayoutElement* wait = Picture(QStringLiteral("时间等-00"), { 95, 35, 125, 61 }, qRgb(250, 250, 0), 10);
+    wait->m_bHidden = true;
+    view.clock.Start(1, 15, 2);
+    view.clock.ShowWaiting();
+
+    EXPECT_TRUE(DigitNames().isEmpty());
+    EXPECT_FALSE(view.Timers().IsTimerActive(2));
+    for (int p = 0; p < 3; ++p)
+        EXPECT_FALSE(Visible(QString::asprintf("时间方向-%02d", p))) << p;
+    EXPECT_TRUE(Visible(QStringLiteral("时间外框-00")));
+    EXPECT_TRUE(Visible(QStringLiteral("时间等-00")));
+    EXPECT_EQ(wait->m_nOrder, Find(QStringLiteral("时间外框-00"))->m_nOrder + 1) << "just above the frame";
+    // On the screen: the sign over the frame, no digit, no arrow.
+    EXPECT_EQ(ScreenAt(105, 48), qRgb(250, 250, 0));
+    EXPECT_EQ(ScreenAt(92, 32), kFrameColour);
+    EXPECT_EQ(ScreenAt(255, 48), kFelt);
+
+    // A start afterwards hides the sign again.
+    view.clock.Start(0, 5, 2);
+    EXPECT_FALSE(Visible(QStringLiteral("时间等-00")));
+}
