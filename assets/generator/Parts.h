@@ -12,6 +12,9 @@ void AddCardArt(Catalog& c);
 void AddLandlordPictures(Catalog& c);
 void AddLandlordSounds(Catalog& c);
 void AddLandlordLayout(Catalog& c);
+// The climbing table's layout and its own sounds (it shares the card
+// tables' pictures).
+void AddClimbLayout(Catalog& c);
 void AddMatchAndAwardSkin(Catalog& c);
 // Each program's settings files ("ClientConfig.ini", "Chat.ini" with its
 // phrase sounds) and the skin folder's "Skin.ini".

@@ -41,6 +41,7 @@ int main(int argc, char** argv)
     AddLandlordPictures(catalog);
     AddLandlordSounds(catalog);
     AddLandlordLayout(catalog);
+    AddClimbLayout(catalog);
     AddMatchAndAwardSkin(catalog);
     AddClientSettings(catalog);
     AddFramePanelSkin(catalog);
