@@ -113,8 +113,8 @@ const Seat kSeatsAt[4] = {
     { 300, 8, 400, 20, (1024 - CardArt::kBigW) / 2, 140, H::Centre, V::Top },
     { 1024 - 96, 250, 1024 - 96 - CardArt::kSmallW, 280, 1024 - 180 - CardArt::kBigW, 300, H::Right,
         V::Middle },
-    { 8, 768 - 190, (1024 - CardArt::kBigW) / 2, 768 - CardArt::kBigH, (1024 - CardArt::kBigW) / 2, 410,
-        H::Centre, V::Bottom },
+    { 8, 430, (1024 - CardArt::kBigW) / 2, 768 - CardArt::kBigH, (1024 - CardArt::kBigW) / 2, 410, H::Centre,
+        V::Bottom },
 };
 const char* const kHandNames[4] = { "左牌-00", "上牌-00", "右牌-00", "下牌-00" };
 const char* const kPlayNames[4] = { "出牌左-00", "出牌上-00", "出牌右-00", "出牌下-00" };

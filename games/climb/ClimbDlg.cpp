@@ -4,13 +4,13 @@
 // hint candidates and the play buttons.
 #include "games/climb/ClimbDlg.h"
 
+#include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
 #include "foundation/skin/SkinButton.h"
 #include "frame/ChatMarkup.h"
 #include "frame/GameApp.h"
 #include "frame/SkinScan.h"
 #include "frame/wire/MessageIds.h"
-#include "foundation/core/GbkCodec.h"
 #include "games/climb/ClimbApp.h"
 #include "games/climb/ClimbResultDlg.h"
 #include "games/common/GameSetDlg.h"
@@ -328,7 +328,8 @@ void CClimbDlg::ShowDeclareButtons(bool show)
     }
     if (CSkinButton* b = m_View.Button(CClimbView::IDC_REFUSE))
         b->setVisible(on);
-    m_View.Layout().ShowElementByName(QStringLiteral("等待亮牌-00"), !show && m_Table.m_Scene.m_byState == kStateDeclaring, true);
+    m_View.Layout().ShowElementByName(
+        QStringLiteral("等待亮牌-00"), !show && m_Table.m_Scene.m_byState == kStateDeclaring, true);
 }
 
 void CClimbDlg::AutoPlayMove(int seat)

@@ -68,7 +68,10 @@ public:
     int OwnSeat() const;
     int PosOf(int seat) const;
     int GameType() const { return m_nGameType; }
-    QString NameOf(int seat) const { return Climb::IsSeat(seat) ? GetUserNameBySeat(std::uint8_t(seat)) : QString(); }
+    QString NameOf(int seat) const
+    {
+        return Climb::IsSeat(seat) ? GetUserNameBySeat(std::uint8_t(seat)) : QString();
+    }
     bool IsAutoPlay(int seat) const { return Climb::IsSeat(seat) && m_AutoPlay[std::size_t(seat)] != 0; }
     int Timeouts() const { return m_nTimeouts; }
     bool MayDeclare() const { return m_bMayDeclare != 0; }

@@ -9,8 +9,8 @@
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
 #include "foundation/skin/SkinButton.h"
-#include "frame/ChatMarkup.h"
 #include "foundation/sound/SoundManager.h"
+#include "frame/ChatMarkup.h"
 #include "frame/GameApp.h"
 #include "games/climb/ClimbApp.h"
 #include "games/climb/ClimbResultDlg.h"
@@ -285,7 +285,8 @@ void CClimbDlg::OnQuickChat(const ClimbQuickChatBody& b)
             app->PlaySoundFile(path, -1, false);
     }
     const QString text = ClimbText::VoiceDisplayText(phrase);
-    m_ChatOut.AddUserLine(ChatPlainText(b.nickname), nullptr, ChatPlainText(text), 0, false, 0, QString(), false);
+    m_ChatOut.AddUserLine(
+        ChatPlainText(b.nickname), nullptr, ChatPlainText(text), 0, false, 0, QString(), false);
 }
 
 void CClimbDlg::OnAutoPlayState(const ClimbAutoPlayStateBody& b)

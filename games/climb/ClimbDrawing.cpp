@@ -24,7 +24,7 @@ const char* const kPlayAnchors[4] = { "出牌左-00", "出牌上-00", "出牌右
 
 bool IsRealCard(CardId card)
 {
-    return card != -1 && IsClimbCard(card);
+    return card >= 0 && IsClimbCard(card);
 }
 
 QString HandGroup(int pos)
@@ -69,7 +69,8 @@ void CClimbView::DrawSeatHand(int seat, bool redraw)
     CClimbTable& table = m_pDlg->Table();
     ClimbCardRow hand = table.m_Scene.m_Seats[std::size_t(seat)].m_Hand;
     std::vector<CardId> cards;
-    const bool allReal = std::all_of(hand.begin(), hand.end(), [](CardId c) { return c == -1 || IsRealCard(c); });
+    const bool allReal
+        = std::all_of(hand.begin(), hand.end(), [](CardId c) { return c == -1 || IsRealCard(c); });
     if (allReal && table.m_Scene.m_bySortMode != 255)
         table.m_Rules.SortBySuitScore(hand.data(), kHandPlaces, table.m_Scene.m_bySortMode);
     for (CardId c : hand)
@@ -101,7 +102,9 @@ void CClimbView::DrawSeatHand(int seat, bool redraw)
 
     for (int i = 0; i < n; ++i) {
         const CardId card = cards[std::size_t(i)];
-        const LayoutElement* picture = own ? FacePicture(card, true) : (IsRealCard(card) ? FacePicture(card, false) : BackPicture(false));
+        const LayoutElement* picture = own
+            ? FacePicture(card, true)
+            : (IsRealCard(card) ? FacePicture(card, false) : BackPicture(false));
         if (!picture)
             continue;
         LayoutElement* e = layout.CloneElement(picture, "new_发%d_%d", pos, i);
@@ -148,7 +151,7 @@ void CClimbView::DrawSeatHand(int seat, bool redraw)
         // Two digits need the room of the card's corner: one pixel from the
         // edge instead of three.
         const int bx = x + (count >= 10 ? 1 : 3);
-        badge->m_rcPos = Rect::FromXYWH(bx, y + 28, 20, 14);
+        badge->m_rcPos = Rect::FromXYWH(bx, y + 50, 20, 14);
         badge->m_nOrder = e->m_nOrder;
         badge->SetText(QString::number(count));
         badge->m_bHidden = false;
@@ -186,8 +189,8 @@ void CClimbView::DrawPlayedCards(int seat, const ClimbCardRow& cards, bool redra
             if (!e)
                 continue;
             e->m_nTag = play[std::size_t(i)];
-            e->m_rcPos = Rect::FromXYWH(
-                left + i * kCardStep, anchor->m_rcPos.top, picture->m_rcPos.Width(), picture->m_rcPos.Height());
+            e->m_rcPos = Rect::FromXYWH(left + i * kCardStep, anchor->m_rcPos.top, picture->m_rcPos.Width(),
+                picture->m_rcPos.Height());
             e->m_nOrder = anchor->m_nOrder + i;
             e->m_bHidden = false;
             layout.UpdateAnchors(e, anchor);
@@ -252,8 +255,8 @@ void CClimbView::DrawTrickPoints(bool redraw)
         LayoutElement* e = layout.CloneElement(picture, "new_当前分_%d", i);
         if (!e)
             continue;
-        e->m_rcPos = Rect::FromXYWH(anchor->m_rcPos.left + 14 * i, anchor->m_rcPos.top, picture->m_rcPos.Width(),
-            picture->m_rcPos.Height());
+        e->m_rcPos = Rect::FromXYWH(anchor->m_rcPos.left + 14 * i, anchor->m_rcPos.top,
+            picture->m_rcPos.Width(), picture->m_rcPos.Height());
         e->m_nOrder = anchor->m_nOrder + i;
         e->m_bHidden = false;
         layout.UpdateAnchors(e, anchor);

@@ -120,8 +120,8 @@ void CClimbResultDlg::paintEvent(QPaintEvent*)
     };
     const int centred = Qt::AlignCenter | Qt::TextSingleLine;
     cell(QStringLiteral("结果昵称-00"), QStringLiteral("昵 称"), centred);
-    cell(QStringLiteral("结果金币-00"), m_pDlg->GameType() == 1 ? QStringLiteral("金币") : QStringLiteral("积分"),
-        centred);
+    cell(QStringLiteral("结果金币-00"),
+        m_pDlg->GameType() == 1 ? QStringLiteral("金币") : QStringLiteral("积分"), centred);
     for (int u = 1; u <= kSeats; ++u) {
         cell(QString::asprintf("结果昵称-%02d", u), m_Names[std::size_t(u - 1)], centred);
         cell(QString::asprintf("结果金币-%02d", u), m_Values[std::size_t(u - 1)], centred);

@@ -38,6 +38,7 @@ CClimbView::~CClimbView()
     m_pSetDlg = nullptr;
     Layout().Map().Clear();
     ClearPictures();
+    m_CardLibrary.Free();
 }
 
 int CClimbView::PosOf(int seat) const
@@ -71,13 +72,27 @@ CSkinButton* CClimbView::MakeButton(int id, const QString& caption, bool visible
     connect(b, &QPushButton::clicked, this, [this, id] {
         const int mine = m_pDlg->OwnSeat();
         switch (id) {
-        case IDC_START: m_pDlg->OnStart(); break;
-        case IDC_PLAY: m_pDlg->SendPlay(); break;
-        case IDC_PASS: m_pDlg->SendPass(); break;
-        case IDC_HINT: m_pDlg->PickHintCandidate(mine); break;
-        case IDC_DECLARE: m_pDlg->SendDeclare(true); break;
-        case IDC_REFUSE: m_pDlg->SendDeclare(false); break;
-        case IDC_AUTOPLAY: m_pDlg->OnAutoPlayCommand(); break;
+        case IDC_START:
+            m_pDlg->OnStart();
+            break;
+        case IDC_PLAY:
+            m_pDlg->SendPlay();
+            break;
+        case IDC_PASS:
+            m_pDlg->SendPass();
+            break;
+        case IDC_HINT:
+            m_pDlg->PickHintCandidate(mine);
+            break;
+        case IDC_DECLARE:
+            m_pDlg->SendDeclare(true);
+            break;
+        case IDC_REFUSE:
+            m_pDlg->SendDeclare(false);
+            break;
+        case IDC_AUTOPLAY:
+            m_pDlg->OnAutoPlayCommand();
+            break;
         case IDC_SORT:
             m_pDlg->Table().m_Scene.m_bySortMode = m_pDlg->Table().m_Scene.m_bySortMode == 0 ? 2 : 0;
             DrawSeatHand(mine, true);
@@ -86,7 +101,8 @@ CSkinButton* CClimbView::MakeButton(int id, const QString& caption, bool visible
             if (m_pDlg->HasResult())
                 ShowResultDialog(m_pDlg->LastResult());
             break;
-        default: break;
+        default:
+            break;
         }
     });
     return b;
@@ -96,6 +112,11 @@ bool CClimbView::OnCreate()
 {
     if (m_bCreated)
         return true;
+    if (!m_CardLibrary.Load()) {
+        SystemMessageBox(
+            nullptr, QStringLiteral("Error: 未找到  CardArt.dll文件,请重新下载大厅"), QString(), MB_OK);
+        return false;
+    }
     CGameApp* app = CGameApp::Instance();
     const QString programDir = app ? app->GetModuleDir() : QString();
     if (!Layout().LoadLayoutFiles(programDir, QString::fromLatin1(kProgramName))) {

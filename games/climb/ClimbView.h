@@ -8,8 +8,9 @@
 //
 // Split by concern: ClimbView.cpp (creation, buttons, mouse, timers) and
 // ClimbDrawing.cpp (hands, plays, badges, points, seat texts).
-#include "games/common/TurnClock.h"
 #include "games/climb/rules/ClimbMessages.h"
+#include "games/common/CardLibrary.h"
+#include "games/common/TurnClock.h"
 #include "layout/GameView.h"
 
 #include <QString>
@@ -106,6 +107,7 @@ private:
     std::unique_ptr<CClimbResultDlg> m_pResultDlg;
     std::array<CSkinButton*, kButtons> m_Buttons {};
     CTurnClock m_Clock;
+    CCardLibrary m_CardLibrary;
     bool m_bCreated = false;
     WaitFn m_fnWait;
 };
