@@ -249,8 +249,9 @@ TEST_F(ClimbDlgTest, QuickChatPlaysOnlyBareNamesFromTheSendersVoiceFolder)
         chat.phrase = Gbk::Encode(QString::fromUtf8(c.phrase));
         t.Deliver(CLM_QUICK_CHAT, chat.Encode());
         EXPECT_EQ(!t.app.sounds.isEmpty(), c.played) << c.phrase;
-        if (c.played)
+        if (c.played) {
             EXPECT_TRUE(t.app.sounds.front().endsWith(QStringLiteral("语音/women2/大家好.wav")));
+        }
     }
     // Any length is taken, nothing is read past the body.
     for (qsizetype n : { 0, 1, 8, 39, 40, 41, 299, 543, 544 }) {
