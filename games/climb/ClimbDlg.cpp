@@ -196,7 +196,7 @@ bool CClimbDlg::SendPass()
 bool CClimbDlg::SendDeclare(bool declare)
 {
     const int mine = OwnSeat();
-    if (m_Table.m_Scene.m_byState != kStateDeclaring || IsLooker() || mine < 0)
+    if (m_Table.m_Scene.m_byState != kStateDeclaring || IsLooker() || mine < 0 || m_bDeclareSent)
         return false;
     if (declare && !m_bMayDeclare)
         return false;
@@ -206,6 +206,7 @@ bool CClimbDlg::SendDeclare(bool declare)
     const QByteArray bytes = body.Encode();
     if (SendGameMessage(CLM_C_DECLARE, bytes.constData(), std::uint32_t(bytes.size())) <= 0)
         return false;
+    m_bDeclareSent = true;
     m_View.Clock().Hide(true, true);
     ShowDeclareButtons(false);
     return true;

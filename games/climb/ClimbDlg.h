@@ -120,6 +120,8 @@ private:
     std::array<std::uint8_t, 4> m_AutoPlay {};
     std::array<std::uint8_t, 4> m_AutoMovePending {};
     std::uint8_t m_bMayDeclare = 0;
+    // The own declaration of this hand went out: one a hand.
+    bool m_bDeclareSent = false;
     std::vector<QString> m_Voices;
     SleepFn m_fnSleep;
     bool m_bViewFailed = false;

@@ -172,6 +172,7 @@ void CClimbDlg::OnDeal(const ClimbDealBody& b)
     ClearHints();
     m_Table.ApplyDeal(b);
     m_bMayDeclare = b.mayDeclare;
+    m_bDeclareSent = false;
     if (CSkinButton* start = m_View.Button(CClimbView::IDC_START))
         start->hide();
     m_View.RedrawAllSeats(true);
@@ -254,8 +255,10 @@ void CClimbDlg::ResetRound()
 
 void CClimbDlg::OnDeclareResult(const ClimbDeclareResultBody& b)
 {
-    if (b.seat == OwnSeat() && !IsLooker())
+    if (b.seat == OwnSeat() && !IsLooker()) {
+        m_bDeclareSent = true;
         ShowDeclareButtons(false);
+    }
     m_Table.m_Scene.m_Declared[std::size_t(b.seat)] = b.declared;
     m_Table.m_Scene.m_Seats[std::size_t(b.seat)].m_nBonus = std::uint16_t(b.bonus);
     if (b.declared)

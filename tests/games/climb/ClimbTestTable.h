@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace ClimbTest {
