@@ -144,8 +144,9 @@ TEST_P(ClimbEndToEnd, WholeHandsThroughTheLobby)
     EXPECT_EQ(m_engine->RefusedMoves(), 0) << "the server refused a move of the client";
     EXPECT_EQ(mismatches, 0) << "a result the client shows differs from the server's";
     EXPECT_FALSE(t.Dlg().Bodies(CLM_C_PLAY).empty());
-    if (GetParam())
+    if (GetParam()) {
         EXPECT_FALSE(t.Dlg().Bodies(CLM_C_DECLARE).empty());
+    }
     EXPECT_GE(t.Dlg().readies, kHands - 1);
 }
 
