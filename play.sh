@@ -5,12 +5,12 @@
 # on the loopback address, and the lobby opens the table. Closing the table's
 # window ends everything this script started.
 #
-# Games: landlord.
+# Games: landlord, mahjong.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 usage() {
-  echo "usage: ./play.sh GAME   (GAME: landlord)" >&2
+  echo "usage: ./play.sh GAME   (GAME: landlord or mahjong)" >&2
   exit 2
 }
 
@@ -21,6 +21,14 @@ case "$GAME" in
     EDITION=main
     # Game type 7: the table talks to the game server itself over TCP.
     GAME_TYPE=7
+    ;;
+  mahjong)
+    CLIENT=mahjong-client
+    # The 2014 edition reaches the server only through the lobby's channel;
+    # game type 1 is a coin game. Three computer players fill the table.
+    EDITION=2014
+    GAME_TYPE=1
+    COMPUTERS=3
     ;;
   *) usage ;;
 esac
@@ -64,7 +72,7 @@ trap 'exit 130' INT TERM
 
 # The game server on a free port of 127.0.0.1, two computer players seated.
 mkfifo "$RUN/server.out"
-setsid "$STAGE/game-server/game-server" --any-user --game landlord --computers 2 --port 0 \
+setsid "$STAGE/game-server/game-server" --any-user --game "$GAME" --computers "${COMPUTERS:-2}" --port 0 \
   >"$RUN/server.out" 2>"$RUN/server.err" &
 SERVER_PID=$!
 exec 3<"$RUN/server.out"

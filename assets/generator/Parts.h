@@ -16,6 +16,10 @@ void AddLandlordLayout(Catalog& c);
 // tables' pictures).
 void AddClimbLayout(Catalog& c);
 void AddMatchAndAwardSkin(Catalog& c);
+// The mahjong table: tiles, marks, buttons, sounds and voices, layout.
+void AddMahjongPictures(Catalog& c);
+void AddMahjongSounds(Catalog& c);
+void AddMahjongLayout(Catalog& c);
 // Each program's settings files ("ClientConfig.ini", "Chat.ini" with its
 // phrase sounds) and the skin folder's "Skin.ini".
 void AddClientSettings(Catalog& c);

@@ -43,6 +43,9 @@ int main(int argc, char** argv)
     AddLandlordLayout(catalog);
     AddClimbLayout(catalog);
     AddMatchAndAwardSkin(catalog);
+    AddMahjongPictures(catalog);
+    AddMahjongSounds(catalog);
+    AddMahjongLayout(catalog);
     AddClientSettings(catalog);
     AddFramePanelSkin(catalog);
     AddLayoutEditorPictures(catalog);

@@ -544,12 +544,33 @@ TEST(UserListScreenshot, AFewUsers)
     wealth.show();
     QApplication::processEvents();
 
-    QImage out(list.width() * 2 + 10, list.height(), QImage::Format_RGB32);
+    const QImage mainShot = Render(list);
+    const QImage wealthShot = Render(wealth);
+    // The 2014 edition's rows of the same users, no game running: the users
+    // at the table keep their fill, column 2 shows the portrait alone.
+    host.playing = false;
+    CUserListCtrl rows2014;
+    rows2014.SetVariant(UserListVariant::Edition2014);
+    rows2014.SetHost(&host);
+    rows2014.resize(227, 160);
+    rows2014.Header().m_imgBack.SetFile(
+        SkinPaths::SkinFile("\\landlord-client\\Image\\frame01\\List_Title_Back.bmp"), true);
+    rows2014.Header().m_imgLine.SetFile(
+        SkinPaths::SkinFile("\\landlord-client\\Image\\frame01\\List_Title_Line.bmp"), true);
+    rows2014.SetListType(1);
+    for (const UserRecord& u : host.list)
+        rows2014.AddUser(&u);
+    rows2014.SortUsers();
+    rows2014.show();
+    QApplication::processEvents();
+
+    QImage out(list.width() * 3 + 20, list.height(), QImage::Format_RGB32);
     out.fill(Qt::white);
     {
         QPainter p(&out);
-        p.drawImage(0, 0, Render(list));
-        p.drawImage(list.width() + 10, 0, Render(wealth));
+        p.drawImage(0, 0, mainShot);
+        p.drawImage(list.width() + 10, 0, wealthShot);
+        p.drawImage(2 * list.width() + 20, 0, Render(rows2014));
     }
     const QString path = QDir(QStringLiteral(GAME_STAGE_DIR "/..")).absoluteFilePath("user-list.png");
     EXPECT_TRUE(out.save(path));

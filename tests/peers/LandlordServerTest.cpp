@@ -85,6 +85,9 @@ TEST_F(LandlordServer, UserWhoDropsMidHandComesBackToItsSeat)
     Start(600000); // the computer players wait: the hand stands still
     AddComputer(901);
     AddComputer(902);
+    // The person takes the seat left over, which the seeded deal makes the
+    // first to bid.
+    ASSERT_TRUE(PumpUntil([&] { return server->SeatOf(901) >= 0 && server->SeatOf(902) >= 0; }));
     TcpClient person;
     ASSERT_TRUE(person.Connect(server->Port()));
     ASSERT_TRUE(person.Login(11, QStringLiteral("-")));

@@ -1,0 +1,157 @@
+// The mahjong client against the real game server and three computer
+// players, offscreen and on its own auto-play, through the lobby's channel
+// (the 2014 edition's only road), for whole hands in game types 1 and 0. A
+// test fails on a move the server refused, a crash, a table that stops
+// moving, or a hand result that differs from the one the server scored.
+#include "peers/ComputerPlayer.h"
+#include "peers/GameServer.h"
+#include "peers/LobbyProgram.h"
+#include "peers/mahjong/MahjongTableEngine.h"
+#include "tests/games/mahjong/MahjongTestTable.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <memory>
+
+using namespace MahjongTest;
+
+namespace {
+
+constexpr std::uint32_t kOwnId = 11;
+constexpr std::uint32_t kFirstComputer = 900001;
+constexpr int kHands = 2;
+constexpr int kGuardMs = 90000;
+
+class MahjongEndToEnd : public ::testing::TestWithParam<int> {
+protected:
+    void StartServer()
+    {
+        GameServerConfig sc;
+        sc.acceptAnyUser = true;
+        sc.seatCount = 4;
+        sc.tableCount = 1;
+        sc.keepAliveMs = 600000;
+        MahjongEngineConfig engine;
+        engine.seed = 777;
+        engine.computerDelayMs = 5;
+        engine.thinkSeconds = 30;
+        engine.suitSeconds = 30;
+        sc.engineFactory = [engine, this] {
+            auto e = std::make_unique<CMahjongTableEngine>(engine);
+            m_engine = e.get();
+            return e;
+        };
+        server = std::make_unique<GameServer>(sc);
+        ASSERT_TRUE(server->Listen());
+        for (int i = 0; i < 3; ++i) {
+            computers.push_back(
+                std::make_unique<CComputerPlayer>(kFirstComputer + std::uint32_t(i), QStringLiteral("computer")));
+            computers.back()->Connect(server->Port());
+        }
+        ASSERT_TRUE(Pump([&] { return server->SeatOf(kFirstComputer + 2) >= 0; }, 5000));
+    }
+
+    void StartClientThroughLobby(int gameType)
+    {
+        LobbyConfig lc;
+        lc.token = QStringLiteral("e2e-mj-%1").arg(QRandomGenerator::global()->generate());
+        lc.edition = ClientEdition::Edition2014;
+        lc.switches[QStringLiteral("/GameType:")] = QString::number(gameType);
+        lc.switches[QStringLiteral("/UserID:")] = QString::number(kOwnId);
+        lc.switches[QStringLiteral("/StationName:")] = QStringLiteral("本机");
+        lc.switches[QStringLiteral("/RoomName:")] = QStringLiteral("一号房");
+        lc.switches[QStringLiteral("/ChannelIndex:")] = QStringLiteral("1");
+        lc.serverPort = server->Port();
+        lc.passwordDigest = QStringLiteral("local");
+        lobby = std::make_unique<LobbyProgram>(lc);
+        ASSERT_TRUE(lobby->Start());
+        ASSERT_TRUE(t.StartWith(lobby->ClientArguments()));
+        t.Dlg().live = true;
+        t.View().SetWaitForTests([](int) {});
+        t.Dlg().onMessage = [this](std::uint32_t id, const QByteArray& body) {
+            if (id != MJM_RESULT)
+                return;
+            const auto r = MahjongResultBody::Decode(body.constData(), body.size());
+            ASSERT_TRUE(r.has_value());
+            ASSERT_NE(m_engine, nullptr);
+            // The server scores the hand; the client shows exactly that.
+            if (!(r->result == m_engine->LastResult()))
+                ++mismatches;
+            ++hands;
+        };
+        ASSERT_TRUE(Pump([&] { return t.Dlg().GetMySeat() != 255; }, 10000)) << "the lobby seats the client";
+    }
+
+    bool Pump(const std::function<bool()>& done, int guardMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > guardMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            Drive();
+        }
+        return true;
+    }
+
+    // The player on auto-play: its timers fire at once, it declares its
+    // missing suit when asked and says ready whenever the table offers it.
+    void Drive()
+    {
+        if (!t.app.Dlg() || !t.Dlg().IsInitialised())
+            return;
+        CMahjongView& view = t.View();
+        const int mine = t.Dlg().OwnSeat();
+        if (mine < 0)
+            return;
+        const int state = t.State().m_byState;
+        if (!view.IsAutoPlay(mine) && state != kStateIdle)
+            view.AutoPlayOn(mine, false);
+        for (unsigned timer : { CMahjongView::TIMER_AUTOPLAY + unsigned(mine),
+                 CMahjongView::TIMER_AUTO_ANSWER + unsigned(mine), CMahjongView::TIMER_AUTO_DISCARD + unsigned(mine),
+                 CMahjongView::TIMER_DRAW, CMahjongView::TIMER_DECLARE, CMahjongView::TIMER_LIE,
+                 CMahjongView::TIMER_CLICK_DISCARD }) {
+            if (view.Timers().IsTimerActive(timer))
+                view.Timers().Fire(timer);
+        }
+        if (state == kStateDeclaring)
+            t.Dlg().AutoChooseMissingSuit();
+        if (CSkinButton* start = view.Button(CMahjongView::IDC_START); start && start->isVisible())
+            start->click();
+        if (CMahjongResultDlg* result = t.Dlg().ResultDlg();
+            result && result->isVisible() && result->ContinueButton().isEnabled())
+            result->ContinueButton().click();
+    }
+
+    std::unique_ptr<GameServer> server;
+    std::vector<std::unique_ptr<CComputerPlayer>> computers;
+    std::unique_ptr<LobbyProgram> lobby;
+    MahjongTable t;
+    CMahjongTableEngine* m_engine = nullptr;
+    int hands = 0;
+    int mismatches = 0;
+};
+
+} // namespace
+
+TEST_P(MahjongEndToEnd, WholeHandsThroughTheLobby)
+{
+    StartServer();
+    StartClientThroughLobby(GetParam());
+    EXPECT_FALSE(t.Dlg().UsesTcpRoad());
+    ASSERT_TRUE(Pump([&] { return hands >= kHands; }, kGuardMs))
+        << "hands finished: " << hands << ", state " << int(t.State().m_byState);
+    ASSERT_NE(m_engine, nullptr);
+    EXPECT_EQ(m_engine->RefusedMoves(), 0) << "the server refused a move of the client";
+    EXPECT_EQ(mismatches, 0) << "a result the client shows differs from the server's";
+    // The client took part: it declared, discarded and said ready.
+    EXPECT_FALSE(t.Dlg().Bodies(MJM_C_MISSING_SUIT).empty());
+    EXPECT_FALSE(t.Dlg().Bodies(MJM_C_DISCARD).empty());
+    EXPECT_GE(t.Dlg().readies, kHands - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameTypes, MahjongEndToEnd, ::testing::Values(1, 0),
+    [](const ::testing::TestParamInfo<int>& info) { return QStringLiteral("GameType%1").arg(info.param).toStdString(); });

@@ -1,0 +1,162 @@
+// Pictures of the mahjong table for a person to look at: a hand in progress
+// (hands, melds with their claim arrows, the wall with the wild tile's mark,
+// discard rows with the last-discard mark, the claim popup) and the result
+// sheet, saved beside the build (test-output/mahjong-*.png).
+#include "tests/games/mahjong/MahjongTestTable.h"
+
+#include <QPainter>
+#include <set>
+
+using namespace MahjongTest;
+
+namespace {
+
+QString OutputPath(const QString& name)
+{
+    const QString out = QDir::cleanPath(kStage + QStringLiteral("/../test-output/") + name);
+    QDir().mkpath(QFileInfo(out).absolutePath());
+    return out;
+}
+
+QImage Keyed(const QImage& image)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            if ((out.pixel(x, y) & 0xFFFFFF) == 0xFF00FF)
+                out.setPixel(x, y, 0);
+    return out;
+}
+
+int Colours(const QImage& image, const QRect& area)
+{
+    std::set<QRgb> colours;
+    for (int y = area.top(); y < area.bottom(); y += 2)
+        for (int x = area.left(); x < area.right(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+Meld Pung(TileId a, TileId b, TileId c, int from)
+{
+    Meld m;
+    m.tiles = { a, b, c, -1 };
+    m.fromSeat = std::int16_t(from);
+    m.claimedTile = b;
+    m.type = kMeldPung;
+    return m;
+}
+
+// The table of a hand in the middle of play, own seat 0 at the bottom.
+Seats MidHand()
+{
+    Seats s;
+    s[0].hand = Hand({ Wan(1), Wan(2), Wan(3), Tiao(5, 1), Tiao(6), Tiao(7), Tong(2), Tong(2, 1), Tong(4), Tong(5),
+        Tong(9), Tiao(5, 2), Tong(6, 1) });
+    s[0].hand[13] = TileId(Tong(7) + 1000);
+    s[0].melds[0] = Pung(Wan(9), Wan(9, 1), Wan(9, 2), 3);
+    for (int seat = 1; seat < 4; ++seat)
+        s[std::size_t(seat)].hand = Hidden(seat == 2 ? 7 : 10);
+    s[2].melds[0] = Pung(Tong(3), Tong(3, 1), Tong(3, 2), 0);
+    Meld chow;
+    chow.tiles = { Tiao(2), Tiao(3), Tiao(4), -1 };
+    chow.fromSeat = 1;
+    chow.claimedTile = Tiao(3);
+    chow.type = kMeldChow;
+    s[2].melds[1] = chow;
+    Meld kong;
+    kong.tiles = { Wan(5), Wan(5, 1), Wan(5, 2), Wan(5, 3) };
+    kong.fromSeat = 255;
+    kong.type = kMeldConcealedKong;
+    s[1].melds[0] = kong;
+    const TileId discards[4][12] = {
+        { Tiao(1), Wan(8), Tong(1), Tiao(9), Wan(4), Tong(8, 1), Tiao(1, 1), -1 },
+        { Tong(1, 1), Tiao(9, 1), Wan(7), Tong(8), Tiao(8), Wan(6), Tiao(2, 2), Tong(7, 2), Wan(8, 1), Tiao(4, 2), Tong(9, 2), Wan(2, 2) },
+        { Wan(1, 2), Tong(5, 2), Tiao(7, 2), Wan(3, 3), Tiao(8, 1), -1 },
+        { Tong(6), Wan(7, 1), Tiao(6, 3), Tong(1, 2), Wan(4, 2), Tiao(9, 2), Tong(4, 3), Wan(6, 2), Tiao(3, 3), -1 },
+    };
+    for (int seat = 0; seat < 4; ++seat)
+        for (int i = 0; i < 12 && discards[seat][i] != -1; ++i)
+            s[std::size_t(seat)].discards[std::size_t(i)] = discards[seat][i];
+    return s;
+}
+
+} // namespace
+
+TEST(MahjongScreenshot, HandInProgressWithPopup)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    // 五条 is wild: its indicator stands face up in the wall.
+    t.DealAndPlay(Hand({ Wan(1) }), 0, { 2, 0, 1, 0 }, Tiao(5, 3), 60);
+    MahjongRefreshBody refresh;
+    refresh.seats = MidHand();
+    Wall wall = WallWithout(6, 40);
+    wall[60].tile = Tiao(5, 3);
+    refresh.wall = wall;
+    t.State().m_nLastDiscard = Wan(2, 2);
+    t.Deliver(MJM_REFRESH, refresh.Encode());
+    ASSERT_EQ(t.Shown(QStringLiteral("new_发3")).size(), 14);
+
+    // Seat 1 discards 二万; the own seat may 碰 it or 胡.
+    const ChoiceOption pung = Option(kActPung, { Wan(2), Wan(2, 1), Wan(2, 2) }, Wan(2, 2));
+    const ChoiceOption chow = Option(kActChow, { Wan(1), Wan(2, 2), Wan(3) }, Wan(2, 2));
+    const ChoiceOption win = Option(kActHu, { Wan(2, 2) }, Wan(2, 2));
+    t.Deliver(MJM_DISCARD, DiscardOptions(3, 1, 1, Wan(2, 3), -1, { 1, 0, 0, 0 }, wall, { pung, chow, win }));
+    ASSERT_NE(t.View().ChoicePopup(), nullptr);
+
+    t.View().PaintAll();
+    QImage shot = t.View().Screen().copy();
+    {
+        QPainter p(&shot);
+        CActionChoiceDlg* popup = t.View().ChoicePopup();
+        const QPoint at = t.View().mapFromGlobal(popup->mapToGlobal(QPoint(0, 0)));
+        p.drawImage(at, Keyed(popup->grab().toImage()));
+    }
+    ASSERT_TRUE(shot.save(OutputPath(QStringLiteral("mahjong-hand.png"))));
+    EXPECT_GT(Colours(shot, QRect(200, 600, 600, 160)), 20);
+    EXPECT_FALSE(t.Shown(QStringLiteral("new_百搭_60")).isEmpty());
+    EXPECT_FALSE(t.Shown(QStringLiteral("new_指示")).isEmpty());
+    EXPECT_FALSE(t.Shown(QStringLiteral("new_碰方向")).isEmpty());
+    EXPECT_FALSE(t.Shown(QStringLiteral("new_百搭标记3")).isEmpty());
+}
+
+TEST(MahjongScreenshot, ResultSheet)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(Hand({ Wan(1) }), 0);
+    MahjongResultBody b;
+    MahjongResult& r = b.result;
+    r.winner = 0;
+    const Seats mid = MidHand();
+    for (int s = 0; s < kSeats; ++s)
+        r.seats[std::size_t(s)].tiles = mid[std::size_t(s)];
+    r.seats[0].tiles.hand[13] = Tong(7);
+    r.seats[0].won = 1;
+    for (int s = 1; s < 4; ++s)
+        r.seats[std::size_t(s)].tiles.hand = Hand({ Wan(1, 1), Wan(4, 1), Tiao(3, 1), Tong(8, 2), Tong(9, 3), Tiao(6, 1) });
+    r.scoreItems[0].items[0] = Item("清一色", 2);
+    r.scoreItems[0].items[1] = Item("自摸", 1);
+    r.scoreItems[0].items[2] = Item("杠钱", 2);
+    r.scoreItems[1].items[0] = Item("放炮", -3);
+    r.scoreItems[1].items[1] = Item("赔叫杠钱", 1);
+    r.scoreItems[2].items[0] = Item("花猪", -4);
+    r.scoreItems[3].items[0] = Item("门清", 1);
+    r.huKind = { 1, 0, 0, 0 };
+    r.amount = { 120, -40, -60, -20 };
+    r.total = { 1120, 960, 940, 980 };
+    t.Deliver(MJM_RESULT, b.Encode());
+    CMahjongResultDlg* sheet = t.Dlg().ResultDlg();
+    ASSERT_NE(sheet, nullptr);
+    t.View().PaintAll();
+    QImage shot = t.View().Screen().copy();
+    {
+        QPainter p(&shot);
+        const QPoint at = t.View().mapFromGlobal(sheet->mapToGlobal(QPoint(0, 0)));
+        p.drawImage(at, Keyed(sheet->grab().toImage()));
+    }
+    ASSERT_TRUE(shot.save(OutputPath(QStringLiteral("mahjong-result.png"))));
+    const QImage alone = sheet->grab().toImage();
+    EXPECT_GT(Colours(alone, alone.rect()), 20);
+}
