@@ -5,12 +5,12 @@
 # on the loopback address, and the lobby opens the table. Closing the table's
 # window ends everything this script started.
 #
-# Games: landlord, mahjong.
+# Games: landlord, mahjong, climb.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 usage() {
-  echo "usage: ./play.sh GAME   (GAME: landlord or mahjong)" >&2
+  echo "usage: ./play.sh GAME   (GAME: landlord, mahjong or climb)" >&2
   exit 2
 }
 
@@ -26,6 +26,14 @@ case "$GAME" in
     CLIENT=mahjong-client
     # The 2014 edition reaches the server only through the lobby's channel;
     # game type 1 is a coin game. Three computer players fill the table.
+    EDITION=2014
+    GAME_TYPE=1
+    COMPUTERS=3
+    ;;
+  climb)
+    CLIENT=climb-client
+    # The 2014 edition as for mahjong: through the lobby's channel, a coin
+    # game, three computer players.
     EDITION=2014
     GAME_TYPE=1
     COMPUTERS=3
