@@ -1,6 +1,7 @@
 #include "frame/Edition.h"
 
 #include "frame/UserListCtrl.h"
+#include "frame/wire/ArenaRecords.h"
 
 Edition Edition::Main()
 {
@@ -41,5 +42,12 @@ Edition Edition::Arena()
     e.hideTextsClosesPopup = false;
     e.readsChatIni = false;
     e.maxListHeights = { 110, 175, 175, 255 };
+    // Its own numbering and user layout; the kind ("/RuleParmName:") decides
+    // the road, so no game type counts.
+    e.messages = &Wire::ArenaTable();
+    e.decodeUser = &ArenaUserRecord::DecodeUser;
+    e.tcpGameTypes = {};
+    e.matchClockTimer = 1;
+    e.keepSeatsAfterGameTypes = {};
     return e;
 }

@@ -90,6 +90,9 @@ struct Edition {
     // Quick-chat phrases come from "Chat.ini" when it exists.
     bool readsChatIni = true;
 
+    // Timer of the match clock (one tick a second while a match runs).
+    unsigned matchClockTimer = 8;
+
     // The user list's row form (value 0: the main edition's).
     UserListVariant userList {};
 

@@ -53,7 +53,7 @@ void CGameFrameDlg::SendChatInput()
         if (const QString reason = ChatRules::RefusalOf(gbk, m_LastChat, now); !reason.isEmpty())
             throw ChatRefusal(reason);
         const QByteArray body = ChatMessage { OwnId(), m_strUserName, gbk }.Encode();
-        SendGameMessage(MsgId::Chat, body.constData(), std::uint32_t(body.size()));
+        SendGameMessage(ChatMessageId(), body.constData(), std::uint32_t(body.size()));
         m_LastChat = { gbk, now };
         m_pChatInput->clearEditText();
     } catch (const ChatRefusal& refusal) {
@@ -68,7 +68,7 @@ bool CGameFrameDlg::SendChatText(const QString& text)
     const QByteArray body = ChatMessage { OwnId(), m_strUserName, Gbk::Encode(text) }.Encode();
     if (std::uint32_t(body.size()) > Wire::kMaxSendBody)
         return false;
-    return SendGameMessage(MsgId::Chat, body.constData(), std::uint32_t(body.size())) != 0;
+    return SendGameMessage(ChatMessageId(), body.constData(), std::uint32_t(body.size())) != 0;
 }
 
 void CGameFrameDlg::ShowFacePicker()
@@ -163,13 +163,16 @@ bool CGameFrameDlg::PlayWaveFile(const QString& path)
     const CGameApp* app = CGameApp::Instance();
     if (!app || !app->m_bSoundOn || !QFileInfo(path).isFile())
         return false;
+    // The arena frame is silent while its window is not shown.
+    if (IsArena() && !isVisible())
+        return false;
     return ::PlayWaveFile(path, SND_ASYNC);
 }
 
 bool CGameFrameDlg::PlayWaveResource(const QString& name)
 {
     const CGameApp* app = CGameApp::Instance();
-    if (!app || !app->m_bSoundOn)
+    if (!app || !app->m_bSoundOn || (IsArena() && !isVisible()))
         return false;
     return ::PlayWaveResource(SkinPaths::ProgramModule(), name, SND_ASYNC);
 }

@@ -45,6 +45,8 @@ struct CommandLineFields {
     QString m_strClientVer;
     std::int32_t m_nGameID = 0;
     std::int32_t m_nRoomID = 0;
+    // The arena kind's name ("/RuleParmName:"), read by the arena edition.
+    QString m_strRuleParmName;
 
     // Reads the switches every client reads; with directRoad also the
     // server's address and port, and, when the edition has them, the five

@@ -101,7 +101,7 @@ void CGameFrameDlg::OnMatchFinished(const void* body, std::uint32_t length)
     const QString done = QStringLiteral("您已经结束比赛，谢谢您的参与!");
     ShowStatusText(done);
     ChatWriteLine(done);
-    m_Timers.KillTimer(TIMER_MATCH);
+    m_Timers.KillTimer(m_Edition.matchClockTimer);
     m_bMatch = false;
     m_Socket.Close(false);
 }
@@ -110,7 +110,7 @@ void CGameFrameDlg::OnLeftMatch(const void*, std::uint32_t)
 {
     HideStaticTexts();
     ShowStatusText(QStringLiteral("您已经离开了比赛!"));
-    m_Timers.KillTimer(TIMER_MATCH);
+    m_Timers.KillTimer(m_Edition.matchClockTimer);
     m_bMatch = false;
     m_Socket.Close(false);
 }

@@ -59,10 +59,20 @@ void CGameFrameDlg::OnTimer(unsigned id)
             layout.RedrawRect(area, false);
         return;
     }
+    if (IsArena() && id == m_Edition.matchClockTimer) {
+        ++m_nMatchSeconds;
+        update();
+        return;
+    }
     switch (id) {
     case TIMER_CLEAR_TABLE:
         m_Timers.KillTimer(id);
-        if (!IsPlaying() && !m_Edition.keepSeatsAfterGameTypes.Has(m_nGameType)) {
+        if (IsArena() && !IsPlaying() && !ArenaInfo().tableKeepsSeats) {
+            ClearOtherSeatRecords();
+            CloseResultDialog();
+            if (m_pGameView)
+                m_pGameView->ClearOtherSeats();
+        } else if (!IsArena() && !IsPlaying() && !m_Edition.keepSeatsAfterGameTypes.Has(m_nGameType)) {
             ClearOtherSeatRecords();
             if (m_pGameView)
                 m_pGameView->ClearOtherSeats();
@@ -78,6 +88,7 @@ void CGameFrameDlg::OnTimer(unsigned id)
         break;
     case TIMER_LEAVE:
         m_Timers.KillTimer(id);
+        SetEndReason(QStringLiteral("the server closed the table"));
         LeaveTable();
         break;
     case TIMER_WATCHDOG:
@@ -102,7 +113,10 @@ void CGameFrameDlg::OnTimer(unsigned id)
         if (!m_Edition.routesTcp)
             break;
         m_Timers.KillTimer(id);
-        SendLogin();
+        if (IsArena())
+            SendArenaLogin();
+        else
+            SendLogin();
         break;
     default:
         break;
@@ -111,9 +125,18 @@ void CGameFrameDlg::OnTimer(unsigned id)
 
 void CGameFrameDlg::StartReconnect()
 {
+    // The arena lobby names the server by its 32-bit address as a decimal
+    // number (network byte order, used unchanged); a dotted address works
+    // as well.
+    const auto port = std::uint32_t(AtoL(m_strServerPort));
+    bool number = IsArena() && !m_strServerIP.isEmpty();
+    for (QChar c : m_strServerIP)
+        number = number && c.isDigit();
+    const bool started = number ? m_Socket.Connect(std::uint32_t(m_strServerIP.toULongLong()), port)
+                                : m_Socket.ConnectByName(m_strServerIP, port);
     // A name that does not resolve fails at once, without a connection
     // event: the cycle goes on by the timer.
-    if (!m_Socket.ConnectByName(m_strServerIP, std::uint32_t(AtoL(m_strServerPort))))
+    if (!started)
         m_Timers.SetTimer(TIMER_RECONNECT, 3000);
 }
 
@@ -177,6 +200,8 @@ void CGameFrameDlg::OnSystemNotice(const void* body, std::uint32_t length)
     const auto notice = SystemNotice::Decode(body, length);
     if (!notice)
         return;
+    if (notice->closeFlag)
+        SetEndReason(QStringLiteral("the server closed the table: %1").arg(notice->text));
     switch (notice->kind) {
     case 0:
         OnSystemText(notice->text);
@@ -198,7 +223,7 @@ void CGameFrameDlg::OnSystemNotice(const void* body, std::uint32_t length)
         }
         break;
     case 4:
-        SkinMessageBox(notice->text, QStringLiteral("系统消息"), MB_OK, this);
+        AnsweredMessageBox(notice->text, QStringLiteral("系统消息"), MB_OK);
         if (notice->closeFlag)
             LeaveTable();
         return;
@@ -209,7 +234,7 @@ void CGameFrameDlg::OnSystemNotice(const void* body, std::uint32_t length)
         return;
     m_Timers.KillTimer(TIMER_WATCHDOG);
     if (UsesTcpRoad()) {
-        m_Timers.KillTimer(TIMER_MATCH);
+        m_Timers.KillTimer(m_Edition.matchClockTimer);
         m_bMatch = false;
         m_Socket.Close(false);
     }
@@ -395,6 +420,10 @@ void CGameFrameDlg::OnCancel()
 {
     if (m_bWindowDestroyed)
         return;
+    if (IsArena()) {
+        OnArenaCancel();
+        return;
+    }
     if (GetMyUser() && !m_bQuitting && !IsLooker() && IsPlaying()) {
         const int answer = SkinMessageBox(QStringLiteral("您正在游戏中，退出后系统将为您托管，是否确定？"),
             m_strStationName, MB_YESNO | MB_DEFBUTTON2 | MB_ICONASTERISK, this);
@@ -408,10 +437,25 @@ void CGameFrameDlg::OnCancel()
     DestroyWindow();
 }
 
+void CGameFrameDlg::SetEndReason(const QString& why)
+{
+    if (!m_strEndReason.isEmpty() || why.isEmpty())
+        return;
+    m_strEndReason = why;
+    WriteLog("table ended: %s", why.toUtf8().constData());
+}
+
 void CGameFrameDlg::LeaveTable()
 {
+    // Leaving without a question is never the player's own choice.
+    SetEndReason(QStringLiteral("the table was left without the player"));
     GetSoundManager()->FreeAll();
     OnLeaveTable();
+    // The arena edition closes through its close questions.
+    if (IsArena()) {
+        PostClose();
+        return;
+    }
     m_bQuitting = true;
     OnCancel();
 }

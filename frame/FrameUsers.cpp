@@ -3,9 +3,11 @@
 #include "frame/GameFrameDlg.h"
 
 #include "foundation/core/ByteIo.h"
+#include "foundation/skin/SkinMsgBoxDlg.h"
 #include "frame/ChatMarkup.h"
 #include "frame/GameApp.h"
 #include "frame/wire/MessageIds.h"
+#include "frame/wire/UserScores.h"
 #include "layout/GameView.h"
 
 #include <QComboBox>
@@ -15,31 +17,6 @@ const QString kEntered = QStringLiteral("<c=8421504> 进来了");
 const QString kWatching = QStringLiteral("<c=8421504> 进来旁观了");
 const QString kLeft = QStringLiteral("<c=8421504> 离开了");
 const QString kOffline = QStringLiteral("<c=8421504> 断线了");
-
-// Counters from the wire wrap around instead of overflowing.
-void AddWrapped(std::int32_t& value, std::int64_t change)
-{
-    value = std::int32_t(std::uint32_t(value) + std::uint32_t(std::uint64_t(change)));
-}
-void AddWrapped(std::int64_t& value, std::int64_t change)
-{
-    value = std::int64_t(std::uint64_t(value) + std::uint64_t(change));
-}
-
-void ApplyScoreDelta(UserRecord& u, const ScoreDelta& d)
-{
-    AddWrapped(u.gold, d.goldChange);
-    AddWrapped(u.wealth, std::int32_t(std::uint32_t(std::uint64_t(d.goldChange))));
-    AddWrapped(u.points, d.pointsChange);
-    AddWrapped(u.matchPoints, d.matchPointsChange);
-    AddWrapped(u.wins, d.winsChange);
-    AddWrapped(u.losses, d.lossesChange);
-    AddWrapped(u.escapes, d.escapesChange);
-    AddWrapped(u.draws, d.drawsChange);
-    u.status = d.newStatus;
-    if (d.newRoomSlot != 0)
-        u.roomSlot = d.newRoomSlot;
-}
 } // namespace
 
 // ---- Helpers ----------------------------------------------------------------
@@ -121,6 +98,25 @@ void CGameFrameDlg::OnUserLeave(std::uint32_t, const void* body, std::uint32_t l
     const UserRecord& user = event->user;
     if (const UserRecord* seat = GetUserBySeat(user.seat))
         OnUserLeaving(seat);
+    if (user.userId == m_dwUserID && IsArena()) {
+        // The arena client leaves through its own close, after a box.
+        switch (event->reason) {
+        case 0:
+            ResetTable();
+            if (m_pGameView)
+                m_pGameView->hide();
+            return;
+        case 1:
+        case 2:
+            SkinMessageBox(event->reason == 1 ? QStringLiteral("您的金币不足，将退出游戏")
+                                              : QStringLiteral("你被玩家请出房间"),
+                QStringLiteral("系统消息"), MB_OK, this);
+            LeaveTable();
+            return;
+        default:
+            return;
+        }
+    }
     if (user.userId == m_dwUserID) {
         QString text;
         switch (event->reason) {
@@ -162,7 +158,8 @@ void CGameFrameDlg::OnUserSit(std::uint32_t, const void* body, std::uint32_t len
         return;
     const UserRecord& user = event->user;
     const bool own = user.userId == m_dwUserID;
-    if (own) {
+    // The arena edition keeps its table when its own user sits down again.
+    if (own && !IsArena()) {
         ResetTable();
         UpdateTitle();
     }
@@ -186,6 +183,8 @@ void CGameFrameDlg::OnUserSit(std::uint32_t, const void* body, std::uint32_t len
         WriteUserLine(user.nickname, kEntered);
     ListSort();
     ListInvalidate();
+    if (IsArena() && own && user.status == UserStatusCode::Seated)
+        ShowStartButton(true);
     // A user without a seat has no seat record: the hook gets the record.
     OnUserSeated(seated ? &m_Users[user.seat] : &user);
 }
@@ -312,7 +311,7 @@ void CGameFrameDlg::OnRoomPair(std::uint32_t, const void* body, std::uint32_t le
 void CGameFrameDlg::ResetTable()
 {
     const std::uint8_t mine = GetMySeat();
-    const bool keepOwn = m_Edition.seatPanelGameTypes.Has(m_nGameType);
+    const bool keepOwn = !IsArena() && m_Edition.seatPanelGameTypes.Has(m_nGameType);
     for (int s = 0; s < 8; ++s) {
         if (!(keepOwn && s == mine))
             ClearSeatPanel(std::uint8_t(s));
@@ -325,6 +324,9 @@ void CGameFrameDlg::ResetTable()
         u = ZeroUserRecord();
     m_dwLookerID = 0;
     m_bPlaying = false;
+    // The arena's match is over with its table.
+    if (IsArena())
+        m_bMatch = false;
     ChatClear();
     while (m_pChatTarget->count() > 1)
         m_pChatTarget->removeItem(m_pChatTarget->count() - 1);
@@ -590,7 +592,7 @@ void CGameFrameDlg::OnScoreDelta(const void* body, std::uint32_t length)
     if (!delta)
         return;
     if (UserRecord* entry = FindListUser(delta->userId)) {
-        ApplyScoreDelta(*entry, *delta);
+        Wire::ApplyScoreDelta(*entry, *delta);
         ListUpdateRow(entry);
         ListSort();
         ListInvalidate();
@@ -600,7 +602,7 @@ void CGameFrameDlg::OnScoreDelta(const void* body, std::uint32_t length)
         return;
     for (std::size_t s = 0; s < m_Users.size(); ++s) {
         if (m_Users[s].userId == delta->userId) {
-            ApplyScoreDelta(m_Users[s], *delta);
+            Wire::ApplyScoreDelta(m_Users[s], *delta);
             SeatPanel(std::uint8_t(s));
         }
     }

@@ -10,6 +10,7 @@
 #include "foundation/core/Log.h"
 #include "foundation/core/ProgramPaths.h"
 #include "foundation/core/SkinPaths.h"
+#include "foundation/core/ToolkitEdition.h"
 #include "foundation/skin/DlgItem.h"
 #include "foundation/skin/SplitterBar.h"
 #include "foundation/skin/SystemMessageBox.h"
@@ -172,6 +173,7 @@ CGameFrameDlg::CGameFrameDlg(CGameView* gameView, const Edition& edition)
     , m_Timers([this](unsigned id) { OnTimer(id); })
     , m_pViewLink(std::make_unique<ViewLink>(this))
 {
+    SetToolkitEdition(edition.kind == EditionKind::Arena ? ToolkitEdition::Arena : ToolkitEdition::Main);
     // The view is the game dialog's member and is not built yet: it is only
     // kept here, and joined to the frame when its window is created.
     m_Users.assign(std::size_t(std::max(1, edition.userTableSize)), UserRecord::Empty());
@@ -245,6 +247,8 @@ QString CGameFrameDlg::CommandLine() const
 
 bool CGameFrameDlg::UsesTcpRoad() const
 {
+    if (IsArena())
+        return ArenaInfo().connectsSocket;
     return m_Edition.net.hasTcpRoad && m_Edition.tcpGameTypes.Has(m_nGameType);
 }
 
@@ -267,6 +271,7 @@ bool CGameFrameDlg::OnInitDialog()
         SystemMessageBox(nullptr,
             QStringLiteral("初始化游戏失败，请重新下载!") + QString::fromLocal8Bit(error), windowTitle(),
             MB_ICONERROR);
+        SetEndReason(QStringLiteral("the start-up failed: 初始化游戏失败"));
         PostClose();
         return true;
     }
@@ -308,7 +313,7 @@ bool CGameFrameDlg::OpenLobbyChannel()
         GetSwitchValue(commandLine, QStringLiteral("/ChannelIndex:")), this);
 }
 
-bool CGameFrameDlg::StartUp()
+void CGameFrameDlg::StartUpControls()
 {
     CGameApp* app = CGameApp::Instance();
     if (app) {
@@ -370,7 +375,14 @@ bool CGameFrameDlg::StartUp()
         m_Catalogues.LoadPrizeList(app->GetRootDir());
         m_pViewLink->TakeShop();
     }
+}
 
+bool CGameFrameDlg::StartUp()
+{
+    StartUpControls();
+    if (IsArena())
+        return ArenaStartUp();
+    CGameApp* app = CGameApp::Instance();
     // The command line: the game type decides the road, the road which
     // switches count.
     const QString commandLine = CommandLine();
@@ -398,6 +410,7 @@ bool CGameFrameDlg::StartUp()
     if (!OpenLobbyChannel()) {
         SystemMessageBox(
             nullptr, QStringLiteral("创建共享失败，程序将退出"), QStringLiteral("错误"), MB_ICONERROR);
+        SetEndReason(QStringLiteral("the start-up failed: no lobby channel (创建共享失败)"));
         PostClose();
         return false;
     }
@@ -415,14 +428,7 @@ bool CGameFrameDlg::StartUp()
     }
 
     if (app) {
-        const QString skin = app->GetSkinDir();
-        const QString module = app->GetModuleDir();
-        const qsizetype from = skin.startsWith(module) ? module.size() : 0;
-        const qsizetype image = skin.indexOf(QStringLiteral("Image"), from);
-        if (image >= 0) {
-            ScanSkins(skin.left(image + 5));
-            ApplySkin(skin);
-        }
+        ApplyConfiguredSkin();
         m_VoiceFiles = ScanVoiceFiles(app->GetSoundDir() + QStringLiteral("语音/")
             + (m_bSex == 1 ? QStringLiteral("man") : QStringLiteral("women")));
     }
@@ -437,6 +443,36 @@ bool CGameFrameDlg::StartUp()
     if (m_pGameView)
         m_pGameView->RefreshTable();
     SendLobbyCommand(LobbyNoticeCode::Started);
+    OrderMatchInfoElements();
+    if (qApp)
+        qApp->installEventFilter(this);
+    show();
+    raise();
+    activateWindow();
+    if (m_Edition.watchdogAtStartUp) {
+        m_tLastReceive = Clock::NowMs();
+        m_Timers.SetTimer(TIMER_WATCHDOG, 1000);
+    }
+    return true;
+}
+
+void CGameFrameDlg::ApplyConfiguredSkin()
+{
+    CGameApp* app = CGameApp::Instance();
+    if (!app)
+        return;
+    const QString skin = app->GetSkinDir();
+    const QString module = app->GetModuleDir();
+    const qsizetype from = skin.startsWith(module) ? module.size() : 0;
+    const qsizetype image = skin.indexOf(QStringLiteral("Image"), from);
+    if (image >= 0) {
+        ScanSkins(skin.left(image + 5));
+        ApplySkin(skin);
+    }
+}
+
+void CGameFrameDlg::OrderMatchInfoElements()
+{
     if (m_pGameView) {
         CLayoutController& layout = m_pGameView->Layout();
         LayoutElement* info[4];
@@ -452,16 +488,6 @@ bool CGameFrameDlg::StartUp()
         if (LayoutElement* results = layout.FindElementByName(QStringLiteral("查看成绩-00")))
             results->m_nOrder = 98000000;
     }
-    if (qApp)
-        qApp->installEventFilter(this);
-    show();
-    raise();
-    activateWindow();
-    if (m_Edition.watchdogAtStartUp) {
-        m_tLastReceive = Clock::NowMs();
-        m_Timers.SetTimer(TIMER_WATCHDOG, 1000);
-    }
-    return true;
 }
 
 // ---- Sending ----------------------------------------------------------------
@@ -487,6 +513,9 @@ bool CGameFrameDlg::SendLobbyCommand(std::uint16_t code, const void* body, std::
 
 int CGameFrameDlg::SendGameMessage(std::uint32_t id, const void* body, std::uint32_t length)
 {
+    // The arena's show editor sends on its socket, which never connects.
+    if (IsArena() && !ArenaInfo().sendsThroughLobby)
+        return m_Socket.SendPacket(id, body, length);
     if (UsesTcpRoad())
         return m_Socket.SendPacket(id, body, length);
     return SendToLobby(id, body, length) ? 1 : 0;

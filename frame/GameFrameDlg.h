@@ -21,6 +21,7 @@
 #include "foundation/pictures/SkinImage.h"
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinFrameDlg.h"
+#include "frame/ArenaKind.h"
 #include "frame/AwardDlg.h"
 #include "frame/Catalogues.h"
 #include "frame/ChatRules.h"
@@ -126,6 +127,11 @@ public:
     static constexpr unsigned TIMER_BUBBLE = 1000; // + view position 0-10
     // Silence on the TCP road that counts as a lost connection.
     static constexpr std::int64_t kWatchdogMs = 35000;
+    // Messages held while a handler waits. The server chooses how long a
+    // handler waits, so what it sends meanwhile must not grow without end;
+    // a table's own traffic during the longest wait stays far below these.
+    static constexpr std::size_t kDefaultHeldMessages = 1024;
+    static constexpr std::size_t kDefaultHeldBytes = 4 * 1024 * 1024;
     static constexpr int kPanelWidth = 227;
     static constexpr COLORREF kGrey = 8421504;
 
@@ -273,6 +279,20 @@ public:
     const QStringList& VoiceFiles() const { return m_VoiceFiles; }
     static FrameSkinMetrics& SkinMetrics();
 
+    // ---- Held messages. ----
+    // Beyond either bound the held messages are dropped and the connection
+    // is closed and made again, as after the watchdog.
+    void SetHeldLimits(std::size_t messages, std::size_t bytes)
+    {
+        m_nHeldMaxMessages = messages;
+        m_nHeldMaxBytes = bytes;
+    }
+    std::size_t HeldCount() const { return m_Pending.size(); }
+    // Shows a box the player answers. Messages keep being handled while it
+    // is open, as under a modal loop, so an informational box cannot freeze
+    // the table behind it; a handler's own waits still hold them.
+    int AnsweredMessageBox(const QString& text, const QString& caption, int type);
+
     // ---- What tests and games read. ----
     const Edition& GetEdition() const { return m_Edition; }
     CGameView* GameView() const { return m_pGameView; }
@@ -281,6 +301,14 @@ public:
     CTimerHost& Timers() { return m_Timers; }
     bool IsWindowDestroyed() const { return m_bWindowDestroyed; }
     bool IsQuitting() const { return m_bQuitting; }
+    // Why the table ended without the player closing it (the ready
+    // countdown ran out, the server or the lobby closed it, the start-up
+    // failed); empty when the player closed it. The first reason stays; it
+    // goes to the log at once, and the program reports it as it ends, with
+    // the exit status kExitTableEnded.
+    const QString& EndReason() const { return m_strEndReason; }
+    void SetEndReason(const QString& why);
+    static constexpr int kExitTableEnded = 3;
     bool IsLoginPending() const { return m_bLoginPending; }
     bool IsLobbyLayout() const { return m_bLobbyLayout; }
     bool IsPanelHidden() const { return m_bPanelHidden; }
@@ -314,6 +342,42 @@ public:
     // The user a click in the list made the chat target.
     std::uint32_t ChatTargetUser() const { return m_dwChatTargetUser; }
 
+    // ---- Arena edition (kind by "/RuleParmName:"). ----
+    bool IsArena() const { return m_Edition.kind == EditionKind::Arena; }
+    ArenaKind GetArenaKind() const { return m_ArenaKind; }
+    const ArenaKindTraits& ArenaInfo() const { return ArenaTraits(m_ArenaKind); }
+    // The start button's ready: 560018, or 560030 in the free arena.
+    bool SendArenaReady();
+    // 继续: 560019, or 560030 in the free arena (which then hides the start
+    // button); true for a looker, who sends nothing.
+    bool SendContinue();
+    // 换桌: 560035; true for a looker, who sends nothing.
+    bool SendChangeTable();
+    // 加血: 560020 with the coins; an amount that is not a positive 32-bit
+    // number is refused.
+    bool SendBuyHealth(std::int64_t coins);
+    // The last hand result (100 bytes; empty before the first).
+    const QByteArray& HandResultBlock() const { return m_HandResult; }
+    std::int32_t HandNo() const { return m_nHandNo; }
+    // Values of the last room information and match information.
+    std::int32_t ArenaMinHealth() const;
+    std::int32_t ArenaHealthPrice() const;
+    std::int32_t ArenaMaxHealth() const;
+    bool IsFreeArenaPanel() const { return m_bFreeArenaPanel; }
+    // The game shows its result dialog for the hand just ended (arena).
+    virtual void ShowResult();
+    // The second half of the arena start-up, run once by a queued call; the
+    // game's override calls the base first.
+    virtual void StartUp2();
+    // 继续 of the result dialog follows the own health (arena): the game
+    // enables or disables it.
+    virtual void EnableContinue(bool enable);
+    // The view's start button (arena): shown by the room information and
+    // the own user's seating, hidden when a game starts.
+    virtual void ShowStartButton(bool show);
+    // The result dialog goes away: next game, end of the match, timer 2.
+    virtual void CloseResultDialog();
+
     // The chat output, attached to the chat box.
     CChatWriter m_ChatOut;
     // The prize and shop catalogues, read at start-up.
@@ -339,6 +403,15 @@ protected:
     // The steps of the start-up; an exception anywhere ends it with the
     // start-up failure message.
     virtual bool StartUp();
+    // The dialog's controls, pictures, catalogues and tooltips: the part of
+    // the start-up that every edition shares.
+    void StartUpControls();
+    // The skin named by the configuration, when it lies under "Image".
+    void ApplyConfiguredSkin();
+    // The match information texts and the results element on top.
+    void OrderMatchInfoElements();
+    // The chat message of the road in use.
+    std::uint32_t ChatMessageId() const;
     // Creates the table view's window as the frame's child.
     virtual void CreateGameView();
     virtual bool OpenLobbyChannel();
@@ -499,6 +572,7 @@ protected:
     // Flags.
     bool m_bLobbyLayout = false;
     bool m_bQuitting = false;
+    QString m_strEndReason;
     bool m_bLoginPending = false;
     bool m_bPanelHidden = false;
     bool m_bInitialised = false;
@@ -528,6 +602,26 @@ protected:
     // none was chosen.
     std::function<QColor(const QColor& current, QWidget* parent)> m_fnChooseChatColor;
 
+    // ---- Arena edition. ----
+    bool ArenaStartUp();
+    bool HandleArenaMessage(std::uint32_t id, const void* body, std::uint32_t length);
+    void SendArenaLogin();
+    void OnArenaCancel();
+    void OnArenaMatchInfo(const void* body, std::uint32_t length);
+    void OnArenaGameStart(const void* body, std::uint32_t length);
+    void OnHandResult(const void* body, std::uint32_t length);
+    void OnArenaRoomInfo(const void* body, std::uint32_t length);
+    void OnHealthUpdate(const void* body, std::uint32_t length);
+    void OnArenaNotice(const void* body, std::uint32_t length);
+    void OnArenaAward(const void* body, std::uint32_t length);
+    void OnArenaUserFlag(const void* body, std::uint32_t length);
+    void OnArenaUserLeft(const void* body, std::uint32_t length);
+    ArenaKind m_ArenaKind = ArenaKind::Other;
+    bool m_bFreeArenaPanel = false;
+    bool m_bStartUp2Done = false;
+    QByteArray m_HandResult;
+    std::int32_t m_nHandNo = 0;
+
 private:
     // Messages that arrive while another one is being handled (a game
     // handler that waits for an animation keeps the event loop running) wait
@@ -537,9 +631,15 @@ private:
         std::uint32_t id; // TCP: message id; lobby: main command
         QByteArray body;
     };
+    // Handles the message now, or holds it while another is handled.
+    void Deliver(Pending message);
+    void Hold(Pending message);
     void DrainPending();
     int m_nDispatchDepth = 0;
     std::deque<Pending> m_Pending;
+    std::size_t m_nPendingBytes = 0;
+    std::size_t m_nHeldMaxMessages = kDefaultHeldMessages;
+    std::size_t m_nHeldMaxBytes = kDefaultHeldBytes;
 
     class ViewLink;
     std::unique_ptr<ViewLink> m_pViewLink;

@@ -1,5 +1,8 @@
 #include "frame/UserListCtrl.h"
 
+#include "frame/ArenaKind.h"
+#include "frame/wire/MessageIds.h"
+
 #include "foundation/core/Helpers.h"
 #include "foundation/core/SkinPaths.h"
 #include "foundation/pictures/ColorConvert.h"
@@ -32,13 +35,13 @@ public:
     }
 };
 
-struct ColumnDef {
+} // namespace
+
+struct CUserListCtrl::ColumnDef {
     QString heading;
     int width;
     int align; // DT_LEFT or DT_CENTER
 };
-
-} // namespace
 
 CUserListCtrl::CUserListCtrl(QWidget* parent)
     : CSkinListCtrl(parent)
@@ -69,6 +72,7 @@ bool CUserListCtrl::UsesWealthLayout(std::uint8_t type) const
 void CUserListCtrl::SetListType(std::uint8_t type)
 {
     m_nListType = type;
+    m_strArenaKind.reset();
     DeleteAllItems();
     setUpdatesEnabled(false);
 
@@ -94,6 +98,11 @@ void CUserListCtrl::SetListType(std::uint8_t type)
             { QStringLiteral("个性签名"), 200, DT_CENTER }, { QStringLiteral("家族"), 200, DT_LEFT } };
     }
 
+    ApplyColumns(columns);
+}
+
+void CUserListCtrl::ApplyColumns(const std::vector<ColumnDef>& columns)
+{
     setColumnCount(int(columns.size()));
     auto* head = headerItem();
     m_CellAlign.clear();
@@ -220,7 +229,9 @@ bool CUserListCtrl::UpdateUser(const UserRecord* user)
         if (column < columns)
             item->setText(column, text.left(kMaxCellChars));
     };
-    if (UsesWealthLayout(m_nListType)) {
+    if (m_strArenaKind) {
+        FillArenaRow(*user, set);
+    } else if (UsesWealthLayout(m_nListType)) {
         set(0, QString());
         set(2, user->nickname);
         set(3, GetRankTitle(user->wealth));
@@ -405,7 +416,9 @@ int CUserListCtrl::CellAlignment(int column) const
 bool CUserListCtrl::HasPortraitColumn() const
 {
     // Column 2 shows the portrait, except in the wealth layouts of types 8
-    // and 9.
+    // and 9; the arena kinds choose their own column.
+    if (m_strArenaKind)
+        return ArenaPictureColumn() >= 0;
     return !(UsesWealthLayout(m_nListType) && m_nListType != 7);
 }
 
@@ -511,4 +524,100 @@ void CUserListCtrl::drawRow(
         painter->restore();
     }
     painter->restore();
+}
+
+// ---- Columns and rows by arena kind ------------------------------------------
+
+void CUserListCtrl::SetArenaKind(const QString& kindName)
+{
+    m_strArenaKind = kindName;
+    DeleteAllItems();
+    setUpdatesEnabled(false);
+    const bool standard = !m_pHost || m_pHost->GetRightPanelWidth() == 227;
+    std::vector<ColumnDef> columns { { QString(), 15, DT_CENTER } };
+    switch (ArenaKindOf(kindName)) {
+    case ArenaKind::CoinArena:
+        columns.push_back({ QStringLiteral("排名"), standard ? 40 : 25, DT_CENTER });
+        columns.push_back({ QStringLiteral("昵称"), standard ? 93 : 58, DT_LEFT });
+        columns.push_back({ QStringLiteral("金币"), standard ? 54 : 55, DT_CENTER });
+        break;
+    case ArenaKind::PointsCycle:
+    case ArenaKind::Knockout:
+        columns.push_back({ QStringLiteral("排名"), standard ? 40 : 28, DT_CENTER });
+        columns.push_back({ QStringLiteral("昵称"), standard ? 93 : 58, DT_LEFT });
+        columns.push_back({ QStringLiteral("赛分"), standard ? 54 : 55, DT_CENTER });
+        break;
+    case ArenaKind::FreeArena:
+        columns.insert(columns.end(),
+            { { QString(), 20, DT_CENTER }, { QString(), 20, DT_CENTER },
+                { QStringLiteral("昵称"), 85, DT_LEFT }, { QStringLiteral("金币"), 54, DT_CENTER },
+                { QStringLiteral("等级"), 40, DT_CENTER }, { QStringLiteral("人气"), 40, DT_CENTER },
+                { QStringLiteral("胜"), 40, DT_CENTER }, { QStringLiteral("负"), 40, DT_CENTER },
+                { QStringLiteral("和"), 40, DT_CENTER }, { QStringLiteral("胜率"), 40, DT_CENTER },
+                { QStringLiteral("逃跑率"), 40, DT_CENTER }, { QStringLiteral("个性签名"), 200, DT_CENTER },
+                { QStringLiteral("家族"), 200, DT_CENTER } });
+        break;
+    default:
+        break;
+    }
+    ApplyColumns(columns);
+}
+
+int CUserListCtrl::ArenaPictureColumn() const
+{
+    switch (ArenaKindOf(m_strArenaKind.value_or(QString()))) {
+    case ArenaKind::FreeArena:
+        return 2;
+    case ArenaKind::CoinArena:
+    case ArenaKind::PointsCycle:
+    case ArenaKind::Knockout:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+void CUserListCtrl::FillArenaRow(
+    const UserRecord& user, const std::function<void(int, const QString&)>& set) const
+{
+    // The rank is the field after the seat; the match score and the coins
+    // (health) are the arena record's.
+    const auto rank = std::int32_t(user.roomSlot);
+    switch (ArenaKindOf(m_strArenaKind.value_or(QString()))) {
+    case ArenaKind::CoinArena:
+        set(1, QString::number(rank));
+        set(2, user.nickname);
+        set(3, QString::number(user.gold));
+        break;
+    case ArenaKind::PointsCycle:
+        set(1, QString::number(rank));
+        set(2, user.nickname);
+        set(3, QString::number(user.gameValue));
+        break;
+    case ArenaKind::Knockout:
+        set(1, QString::number(rank));
+        set(2, user.nickname);
+        set(3,
+            user.status == UserStatusCode::Left && rank != 1 ? QStringLiteral("出局")
+                                                             : QString::number(user.gameValue));
+        break;
+    case ArenaKind::FreeArena: {
+        set(1, StatusText(user, 0));
+        set(3, user.nickname);
+        set(4, QString::number(user.gold));
+        const float fold = m_pHost ? m_pHost->GetRankFold() : 1.0f;
+        set(5, QStringLiteral("%1级").arg(GetLevelByScore(fold, user.points, nullptr, nullptr)));
+        set(6, QString::number(user.popularity));
+        set(7, QString::number(user.wins));
+        set(8, QString::number(user.losses));
+        set(9, QString::number(user.draws));
+        set(10, QStringLiteral("%1%").arg(WinRate(user)));
+        set(11, QStringLiteral("%1%").arg(EscapeRate(user)));
+        set(12, user.signature);
+        set(13, user.family);
+        break;
+    }
+    default:
+        break;
+    }
 }

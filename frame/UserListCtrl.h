@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -66,6 +68,8 @@ public:
 
     // Rebuilds the columns for a list type (0-9) and removes all rows.
     void SetListType(std::uint8_t type);
+    // The arena edition: columns and rows by the arena kind's name.
+    void SetArenaKind(const QString& kindName);
     std::uint8_t ListType() const { return m_nListType; }
 
     bool AddUser(const UserRecord* user);
@@ -120,6 +124,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    struct ColumnDef;
+    void ApplyColumns(const std::vector<ColumnDef>& columns);
+    int ArenaPictureColumn() const;
+    void FillArenaRow(const UserRecord& user, const std::function<void(int, const QString&)>& set) const;
+    std::optional<QString> m_strArenaKind;
     struct SeatInfo {
         std::int32_t group;
         std::uint8_t seat;

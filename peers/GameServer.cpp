@@ -5,6 +5,7 @@
 #include "foundation/core/Log.h"
 #include "frame/wire/MessageIds.h"
 #include "frame/wire/MessageTable.h"
+#include "frame/wire/UserScores.h"
 #include "peers/ChatRelay.h"
 #include "peers/OutputLines.h"
 
@@ -24,6 +25,8 @@ struct GameServer::Session {
     int seat = -1;
     std::uint8_t status = 0;
     bool autoPlay = false;
+    // Logged in with the dialect's login: spoken to in its numbering.
+    bool dialect = false;
     int missedEchoes = 0;
     // Messages other than the login and keep-alives that came before the
     // login: counted, never kept.
@@ -74,6 +77,8 @@ public:
             return;
         playing = false;
         std::fill(away.begin(), away.end(), 0);
+        if (m_server->m_config.dialect)
+            m_server->m_config.dialect->OnHandEnd(m_seats, result);
         SendToTable(MsgId::GameEnded, result.Encode());
         for (std::uint32_t user : m_seats) {
             if (Session* s = m_server->FindUser(user)) {
@@ -82,6 +87,40 @@ public:
                     MsgId::UserState, UserStateBody { s->userId, std::uint8_t(s->seat), s->status }.Encode());
             }
         }
+    }
+
+    void SettleGame(const std::vector<SeatScore>& scores) override
+    {
+        if (!playing)
+            return;
+        // The user who left a seat during the game answers for its result.
+        std::vector<std::uint32_t> users(m_seats.size(), 0);
+        for (std::size_t s = 0; s < m_seats.size(); ++s)
+            users[s] = m_seats[s] ? m_seats[s] : away[s];
+        GameEndBlock end;
+        for (std::size_t s = 0; s < users.size() && s < scores.size(); ++s) {
+            if (!users[s])
+                continue;
+            const SeatScore& score = scores[s];
+            ScoreDelta delta;
+            delta.userId = users[s];
+            delta.goldChange = score.gold;
+            delta.pointsChange = score.points;
+            delta.winsChange = score.outcome == SeatScore::Won;
+            delta.lossesChange = score.outcome == SeatScore::Lost;
+            delta.drawsChange = score.outcome == SeatScore::Drawn;
+            // The status the seat's user has once the game is over.
+            delta.newStatus = UserStatusCode::Seated;
+            m_server->Book(users[s], delta);
+        }
+        for (std::size_t s = 0; s < users.size() && s < end.wealth.size(); ++s) {
+            if (!users[s])
+                continue;
+            const Scores& total = m_server->ScoresFor(users[s]);
+            end.gameValue[s] = total.points;
+            end.wealth[s] = total.wealth;
+        }
+        EndGame(end);
     }
 
     int FreeSeat() const
@@ -323,9 +362,40 @@ qint64 GameServer::RetainedBytes() const
     return bytes;
 }
 
-void GameServer::HandleMessage(Session& s, std::uint32_t id, const QByteArray& body)
+void GameServer::HandleMessage(Session& s, std::uint32_t wireId, const QByteArray& wireBody)
 {
-    Q_EMIT MessageReceived(s.id, id);
+    Q_EMIT MessageReceived(s.id, wireId);
+    std::uint32_t id = wireId;
+    QByteArray body = wireBody;
+    if (m_config.dialect) {
+        IServerDialect& dialect = *m_config.dialect;
+        if (!s.loggedIn && dialect.IsLogin(id)) {
+            Keep({ s.id, 0, id, QByteArray() });
+            HandleDialectLogin(s, body);
+            return;
+        }
+        if (s.loggedIn && s.dialect) {
+            Keep({ s.id, s.userId, id, body });
+            LogLine({ s.id, s.userId, id, body });
+            std::vector<DialectMessage> replies;
+            const std::optional<DialectMessage> own = dialect.Inbound(s.userId, id, body, replies);
+            for (const DialectMessage& reply : replies)
+                SendPacket(s, reply.id, reply.body);
+            if (!own)
+                return;
+            id = own->id;
+            body = own->body;
+            if (id == MsgId::KeepAlive) {
+                s.missedEchoes = 0;
+                return;
+            }
+            if (!Wire::FrameworkTable().Accept(
+                    id, std::size_t(body.size()), Wire::Flow::ToServer, "game server"))
+                return;
+            HandleLoggedIn(s, id, body);
+            return;
+        }
+    }
     if (!s.loggedIn && id != MsgId::Login && id != MsgId::KeepAlive) {
         // Before the login only the login and keep-alives count; the rest is
         // neither handled nor kept.
@@ -357,6 +427,11 @@ void GameServer::HandleMessage(Session& s, std::uint32_t id, const QByteArray& b
             HandleLogin(s, body);
         return;
     }
+    HandleLoggedIn(s, id, body);
+}
+
+void GameServer::HandleLoggedIn(Session& s, std::uint32_t id, const QByteArray& body)
+{
     switch (id) {
     case MsgId::Login:
         return;
@@ -400,7 +475,7 @@ void GameServer::HandleLogin(Session& s, const QByteArray& body)
         CloseSession(s.id, "login of a wrong size");
         return;
     }
-    QString nickname = QStringLiteral("user%1").arg(login->userId);
+    QString nickname = m_config.nicknames.value(login->userId, QStringLiteral("user%1").arg(login->userId));
     bool accepted = login->userId != 0 && m_config.acceptAnyUser;
     const auto account = m_config.accounts.constFind(login->userId);
     if (account != m_config.accounts.constEnd()) {
@@ -420,16 +495,46 @@ void GameServer::HandleLogin(Session& s, const QByteArray& body)
         CloseSession(s.id, "login refused");
         return;
     }
-    if (Session* old = FindUser(login->userId))
+    LogIn(s, login->userId, nickname);
+}
+
+void GameServer::HandleDialectLogin(Session& s, const QByteArray& body)
+{
+    const std::optional<std::uint32_t> user = m_config.dialect->LoginUser(body);
+    if (!user) {
+        CloseSession(s.id, "login of a wrong size");
+        return;
+    }
+    const auto account = m_config.accounts.constFind(*user);
+    const bool listed = account != m_config.accounts.constEnd();
+    if (!m_config.acceptAnyUser && !listed) {
+        WriteLog("game server: login refused for user %u", *user);
+        SendPacket(s, MsgId::SystemNotice, SystemNotice { 1, 4, QStringLiteral("登录失败") }.Encode());
+        s.socket->flush();
+        CloseSession(s.id, "login refused");
+        return;
+    }
+    s.dialect = true;
+    for (const DialectMessage& m : m_config.dialect->AfterLogin(*user))
+        SendPacket(s, m.id, m.body);
+    LogIn(s, *user,
+        listed ? account->nickname : m_config.nicknames.value(*user, QStringLiteral("user%1").arg(*user)));
+}
+
+void GameServer::LogIn(Session& s, std::uint32_t userId, const QString& nickname)
+{
+    if (Session* old = FindUser(userId))
         CloseSession(old->id, "logged in again elsewhere");
     s.loginDeadline.reset();
     if (s.droppedBeforeLogin)
         LogText(QStringLiteral("session=%1 dropped=%2 before the login").arg(s.id).arg(s.droppedBeforeLogin));
     s.droppedBeforeLogin = 0;
     s.loggedIn = true;
-    s.userId = login->userId;
-    s.nickname = nickname;
+    s.userId = userId;
+    // What the user record carries: 20 bytes, cut on a character.
+    s.nickname = Gbk::Decode(Gbk::EncodeCut(nickname, 20));
     s.status = UserStatusCode::Seated;
+    ScoresFor(s.userId);
     Seat(s);
 }
 
@@ -496,6 +601,63 @@ UserRecord GameServer::RecordOf(const Session& s) const
     r.roomSlot = std::uint32_t(s.id);
     r.status = s.status;
     r.group = 0;
+    if (const auto found = m_scores.find(s.userId); found != m_scores.end())
+        FillScores(r, found->second);
+    return r;
+}
+
+void GameServer::FillScores(UserRecord& r, const Scores& book)
+{
+    r.gold = book.gold;
+    r.wealth = book.wealth;
+    r.points = book.points;
+    r.gameValue = book.points;
+    r.matchPoints = book.matchPoints;
+    r.wins = book.wins;
+    r.losses = book.losses;
+    r.escapes = book.escapes;
+    r.draws = book.draws;
+}
+
+GameServer::Scores& GameServer::ScoresFor(std::uint32_t userId)
+{
+    auto found = m_scores.find(userId);
+    if (found != m_scores.end())
+        return found->second;
+    // Any user id may log in for local play: the book keeps a bounded
+    // number of them, and forgets those who are not here first.
+    if (m_scores.size() >= kMaxBooked) {
+        for (auto it = m_scores.begin(); it != m_scores.end(); ++it) {
+            if (!FindUser(it->first)) {
+                m_scores.erase(it);
+                break;
+            }
+        }
+    }
+    Scores fresh = UserRecord::Empty();
+    fresh.gold = m_config.startingGold;
+    fresh.wealth = std::int32_t(fresh.gold);
+    return m_scores.emplace(userId, fresh).first->second;
+}
+
+void GameServer::Book(std::uint32_t userId, const ScoreDelta& delta)
+{
+    // The same arithmetic as the clients', so both sides agree.
+    Wire::ApplyScoreDelta(ScoresFor(userId), delta);
+    if (Session* s = FindUser(userId)) {
+        s->status = delta.newStatus;
+        SendToRoom(MsgId::ScoreDelta, delta.Encode());
+    }
+}
+
+std::optional<UserRecord> GameServer::ScoresOf(std::uint32_t userId) const
+{
+    const auto found = m_scores.find(userId);
+    if (found == m_scores.end())
+        return std::nullopt;
+    UserRecord r = UserRecord::Empty();
+    r.userId = userId;
+    FillScores(r, found->second);
     return r;
 }
 
@@ -553,6 +715,16 @@ void GameServer::HandleAutoPlay(Session& s, const QByteArray& body)
 }
 
 void GameServer::Send(Session& s, std::uint32_t id, const QByteArray& body)
+{
+    if (s.dialect && m_config.dialect) {
+        for (const DialectMessage& m : m_config.dialect->Outbound(s.userId, id, body))
+            SendPacket(s, m.id, m.body);
+        return;
+    }
+    SendPacket(s, id, body);
+}
+
+void GameServer::SendPacket(Session& s, std::uint32_t id, const QByteArray& body)
 {
     const QByteArray packet = Wire::BuildPacket(id, body);
     if (packet.isEmpty() || !s.socket || s.closing)
@@ -807,7 +979,7 @@ bool GameServer::SendScoreDelta(const ScoreDelta& delta)
 {
     if (!FindUser(delta.userId))
         return false;
-    SendToRoom(MsgId::ScoreDelta, delta.Encode());
+    Book(delta.userId, delta);
     return true;
 }
 

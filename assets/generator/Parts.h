@@ -15,6 +15,8 @@ void AddLandlordLayout(Catalog& c);
 // The climbing table's layout and its own sounds (it shares the card
 // tables' pictures).
 void AddClimbLayout(Catalog& c);
+// The 语音 button's voice clips, for both sexes.
+void AddVoiceClips(Catalog& c);
 void AddMatchAndAwardSkin(Catalog& c);
 // The mahjong table: tiles, marks, buttons, sounds and voices, layout.
 void AddMahjongPictures(Catalog& c);

@@ -42,6 +42,7 @@ int main(int argc, char** argv)
     AddLandlordSounds(catalog);
     AddLandlordLayout(catalog);
     AddClimbLayout(catalog);
+    AddVoiceClips(catalog);
     AddMatchAndAwardSkin(catalog);
     AddMahjongPictures(catalog);
     AddMahjongSounds(catalog);

@@ -1,5 +1,7 @@
 #include "foundation/skin/AvatarSet.h"
 
+#include "foundation/core/ToolkitEdition.h"
+
 #include <QDir>
 
 int ConvertDibToGrey(CDib& dib)
@@ -37,7 +39,9 @@ int CAvatarSet::FileNumberOfSlot(int slot)
         return slot + 1;
     if (slot < 71)
         return slot - 34 + 101;
-    if (slot < 117)
+    // The arena toolkit fills the last slot too (file 247).
+    const int end = CurrentToolkitEdition() == ToolkitEdition::Arena ? kSlots : kSlots - 1;
+    if (slot < end)
         return slot - 71 + 201;
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "foundation/skin/MsgBoxCore.h"
+#include "foundation/core/ToolkitEdition.h"
 #include "foundation/pictures/ColorConvert.h"
 
 #include "foundation/core/GbkCodec.h"
@@ -28,6 +29,21 @@ std::vector<int> MsgBoxCore::ButtonsOfType(int type)
 
 unsigned MsgBoxCore::IconOfType(int type)
 {
+    if (CurrentToolkitEdition() == ToolkitEdition::Arena) {
+        switch (type & 0xF0) {
+        case 0x10:
+            return 208;
+        case 0x20:
+            return 209;
+        case 0x30:
+            return 207;
+        case 0x50:
+        case 0x60:
+            return 210;
+        default:
+            return 211;
+        }
+    }
     switch (type & 0xF0) {
     case 0x10:
         return 50007;

@@ -1,9 +1,11 @@
 #include "foundation/skin/SkinFrameDlg.h"
+
+#include "foundation/core/ToolkitEdition.h"
 #include "foundation/pictures/ColorConvert.h"
 
-#include "foundation/pictures/DrawHelpers.h"
 #include "foundation/core/ProgramPaths.h"
 #include "foundation/core/SkinPaths.h"
+#include "foundation/pictures/DrawHelpers.h"
 #include "foundation/skin/UiGlobals.h"
 
 #include <QGuiApplication>
@@ -80,10 +82,19 @@ bool CSkinFrameDlg::OnInitDialog()
         m_hIcon = windowIcon();
     m_strTitle = windowTitle();
 
-    LoadFrameImage(m_imgTitle, "\\Pic\\SkinDialog\\Dlg_Top_Back.bmp", 50019, 11, 79, 79, 0);
-    LoadFrameImage(m_imgBottom, "\\Pic\\SkinDialog\\DLG_Bottom_back.bmp", 50011, 0, 0, 0, 0);
-    LoadFrameImage(m_imgLeft, "\\Pic\\SkinDialog\\Dlg_Left.bmp", 50017, 0, 0, 0, 0);
-    LoadFrameImage(m_imgRight, "\\Pic\\SkinDialog\\Dlg_Right.bmp", 50018, 0, 0, 0, 0);
+    if (CurrentToolkitEdition() == ToolkitEdition::Arena) {
+        // Resources only, and no size in place of a missing picture.
+        const QString module = SkinPaths::ProgramModule();
+        m_imgTitle.SetResource(module, 220, true, 0, 0);
+        m_imgBottom.SetResource(module, 212, true, 0, 0);
+        m_imgLeft.SetResource(module, 218, true, 0, 0);
+        m_imgRight.SetResource(module, 219, true, 0, 0);
+    } else {
+        LoadFrameImage(m_imgTitle, "\\Pic\\SkinDialog\\Dlg_Top_Back.bmp", 50019, 11, 79, 79, 0);
+        LoadFrameImage(m_imgBottom, "\\Pic\\SkinDialog\\DLG_Bottom_back.bmp", 50011, 0, 0, 0, 0);
+        LoadFrameImage(m_imgLeft, "\\Pic\\SkinDialog\\Dlg_Left.bmp", 50017, 0, 0, 0, 0);
+        LoadFrameImage(m_imgRight, "\\Pic\\SkinDialog\\Dlg_Right.bmp", 50018, 0, 0, 0, 0);
+    }
 
     m_bSkinTitle = m_style.caption;
     if (m_bSkinTitle && GetTopBorderHeight() != 0) {

@@ -3,10 +3,11 @@
 #include "peers/GameServer.h"
 #include "peers/GameServerScript.h"
 #include "peers/climb/ClimbTableEngine.h"
-#include "peers/landlord/LandlordTableEngine.h"
 #include "peers/mahjong/MahjongTableEngine.h"
 #include "peers/LineReader.h"
 #include "peers/OutputLines.h"
+#include "peers/arena/ArenaDialect.h"
+#include "peers/landlord/LandlordTableEngine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -41,10 +42,13 @@ int main(int argc, char** argv)
         QStringLiteral("Drop a connection that has not logged in within this time."), QStringLiteral("ms"),
         QStringLiteral("10000"));
     const QCommandLineOption game(QStringLiteral("game"),
-        QStringLiteral("The game the tables run: landlord, mahjong or climb (none by default)."),
+        QStringLiteral("The game the tables run: landlord, mahjong, climb, or arena (landlord hands with "
+                       "the arena's numbering, health and matches; none by default)."),
         QStringLiteral("name"));
     const QCommandLineOption noDeclarations(QStringLiteral("no-declarations"),
         QStringLiteral("climb: deal straight into the play, without the declarations."));
+    const QCommandLineOption knockout(QStringLiteral("knockout"),
+        QStringLiteral("Arena: a player whose health runs out leaves the match."));
     const QCommandLineOption seed(QStringLiteral("seed"),
         QStringLiteral("Seed of the deals (table i uses seed + i); 0 deals differently each run."),
         QStringLiteral("n"), QStringLiteral("0"));
@@ -53,8 +57,14 @@ int main(int argc, char** argv)
         QStringLiteral("0"));
     const QCommandLineOption computerDelay(QStringLiteral("computer-delay-ms"),
         QStringLiteral("Pause before each computer move."), QStringLiteral("ms"), QStringLiteral("1500"));
+    const QCommandLineOption startingGold(QStringLiteral("start-gold"),
+        QStringLiteral("Gold each user has when first logged in; every hand's result is booked on it."),
+        QStringLiteral("n"), QStringLiteral("1000"));
+    const QCommandLineOption nickname(QStringLiteral("nickname"),
+        QStringLiteral("The nickname of a user without an account, as ID=NAME; repeatable."),
+        QStringLiteral("id=name"));
     parser.addOptions({ port, accounts, anyUser, seats, tables, keepAlive, log, loginTimeout, game, seed,
-        computers, computerDelay, noDeclarations });
+        computers, computerDelay, noDeclarations, knockout, startingGold, nickname });
     parser.process(app);
 
     GameServerConfig config;
@@ -68,6 +78,22 @@ int main(int argc, char** argv)
     if (config.loginTimeoutMs <= 0) {
         std::fprintf(stderr, "the login time-out must be a positive number of milliseconds\n");
         return 2;
+    }
+    bool goldOk = false;
+    config.startingGold = parser.value(startingGold).toLongLong(&goldOk);
+    if (!goldOk || config.startingGold < 0) {
+        std::fprintf(stderr, "the starting gold must be a number of 0 or more\n");
+        return 2;
+    }
+    for (const QString& item : parser.values(nickname)) {
+        bool idOk = false;
+        const std::uint32_t id = item.section(QLatin1Char('='), 0, 0).toUInt(&idOk);
+        const QString name = item.section(QLatin1Char('='), 1).trimmed();
+        if (!idOk || id == 0 || name.isEmpty()) {
+            std::fprintf(stderr, "a nickname is given as ID=NAME\n");
+            return 2;
+        }
+        config.nicknames[id] = name;
     }
     if (parser.isSet(accounts) && !GameServer::LoadAccounts(parser.value(accounts), &config.accounts)) {
         std::fprintf(stderr, "cannot read the account file\n");
@@ -103,11 +129,17 @@ int main(int argc, char** argv)
             return std::make_unique<CClimbTableEngine>(c);
         };
     } else if (parser.isSet(game)) {
-        if (parser.value(game) != QStringLiteral("landlord")) {
+        const bool arena = parser.value(game) == QStringLiteral("arena");
+        if (!arena && parser.value(game) != QStringLiteral("landlord")) {
             std::fprintf(stderr, "unknown game: %s\n", qPrintable(parser.value(game)));
             return 2;
         }
         config.seatCount = 3;
+        if (arena) {
+            ArenaRules rules;
+            rules.knockout = parser.isSet(knockout);
+            config.dialect = std::make_shared<CArenaDialect>(rules);
+        }
         LandlordEngineConfig engine;
         engine.seed = parser.value(seed).toUInt();
         engine.computerDelayMs = qMax(0, parser.value(computerDelay).toInt());

@@ -2,6 +2,8 @@
 // server's user messages, the grey chat lines and the table reset.
 #include "foundation/core/ByteIo.h"
 #include "frame/UserTable.h"
+#include "frame/wire/ArenaIds.h"
+#include "frame/wire/ArenaRecords.h"
 #include "tests/frame/TestGame.h"
 
 #include <QComboBox>
@@ -139,15 +141,23 @@ TEST_F(FrameUsers, ASeatBeyondTheTableLivesOnlyInTheList)
         Start(1, edition);
         SCOPED_TRACE(f().m_Users.size());
         const std::uint8_t beyond = std::uint8_t(f().m_Users.size());
+        // The arena edition has records of its own layout and ids of its own.
+        const bool arena = edition.kind == EditionKind::Arena;
         for (std::uint8_t seat : { beyond, std::uint8_t(254) }) {
             UserRecord far = User(40 + seat, QStringLiteral("远"), seat);
-            Event(f(), RoomEventCode::UserSit, EventRecord(far));
-            Event(f(), RoomEventCode::UserOffline, far.Encode());
-            Tcp(f(), MsgId::UserEntered, far.Encode());
-            Tcp(f(), MsgId::UserRecords, far.Encode());
-            Tcp(f(), MsgId::UserState, UserStateBody { far.userId, seat, 8 }.Encode());
+            const QByteArray record = arena ? ArenaUserRecord::FromUser(far).Encode() : far.Encode();
+            ArenaRoomEvent arenaEvent;
+            arenaEvent.seat = seat;
+            arenaEvent.user = ArenaUserRecord::FromUser(far);
+            const QByteArray event = arena ? arenaEvent.Encode() : EventRecord(far);
+            Event(f(), RoomEventCode::UserSit, event);
+            Event(f(), RoomEventCode::UserOffline, record);
+            Tcp(f(), arena ? ArenaMsgId::UserEnter : MsgId::UserEntered, record);
+            Tcp(f(), arena ? ArenaMsgId::UserRecords : MsgId::UserRecords, record);
+            Tcp(f(), arena ? ArenaMsgId::UserStatus : MsgId::UserState,
+                UserStateBody { far.userId, seat, 8 }.Encode());
             EXPECT_NE(f().FindListUser(far.userId), nullptr);
-            Event(f(), RoomEventCode::UserLeave, EventRecord(far));
+            Event(f(), RoomEventCode::UserLeave, event);
             EXPECT_EQ(f().FindListUser(far.userId), nullptr);
         }
         for (const UserRecord& u : f().m_Users)

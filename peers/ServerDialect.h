@@ -1,0 +1,42 @@
+#pragma once
+// Another numbering of the server's messages. A connection whose login is
+// the dialect's speaks it from then on: what it sends is turned into the
+// server's own messages before any handler sees it, and what the server and
+// the table engines send it is turned into the dialect's messages on the
+// way out. Identity stays the session's: a dialect never names a user.
+#include "frame/wire/Bodies.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct DialectMessage {
+    std::uint32_t id = 0;
+    QByteArray body;
+};
+
+class IServerDialect {
+public:
+    virtual ~IServerDialect() = default;
+    // The dialect's login message and the user id it names; nothing when
+    // the id is not the dialect's login or the body does not fit.
+    virtual bool IsLogin(std::uint32_t id) const = 0;
+    virtual std::optional<std::uint32_t> LoginUser(const QByteArray& body) const = 0;
+    // A message of a logged-in user: the server's message it stands for
+    // (nothing: the dialect answered it itself, through `replies`, or it is
+    // refused).
+    virtual std::optional<DialectMessage> Inbound(
+        std::uint32_t userId, std::uint32_t id, const QByteArray& body, std::vector<DialectMessage>& replies)
+        = 0;
+    // A message of the server to a user of the dialect: what that user is
+    // sent instead (none, one or more messages).
+    virtual std::vector<DialectMessage> Outbound(
+        std::uint32_t userId, std::uint32_t id, const QByteArray& body)
+        = 0;
+    // A hand ended at a table: the users by seat (0 when free) and the end
+    // block, before the block goes out.
+    virtual void OnHandEnd(const std::vector<std::uint32_t>& users, const GameEndBlock& end) = 0;
+    // The user logged in again: what the dialect sends first.
+    virtual std::vector<DialectMessage> AfterLogin(std::uint32_t userId) = 0;
+};
