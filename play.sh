@@ -20,7 +20,7 @@ build takes a while, later starts take seconds), starts the game server and
 the lobby on 127.0.0.1, and the table opens in a window. Close the window
 to stop.
 
-  GAME   landlord or mahjong   (arena, climb: not built yet)
+  GAME   landlord, mahjong or climb   (arena: not built yet)
   NAME   the name you play under, without spaces, at most 20 bytes in GBK
          (10 Chinese characters); default: your login name
 
@@ -50,7 +50,11 @@ select_game() {
       # game type 1 is a coin game.
       CLIENT=mahjong-client EDITION=2014 GAME_TYPE=1 SERVER_GAME=mahjong COMPUTERS=3
       ;;
-    arena | climb) ;;
+    climb)
+      # As mahjong: through the lobby's channel, a coin game.
+      CLIENT=climb-client EDITION=2014 GAME_TYPE=1 SERVER_GAME=climb COMPUTERS=3
+      ;;
+    arena) ;;
     *) return 1 ;;
   esac
 }

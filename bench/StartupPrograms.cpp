@@ -1,5 +1,9 @@
 #include "bench/StartupPrograms.h"
 
+#include "foundation/skin/SkinButton.h"
+#include "games/climb/ClimbApp.h"
+#include "games/climb/ClimbDlg.h"
+#include "games/climb/ClimbResultDlg.h"
 #include "games/landlord/LandlordApp.h"
 #include "games/landlord/LandlordDlg.h"
 #include "games/mahjong/MahjongApp.h"
@@ -53,6 +57,27 @@ bool MahjongStep(CGameApp& app)
     return dlg->ResultDlg() && dlg->ResultDlg()->isVisible();
 }
 
+bool ClimbStep(CGameApp& app)
+{
+    auto* dlg = dynamic_cast<CClimbDlg*>(app.GetGameDlg());
+    if (!dlg)
+        return false;
+    if (dlg->Timers().IsTimerActive(CGameFrameDlg::TIMER_LOGIN))
+        dlg->Timers().Fire(CGameFrameDlg::TIMER_LOGIN);
+    CClimbView& view = dlg->View();
+    const int mine = dlg->OwnSeat();
+    if (mine < 0)
+        return false;
+    if (dlg->IsPlaying() && !dlg->IsAutoPlay(mine))
+        dlg->SetAutoPlayOn(mine, false);
+    const unsigned timer = CClimbDlg::TIMER_AUTOPLAY + unsigned(mine);
+    if (view.Timers().IsTimerActive(timer))
+        view.Timers().Fire(timer);
+    if (CSkinButton* start = view.Button(CClimbView::IDC_START); start && start->isVisible())
+        start->click();
+    return view.ResultDlg() && view.ResultDlg()->isVisible();
+}
+
 } // namespace
 
 const std::vector<StartupProgram>& StartupPrograms()
@@ -62,6 +87,8 @@ const std::vector<StartupProgram>& StartupPrograms()
             [] { return std::unique_ptr<CGameApp>(std::make_unique<CLandlordApp>()); }, LandlordStep },
         { "mahjong-client", "mahjong", 3, ClientEdition::Edition2014, 1,
             [] { return std::unique_ptr<CGameApp>(std::make_unique<CMahjongApp>()); }, MahjongStep },
+        { "climb-client", "climb", 3, ClientEdition::Edition2014, 1,
+            [] { return std::unique_ptr<CGameApp>(std::make_unique<CClimbApp>()); }, ClimbStep },
     };
     return programs;
 }

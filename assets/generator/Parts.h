@@ -12,6 +12,9 @@ void AddCardArt(Catalog& c);
 void AddLandlordPictures(Catalog& c);
 void AddLandlordSounds(Catalog& c);
 void AddLandlordLayout(Catalog& c);
+// The climbing table's layout and its own sounds (it shares the card
+// tables' pictures).
+void AddClimbLayout(Catalog& c);
 // The 语音 button's voice clips, for both sexes.
 void AddVoiceClips(Catalog& c);
 void AddMatchAndAwardSkin(Catalog& c);

@@ -1,0 +1,320 @@
+// The climbing table's layout files, "climb-client-GameMap.xml" and
+// "climb-client-AniMap.xml", beside the program, and its own sounds (the
+// 喜 count, the quick-chat phrases of both voices). The table is drawn for
+// 1024 x 768 on the pictures the card tables share (felt, seat plates, the
+// clock and its digits, bubbles, the bomb, the result sheet):
+//
+//   view positions 0 left, 1 top (the partner), 2 right, 3 bottom (own)
+//   top band     base stake (left)
+//   sides/top    seat blocks with name, card count, 喜 and captured points;
+//                the hands of the other seats as backs; their plays towards
+//                the middle
+//   middle       the clock, the trick's point cards and their sum
+//   bottom       own played cards, the button row, the own hand in two rows
+#include "assets/generator/CardArt.h"
+#include "assets/generator/Catalog.h"
+#include "assets/generator/LandlordSkin.h"
+#include "assets/generator/LayoutWriter.h"
+#include "assets/generator/Parts.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace LandlordSkin;
+using LayoutFile::Element;
+using LayoutFile::H;
+using LayoutFile::V;
+
+namespace {
+
+const QString kSong = QStringLiteral("宋体");
+const QString kHei = QStringLiteral("黑体");
+constexpr int kCentre = 4;
+constexpr int kLeftMiddle = 1;
+
+enum Order {
+    kOrderBack = -1000,
+    kOrderPanel = 30,
+    kOrderHand = 1000,
+    kOrderPlayed = 2000,
+    kOrderPoints = 2500,
+    kOrderClock = 2600,
+    kOrderMarks = 3000,
+    kOrderBubble = 5000,
+    kOrderEffect = 9999,
+};
+
+class Table {
+public:
+    Element& Add(
+        const QString& name, int x, int y, int w, int h, int order = 0, H across = H::Left, V down = V::Top)
+    {
+        Element e;
+        e.name = name;
+        e.x = x;
+        e.y = y;
+        e.w = w;
+        e.h = h;
+        e.order = order;
+        e.across = across;
+        e.down = down;
+        m_elements.push_back(e);
+        return m_elements.back();
+    }
+    Element& Picture(const QString& name, const LandlordSkin::Picture& pic, int x, int y, int order,
+        H h = H::Left, V v = V::Top)
+    {
+        Element& e = Add(name, x, y, pic.w, pic.h, order, h, v);
+        e.picture = kTableText + QString::fromLatin1(pic.file);
+        return e;
+    }
+    Element& Text(const QString& name, int x, int y, int w, int h, const QString& font, int align, int order,
+        H across = H::Left, V down = V::Top)
+    {
+        Element& e = Add(name, x, y, w, h, order, across, down);
+        e.font = font;
+        e.align = align;
+        return e;
+    }
+    void Card(const QString& name, CardArt::Kind kind, int n, int w, int h)
+    {
+        Element& e = Add(name, 0, 0, w, h);
+        e.library = CardArt::kLibrary;
+        e.pictureId = kind + n;
+    }
+    const std::vector<Element>& Elements() const { return m_elements; }
+
+private:
+    std::vector<Element> m_elements;
+};
+
+Element& Shown(Element& e)
+{
+    e.visible = true;
+    return e;
+}
+
+QString Pos(const char* group, int n)
+{
+    return QString::fromUtf8(group) + QString::asprintf("-%02d", n);
+}
+
+// Where each view position's parts sit: the seat block's top-left corner,
+// the hand anchor, the played cards' anchor and their anchoring.
+struct Seat {
+    int blockX, blockY;
+    int handX, handY;
+    int playX, playY;
+    H h;
+    V v;
+};
+const Seat kSeatsAt[4] = {
+    { 8, 250, 96, 280, 180, 300, H::Left, V::Middle },
+    { 300, 8, 400, 20, (1024 - CardArt::kBigW) / 2, 140, H::Centre, V::Top },
+    { 1024 - 96, 250, 1024 - 96 - CardArt::kSmallW, 280, 1024 - 180 - CardArt::kBigW, 300, H::Right,
+        V::Middle },
+    { 8, 430, (1024 - CardArt::kBigW) / 2, 768 - CardArt::kBigH, (1024 - CardArt::kBigW) / 2, 410, H::Centre,
+        V::Bottom },
+};
+const char* const kHandNames[4] = { "左牌-00", "上牌-00", "右牌-00", "下牌-00" };
+const char* const kPlayNames[4] = { "出牌左-00", "出牌上-00", "出牌右-00", "出牌下-00" };
+
+void AddTable(Table& t)
+{
+    using namespace LayoutFile;
+    Element& felt = t.Picture(QStringLiteral("平铺-00"), kFelt, 0, 0, kOrderBack);
+    felt.w = kDesignW;
+    felt.h = kDesignH;
+    felt.tile = true;
+    felt.background = true;
+    Shown(felt);
+
+    const QString board = FontText(14, true, kHei, 255, 226, 96);
+    Shown(t.Text(QStringLiteral("底分文字-01"), 8, 8, 200, 22, board, kLeftMiddle, kOrderPanel)).text
+        = QStringLiteral("底分：0");
+
+    const QString nameFont = FontText(12, true, kSong, 255, 255, 255);
+    const QString infoFont = FontText(12, false, kSong, 255, 222, 110);
+    const QString rankFont = FontText(16, true, kHei, 255, 236, 120);
+    for (int p = 0; p < 4; ++p) {
+        const Seat& s = kSeatsAt[p];
+        const int bx = s.blockX;
+        const int by = s.blockY;
+        Shown(t.Picture(Pos("座位底板", p), kSeat, bx + 4, by, kOrderPanel, s.h, s.v));
+        t.Picture(Pos("位置托管", p), kRobot, bx + 48, by, kOrderMarks, s.h, s.v);
+        t.Text(Pos("名字", p), bx - 4, by + 82, 96, 18, nameFont, kCentre, kOrderPanel, s.h, s.v);
+        t.Text(Pos("位置张数", p), bx - 4, by + 100, 96, 18, infoFont, kCentre, kOrderPanel, s.h, s.v);
+        t.Text(Pos("奖励", p), bx - 4, by + 118, 96, 18, infoFont, kCentre, kOrderPanel, s.h, s.v);
+        t.Text(Pos("抓分", p), bx - 4, by + 136, 96, 18, infoFont, kCentre, kOrderPanel, s.h, s.v);
+        t.Text(Pos("位置名次", p), bx - 4, by - 24, 96, 22, rankFont, kCentre, kOrderMarks, s.h, s.v);
+        t.Text(Pos("不亮", p), s.playX, s.playY + 30, CardArt::kBigW + 40, 24, rankFont, kCentre, kOrderMarks,
+             s.h, s.v)
+            .text
+            = QStringLiteral("不亮");
+        t.Add(QString::fromUtf8(kHandNames[p]), s.handX, s.handY, p == 3 ? CardArt::kBigW : CardArt::kSmallW,
+            p == 3 ? CardArt::kBigH : CardArt::kSmallH, kOrderHand + 100 * p, s.h, s.v);
+        t.Add(QString::fromUtf8(kPlayNames[p]), s.playX, s.playY, CardArt::kBigW, CardArt::kBigH,
+            kOrderPlayed + 100 * p, s.h, s.v);
+    }
+    // The own seat block sits bottom left, out of the hand's way.
+    // The trick's point cards and their sum in the middle.
+    t.Add(QStringLiteral("位置当前分-00"), 380, 250, CardArt::kMiniW, CardArt::kMiniH, kOrderPoints,
+        H::Centre, V::Middle);
+    t.Text(QStringLiteral("中间分数-00"), 380, 226, 264, 22, board, kLeftMiddle, kOrderPoints, H::Centre,
+        V::Middle);
+    t.Add(QStringLiteral("中间牌-00"), (kDesignW - CardArt::kSmallW) / 2, 300, CardArt::kSmallW,
+        CardArt::kSmallH, kOrderHand - 10, H::Centre, V::Middle);
+    t.Text(QStringLiteral("等待亮牌-00"), (kDesignW - 400) / 2, 470, 400, 24, rankFont, kCentre, kOrderMarks,
+         H::Centre, V::Bottom)
+        .text
+        = QStringLiteral("等待其他玩家亮牌……");
+
+    // The clock in the middle, its arrows towards the four positions.
+    const int clockX = (kDesignW - kClock.w) / 2;
+    const int clockY = 330;
+    t.Picture(QStringLiteral("时间外框-00"), kClock, clockX, clockY, kOrderClock, H::Centre, V::Middle);
+    const int digitsX = (kDesignW - 2 * kDigitW) / 2;
+    const int digitsY = clockY + (kClock.h - kDigitH) / 2;
+    t.Add(QStringLiteral("时间位置-00"), digitsX, digitsY, 2 * kDigitW, kDigitH, kOrderClock, H::Centre,
+        V::Middle);
+    for (int d = 0; d < 10; ++d) {
+        Element& digit = t.Add(
+            Pos("时间", d), digitsX, digitsY, kDigitW, kDigitH, kOrderClock + 1, H::Centre, V::Middle);
+        digit.picture = kTableText + DigitFile(d);
+        digit.picW = kDigitW;
+        digit.picH = kDigitH;
+    }
+    const int arrowY = clockY + (kClock.h - kArrow[0].h) / 2;
+    t.Picture(
+        Pos("时间方向", 0), kArrow[0], clockX - 2 - kArrow[0].w, arrowY, kOrderClock, H::Centre, V::Middle);
+    t.Picture(Pos("时间方向", 1), kArrow[2], (kDesignW - kArrow[2].w) / 2, clockY - 2 - kArrow[2].h,
+        kOrderClock, H::Centre, V::Middle);
+    t.Picture(
+        Pos("时间方向", 2), kArrow[1], clockX + kClock.w + 2, arrowY, kOrderClock, H::Centre, V::Middle);
+    t.Picture(Pos("时间方向", 3), kArrow[2], (kDesignW - kArrow[2].w) / 2, clockY + kClock.h + 2, kOrderClock,
+        H::Centre, V::Middle);
+
+    // Buttons above the own hand, the small ones in the bottom-right corner.
+    const int rowY = 768 - 2 * CardArt::kBigH - 60 - kPlayButtonH - 8;
+    auto rowButton = [&t, rowY](const char* name, int centreOffset) {
+        t.Add(QString::fromUtf8(name), kDesignW / 2 + centreOffset - kPlayButtonW / 2, rowY, kPlayButtonW,
+            kPlayButtonH, 0, H::Centre, V::Bottom);
+    };
+    rowButton("按钮不出-00", -130);
+    rowButton("按钮提示-00", 0);
+    rowButton("按钮出牌-00", 130);
+    rowButton("按钮亮喜-00", -60);
+    rowButton("按钮不亮-00", 60);
+    t.Add(QStringLiteral("按钮开始-00"), (kDesignW - kStartW) / 2, rowY, kStartW, kStartH, 0, H::Centre,
+        V::Bottom);
+    auto cornerButton = [&t](const char* name, int right, int bottom) {
+        t.Add(QString::fromUtf8(name), kDesignW - right, kDesignH - bottom, kSmallButtonW, kSmallButtonH, 0,
+            H::Right, V::Bottom);
+    };
+    cornerButton("按钮托管-00", 80, 32);
+    cornerButton("按钮排列-00", 80, 60);
+    cornerButton("按钮语音-01", 80, 88);
+    cornerButton("按钮查看成绩-00", 160, 32);
+    t.Picture(QStringLiteral("托管中-00"), kAutoBanner, kDesignW - 220, kDesignH - 122, kOrderMarks, H::Right,
+        V::Bottom);
+
+    // Speech bubbles beside each seat.
+    const QString bubbleFont = FontText(12, false, kSong, 40, 40, 40);
+    const int bubbleAt[4][2] = { { 100, 200 }, { 520, 40 }, { 1024 - 100 - 150, 200 }, { 120, 520 } };
+    for (int p = 0; p < 4; ++p) {
+        const LandlordSkin::Picture& pic = kBubble[p == 3 ? 2 : p == 2 ? 1 : 0];
+        const Seat& s = kSeatsAt[p];
+        t.Picture(Pos("说话", p), pic, bubbleAt[p][0], bubbleAt[p][1], kOrderBubble, s.h, s.v);
+        t.Text(Pos("说话文字", p), bubbleAt[p][0] + 8, bubbleAt[p][1] + 10, pic.w - 18, 44, bubbleFont,
+            kCentre, kOrderBubble + 1, s.h, s.v);
+    }
+    t.Text(QStringLiteral("飘动文字-00"), (kDesignW - 400) / 2, 372, 400, 24,
+        FontText(16, true, kHei, 255, 255, 255), kCentre, kOrderBubble, H::Centre, V::Middle);
+    t.Text(QStringLiteral("静止文字-00"), (kDesignW - 400) / 2, 200, 400, 22,
+        FontText(14, true, kHei, 255, 255, 255), kCentre, kOrderBubble, H::Centre, V::Middle);
+    for (const char* name : { "爆炸1-00", "爆炸2-00" }) {
+        Element& bomb = t.Add(QString::fromUtf8(name), 0, 0, kBombSize, kBombSize, kOrderEffect);
+        bomb.picture = kTableText + QString::fromLatin1(kBomb.file);
+        bomb.picW = kBombSize;
+        bomb.picH = kBombSize;
+    }
+
+    // The result sheet: measured from "结果图片-00", four rows of players.
+    const int rx = (kDesignW - kResult.w) / 2;
+    const int ry = (kDesignH - kResult.h) / 2;
+    Element& sheet = t.Add(
+        QStringLiteral("结果图片-00"), rx, ry, kResult.w, kResult.h, kOrderMarks, H::Centre, V::Middle);
+    sheet.picture = kPicText + QString::fromLatin1(kResult.file);
+    auto sheetItem = [&](const QString& name, int x, int y, int w, int h, const QString& font) {
+        t.Text(name, rx + x, ry + y, w, h, font, kCentre, kOrderMarks + 1, H::Centre, V::Middle);
+    };
+    sheetItem(QStringLiteral("结果文字-00"), 16, 26, 228, 36, FontText(13, true, kSong, 255, 214, 64));
+    const QString heading = FontText(12, true, kSong, 176, 208, 255);
+    sheetItem(QStringLiteral("结果昵称-00"), 16, 66, 140, 18, heading);
+    sheetItem(QStringLiteral("结果金币-00"), 160, 66, 84, 18, heading);
+    for (int u = 1; u <= 4; ++u) {
+        const QString row
+            = u == 1 ? FontText(12, true, kSong, 255, 236, 120) : FontText(12, false, kSong, 255, 255, 255);
+        sheetItem(Pos("结果昵称", u), 16, 66 + 20 * u, 140, 18, row);
+        sheetItem(Pos("结果金币", u), 160, 66 + 20 * u, 84, 18, row);
+    }
+    sheetItem(QStringLiteral("结果继续-00"), 40, kResult.h - 36, kSheetButtonW, kSheetButtonH, QString());
+    sheetItem(QStringLiteral("结果退出-00"), kResult.w - 40 - kSheetButtonW, kResult.h - 36, kSheetButtonW,
+        kSheetButtonH, QString());
+
+    // Card templates from the card picture library; the badge font.
+    using namespace CardArt;
+    t.Text(QStringLiteral("数字字体-00"), 0, 0, 20, 14, FontText(12, true, kHei, 220, 30, 30), kLeftMiddle,
+        kOrderHand);
+    for (int v = 0; v < kBackVariants; ++v) {
+        t.Card(Pos("背面大牌", v), BigBack, v, kBigW, kBigH);
+        t.Card(Pos("背面小牌", v), SmallBack, v, kSmallW, kSmallH);
+    }
+    for (int i = 0; i < 52; ++i) {
+        t.Card(Pos("正面大牌", i), BigFace, i, kBigW, kBigH);
+        t.Card(Pos("正面小牌", i), SmallFace, i, kSmallW, kSmallH);
+        t.Card(Pos("分数小牌", i), ScoreSmall, i, kMiniW, kMiniH);
+    }
+}
+
+} // namespace
+
+void AddClimbLayout(Catalog& c)
+{
+    Table table;
+    AddTable(table);
+    const QByteArray gameMap = LayoutFile::WriteGameMap(table.Elements(), kDesignW, kDesignH);
+    std::vector<LayoutFile::AnimationType> types;
+    for (const char* name : { "平移固定象素", "平移固定帧", "旋转按圈数", "横向动画", "竖向动画", "缩小",
+             "放大", "闪烁", "浮动后消失", "时间停止" })
+        types.push_back({ QString::fromUtf8(name), {} });
+    std::vector<LayoutFile::AnimationItem> items;
+    items.push_back({ QStringLiteral("浮动字"), 8, 60, false, true, { 1.0f } });
+    items.push_back({ QStringLiteral("爆炸1"), 3, 70, false, false, { float(kBombFrames) } });
+    items.push_back({ QStringLiteral("爆炸2"), 3, 70, false, false, { float(kBombFrames) } });
+    const QByteArray aniMap = LayoutFile::WriteAniMap(types, items);
+    if (gameMap.isEmpty() || aniMap.isEmpty()) {
+        std::fprintf(stderr, "skin generator: a climbing layout text is not GBK\n");
+        std::exit(1);
+    }
+    c.AddTextFile(QStringLiteral("climb-client/climb-client-GameMap.xml"), gameMap);
+    c.AddTextFile(QStringLiteral("climb-client/climb-client-AniMap.xml"), aniMap);
+    // The 喜 count's chime and the quick-chat phrases, a tone figure each,
+    // lower for the male voice.
+    c.AddSound(
+        QStringLiteral("climb-client/Sound/fen.wav"), { { 1320, 60, 0.4, 30 }, { 1760, 90, 0.4, 30 } });
+    const char* const phrases[] = { "快点吧.wav", "/:05好牌.wav", "大家好.wav" };
+    for (int voice = 0; voice < 2; ++voice) {
+        const double base = voice == 0 ? 220.0 : 330.0;
+        const QString folder
+            = QStringLiteral("climb-client/Sound/语音/") + (voice == 0 ? "man2/" : "women2/");
+        int n = 0;
+        for (const char* phrase : phrases) {
+            QString name = QString::fromUtf8(phrase);
+            name.remove(QStringLiteral("/:05")); // a file name holds no emote code
+            c.AddSound(folder + name,
+                { { base * (1 + 0.25 * n), 120, 0.4, 10 }, { base * (1.5 + 0.25 * n), 160, 0.4, 10 } });
+            ++n;
+        }
+    }
+}

@@ -1,0 +1,130 @@
+#include "games/climb/ClimbResultDlg.h"
+
+#include "foundation/skin/SkinButton.h"
+#include "frame/GameApp.h"
+#include "games/climb/ClimbApp.h"
+#include "games/climb/ClimbDlg.h"
+
+#include <QImage>
+#include <QPainter>
+
+using namespace Climb;
+
+namespace {
+
+QColor ColorOf(COLORREF c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+} // namespace
+
+CClimbResultDlg::CClimbResultDlg(CClimbDlg* dlg, QWidget* parent)
+    : QWidget(parent)
+    , m_pDlg(dlg)
+{
+    hide();
+    m_pContinue = new CSkinButton(this);
+    m_pLeave = new CSkinButton(this);
+    for (CSkinButton* b : { m_pContinue, m_pLeave })
+        b->setFocusPolicy(Qt::NoFocus);
+    connect(m_pContinue, &QPushButton::clicked, this, &CClimbResultDlg::OnContinue);
+    connect(m_pLeave, &QPushButton::clicked, this, &CClimbResultDlg::OnLeave);
+}
+
+CClimbResultDlg::~CClimbResultDlg() = default;
+
+void CClimbResultDlg::ShowRecord(const ClimbResult& record)
+{
+    m_Record = record;
+    CLayoutController& layout = m_pDlg->View().Layout();
+    const LayoutElement* sheet = layout.FindElementByName(QStringLiteral("结果图片-00"));
+    const QSize size = sheet ? QSize(sheet->m_rcPos.Width(), sheet->m_rcPos.Height()) : QSize(260, 206);
+    resize(size);
+    move((parentWidget()->width() - size.width()) / 2, (parentWidget()->height() - size.height()) / 2 - 30);
+    CGameApp* app = CGameApp::Instance();
+    const QString pic = app ? app->GetPicDir() : QString();
+    auto place = [&](CSkinButton* b, const char* element, const char* strip, int fallbackX) {
+        b->SetBitmapFile(pic + QString::fromUtf8(strip), false, 0, 0, QString());
+        const LayoutElement* e = layout.FindElementByName(QString::fromUtf8(element));
+        if (sheet && e)
+            b->move(e->m_rcPos.left - sheet->m_rcPos.left, e->m_rcPos.top - sheet->m_rcPos.top);
+        else
+            b->move(fallbackX, size.height() - 36);
+        b->show();
+    };
+    place(m_pContinue, "结果继续-00", "继续.bmp", 40);
+    place(m_pLeave, "结果退出-00", "离开.bmp", size.width() - 110);
+    m_pContinue->setEnabled(true);
+
+    const int own = m_pDlg->OwnSeat();
+    const bool coins = m_pDlg->GameType() == 1;
+    const auto rows = ClimbText::RowsFromSeat(own);
+    for (int u = 0; u < kSeats; ++u) {
+        const int s = rows[std::size_t(u)];
+        m_Names[std::size_t(u)] = m_pDlg->NameOf(s);
+        m_Values[std::size_t(u)]
+            = ClimbText::SignedChange(coins ? record.coins[std::size_t(s)] : record.scores[std::size_t(s)]);
+    }
+    // The own seat's outcome, as the record shown says it.
+    const bool won = IsSeat(own) && record.seats[std::size_t(own)].m_bWon != 0;
+    if (auto* climb = dynamic_cast<CClimbApp*>(CGameApp::Instance()))
+        climb->PlaySoundGated(won ? QStringLiteral("win.wav") : QStringLiteral("Lose.wav"));
+    m_pDlg->View().Clock().Start(3, 30, CClimbDlg::TIMER_READY);
+    show();
+    raise();
+    update();
+}
+
+void CClimbResultDlg::OnContinue()
+{
+    if (m_pDlg->IsLooker())
+        return;
+    if (CGameApp* app = CGameApp::Instance())
+        app->PlaySoundFile(app->GetSoundDir() + QStringLiteral("Hit.wav"), -1, false);
+    if (m_pDlg->SendReady(nullptr, 0)) {
+        m_pDlg->View().Clock().Hide(true, true);
+        m_pContinue->setEnabled(false);
+    }
+}
+
+void CClimbResultDlg::OnLeave()
+{
+    m_pDlg->CloseTable();
+}
+
+void CClimbResultDlg::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    CGameApp* app = CGameApp::Instance();
+    const QImage back(app ? app->GetPicDir() + QStringLiteral("result.bmp") : QString());
+    if (!back.isNull())
+        p.drawImage(0, 0, back);
+    else
+        p.fillRect(rect(), QColor(40, 60, 90));
+    CLayoutController& layout = m_pDlg->View().Layout();
+    const LayoutElement* sheet = layout.FindElementByName(QStringLiteral("结果图片-00"));
+    if (!sheet)
+        return;
+    QFont font(QStringLiteral("新宋体"));
+    font.setPixelSize(12);
+    p.setFont(font);
+    auto cell = [&](const QString& name, const QString& text, int flags) {
+        const LayoutElement* e = layout.FindElementByName(name);
+        if (!e)
+            return;
+        const QRect r(e->m_rcPos.left - sheet->m_rcPos.left, e->m_rcPos.top - sheet->m_rcPos.top,
+            e->m_rcPos.Width(), e->m_rcPos.Height());
+        p.setPen(ColorOf(e->GetTextColor()));
+        p.drawText(r, flags, text);
+    };
+    const int centred = Qt::AlignCenter | Qt::TextSingleLine;
+    cell(QStringLiteral("结果昵称-00"), QStringLiteral("昵 称"), centred);
+    cell(QStringLiteral("结果金币-00"),
+        m_pDlg->GameType() == 1 ? QStringLiteral("金币") : QStringLiteral("积分"), centred);
+    for (int u = 1; u <= kSeats; ++u) {
+        cell(QString::asprintf("结果昵称-%02d", u), m_Names[std::size_t(u - 1)], centred);
+        cell(QString::asprintf("结果金币-%02d", u), m_Values[std::size_t(u - 1)], centred);
+    }
+    cell(QStringLiteral("结果文字-00"), m_Record.text, Qt::AlignCenter | Qt::TextWordWrap);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The climbing result sheet over the table: the four players from the own
+// seat on in play order with their coin or score change, the server's
+// result text, 继续 (ready for the next hand) and 离开 (leave). Opening it
+// plays the win or lose sound of the record shown and starts the ready
+// countdown on the table's clock.
+#include "games/climb/rules/ClimbMessages.h"
+
+#include <QWidget>
+#include <array>
+
+class CClimbDlg;
+class CSkinButton;
+class CDib;
+
+class CClimbResultDlg : public QWidget {
+    Q_OBJECT
+public:
+    CClimbResultDlg(CClimbDlg* dlg, QWidget* parent);
+    ~CClimbResultDlg() override;
+
+    // Takes the record, places the sheet over the view's centre and shows it.
+    void ShowRecord(const ClimbResult& record);
+    const ClimbResult& Record() const { return m_Record; }
+    void OnContinue();
+    void OnLeave();
+    CSkinButton* ContinueButton() const { return m_pContinue; }
+    // The texts of the rows as drawn: names and changes in row order.
+    std::array<QString, Climb::kSeats> m_Names;
+    std::array<QString, Climb::kSeats> m_Values;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CClimbDlg* m_pDlg;
+    ClimbResult m_Record;
+    CSkinButton* m_pContinue = nullptr;
+    CSkinButton* m_pLeave = nullptr;
+};

@@ -1,0 +1,27 @@
+// climb-client: the climbing game table, started by the lobby with its
+// command line; the lobby channel is its only road to the server.
+#include "games/climb/ClimbApp.h"
+#include "games/climb/ClimbDlg.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication qtApp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("climb-client"));
+    // The program ends when its window is gone, not when the last window
+    // closes (message boxes come and go before the table shows).
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    CClimbApp app;
+    if (!app.InitInstance(QApplication::arguments()))
+        return 1;
+    auto* dlg = dynamic_cast<CClimbDlg*>(app.GetGameDlg());
+    if (!dlg || dlg->IsWindowDestroyed())
+        return 1;
+    QObject::connect(
+        dlg, &CGameFrameDlg::windowDestroyed, &qtApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    const int code = qtApp.exec();
+    app.ExitInstance();
+    return code;
+}

@@ -1,0 +1,323 @@
+// The climbing main dialog offscreen with the real skin: each message at its
+// exact size changes the table and one byte off changes nothing, the own
+// moves go out at their exact sizes and are applied at once (the server's
+// echo then changes nothing), waits let later messages wait their turn,
+// quick chat plays only bare names, and the result sheet shows the record.
+#include "tests/cards/CardText.h"
+#include "tests/games/climb/ClimbTestTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace ClimbTest;
+
+namespace {
+
+ClimbCardRow Row(const std::string& text)
+{
+    const auto cards = cardtext::Cards(text);
+    return MakeClimbRow(cards);
+}
+
+class ClimbDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(t.Start());
+        hand = Row("3 3 3 3 5 5 10 K K 7 8 9 J Q A 2 h3");
+    }
+    void DealOwnTurn() { t.Deliver(CLM_DEAL, Deal(t.Own(), hand, t.Own()).Encode()); }
+
+    ClimbTable t;
+    ClimbCardRow hand;
+};
+
+} // namespace
+
+TEST_F(ClimbDlgTest, EachMessageAtItsSizeOnlyAndOneByteOffChangesNothing)
+{
+    DealOwnTurn();
+    ASSERT_EQ(t.Table().m_Scene.m_byState, kStatePlaying);
+    EXPECT_EQ(t.Table().CountHandCards(0), 17);
+    EXPECT_EQ(t.Table().ActSeat(), 0);
+
+    ClimbPlayBody play;
+    play.seat = 1;
+    play.nextSeat = 0;
+    play.cards = Row("4");
+    ClimbBonusBody bonus;
+    bonus.seat = 2;
+    bonus.count = 3;
+    ClimbFinishRankBody rank;
+    rank.seat = 3;
+    rank.rank = 1;
+    ClimbDeclareResultBody declared;
+    declared.seat = 1;
+    declared.declared = 0;
+    declared.bonus = 2;
+    ClimbAutoPlayStateBody autoPlay;
+    autoPlay.seat = 2;
+    autoPlay.on = 1;
+    ClimbPassBody pass;
+    pass.nextSeat = 2;
+    ClimbPlayBeginBody begin;
+    begin.leadSeat = 3;
+    begin.turnSeconds = 20;
+    ClimbTrickOverBody over;
+    over.leadSeat = 2;
+    over.winnerSeat = 2;
+    ClimbRestoreBody restore;
+    restore.scene.m_byState = kStatePlaying;
+    restore.scene.m_nActSeat = 1;
+    ClimbResult result;
+
+    struct Case {
+        std::uint32_t id;
+        QByteArray body;
+        qsizetype size;
+    };
+    const Case cases[] = { { CLM_PLAY_BEGIN, begin.Encode(), 4 }, { CLM_PLAY, play.Encode(), 106 },
+        { CLM_PASS, pass.Encode(), 1 }, { CLM_TRICK_OVER, over.Encode(), 106 },
+        { CLM_DEAL, Deal(0, hand, 2).Encode(), 484 }, { CLM_BONUS, bonus.Encode(), 4 },
+        { CLM_RESTORE, restore.Encode(), 1484 }, { CLM_RESULT, result.Encode(), 588 },
+        { CLM_DECLARE_RESULT, declared.Encode(), 108 }, { CLM_FINISH_RANK, rank.Encode(), 2 },
+        { MSG_AUTOPLAY_STATE, autoPlay.Encode(), 8 } };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.body.size(), c.size) << c.id;
+        for (const QByteArray& off : { c.body.left(c.size - 1), c.body + QByteArray(1, '\0') }) {
+            const ClimbScene scene = t.Table().m_Scene;
+            const ClimbPlayState play = t.Table().m_Play;
+            const bool auto2 = t.Dlg().IsAutoPlay(2);
+            t.Deliver(c.id, off);
+            EXPECT_EQ(t.Table().m_Scene, scene) << c.id << " at " << off.size();
+            EXPECT_EQ(t.Table().m_Play, play) << c.id << " at " << off.size();
+            EXPECT_EQ(t.Dlg().IsAutoPlay(2), auto2) << c.id;
+        }
+    }
+
+    // At the exact size each changes the table.
+    t.Deliver(CLM_PLAY, play.Encode());
+    EXPECT_EQ(t.Table().m_Play.m_nLastPlayer, 1);
+    EXPECT_EQ(t.Table().CountHandCards(1), 51);
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_出_")), 1);
+    t.Deliver(CLM_BONUS, bonus.Encode());
+    EXPECT_EQ(t.Table().m_Scene.m_Seats[2].m_nBonus, 3);
+    t.Deliver(CLM_FINISH_RANK, rank.Encode());
+    EXPECT_EQ(t.Table().m_Scene.m_Seats[3].m_nRank, 1);
+    t.Deliver(MSG_AUTOPLAY_STATE, autoPlay.Encode());
+    EXPECT_TRUE(t.Dlg().IsAutoPlay(2));
+    t.Deliver(CLM_PASS, pass.Encode());
+    EXPECT_EQ(t.Table().ActSeat(), 2);
+    t.Deliver(CLM_TRICK_OVER, over.Encode());
+    EXPECT_EQ(t.Table().m_Play.m_bFreeLead, 1);
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_出_")), 0);
+    t.Deliver(CLM_RESTORE, restore.Encode());
+    EXPECT_EQ(t.Table().ActSeat(), 1);
+
+    // A seat byte that is no seat drops the message.
+    QByteArray noSeat = play.Encode();
+    noSeat[0] = char(7);
+    const ClimbPlayState before = t.Table().m_Play;
+    t.Deliver(CLM_PLAY, noSeat);
+    EXPECT_EQ(t.Table().m_Play, before);
+}
+
+TEST_F(ClimbDlgTest, OwnPlayGoesOutExactlyAndIsAppliedOnceWithTheEcho)
+{
+    DealOwnTurn();
+    const CSkinButton* playButton = t.View().Button(CClimbView::IDC_PLAY);
+    ASSERT_TRUE(playButton);
+    EXPECT_TRUE(playButton->isVisibleTo(&t.View()));
+    EXPECT_FALSE(playButton->isEnabled()) << "nothing raised, nothing to play";
+
+    // A pair of fives and the ten: not one play, so the button stays off.
+    std::vector<CardId> raised { hand[4], hand[5], hand[6] };
+    t.View().RaiseCards(raised.data(), 3, true, false);
+    t.Dlg().UpdatePlayButtons(true);
+    EXPECT_FALSE(playButton->isEnabled());
+    t.View().RaiseCards(&hand[6], 1, false, false);
+    t.Dlg().UpdatePlayButtons(true);
+    EXPECT_TRUE(playButton->isEnabled());
+
+    ASSERT_TRUE(t.Dlg().SendPlay());
+    const auto bodies = t.Dlg().Bodies(CLM_C_PLAY);
+    ASSERT_EQ(bodies.size(), 1u);
+    ASSERT_EQ(bodies[0].size(), 104);
+    const auto sent = ClimbClientPlayBody::Decode(bodies[0].constData(), bodies[0].size());
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(CountClimbCards(sent->cards), 2);
+    EXPECT_EQ(t.Table().CountHandCards(0), 15);
+    EXPECT_EQ(t.Table().m_Play.m_nLastPlayer, 0);
+    EXPECT_EQ(t.Table().PointsOf(t.Table().m_Play.m_TrickPoints), 10);
+
+    // The server's echo: nothing more leaves the hand, nothing is counted twice.
+    ClimbPlayBody echo;
+    echo.seat = 0;
+    echo.nextSeat = 3;
+    echo.cards = sent->cards;
+    t.Deliver(CLM_PLAY, echo.Encode());
+    EXPECT_EQ(t.Table().CountHandCards(0), 15);
+    EXPECT_EQ(t.Table().PointsOf(t.Table().m_Play.m_TrickPoints), 10);
+
+    // Everyone passes; the trick comes back and is credited once.
+    ClimbTrickOverBody over;
+    over.leadSeat = 0;
+    over.winnerSeat = 0;
+    over.pointCards = t.Table().m_Play.m_TrickPoints;
+    t.Deliver(CLM_TRICK_OVER, over.Encode());
+    t.Deliver(CLM_TRICK_OVER, over.Encode());
+    EXPECT_EQ(t.Table().m_Scene.m_Seats[0].m_nPoints, 10);
+    EXPECT_EQ(t.TextOf(QStringLiteral("抓分-03")), QStringLiteral("分:10"));
+}
+
+TEST_F(ClimbDlgTest, OwnPassAndDeclareBytesAndTheLocalTrickEnd)
+{
+    // Seat 3 played, seats 2 and 1 passed: the own pass brings the turn back
+    // to 3, who takes the trick and leads.
+    DealOwnTurn();
+    ClimbPlayBody play;
+    play.seat = 3;
+    play.nextSeat = 0;
+    play.cards = Row("K");
+    t.Deliver(CLM_PLAY, play.Encode());
+    ASSERT_EQ(t.Table().ActSeat(), 0);
+    ASSERT_TRUE(t.Dlg().SendPass());
+    const auto passes = t.Dlg().Bodies(CLM_C_PASS);
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_EQ(passes[0], QByteArray(1, '\0'));
+    EXPECT_EQ(t.Table().ActSeat(), 3);
+    EXPECT_EQ(t.Table().m_Play.m_bFreeLead, 1);
+    EXPECT_EQ(t.Table().m_Scene.m_Seats[3].m_nPoints, 10);
+
+    ClimbDealBody deal = Deal(0, hand, 0, kStateDeclaring);
+    t.Deliver(CLM_DEAL, deal.Encode());
+    EXPECT_TRUE(t.View().Button(CClimbView::IDC_DECLARE)->isVisibleTo(&t.View()));
+    ASSERT_TRUE(t.Dlg().SendDeclare(true));
+    const auto declares = t.Dlg().Bodies(CLM_C_DECLARE);
+    ASSERT_EQ(declares.size(), 1u);
+    EXPECT_EQ(declares[0], QByteArray("\x00\x01", 2));
+    EXPECT_FALSE(t.View().Button(CClimbView::IDC_DECLARE)->isVisibleTo(&t.View()));
+
+    ASSERT_FALSE(t.Dlg().Voices().empty());
+    ASSERT_TRUE(t.Dlg().SendQuickChat(0));
+    const auto chats = t.Dlg().Bodies(CLM_C_QUICK_CHAT);
+    ASSERT_EQ(chats.size(), 1u);
+    EXPECT_EQ(chats[0].size(), 544);
+
+    t.Dlg().OnAutoPlayCommand();
+    EXPECT_EQ(t.Dlg().autoPlays, std::vector<std::int32_t> { 1 });
+}
+
+TEST_F(ClimbDlgTest, AMessageArrivingDuringThePlayStartWaitIsHandledAfterIt)
+{
+    DealOwnTurn();
+    ClimbPlayBeginBody begin;
+    begin.leadSeat = 0;
+    begin.turnSeconds = 20;
+    ClimbPlayBody play;
+    play.seat = 0;
+    play.nextSeat = 3;
+    play.cards = Row("h3");
+    bool delivered = false;
+    t.View().SetWaitForTests([&](int ms) {
+        t.waits.push_back(ms);
+        if (!delivered) {
+            delivered = true;
+            t.DeliverByLobby(CLM_PLAY, play.Encode());
+            // Held by the frame until the start of play is done.
+            EXPECT_EQ(t.Table().m_Play.m_nLastPlayer, 0);
+            EXPECT_EQ(t.Table().m_Scene.m_byState, kStatePlaying);
+        }
+    });
+    t.DeliverByLobby(CLM_PLAY_BEGIN, begin.Encode());
+    EXPECT_EQ(t.waits, std::vector<int> { 600 });
+    EXPECT_EQ(t.Table().ActSeat(), 3) << "the play came after the start and set the seat to act";
+    EXPECT_EQ(t.Table().CountHandCards(0), 16);
+}
+
+TEST_F(ClimbDlgTest, QuickChatPlaysOnlyBareNamesFromTheSendersVoiceFolder)
+{
+    const struct {
+        const char* phrase;
+        bool played;
+    } cases[] = { { "大家好.wav", true }, { "..\\..\\Sound\\win.wav", false }, { "../大家好.wav", false },
+        { "C:大家好.wav", false }, { "没有.wav", false } };
+    for (const auto& c : cases) {
+        t.app.sounds.clear();
+        ClimbQuickChatBody chat;
+        chat.userId = 21; // seat 1, a woman
+        chat.nickname = QStringLiteral("南家小红");
+        chat.phrase = Gbk::Encode(QString::fromUtf8(c.phrase));
+        t.Deliver(CLM_QUICK_CHAT, chat.Encode());
+        EXPECT_EQ(!t.app.sounds.isEmpty(), c.played) << c.phrase;
+        if (c.played) {
+            EXPECT_TRUE(t.app.sounds.front().endsWith(QStringLiteral("语音/women2/大家好.wav")));
+        }
+    }
+    // Any length is taken, nothing is read past the body.
+    for (qsizetype n : { 0, 1, 8, 39, 40, 41, 299, 543, 544 }) {
+        ClimbQuickChatBody chat;
+        chat.userId = 21;
+        chat.phrase = Gbk::Encode(QStringLiteral("大家好.wav"));
+        t.Deliver(CLM_QUICK_CHAT, chat.Encode().left(n));
+    }
+}
+
+TEST_F(ClimbDlgTest, ResultSheetShowsTheRecordAndTheWinnerHearsTheWin)
+{
+    DealOwnTurn();
+    ClimbResult r;
+    r.seats[0].m_bWon = 1;
+    r.seats[2].m_bWon = 1;
+    r.coins = { 20, -15, 20, -15 };
+    r.scores = { 2, -2, 2, -2 };
+    r.text = QStringLiteral("上游：我自己");
+    t.app.sounds.clear();
+    t.Deliver(CLM_RESULT, r.Encode());
+    EXPECT_EQ(t.Table().m_Scene.m_byState, kStateNone);
+    CClimbResultDlg* sheet = t.View().ResultDlg();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisibleTo(&t.View()));
+    EXPECT_EQ(sheet->m_Values[0], QStringLiteral("+ 20"));
+    EXPECT_EQ(sheet->m_Values[1], QStringLiteral("- 15"));
+    EXPECT_EQ(sheet->m_Names[1], QStringLiteral("北家<c=255>阿强"))
+        << "rows follow the play order 0, 3, 2, 1";
+    ASSERT_FALSE(t.app.sounds.isEmpty());
+    EXPECT_TRUE(t.app.sounds.contains(t.app.GetSoundDir() + QStringLiteral("win.wav")));
+
+    sheet->OnContinue();
+    EXPECT_EQ(t.Dlg().readies, 1);
+    EXPECT_FALSE(sheet->ContinueButton()->isEnabled());
+
+    QImage shot(t.View().size(), QImage::Format_ARGB32_Premultiplied);
+    t.View().render(&shot);
+    EXPECT_TRUE(shot.save(QDir::currentPath() + QStringLiteral("/climb-result.png")));
+}
+
+TEST_F(ClimbDlgTest, HandInProgressScreenshot)
+{
+    ClimbCardRow big = EmptyClimbRow();
+    // Four decks: faces held four times and more get badges.
+    const auto cards = cardtext::Cards("3 3 3 3 3 4 4 5 5 5 5 6 7 7 8 8 8 9 9 10 10 10 10 J J Q Q Q K K K K "
+                                       "A A A A 2 2 2 2 2 2 2 2 2 2 2 h3 d9 c9 "
+                                       "s6 d6");
+    for (std::size_t i = 0; i < cards.size() && i < 52; ++i)
+        big[i] = cards[i];
+    t.Deliver(CLM_DEAL, Deal(0, big, 3).Encode());
+    EXPECT_EQ(t.Table().CountHandCards(0), 52);
+    ClimbPlayBody play;
+    play.seat = 3;
+    play.nextSeat = 2;
+    play.cards = Row("K K 5");
+    t.Deliver(CLM_PLAY, play.Encode());
+    play.seat = 2;
+    play.nextSeat = 1;
+    play.cards = Row("d10 c10 s10");
+    t.Deliver(CLM_PLAY, play.Encode());
+    EXPECT_GT(t.CountShown(QStringLiteral("new_当前分_")), 3);
+    EXPECT_GT(t.CountShown(QStringLiteral("new_辅助字")), 3);
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_发3_")), 52);
+    t.View().PaintAll();
+    QImage shot(t.View().size(), QImage::Format_ARGB32_Premultiplied);
+    t.View().render(&shot);
+    EXPECT_TRUE(shot.save(QDir::currentPath() + QStringLiteral("/climb-hand.png")));
+}
