@@ -5,16 +5,17 @@
 # on the loopback address, and the lobby opens the table. Closing the table's
 # window ends everything this script started.
 #
-# Games: landlord, mahjong.
+# Games: landlord, mahjong, arena.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 usage() {
-  echo "usage: ./play.sh GAME   (GAME: landlord or mahjong)" >&2
+  echo "usage: ./play.sh GAME   (GAME: landlord, mahjong or arena)" >&2
   exit 2
 }
 
 GAME=${1:-}
+EXTRA_SETS=()
 case "$GAME" in
   landlord)
     CLIENT=landlord-client
@@ -29,6 +30,14 @@ case "$GAME" in
     EDITION=2014
     GAME_TYPE=1
     COMPUTERS=3
+    ;;
+  arena)
+    # A coin-arena table: the arena landlord client talks to the server's
+    # arena mode over TCP; 继续 after each hand deals the next one.
+    CLIENT=landlord-arena-client
+    EDITION=arena
+    SERVER_GAME=arena
+    EXTRA_SETS=(--set "RuleParmName=金币场(参)" --set MatchID=1 --set RoomType=3 --set GameName=arena)
     ;;
   *) usage ;;
 esac
@@ -72,7 +81,7 @@ trap 'exit 130' INT TERM
 
 # The game server on a free port of 127.0.0.1, two computer players seated.
 mkfifo "$RUN/server.out"
-setsid "$STAGE/game-server/game-server" --any-user --game "$GAME" --computers "${COMPUTERS:-2}" --port 0 \
+setsid "$STAGE/game-server/game-server" --any-user --game "${SERVER_GAME:-$GAME}" --computers "${COMPUTERS:-2}" --port 0 \
   >"$RUN/server.out" 2>"$RUN/server.err" &
 SERVER_PID=$!
 exec 3<"$RUN/server.out"
@@ -95,7 +104,7 @@ exec 3<&-
 # the table's window closes.
 setsid "$STAGE/lobby/lobby" --edition "$EDITION" --server-port "$PORT" \
   --set UserID=11 --set GameType="$GAME_TYPE" --set UserName=player \
-  --set StationName=local --set RoomName=table-1 --set Sex=1 \
+  --set StationName=local --set RoomName=table-1 --set Sex=1 "${EXTRA_SETS[@]}" \
   --client "$STAGE/$CLIENT/$CLIENT" >"$RUN/lobby.log" 2>&1 &
 LOBBY_PID=$!
 
