@@ -1,46 +1,94 @@
 #!/usr/bin/env bash
-# ./play.sh GAME — play GAME at a table of your own against two computer
+# ./play.sh GAME [NAME] — play GAME at a table of your own against computer
 # players on this machine. Installs what is missing, builds the game (a
 # normal build in build/play), starts the game server and the lobby program
 # on the loopback address, and the lobby opens the table. Closing the table's
-# window ends everything this script started.
-#
-# Games: landlord, mahjong, arena.
+# window ends everything this script started; a table that ends any other way
+# is reported in one line and the script fails. The logs of the last run stay
+# in build/play/logs/.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 usage() {
-  echo "usage: ./play.sh GAME   (GAME: landlord, mahjong or arena)" >&2
-  exit 2
+  cat <<'EOF'
+usage: ./play.sh GAME [NAME]
+       ./play.sh --help
+
+Plays GAME at a table of your own against computer players on this machine:
+installs the Debian packages that are missing, builds the game (the first
+build takes a while, later starts take seconds), starts the game server and
+the lobby on 127.0.0.1, and the table opens in a window. Close the window
+to stop.
+
+  GAME   landlord or mahjong   (arena, climb: not built yet)
+  NAME   the name you play under, without spaces, at most 20 bytes in GBK
+         (10 Chinese characters); default: your login name
+
+Needs a display (DISPLAY or WAYLAND_DISPLAY). The logs of the last run stay
+in build/play/logs/.
+EOF
 }
 
-GAME=${1:-}
-EXTRA_SETS=()
-case "$GAME" in
-  landlord)
-    CLIENT=landlord-client
-    EDITION=main
-    # Game type 7: the table talks to the game server itself over TCP.
-    GAME_TYPE=7
-    ;;
-  mahjong)
-    CLIENT=mahjong-client
-    # The 2014 edition reaches the server only through the lobby's channel;
-    # game type 1 is a coin game. Three computer players fill the table.
-    EDITION=2014
-    GAME_TYPE=1
-    COMPUTERS=3
-    ;;
-  arena)
-    # A coin-arena table: the arena landlord client talks to the server's
-    # arena mode over TCP; 继续 after each hand deals the next one.
-    CLIENT=landlord-arena-client
-    EDITION=arena
-    SERVER_GAME=arena
-    EXTRA_SETS=(--set "RuleParmName=金币场(参)" --set MatchID=1 --set RoomType=3 --set GameName=arena)
-    ;;
-  *) usage ;;
+die() {
+  echo "play.sh: $*" >&2
+  exit 1
+}
+
+# One case per game: the client program, the edition of its command line,
+# the game type the lobby gives it, the game the server runs and how many
+# computer players fill the other seats. A game whose client is not built yet
+# has no client.
+select_game() {
+  CLIENT="" EDITION="" GAME_TYPE="" SERVER_GAME="" COMPUTERS=""
+  case "$1" in
+    landlord)
+      # Game type 7: the table talks to the game server itself over TCP.
+      CLIENT=landlord-client EDITION=main GAME_TYPE=7 SERVER_GAME=landlord COMPUTERS=2
+      ;;
+    mahjong)
+      # The 2014 edition reaches the server only through the lobby's channel;
+      # game type 1 is a coin game.
+      CLIENT=mahjong-client EDITION=2014 GAME_TYPE=1 SERVER_GAME=mahjong COMPUTERS=3
+      ;;
+    arena | climb) ;;
+    *) return 1 ;;
+  esac
+}
+
+for arg in "$@"; do
+  case "$arg" in
+    -h | --help)
+      usage
+      exit 0
+      ;;
+  esac
+done
+if (($# < 1 || $# > 2)); then
+  usage >&2
+  exit 2
+fi
+GAME=$1
+if ! select_game "$GAME"; then
+  echo "play.sh: unknown game: $GAME" >&2
+  usage >&2
+  exit 2
+fi
+[ -n "$CLIENT" ] || die "$GAME: not built yet"
+
+NAME=${2:-${USER:-$(id -un)}}
+case "$NAME" in
+  "" | *[[:space:]]* | *[[:cntrl:]]*) die "the name must be one word without spaces: '$NAME'" ;;
 esac
+if ! NAME_BYTES=$(printf '%s' "$NAME" | iconv -f UTF-8 -t GBK 2>/dev/null | wc -c); then
+  die "the name cannot be written in GBK: '$NAME'"
+fi
+((NAME_BYTES <= 20)) || die "the name is too long ($NAME_BYTES bytes in GBK, at most 20): '$NAME'"
+
+# The table is a window: without a display there is nothing to play on, and
+# no reason to build first.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  die "no display: neither DISPLAY nor WAYLAND_DISPLAY is set, and the table needs a window (run it in a desktop session)"
+fi
 
 scripts/install-deps.sh
 
@@ -55,9 +103,29 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_BUILD_TESTS=OF
 cmake --build "$BUILD" -j "$JOBS" --target "$CLIENT" game-server lobby
 
 STAGE=$BUILD/stage
+# The logs of this run replace those of the last one.
+LOGS=$BUILD/logs
+rm -rf "$LOGS"
+mkdir -p "$LOGS"
 RUN=$(mktemp -d)
+touch "$RUN/started"
 SERVER_PID=""
 LOBBY_PID=""
+
+# The programs' own dated logs (beside each program) of this run join the
+# others.
+collect_dated_logs() {
+  local program folder file
+  for program in game-server lobby "$CLIENT"; do
+    folder=$STAGE/$program/log-$program
+    [ -d "$folder" ] || continue
+    for file in "$folder"/*; do
+      if [ -f "$file" ] && [ "$file" -nt "$RUN/started" ]; then
+        cat "$file" >>"$LOGS/$program-dated.log"
+      fi
+    done
+  done
+}
 
 # Each peer runs in a process group of its own (the lobby's holds the table
 # it starts), so the end of the game takes down exactly what was started:
@@ -74,15 +142,17 @@ cleanup() {
     kill -KILL -- "${groups[@]}" 2>/dev/null || true
   fi
   wait 2>/dev/null || true
+  collect_dated_logs
   rm -rf "$RUN"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'echo "play.sh: interrupted; logs: $LOGS/" >&2; exit 130' INT TERM
 
-# The game server on a free port of 127.0.0.1, two computer players seated.
+# The game server on a free port of 127.0.0.1, the computer players seated.
 mkfifo "$RUN/server.out"
-setsid "$STAGE/game-server/game-server" --any-user --game "${SERVER_GAME:-$GAME}" --computers "${COMPUTERS:-2}" --port 0 \
-  >"$RUN/server.out" 2>"$RUN/server.err" &
+setsid "$STAGE/game-server/game-server" --any-user --game "$SERVER_GAME" --computers "$COMPUTERS" \
+  --port 0 --nickname "11=$NAME" --log "$LOGS/server-messages.log" \
+  >"$RUN/server.out" 2>>"$LOGS/server.log" &
 SERVER_PID=$!
 exec 3<"$RUN/server.out"
 PORT=""
@@ -92,22 +162,46 @@ while IFS= read -r -t 20 line <&3; do
   esac
 done
 if [ -z "$PORT" ]; then
-  echo "play.sh: the game server did not start:" >&2
-  cat "$RUN/server.err" >&2
+  echo "play.sh: the game server did not start; logs: $LOGS/" >&2
+  tail -n 5 "$LOGS/server.log" >&2
   exit 1
 fi
 # Keep reading the server's output so it never blocks on a full pipe.
-cat <&3 >"$RUN/server.log" &
+cat <&3 >>"$LOGS/server.log" &
 exec 3<&-
 
 # The lobby starts the table for one person and stays its peer; it ends when
-# the table's window closes.
+# the table's program ends, with its exit status.
 setsid "$STAGE/lobby/lobby" --edition "$EDITION" --server-port "$PORT" \
-  --set UserID=11 --set GameType="$GAME_TYPE" --set UserName=player \
-  --set StationName=local --set RoomName=table-1 --set Sex=1 "${EXTRA_SETS[@]}" \
-  --client "$STAGE/$CLIENT/$CLIENT" >"$RUN/lobby.log" 2>&1 &
+  --set UserID=11 --set GameType="$GAME_TYPE" --set UserName="$NAME" \
+  --set StationName=local --set RoomName=table-1 --set Sex=1 \
+  --client "$STAGE/$CLIENT/$CLIENT" --client-output "$LOGS/client.log" >"$LOGS/lobby.log" 2>&1 &
 LOBBY_PID=$!
 
-echo "Playing $GAME on 127.0.0.1:$PORT; close the table's window to stop."
-wait "$LOBBY_PID" || true
+echo "Playing $GAME as $NAME on 127.0.0.1:$PORT; close the table's window to stop."
+set +e
+wait -n "$LOBBY_PID" "$SERVER_PID"
+STATUS=$?
+set -e
+if ! kill -0 "$SERVER_PID" 2>/dev/null; then
+  SERVER_PID=""
+  die "the game server went away (exit status $STATUS), so the table cannot go on; logs: $LOGS/"
+fi
 LOBBY_PID=""
+case "$STATUS" in
+  0)
+    echo "The table was closed; logs: $LOGS/"
+    exit 0
+    ;;
+esac
+# The table's program says why it ended in one line; failing that, the
+# lobby's last word.
+WHY=$(grep -h '^table ended: ' "$LOGS/client.log" 2>/dev/null | tail -n 1 || true)
+if grep -qiE 'could not connect to display|no Qt platform plugin could be initialized' "$LOGS/client.log" 2>/dev/null; then
+  WHY="no display: the table's window cannot open on '${DISPLAY:-${WAYLAND_DISPLAY:-}}'"
+elif [ -z "$WHY" ] && [ "$STATUS" = 70 ]; then
+  WHY="the table's program crashed"
+elif [ -z "$WHY" ]; then
+  WHY="the table ended unexpectedly: $(tail -n 1 "$LOGS/lobby.log" 2>/dev/null || echo "exit status $STATUS")"
+fi
+die "$WHY; logs: $LOGS/"

@@ -8,6 +8,10 @@ if(GAME_SANITIZE)
   target_compile_options(game_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(game_options INTERFACE -fsanitize=address,undefined)
+  # The sanitizers miss an out-of-range index that stays inside its object
+  # (an element past a std::array's end read from the same struct); the
+  # library's own checks catch it.
+  target_compile_definitions(game_options INTERFACE _GLIBCXX_ASSERTIONS)
 endif()
 if(GAME_FUZZ)
   # Instrument everything for coverage; only the fuzz targets link the driver.

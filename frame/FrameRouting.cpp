@@ -6,6 +6,7 @@
 #include "foundation/core/ByteIo.h"
 #include "foundation/core/Clock.h"
 #include "foundation/core/Log.h"
+#include "foundation/skin/SkinMsgBoxDlg.h"
 #include "frame/ChatRichEdit.h"
 #include "frame/GameApp.h"
 #include "frame/HtmlPane.h"
@@ -14,6 +15,8 @@
 #include "layout/GameView.h"
 
 #include <QComboBox>
+#include <algorithm>
+#include <utility>
 
 // ---- TCP road ---------------------------------------------------------------
 
@@ -25,21 +28,15 @@ bool CGameFrameDlg::OnReceive(
         return true;
     const std::uint32_t id = message->id;
     WriteLog("mainid=%ld", long(id));
-    const QByteArray copy = body && bodyLength
-        ? QByteArray(static_cast<const char*>(body), qsizetype(bodyLength))
-        : QByteArray();
+    QByteArray copy = body && bodyLength ? QByteArray(static_cast<const char*>(body), qsizetype(bodyLength))
+                                         : QByteArray();
     // The keep-alive is answered at once, even while another message is
     // being handled: it changes nothing but the server's patience.
-    if (id != MsgId::KeepAlive && m_nDispatchDepth > 0) {
-        m_Pending.push_back({ true, id, copy });
+    if (id == MsgId::KeepAlive) {
+        RouteTcp(id, copy);
         return true;
     }
-    const bool outermost = m_nDispatchDepth == 0;
-    ++m_nDispatchDepth;
-    RouteTcp(id, copy);
-    if (outermost)
-        DrainPending();
-    --m_nDispatchDepth;
+    Deliver({ true, id, std::move(copy) });
     return true;
 }
 
@@ -62,16 +59,60 @@ void CGameFrameDlg::RouteTcp(std::uint32_t id, const QByteArray& body)
     OnGameMessage(id, data, length);
 }
 
+void CGameFrameDlg::Deliver(Pending message)
+{
+    if (m_nDispatchDepth > 0) {
+        Hold(std::move(message));
+        return;
+    }
+    // Messages held before (an answered box lifted the hold inside a
+    // handler) go first.
+    m_nPendingBytes += std::size_t(message.body.size());
+    m_Pending.push_back(std::move(message));
+    DrainPending();
+}
+
+void CGameFrameDlg::Hold(Pending message)
+{
+    const auto size = std::size_t(message.body.size());
+    if (m_Pending.size() < m_nHeldMaxMessages && m_nPendingBytes + size <= m_nHeldMaxBytes) {
+        m_nPendingBytes += size;
+        m_Pending.push_back(std::move(message));
+        return;
+    }
+    WriteLog("held messages over the bound (%lu messages, %lu bytes): dropped, the connection starts again",
+        static_cast<unsigned long>(m_Pending.size() + 1), static_cast<unsigned long>(m_nPendingBytes + size));
+    // They belong to the session that is given up; the new one's login
+    // brings the table again.
+    m_Pending.clear();
+    m_nPendingBytes = 0;
+    if (UsesTcpRoad()) {
+        m_Timers.KillTimer(TIMER_WATCHDOG);
+        m_Socket.Close(true);
+    }
+}
+
 void CGameFrameDlg::DrainPending()
 {
+    ++m_nDispatchDepth;
     while (!m_Pending.empty()) {
         const Pending next = std::move(m_Pending.front());
         m_Pending.pop_front();
+        m_nPendingBytes -= std::min(m_nPendingBytes, std::size_t(next.body.size()));
         if (next.tcp)
             RouteTcp(next.id, next.body);
         else
             RouteLobby(std::uint16_t(next.id), next.body);
     }
+    --m_nDispatchDepth;
+}
+
+int CGameFrameDlg::AnsweredMessageBox(const QString& text, const QString& caption, int type)
+{
+    const int depth = std::exchange(m_nDispatchDepth, 0);
+    const int answer = SkinMessageBox(text, caption, type, this);
+    m_nDispatchDepth = depth;
+    return answer;
 }
 
 bool CGameFrameDlg::HandleFrameworkMessage(std::uint32_t id, const void* body, std::uint32_t length)
@@ -158,18 +199,12 @@ bool CGameFrameDlg::OnLobbyData(
 {
     if (!header || !body || bodyLength < 8)
         return false;
-    const QByteArray copy(static_cast<const char*>(body), bodyLength);
-    const bool keepAlive = header->main == Wire::kMainGame && Wire::GetU32(body) == MsgId::KeepAlive;
-    if (!keepAlive && m_nDispatchDepth > 0) {
-        m_Pending.push_back({ false, header->main, copy });
+    QByteArray copy(static_cast<const char*>(body), bodyLength);
+    if (header->main == Wire::kMainGame && Wire::GetU32(body) == MsgId::KeepAlive) {
+        RouteLobby(header->main, copy);
         return true;
     }
-    const bool outermost = m_nDispatchDepth == 0;
-    ++m_nDispatchDepth;
-    RouteLobby(header->main, copy);
-    if (outermost)
-        DrainPending();
-    --m_nDispatchDepth;
+    Deliver({ false, header->main, std::move(copy) });
     return true;
 }
 
@@ -226,6 +261,7 @@ bool CGameFrameDlg::OnRoomEvent(std::uint32_t code, const void* body, std::uint3
         // The lobby ends the client: no question, and no close command
         // back to the lobby that asked for it.
         m_bQuitting = true;
+        SetEndReason(QStringLiteral("the lobby closed the table"));
         m_Lobby.Channel().Close(false);
         PostClose();
         break;

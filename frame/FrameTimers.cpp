@@ -88,6 +88,7 @@ void CGameFrameDlg::OnTimer(unsigned id)
         break;
     case TIMER_LEAVE:
         m_Timers.KillTimer(id);
+        SetEndReason(QStringLiteral("the server closed the table"));
         LeaveTable();
         break;
     case TIMER_WATCHDOG:
@@ -199,6 +200,8 @@ void CGameFrameDlg::OnSystemNotice(const void* body, std::uint32_t length)
     const auto notice = SystemNotice::Decode(body, length);
     if (!notice)
         return;
+    if (notice->closeFlag)
+        SetEndReason(QStringLiteral("the server closed the table: %1").arg(notice->text));
     switch (notice->kind) {
     case 0:
         OnSystemText(notice->text);
@@ -220,7 +223,7 @@ void CGameFrameDlg::OnSystemNotice(const void* body, std::uint32_t length)
         }
         break;
     case 4:
-        SkinMessageBox(notice->text, QStringLiteral("系统消息"), MB_OK, this);
+        AnsweredMessageBox(notice->text, QStringLiteral("系统消息"), MB_OK);
         if (notice->closeFlag)
             LeaveTable();
         return;
@@ -434,8 +437,18 @@ void CGameFrameDlg::OnCancel()
     DestroyWindow();
 }
 
+void CGameFrameDlg::SetEndReason(const QString& why)
+{
+    if (!m_strEndReason.isEmpty() || why.isEmpty())
+        return;
+    m_strEndReason = why;
+    WriteLog("table ended: %s", why.toUtf8().constData());
+}
+
 void CGameFrameDlg::LeaveTable()
 {
+    // Leaving without a question is never the player's own choice.
+    SetEndReason(QStringLiteral("the table was left without the player"));
     GetSoundManager()->FreeAll();
     OnLeaveTable();
     // The arena edition closes through its close questions.

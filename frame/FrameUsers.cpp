@@ -7,6 +7,7 @@
 #include "frame/ChatMarkup.h"
 #include "frame/GameApp.h"
 #include "frame/wire/MessageIds.h"
+#include "frame/wire/UserScores.h"
 #include "layout/GameView.h"
 
 #include <QComboBox>
@@ -16,31 +17,6 @@ const QString kEntered = QStringLiteral("<c=8421504> 进来了");
 const QString kWatching = QStringLiteral("<c=8421504> 进来旁观了");
 const QString kLeft = QStringLiteral("<c=8421504> 离开了");
 const QString kOffline = QStringLiteral("<c=8421504> 断线了");
-
-// Counters from the wire wrap around instead of overflowing.
-void AddWrapped(std::int32_t& value, std::int64_t change)
-{
-    value = std::int32_t(std::uint32_t(value) + std::uint32_t(std::uint64_t(change)));
-}
-void AddWrapped(std::int64_t& value, std::int64_t change)
-{
-    value = std::int64_t(std::uint64_t(value) + std::uint64_t(change));
-}
-
-void ApplyScoreDelta(UserRecord& u, const ScoreDelta& d)
-{
-    AddWrapped(u.gold, d.goldChange);
-    AddWrapped(u.wealth, std::int32_t(std::uint32_t(std::uint64_t(d.goldChange))));
-    AddWrapped(u.points, d.pointsChange);
-    AddWrapped(u.matchPoints, d.matchPointsChange);
-    AddWrapped(u.wins, d.winsChange);
-    AddWrapped(u.losses, d.lossesChange);
-    AddWrapped(u.escapes, d.escapesChange);
-    AddWrapped(u.draws, d.drawsChange);
-    u.status = d.newStatus;
-    if (d.newRoomSlot != 0)
-        u.roomSlot = d.newRoomSlot;
-}
 } // namespace
 
 // ---- Helpers ----------------------------------------------------------------
@@ -616,7 +592,7 @@ void CGameFrameDlg::OnScoreDelta(const void* body, std::uint32_t length)
     if (!delta)
         return;
     if (UserRecord* entry = FindListUser(delta->userId)) {
-        ApplyScoreDelta(*entry, *delta);
+        Wire::ApplyScoreDelta(*entry, *delta);
         ListUpdateRow(entry);
         ListSort();
         ListInvalidate();
@@ -626,7 +602,7 @@ void CGameFrameDlg::OnScoreDelta(const void* body, std::uint32_t length)
         return;
     for (std::size_t s = 0; s < m_Users.size(); ++s) {
         if (m_Users[s].userId == delta->userId) {
-            ApplyScoreDelta(m_Users[s], *delta);
+            Wire::ApplyScoreDelta(m_Users[s], *delta);
             SeatPanel(std::uint8_t(s));
         }
     }

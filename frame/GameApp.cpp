@@ -3,6 +3,7 @@
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/Helpers.h"
 #include "foundation/core/IniFile.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/ProgramPaths.h"
 #include "foundation/core/WinPath.h"
 #include "foundation/pictures/FontSetup.h"
@@ -10,6 +11,7 @@
 #include "foundation/skin/SystemMessageBox.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/WaveSound.h"
+#include "frame/net/SignalQuit.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -49,6 +51,7 @@ CGameApp::CGameApp(int playerCount, const Edition& edition)
 CGameApp::~CGameApp()
 {
     m_pGameDlg.reset();
+    m_pSignalQuit.reset();
     if (g_app == this)
         g_app = nullptr;
 }
@@ -69,6 +72,14 @@ bool CGameApp::InitInstance(const QStringList& arguments)
     if (NeedsLobbyCommandLine() && arguments.size() <= 1) {
         SystemMessageBox(nullptr, QStringLiteral("请从游戏大厅启动!"), Caption(), MB_OK);
         return false;
+    }
+
+    // Before the window opens its link endpoints: a request to end that
+    // arrives from then on still removes them.
+    if (QCoreApplication::instance() && !m_pSignalQuit) {
+        m_pSignalQuit = std::make_unique<CSignalQuit>();
+        QObject::connect(m_pSignalQuit.get(), &CSignalQuit::Quitting,
+            [](int signal) { WriteLog("ended by signal %d", signal); });
     }
 
     // The face names of the layout files and skins map onto installed fonts;
@@ -92,6 +103,7 @@ bool CGameApp::InitInstance(const QStringList& arguments)
 int CGameApp::ExitInstance()
 {
     m_pGameDlg.reset();
+    m_pSignalQuit.reset();
     return 0;
 }
 

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+class CSignalQuit;
+
 class CGameApp {
 public:
     explicit CGameApp(int playerCount, const Edition& edition = Edition::Main());
@@ -89,6 +91,9 @@ private:
     void ReadSkinFolder();
 
     std::unique_ptr<IGameDialog> m_pGameDlg;
+    // Asked to end (the lobby sends SIGTERM), the program leaves its event
+    // loop and ends as after its window closed, removing its link endpoints.
+    std::unique_ptr<CSignalQuit> m_pSignalQuit;
     QString m_strPicDir;
     QString m_strSkinDir;
     int m_nPlayerCount;

@@ -271,6 +271,7 @@ bool CGameFrameDlg::OnInitDialog()
         SystemMessageBox(nullptr,
             QStringLiteral("初始化游戏失败，请重新下载!") + QString::fromLocal8Bit(error), windowTitle(),
             MB_ICONERROR);
+        SetEndReason(QStringLiteral("the start-up failed: 初始化游戏失败"));
         PostClose();
         return true;
     }
@@ -409,6 +410,7 @@ bool CGameFrameDlg::StartUp()
     if (!OpenLobbyChannel()) {
         SystemMessageBox(
             nullptr, QStringLiteral("创建共享失败，程序将退出"), QStringLiteral("错误"), MB_ICONERROR);
+        SetEndReason(QStringLiteral("the start-up failed: no lobby channel (创建共享失败)"));
         PostClose();
         return false;
     }

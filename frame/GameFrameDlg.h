@@ -127,6 +127,11 @@ public:
     static constexpr unsigned TIMER_BUBBLE = 1000; // + view position 0-10
     // Silence on the TCP road that counts as a lost connection.
     static constexpr std::int64_t kWatchdogMs = 35000;
+    // Messages held while a handler waits. The server chooses how long a
+    // handler waits, so what it sends meanwhile must not grow without end;
+    // a table's own traffic during the longest wait stays far below these.
+    static constexpr std::size_t kDefaultHeldMessages = 1024;
+    static constexpr std::size_t kDefaultHeldBytes = 4 * 1024 * 1024;
     static constexpr int kPanelWidth = 227;
     static constexpr COLORREF kGrey = 8421504;
 
@@ -274,6 +279,20 @@ public:
     const QStringList& VoiceFiles() const { return m_VoiceFiles; }
     static FrameSkinMetrics& SkinMetrics();
 
+    // ---- Held messages. ----
+    // Beyond either bound the held messages are dropped and the connection
+    // is closed and made again, as after the watchdog.
+    void SetHeldLimits(std::size_t messages, std::size_t bytes)
+    {
+        m_nHeldMaxMessages = messages;
+        m_nHeldMaxBytes = bytes;
+    }
+    std::size_t HeldCount() const { return m_Pending.size(); }
+    // Shows a box the player answers. Messages keep being handled while it
+    // is open, as under a modal loop, so an informational box cannot freeze
+    // the table behind it; a handler's own waits still hold them.
+    int AnsweredMessageBox(const QString& text, const QString& caption, int type);
+
     // ---- What tests and games read. ----
     const Edition& GetEdition() const { return m_Edition; }
     CGameView* GameView() const { return m_pGameView; }
@@ -282,6 +301,14 @@ public:
     CTimerHost& Timers() { return m_Timers; }
     bool IsWindowDestroyed() const { return m_bWindowDestroyed; }
     bool IsQuitting() const { return m_bQuitting; }
+    // Why the table ended without the player closing it (the ready
+    // countdown ran out, the server or the lobby closed it, the start-up
+    // failed); empty when the player closed it. The first reason stays; it
+    // goes to the log at once, and the program reports it as it ends, with
+    // the exit status kExitTableEnded.
+    const QString& EndReason() const { return m_strEndReason; }
+    void SetEndReason(const QString& why);
+    static constexpr int kExitTableEnded = 3;
     bool IsLoginPending() const { return m_bLoginPending; }
     bool IsLobbyLayout() const { return m_bLobbyLayout; }
     bool IsPanelHidden() const { return m_bPanelHidden; }
@@ -545,6 +572,7 @@ protected:
     // Flags.
     bool m_bLobbyLayout = false;
     bool m_bQuitting = false;
+    QString m_strEndReason;
     bool m_bLoginPending = false;
     bool m_bPanelHidden = false;
     bool m_bInitialised = false;
@@ -603,9 +631,15 @@ private:
         std::uint32_t id; // TCP: message id; lobby: main command
         QByteArray body;
     };
+    // Handles the message now, or holds it while another is handled.
+    void Deliver(Pending message);
+    void Hold(Pending message);
     void DrainPending();
     int m_nDispatchDepth = 0;
     std::deque<Pending> m_Pending;
+    std::size_t m_nPendingBytes = 0;
+    std::size_t m_nHeldMaxMessages = kDefaultHeldMessages;
+    std::size_t m_nHeldMaxBytes = kDefaultHeldBytes;
 
     class ViewLink;
     std::unique_ptr<ViewLink> m_pViewLink;

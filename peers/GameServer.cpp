@@ -5,6 +5,7 @@
 #include "foundation/core/Log.h"
 #include "frame/wire/MessageIds.h"
 #include "frame/wire/MessageTable.h"
+#include "frame/wire/UserScores.h"
 #include "peers/ChatRelay.h"
 #include "peers/OutputLines.h"
 
@@ -86,6 +87,40 @@ public:
                     MsgId::UserState, UserStateBody { s->userId, std::uint8_t(s->seat), s->status }.Encode());
             }
         }
+    }
+
+    void SettleGame(const std::vector<SeatScore>& scores) override
+    {
+        if (!playing)
+            return;
+        // The user who left a seat during the game answers for its result.
+        std::vector<std::uint32_t> users(m_seats.size(), 0);
+        for (std::size_t s = 0; s < m_seats.size(); ++s)
+            users[s] = m_seats[s] ? m_seats[s] : away[s];
+        GameEndBlock end;
+        for (std::size_t s = 0; s < users.size() && s < scores.size(); ++s) {
+            if (!users[s])
+                continue;
+            const SeatScore& score = scores[s];
+            ScoreDelta delta;
+            delta.userId = users[s];
+            delta.goldChange = score.gold;
+            delta.pointsChange = score.points;
+            delta.winsChange = score.outcome == SeatScore::Won;
+            delta.lossesChange = score.outcome == SeatScore::Lost;
+            delta.drawsChange = score.outcome == SeatScore::Drawn;
+            // The status the seat's user has once the game is over.
+            delta.newStatus = UserStatusCode::Seated;
+            m_server->Book(users[s], delta);
+        }
+        for (std::size_t s = 0; s < users.size() && s < end.wealth.size(); ++s) {
+            if (!users[s])
+                continue;
+            const Scores& total = m_server->ScoresFor(users[s]);
+            end.gameValue[s] = total.points;
+            end.wealth[s] = total.wealth;
+        }
+        EndGame(end);
     }
 
     int FreeSeat() const
@@ -440,7 +475,7 @@ void GameServer::HandleLogin(Session& s, const QByteArray& body)
         CloseSession(s.id, "login of a wrong size");
         return;
     }
-    QString nickname = QStringLiteral("user%1").arg(login->userId);
+    QString nickname = m_config.nicknames.value(login->userId, QStringLiteral("user%1").arg(login->userId));
     bool accepted = login->userId != 0 && m_config.acceptAnyUser;
     const auto account = m_config.accounts.constFind(login->userId);
     if (account != m_config.accounts.constEnd()) {
@@ -482,7 +517,8 @@ void GameServer::HandleDialectLogin(Session& s, const QByteArray& body)
     s.dialect = true;
     for (const DialectMessage& m : m_config.dialect->AfterLogin(*user))
         SendPacket(s, m.id, m.body);
-    LogIn(s, *user, listed ? account->nickname : QStringLiteral("user%1").arg(*user));
+    LogIn(s, *user,
+        listed ? account->nickname : m_config.nicknames.value(*user, QStringLiteral("user%1").arg(*user)));
 }
 
 void GameServer::LogIn(Session& s, std::uint32_t userId, const QString& nickname)
@@ -495,8 +531,10 @@ void GameServer::LogIn(Session& s, std::uint32_t userId, const QString& nickname
     s.droppedBeforeLogin = 0;
     s.loggedIn = true;
     s.userId = userId;
-    s.nickname = nickname;
+    // What the user record carries: 20 bytes, cut on a character.
+    s.nickname = Gbk::Decode(Gbk::EncodeCut(nickname, 20));
     s.status = UserStatusCode::Seated;
+    ScoresFor(s.userId);
     Seat(s);
 }
 
@@ -563,6 +601,63 @@ UserRecord GameServer::RecordOf(const Session& s) const
     r.roomSlot = std::uint32_t(s.id);
     r.status = s.status;
     r.group = 0;
+    if (const auto found = m_scores.find(s.userId); found != m_scores.end())
+        FillScores(r, found->second);
+    return r;
+}
+
+void GameServer::FillScores(UserRecord& r, const Scores& book)
+{
+    r.gold = book.gold;
+    r.wealth = book.wealth;
+    r.points = book.points;
+    r.gameValue = book.points;
+    r.matchPoints = book.matchPoints;
+    r.wins = book.wins;
+    r.losses = book.losses;
+    r.escapes = book.escapes;
+    r.draws = book.draws;
+}
+
+GameServer::Scores& GameServer::ScoresFor(std::uint32_t userId)
+{
+    auto found = m_scores.find(userId);
+    if (found != m_scores.end())
+        return found->second;
+    // Any user id may log in for local play: the book keeps a bounded
+    // number of them, and forgets those who are not here first.
+    if (m_scores.size() >= kMaxBooked) {
+        for (auto it = m_scores.begin(); it != m_scores.end(); ++it) {
+            if (!FindUser(it->first)) {
+                m_scores.erase(it);
+                break;
+            }
+        }
+    }
+    Scores fresh = UserRecord::Empty();
+    fresh.gold = m_config.startingGold;
+    fresh.wealth = std::int32_t(fresh.gold);
+    return m_scores.emplace(userId, fresh).first->second;
+}
+
+void GameServer::Book(std::uint32_t userId, const ScoreDelta& delta)
+{
+    // The same arithmetic as the clients', so both sides agree.
+    Wire::ApplyScoreDelta(ScoresFor(userId), delta);
+    if (Session* s = FindUser(userId)) {
+        s->status = delta.newStatus;
+        SendToRoom(MsgId::ScoreDelta, delta.Encode());
+    }
+}
+
+std::optional<UserRecord> GameServer::ScoresOf(std::uint32_t userId) const
+{
+    const auto found = m_scores.find(userId);
+    if (found == m_scores.end())
+        return std::nullopt;
+    UserRecord r = UserRecord::Empty();
+    r.userId = userId;
+    FillScores(r, found->second);
     return r;
 }
 
@@ -884,7 +979,7 @@ bool GameServer::SendScoreDelta(const ScoreDelta& delta)
 {
     if (!FindUser(delta.userId))
         return false;
-    SendToRoom(MsgId::ScoreDelta, delta.Encode());
+    Book(delta.userId, delta);
     return true;
 }
 

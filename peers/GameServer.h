@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class COutputLines;
@@ -39,6 +40,11 @@ struct GameServerConfig {
     // Local play: any user id logs in, whatever its digest.
     bool acceptAnyUser = false;
     QHash<std::uint32_t, ServerAccount> accounts;
+    // Nicknames of users without an account (local play names its player).
+    QHash<std::uint32_t, QString> nicknames;
+    // The gold each user has when first logged in; every hand's result is
+    // booked on it, so seats, the user list and its wealth rank follow.
+    std::int64_t startingGold = 1000;
     int keepAliveMs = 10000;
     // Keep-alives sent without an echo before the connection is dropped.
     int missedEchoLimit = 3;
@@ -133,9 +139,13 @@ public:
     bool SendSeatChange(std::uint32_t userId, int seat);
     // Sets a user's status and tells the room (560041).
     bool SendUserStatus(std::uint32_t userId, std::uint8_t status);
-    // Tells the room of a change of a logged-in user's scores (560053); the
-    // server itself keeps no scores.
+    // Books a change of a logged-in user's scores and tells the room
+    // (560053).
     bool SendScoreDelta(const ScoreDelta& delta);
+    // A user's booked scores: gold, points, match points, wins, losses,
+    // escapes and draws as a user record carries them; empty for a user the
+    // server has not seen.
+    std::optional<UserRecord> ScoresOf(std::uint32_t userId) const;
     // Ends the game running at the table as an engine would (560047).
     bool EndGame(int table, const GameEndBlock& result);
 
@@ -147,6 +157,10 @@ Q_SIGNALS:
 private:
     struct Session;
     class Table;
+    // A user's booked scores: the score fields of a user record (gold,
+    // wealth, points, match points, wins, losses, escapes, draws).
+    using Scores = UserRecord;
+    static constexpr std::size_t kMaxBooked = 4096;
 
     void OnNewConnection();
     void OnReadyRead(Session& s);
@@ -163,6 +177,9 @@ private:
     void Seat(Session& s);
     void Unseat(Session& s);
     UserRecord RecordOf(const Session& s) const;
+    Scores& ScoresFor(std::uint32_t userId);
+    static void FillScores(UserRecord& record, const Scores& book);
+    void Book(std::uint32_t userId, const ScoreDelta& delta);
     Session* FindSession(int id) const;
     Session* FindUser(std::uint32_t userId) const;
     void Send(Session& s, std::uint32_t id, const QByteArray& body);
@@ -178,6 +195,9 @@ private:
     std::unique_ptr<QTcpServer> m_listener;
     std::map<int, std::unique_ptr<Session>> m_sessions;
     std::vector<std::unique_ptr<Table>> m_tables;
+    // Per user id, kept across connections (a user who comes back finds the
+    // same gold); at most kMaxBooked users, those not logged in go first.
+    std::map<std::uint32_t, Scores> m_scores;
     int m_nextSession = 1;
     QList<Received> m_log;
     std::unique_ptr<COutputLines> m_logOut;

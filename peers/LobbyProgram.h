@@ -27,12 +27,18 @@ struct LobbyConfig {
     // filled from the token.
     QMap<QString, QString> switches;
     QString clientProgram; // empty: the client is started by someone else
+    // Where the client's standard output and error go (appended); empty:
+    // to the process object.
+    QString clientOutput;
     QString serverHost = QStringLiteral("127.0.0.1");
     quint16 serverPort = 0; // 0: no server connection
     QString passwordDigest; // for the login made on the client's behalf
     QString logFile; // every record from the client as one line, when set
     // Records kept for ReceivedLog, the oldest dropped first.
     int receivedHistory = 256;
+    // How long the client may take to end when asked (SIGTERM) before it is
+    // killed; it removes its endpoints on the way out.
+    int clientGraceMs = 5000;
 };
 
 class LobbyProgram : public QObject, public ISocketSink {
@@ -67,6 +73,9 @@ public:
     bool SendRoomEvent(std::uint32_t code, const QByteArray& record);
     // Ends the client with room event 7, or with a close record.
     bool EndClient(bool withRoomEvent);
+    // Ends the client's process: asks it first, kills it only after the
+    // grace time. The lobby's own endpoint is shut first.
+    void EndClientProcess();
 
     // ISocketSink: the connection to the game server.
     bool OnReceive(const PacketHeader* message, const void* body, std::uint32_t bodyLength,

@@ -6,9 +6,19 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
+
+// One seat's result of a hand, as the server books it on the seat's user.
+struct SeatScore {
+    std::int64_t gold = 0;
+    std::int32_t points = 0;
+    enum Outcome : std::int8_t { Lost = -1, Drawn = 0, Won = 1 };
+    Outcome outcome = Drawn;
+};
 
 class ITableHost {
 public:
@@ -25,6 +35,19 @@ public:
     // Ends the running game: sends the game-end block to the table and puts
     // the seated users back to seated.
     virtual void EndGame(const GameEndBlock& result) = 0;
+    // Ends the running game with each seat's result (index = seat): the
+    // host books it on the seat's user and tells the room of every change
+    // (560053) before the game-end block with the users' new totals. A host
+    // that keeps no totals ends the game with the hand's own result.
+    virtual void SettleGame(const std::vector<SeatScore>& scores)
+    {
+        GameEndBlock end;
+        for (std::size_t s = 0; s < std::min(scores.size(), end.wealth.size()); ++s) {
+            end.gameValue[s] = scores[s].points;
+            end.wealth[s] = std::int32_t(scores[s].gold);
+        }
+        EndGame(end);
+    }
 };
 
 class ITableEngine {

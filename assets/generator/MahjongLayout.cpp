@@ -52,7 +52,8 @@ public:
         e.picture = kTableText + QString(file).replace(u'/', u'\\');
         return e;
     }
-    Element& Pic(const QString& name, const Picture& pic, int x, int y, H across = H::Centre, V down = V::Middle)
+    Element& Pic(
+        const QString& name, const Picture& pic, int x, int y, H across = H::Centre, V down = V::Middle)
     {
         return Pic(name, QString::fromLatin1(pic.file), x, y, pic.w, pic.h, across, down);
     }
@@ -89,8 +90,8 @@ void AddTiles(Table& t)
         FaceSet set;
     };
     const Family families[] = { { "手里下", kHandFace }, { "出牌下", kDownFace }, { "出牌上", kUpFace },
-        { "出牌左", kLeftFace }, { "出牌左2", kLeftFace }, { "出牌右", kRightFace }, { "出牌右2", kRightFace },
-        { "最小牌", kMiniFace } };
+        { "出牌左", kLeftFace }, { "出牌左2", kLeftFace }, { "出牌右", kRightFace },
+        { "出牌右2", kRightFace }, { "最小牌", kMiniFace } };
     for (const Family& f : families)
         for (int kind = 0; kind < kKinds; ++kind)
             t.Pic(Pos(f.group, kind), FaceFile(f.set, kind), 0, 0, f.set.w, f.set.h, H::Left, V::Top);
@@ -171,20 +172,21 @@ void AddCentre(Table& t)
         t.Add(Pos("骰子开始", v), starts[v][0].x(), starts[v][0].y(), kDieSize, kDieSize);
         t.Add(Pos("骰子开始1", v), starts[v][1].x(), starts[v][1].y(), kDieSize, kDieSize);
     }
-    const QPoint ends[9] = { { 420, 300 }, { 450, 290 }, { 560, 290 }, { 590, 304 }, { 420, 420 }, { 590, 420 },
-        { 450, 432 }, { 540, 432 }, { 500, 440 } };
+    const QPoint ends[9] = { { 420, 300 }, { 450, 290 }, { 560, 290 }, { 590, 304 }, { 420, 420 },
+        { 590, 420 }, { 450, 432 }, { 540, 432 }, { 500, 440 } };
     for (int i = 0; i < 9; ++i)
         t.Add(Pos("骰子结束", i), ends[i].x(), ends[i].y(), kDieSize, kDieSize);
 
     // Action pictures and their backgrounds by view position.
     int i = 0;
     for (const Action& a : kActions)
-        t.Pic(QString::fromUtf8(a.group) + QStringLiteral("-00"), QStringLiteral("action%1.bmp").arg(i++), 0, 0,
-            kActionPic.w, kActionPic.h, H::Left, V::Top);
+        t.Pic(QString::fromUtf8(a.group) + QStringLiteral("-00"), QStringLiteral("action%1.bmp").arg(i++), 0,
+            0, kActionPic.w, kActionPic.h, H::Left, V::Top);
     const QPoint backs[4] = { { 210, 330 }, { 452, 236 }, { 692, 330 }, { 452, 418 } };
     for (int v = 0; v < 4; ++v)
         t.Pic(Pos("底中", v), kActionBack, backs[v].x(), backs[v].y());
-    t.Text(QStringLiteral("当前下精文字-00"), 412, 300, 200, 20, FontText(14, true, kHei, 255, 255, 255), kCentre);
+    t.Text(QStringLiteral("当前下精文字-00"), 412, 300, 200, 20, FontText(14, true, kHei, 255, 255, 255),
+        kCentre);
 
     // The missing-suit choice and the start button.
     const int bx = (kDesignW - kSuitChoiceBack.w) / 2;
@@ -200,10 +202,10 @@ void AddCentre(Table& t)
     t.Pic(QStringLiteral("托管中-00"), kAutoBanner, kDesignW - 136, kDesignH - 62, H::Right, V::Bottom);
 
     // The frame's floating and still texts.
-    t.Text(QStringLiteral("飘动文字-00"), (kDesignW - 400) / 2, 300, 400, 24, FontText(16, true, kHei, 255, 255, 255),
-        kCentre);
-    t.Text(QStringLiteral("静止文字-00"), (kDesignW - 400) / 2, 500, 400, 22, FontText(15, true, kHei, 255, 240, 160),
-        kCentre);
+    t.Text(QStringLiteral("飘动文字-00"), (kDesignW - 400) / 2, 300, 400, 24,
+        FontText(16, true, kHei, 255, 255, 255), kCentre);
+    t.Text(QStringLiteral("静止文字-00"), (kDesignW - 400) / 2, 500, 400, 22,
+        FontText(15, true, kHei, 255, 240, 160), kCentre);
     // The stop clock: an element without a picture that the pauses animate.
     t.Add(QStringLiteral("new_$#@!时间停止-00"), 0, 0, 1, 1, H::Left, V::Top);
     t.Add(QStringLiteral("百搭排序-00"), 0, 0, 1, 1, H::Left, V::Top);

@@ -23,8 +23,8 @@ const QColor kBackGreen(34, 110, 76);
 const QColor kSuitColour[3] = { QColor(196, 24, 24), QColor(10, 122, 44), QColor(24, 64, 176) };
 const QString kSuitSign[3] = { QStringLiteral("万"), QStringLiteral("条"), QStringLiteral("筒") };
 const QString kNumerals[9] = { QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
-    QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("七"), QStringLiteral("八"),
-    QStringLiteral("九") };
+    QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("七"),
+    QStringLiteral("八"), QStringLiteral("九") };
 
 QFont Smooth(int pixelSize, bool bold)
 {
@@ -143,14 +143,15 @@ void AddBacks(Catalog& c)
 
 void AddMarks(Catalog& c)
 {
-    c.AddPicture(kTableDir + QString::fromLatin1(kFelt.file), kFelt.w, kFelt.h, [](QPainter& p, const QRect& r) {
-        p.fillRect(r, QColor(24, 96, 66));
-        p.setPen(QColor(30, 106, 74));
-        for (int i = 0; i < r.width(); i += 8)
-            p.drawLine(i, 0, i, r.height());
-        for (int i = 4; i < r.height(); i += 8)
-            p.drawLine(0, i, r.width(), i);
-    });
+    c.AddPicture(
+        kTableDir + QString::fromLatin1(kFelt.file), kFelt.w, kFelt.h, [](QPainter& p, const QRect& r) {
+            p.fillRect(r, QColor(24, 96, 66));
+            p.setPen(QColor(30, 106, 74));
+            for (int i = 0; i < r.width(); i += 8)
+                p.drawLine(i, 0, i, r.height());
+            for (int i = 4; i < r.height(); i += 8)
+                p.drawLine(0, i, r.width(), i);
+        });
     c.AddPicture(kTableDir + QString::fromLatin1(kWildMark.file), kWildMark.w, kWildMark.h,
         [](QPainter& p, const QRect& r) {
             Disc(p, r.adjusted(0, 0, -1, -1), QColor(236, 170, 20));
@@ -161,31 +162,35 @@ void AddMarks(Catalog& c)
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setPen(QColor(120, 0, 0));
             p.setBrush(QColor(240, 40, 40));
-            p.drawPolygon(QPolygon({ QPoint(0, 0), QPoint(r.width() - 1, 0), QPoint(r.width() / 2, r.height() - 1) }));
+            p.drawPolygon(
+                QPolygon({ QPoint(0, 0), QPoint(r.width() - 1, 0), QPoint(r.width() / 2, r.height() - 1) }));
         });
-    c.AddPicture(kTableDir + QString::fromLatin1(kDealer.file), kDealer.w, kDealer.h, [](QPainter& p, const QRect& r) {
-        Disc(p, r.adjusted(0, 0, -1, -1), QColor(200, 30, 30));
-        CentredText(p, r, QStringLiteral("庄"), QColor(255, 240, 200), 16, true);
-    });
+    c.AddPicture(
+        kTableDir + QString::fromLatin1(kDealer.file), kDealer.w, kDealer.h, [](QPainter& p, const QRect& r) {
+            Disc(p, r.adjusted(0, 0, -1, -1), QColor(200, 30, 30));
+            CentredText(p, r, QStringLiteral("庄"), QColor(255, 240, 200), 16, true);
+        });
     for (int s = 0; s < 3; ++s)
         c.AddPicture(kTableDir + QString::fromLatin1(kSuitMark[s].file), kSuitMark[s].w, kSuitMark[s].h,
             [s](QPainter& p, const QRect& r) {
                 Disc(p, r.adjusted(0, 0, -1, -1), QColor(250, 246, 232));
                 CentredText(p, r, kSuitSign[s], kSuitColour[s], 16, true);
             });
-    c.AddPicture(kTableDir + QString::fromLatin1(kRobot.file), kRobot.w, kRobot.h, [](QPainter& p, const QRect& r) {
-        Disc(p, r.adjusted(0, 0, -1, -1), QColor(90, 110, 140));
-        CentredText(p, r, QStringLiteral("托"), QColor(255, 255, 255), 16, true);
-    });
+    c.AddPicture(
+        kTableDir + QString::fromLatin1(kRobot.file), kRobot.w, kRobot.h, [](QPainter& p, const QRect& r) {
+            Disc(p, r.adjusted(0, 0, -1, -1), QColor(90, 110, 140));
+            CentredText(p, r, QStringLiteral("托"), QColor(255, 255, 255), 16, true);
+        });
     c.AddPicture(kTableDir + QString::fromLatin1(kAutoBanner.file), kAutoBanner.w, kAutoBanner.h,
         [](QPainter& p, const QRect& r) {
             ColouredFace(p, r, QColor(90, 110, 150), QColor(50, 64, 100), QColor(20, 28, 50), 6);
             CentredText(p, r, QStringLiteral("托管中..."), QColor(255, 255, 255), 14, true);
         });
-    c.AddPicture(kTableDir + QString::fromLatin1(kReady.file), kReady.w, kReady.h, [](QPainter& p, const QRect& r) {
-        ColouredFace(p, r, QColor(250, 214, 80), QColor(210, 150, 20), QColor(120, 80, 0), 6);
-        CentredText(p, r, QStringLiteral("准备"), QColor(80, 30, 0), 16, true);
-    });
+    c.AddPicture(
+        kTableDir + QString::fromLatin1(kReady.file), kReady.w, kReady.h, [](QPainter& p, const QRect& r) {
+            ColouredFace(p, r, QColor(250, 214, 80), QColor(210, 150, 20), QColor(120, 80, 0), 6);
+            CentredText(p, r, QStringLiteral("准备"), QColor(80, 30, 0), 16, true);
+        });
     c.AddPicture(kTableDir + QString::fromLatin1(kScoreboard.file), kScoreboard.w, kScoreboard.h,
         [](QPainter& p, const QRect& r) {
             ColouredFace(p, r, QColor(70, 46, 24), QColor(44, 26, 12), QColor(200, 160, 60), 6);
@@ -198,9 +203,7 @@ void AddMarks(Catalog& c)
             p.drawText(QRect(0, 4, r.width(), 22), Qt::AlignCenter, QStringLiteral("请选择定缺的花色"));
         });
     c.AddPicture(kTableDir + QString::fromLatin1(kMeldArrow.file), kMeldArrow.w, kMeldArrow.h,
-        [](QPainter& p, const QRect& r) {
-            Disc(p, r.adjusted(0, 0, -1, -1), QColor(240, 60, 40));
-        });
+        [](QPainter& p, const QRect& r) { Disc(p, r.adjusted(0, 0, -1, -1), QColor(240, 60, 40)); });
 }
 
 void Arrow(QPainter& p, const QRect& r, int towards)
@@ -211,10 +214,18 @@ void Arrow(QPainter& p, const QRect& r, int towards)
     const int w = r.width() - 1, h = r.height() - 1;
     QPolygon poly;
     switch (towards) {
-    case 0: poly = QPolygon({ QPoint(0, h / 2), QPoint(w, 0), QPoint(w, h) }); break;
-    case 1: poly = QPolygon({ QPoint(w / 2, 0), QPoint(w, h), QPoint(0, h) }); break;
-    case 2: poly = QPolygon({ QPoint(w, h / 2), QPoint(0, h), QPoint(0, 0) }); break;
-    default: poly = QPolygon({ QPoint(w / 2, h), QPoint(0, 0), QPoint(w, 0) }); break;
+    case 0:
+        poly = QPolygon({ QPoint(0, h / 2), QPoint(w, 0), QPoint(w, h) });
+        break;
+    case 1:
+        poly = QPolygon({ QPoint(w / 2, 0), QPoint(w, h), QPoint(0, h) });
+        break;
+    case 2:
+        poly = QPolygon({ QPoint(w, h / 2), QPoint(0, h), QPoint(0, 0) });
+        break;
+    default:
+        poly = QPolygon({ QPoint(w / 2, h), QPoint(0, 0), QPoint(w, 0) });
+        break;
     }
     p.drawPolygon(poly);
 }
@@ -269,7 +280,8 @@ void AddActions(Catalog& c)
         const bool hu = i == 3 || i == 5 || i == 13 || i == 15;
         c.AddPicture(kTableDir + QStringLiteral("action%1.bmp").arg(i), kActionPic.w, kActionPic.h,
             [text, hu](QPainter& p, const QRect& r) {
-                OutlinedLabel(p, r, text, hu ? QColor(255, 210, 40) : QColor(255, 250, 240), text.size() > 1 ? 30 : 38);
+                OutlinedLabel(
+                    p, r, text, hu ? QColor(255, 210, 40) : QColor(255, 250, 240), text.size() > 1 ? 30 : 38);
             });
         ++i;
     }
@@ -289,7 +301,8 @@ void AddPopupPieces(Catalog& c)
     const QColor fill(36, 52, 86);
     const QColor edge(214, 180, 90);
     auto solid = [&c](const QString& name, int w, int h, QColor colour) {
-        c.AddPicture(kTableDir + name, w, h, [colour](QPainter& p, const QRect& r) { p.fillRect(r, colour); });
+        c.AddPicture(
+            kTableDir + name, w, h, [colour](QPainter& p, const QRect& r) { p.fillRect(r, colour); });
     };
     solid(QStringLiteral("c_fill.bmp"), 16, 16, fill);
     solid(QStringLiteral("c_left.bmp"), kPopupEdge, 16, edge);
@@ -299,12 +312,13 @@ void AddPopupPieces(Catalog& c)
     for (const char* corner : { "c_tl.bmp", "c_tr.bmp", "c_bl.bmp", "c_br.bmp" })
         solid(QString::fromLatin1(corner), kPopupEdge, kPopupEdge, edge.darker(130));
     for (const Picture& row : { kRowHighlight, kRowHighlight2 })
-        c.AddPicture(kTableDir + QString::fromLatin1(row.file), row.w, row.h, [](QPainter& p, const QRect& r) {
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.setPen(QPen(QColor(255, 220, 60), 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r.adjusted(1, 1, -2, -2));
-        });
+        c.AddPicture(
+            kTableDir + QString::fromLatin1(row.file), row.w, row.h, [](QPainter& p, const QRect& r) {
+                p.setRenderHint(QPainter::Antialiasing, false);
+                p.setPen(QPen(QColor(255, 220, 60), 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r.adjusted(1, 1, -2, -2));
+            });
 }
 
 void StripWithText(Catalog& c, const QString& path, int w, int h, const QString& text, int pixel)
@@ -320,40 +334,46 @@ void AddCommonImages(Catalog& c)
 {
     StripWithText(c, kCommonDir + QStringLiteral("开始.bmp"), kStartW, kStartH, QStringLiteral("开 始"), 18);
     // The auto-play strip carries no text: the button's caption changes.
-    StripWithText(c, kCommonDir + QStringLiteral("smallbutton.bmp"), kSmallButtonW, kSmallButtonH, QString(), 12);
+    StripWithText(
+        c, kCommonDir + QStringLiteral("smallbutton.bmp"), kSmallButtonW, kSmallButtonH, QString(), 12);
     for (int s = 0; s < 3; ++s) {
         const QString name = QStringLiteral("按钮%1.bmp").arg(kSuitSign[s]);
         const QString text = QStringLiteral("缺") + kSuitSign[s];
         const QColor ink = kSuitColour[s];
-        c.AddPicture(kCommonDir + name, kSuitButtonW * kStates, kSuitButtonH, [text, ink](QPainter& p, const QRect& area) {
-            Strip(p, area, 6, [text, ink](QPainter& q, const QRect& r, State st) {
-                CentredText(q, r, text, st == Disabled ? InkOf(st) : ink, 18, true);
+        c.AddPicture(kCommonDir + name, kSuitButtonW * kStates, kSuitButtonH,
+            [text, ink](QPainter& p, const QRect& area) {
+                Strip(p, area, 6, [text, ink](QPainter& q, const QRect& r, State st) {
+                    CentredText(q, r, text, st == Disabled ? InkOf(st) : ink, 18, true);
+                });
+            });
+    }
+    c.AddPicture(kCommonDir + QStringLiteral("取消.bmp"), kCancelW * kStates, kCancelW,
+        [](QPainter& p, const QRect& area) {
+            Strip(p, area, 4, [](QPainter& q, const QRect& r, State s) {
+                CentredText(q, r, QStringLiteral("过"), InkOf(s), 14, true);
             });
         });
-    }
-    c.AddPicture(kCommonDir + QStringLiteral("取消.bmp"), kCancelW * kStates, kCancelW, [](QPainter& p, const QRect& area) {
-        Strip(p, area, 4, [](QPainter& q, const QRect& r, State s) {
-            CentredText(q, r, QStringLiteral("过"), InkOf(s), 14, true);
+    StripWithText(c, kCommonDir + QStringLiteral("继续.bmp"), kSheetButtonW, kSheetButtonH,
+        QStringLiteral("继 续"), 15);
+    StripWithText(c, kCommonDir + QStringLiteral("离开.bmp"), kSheetButtonW, kSheetButtonH,
+        QStringLiteral("离 开"), 15);
+    c.AddPicture(kCommonDir + QString::fromLatin1(kResult.file), kResult.w, kResult.h,
+        [](QPainter& p, const QRect& r) {
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(200, 160, 70));
+            p.drawRoundedRect(QRectF(r).adjusted(0, 0, -1, -1), 14, 14);
+            p.setBrush(QColor(34, 46, 70));
+            p.drawRoundedRect(QRectF(r).adjusted(4, 4, -5, -5), 11, 11);
+            p.restore();
+            p.setPen(QColor(255, 226, 120));
+            p.setFont(Smooth(20, true));
+            p.drawText(QRect(0, 8, r.width(), 30), Qt::AlignCenter, QStringLiteral("本局结果"));
+            p.setPen(QColor(80, 100, 140));
+            for (int col = 1; col < 4; ++col)
+                p.drawLine(12 + col * 124, 44, 12 + col * 124, 326);
         });
-    });
-    StripWithText(c, kCommonDir + QStringLiteral("继续.bmp"), kSheetButtonW, kSheetButtonH, QStringLiteral("继 续"), 15);
-    StripWithText(c, kCommonDir + QStringLiteral("离开.bmp"), kSheetButtonW, kSheetButtonH, QStringLiteral("离 开"), 15);
-    c.AddPicture(kCommonDir + QString::fromLatin1(kResult.file), kResult.w, kResult.h, [](QPainter& p, const QRect& r) {
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(200, 160, 70));
-        p.drawRoundedRect(QRectF(r).adjusted(0, 0, -1, -1), 14, 14);
-        p.setBrush(QColor(34, 46, 70));
-        p.drawRoundedRect(QRectF(r).adjusted(4, 4, -5, -5), 11, 11);
-        p.restore();
-        p.setPen(QColor(255, 226, 120));
-        p.setFont(Smooth(20, true));
-        p.drawText(QRect(0, 8, r.width(), 30), Qt::AlignCenter, QStringLiteral("本局结果"));
-        p.setPen(QColor(80, 100, 140));
-        for (int col = 1; col < 4; ++col)
-            p.drawLine(12 + col * 124, 44, 12 + col * 124, 326);
-    });
 }
 
 } // namespace

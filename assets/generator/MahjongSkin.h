@@ -57,7 +57,8 @@ constexpr Picture kFelt { "felt.bmp", 128, 128 };
 constexpr Picture kWildMark { "wild.bmp", 18, 18 };
 constexpr Picture kLastMark { "last.bmp", 14, 14 };
 constexpr Picture kDealer { "dealer.bmp", 28, 28 };
-constexpr Picture kSuitMark[3] = { { "suit_wan.bmp", 28, 28 }, { "suit_tiao.bmp", 28, 28 }, { "suit_tong.bmp", 28, 28 } };
+constexpr Picture kSuitMark[3]
+    = { { "suit_wan.bmp", 28, 28 }, { "suit_tiao.bmp", 28, 28 }, { "suit_tong.bmp", 28, 28 } };
 constexpr Picture kRobot { "robot.bmp", 32, 32 };
 constexpr Picture kAutoBanner { "autoplay.bmp", 128, 28 };
 constexpr Picture kClock { "clock.bmp", 60, 56 };
@@ -107,10 +108,10 @@ struct Action {
     const char* group;
     const char* text;
 };
-constexpr Action kActions[] = { { "吃", "吃" }, { "碰", "碰" }, { "杠", "杠" }, { "胡", "胡" }, { "庄", "庄" },
-    { "自摸", "自摸" }, { "放冲", "放冲" }, { "暗杠", "暗杠" }, { "补杠", "补杠" }, { "坚持", "坚持" },
-    { "放弃", "放弃" }, { "承包", "承包" }, { "荡杠", "荡杠" }, { "杠开", "杠开" }, { "接火", "接火" },
-    { "抢杠", "抢杠" }, { "捉冲", "捉冲" }, { "躺", "躺" } };
+constexpr Action kActions[] = { { "吃", "吃" }, { "碰", "碰" }, { "杠", "杠" }, { "胡", "胡" },
+    { "庄", "庄" }, { "自摸", "自摸" }, { "放冲", "放冲" }, { "暗杠", "暗杠" }, { "补杠", "补杠" },
+    { "坚持", "坚持" }, { "放弃", "放弃" }, { "承包", "承包" }, { "荡杠", "荡杠" }, { "杠开", "杠开" },
+    { "接火", "接火" }, { "抢杠", "抢杠" }, { "捉冲", "捉冲" }, { "躺", "躺" } };
 constexpr Picture kActionPic { "action", 96, 48 };
 constexpr const char* kClaimWords[] = { "吃", "碰", "杠", "胡", "躺" };
 

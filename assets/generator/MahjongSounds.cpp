@@ -29,8 +29,8 @@ std::vector<Tone> Voice(const QString& word, double base, bool dialect)
 
 QStringList VoiceWords()
 {
-    QStringList words { QStringLiteral("吃"), QStringLiteral("碰"), QStringLiteral("杠"), QStringLiteral("胡"),
-        QStringLiteral("自摸"), QStringLiteral("暗杠"), QStringLiteral("躺起") };
+    QStringList words { QStringLiteral("吃"), QStringLiteral("碰"), QStringLiteral("杠"),
+        QStringLiteral("胡"), QStringLiteral("自摸"), QStringLiteral("暗杠"), QStringLiteral("躺起") };
     const QString numerals = QStringLiteral("一二三四五六七八九");
     for (const QString& suit : { QStringLiteral("万"), QStringLiteral("条"), QStringLiteral("筒") })
         for (QChar n : numerals)

@@ -12,6 +12,8 @@ void AddCardArt(Catalog& c);
 void AddLandlordPictures(Catalog& c);
 void AddLandlordSounds(Catalog& c);
 void AddLandlordLayout(Catalog& c);
+// The 语音 button's voice clips, for both sexes.
+void AddVoiceClips(Catalog& c);
 void AddMatchAndAwardSkin(Catalog& c);
 // The mahjong table: tiles, marks, buttons, sounds and voices, layout.
 void AddMahjongPictures(Catalog& c);

@@ -41,6 +41,7 @@ int main(int argc, char** argv)
     AddLandlordPictures(catalog);
     AddLandlordSounds(catalog);
     AddLandlordLayout(catalog);
+    AddVoiceClips(catalog);
     AddMatchAndAwardSkin(catalog);
     AddMahjongPictures(catalog);
     AddMahjongSounds(catalog);

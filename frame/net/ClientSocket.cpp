@@ -140,6 +140,7 @@ bool CClientSocket::Close(bool notify)
             "CClientSocket::Close dropped %lu queued packets", static_cast<unsigned long>(m_queue.size()));
         m_queue.clear();
     }
+    m_queuedBytes = 0;
     if (notify && wasOpen && m_sink)
         m_sink->OnClose(this);
     return wasOpen;
@@ -251,10 +252,18 @@ int CClientSocket::SendWhole(const void* bytes, std::size_t length)
     return 1;
 }
 
-void CClientSocket::Enqueue(const void* bytes, std::size_t length)
+bool CClientSocket::Enqueue(const void* bytes, std::size_t length)
 {
-    m_queue.emplace_back(
-        static_cast<const char*>(bytes), qsizetype(qMin<std::size_t>(length, Wire::kMaxPacketSize)));
+    length = qMin<std::size_t>(length, Wire::kMaxPacketSize);
+    if (m_queuedBytes + length > m_maxQueuedBytes) {
+        WriteLog("CClientSocket: the send queue would pass %lu bytes (%lu messages wait): closing",
+            static_cast<unsigned long>(m_maxQueuedBytes), static_cast<unsigned long>(m_queue.size()));
+        Close(true);
+        return false;
+    }
+    m_queue.emplace_back(static_cast<const char*>(bytes), qsizetype(length));
+    m_queuedBytes += length;
+    return true;
 }
 
 int CClientSocket::SendData(const void* bytes, std::uint16_t length)
@@ -264,7 +273,8 @@ int CClientSocket::SendData(const void* bytes, std::uint16_t length)
     if (m_mode == SocketSendMode::WholeOrFail)
         return SendWhole(bytes, length);
     if (!m_queue.empty()) {
-        Enqueue(bytes, length);
+        if (!Enqueue(bytes, length))
+            return 0;
         Flush();
         UpdateWriteNotifier();
         return 1;
@@ -274,13 +284,15 @@ int CClientSocket::SendData(const void* bytes, std::uint16_t length)
         return 1;
     if (n >= 0) {
         // Only part went out: the rest must follow before anything else.
-        Enqueue(static_cast<const char*>(bytes) + n, std::size_t(length - n));
+        if (!Enqueue(static_cast<const char*>(bytes) + n, std::size_t(length - n)))
+            return 0;
         UpdateWriteNotifier();
         return 1;
     }
     const int error = errno;
     if (WouldBlock(error)) {
-        Enqueue(bytes, length);
+        if (!Enqueue(bytes, length))
+            return 0;
         UpdateWriteNotifier();
         return length;
     }
@@ -294,17 +306,20 @@ void CClientSocket::Flush()
         QByteArray& front = m_queue.front();
         const long n = SysSend(m_fd, front.constData(), std::size_t(front.size()));
         if (n == long(front.size())) {
+            m_queuedBytes -= std::size_t(front.size());
             m_queue.pop_front();
             continue;
         }
         if (n >= 0) {
             front.remove(0, qsizetype(n));
+            m_queuedBytes -= std::size_t(n);
             break;
         }
         const int error = errno;
         if (WouldBlock(error))
             break;
         WriteLog("OnSocketNotifyWrite size=%ld,发送失败=%ld;", long(m_queue.size()), long(error));
+        m_queuedBytes -= std::size_t(front.size());
         m_queue.pop_front();
     }
 }

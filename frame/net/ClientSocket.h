@@ -36,6 +36,10 @@ class CClientSocket : public QObject {
     Q_OBJECT
 public:
     enum State : std::uint8_t { Closed = 0, Connecting = 1, Connected = 2 };
+    // What may wait in the send queue. A server that stops reading while it
+    // keeps sending (keep-alives, each answered) would otherwise grow the
+    // queue without end; a live connection drains it long before this.
+    static constexpr std::size_t kDefaultMaxQueuedBytes = 4 * 1024 * 1024;
 
     explicit CClientSocket(
         ISocketSink* sink, SocketSendMode mode = SocketSendMode::Queued, QObject* parent = nullptr);
@@ -66,6 +70,10 @@ public:
     // Returns whether a socket was open. Drops the receive buffer and the
     // send queue; with notify, the sink's OnClose follows.
     bool Close(bool notify);
+    // A message that would take the queue past this bound is not sent: the
+    // connection is closed (the sink's OnClose follows) and the send fails.
+    void SetMaxQueuedBytes(std::size_t bytes) { m_maxQueuedBytes = bytes; }
+    std::size_t QueuedBytes() const { return m_queuedBytes; }
 
     State GetState() const { return m_state; }
     bool IsOpen() const { return m_fd >= 0; }
@@ -85,7 +93,8 @@ private:
     void OnWritable();
     void Flush();
     void UpdateWriteNotifier();
-    void Enqueue(const void* bytes, std::size_t length);
+    // False (and the connection closed) when the bound would be passed.
+    bool Enqueue(const void* bytes, std::size_t length);
     int SendWhole(const void* bytes, std::size_t length);
 
     ISocketSink* m_sink;
@@ -97,6 +106,8 @@ private:
     PacketAssembler m_received;
     bool m_reportedStall = false;
     std::deque<QByteArray> m_queue;
+    std::size_t m_queuedBytes = 0;
+    std::size_t m_maxQueuedBytes = kDefaultMaxQueuedBytes;
     std::unique_ptr<QSocketNotifier> m_readNotifier;
     std::unique_ptr<QSocketNotifier> m_writeNotifier;
 };

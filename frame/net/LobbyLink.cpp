@@ -2,6 +2,7 @@
 #include "frame/net/LobbyLinkSettings.h"
 
 #include "foundation/core/ByteIo.h"
+#include "foundation/core/Clock.h"
 #include "foundation/core/Log.h"
 
 #include <QDeadlineTimer>
@@ -10,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -24,6 +26,7 @@ struct CLinkEndpoint::Connection {
     int fd = -1;
     LinkPeer peer;
     bool busy = false;
+    std::int64_t lastHeard = 0; // monotonic milliseconds: accepted or last request
     std::unique_ptr<QSocketNotifier> notifier;
     ~Connection()
     {
@@ -35,6 +38,7 @@ struct CLinkEndpoint::Connection {
 
 namespace {
 int g_guardMs = LobbyLink::kDefaultGuardTimeMs;
+LobbyLink::ConnectionLimits g_limits;
 
 // The link lives on the user-interface thread. Its registries outlive every
 // endpoint and channel, static ones included, so they are never destroyed.
@@ -219,6 +223,18 @@ void SetGuardTimeMs(int ms)
     g_guardMs = ms > 0 ? ms : kDefaultGuardTimeMs;
 }
 
+ConnectionLimits Limits()
+{
+    return g_limits;
+}
+void SetLimits(const ConnectionLimits& limits)
+{
+    const ConnectionLimits defaults;
+    g_limits.idleDropMs = limits.idleDropMs > 0 ? limits.idleDropMs : defaults.idleDropMs;
+    g_limits.perEndpoint = limits.perEndpoint > 0 ? limits.perEndpoint : defaults.perEndpoint;
+    g_limits.perPeer = limits.perPeer > 0 ? limits.perPeer : defaults.perPeer;
+}
+
 bool IsAlive(std::uint32_t id)
 {
     auto it = Outgoing().find(id);
@@ -255,7 +271,12 @@ QByteArray EncodeRequest(std::uint32_t sender, std::uint32_t tag, const QByteArr
 CLinkEndpoint::CLinkEndpoint(Handler handler, QObject* parent)
     : QObject(parent)
     , m_handler(std::move(handler))
+    , m_sweepTimer(new QTimer(this))
+    , m_resumeTimer(new QTimer(this))
 {
+    connect(m_sweepTimer, &QTimer::timeout, this, [this] { DropSilent(); });
+    m_resumeTimer->setSingleShot(true);
+    connect(m_resumeTimer, &QTimer::timeout, this, [this] { ResumeAccept(); });
 }
 
 CLinkEndpoint::~CLinkEndpoint()
@@ -287,6 +308,9 @@ bool CLinkEndpoint::Listen(std::uint32_t id)
             m_path = QFile::decodeName(addr.sun_path);
             m_listenNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
             connect(m_listenNotifier.get(), &QSocketNotifier::activated, this, [this] { Accept(); });
+            // A silent connection lives at most a quarter longer than the
+            // idle time.
+            m_sweepTimer->start(std::max(1, g_limits.idleDropMs / 4));
             Endpoints().push_back(this);
             return true;
         }
@@ -309,6 +333,9 @@ bool CLinkEndpoint::Listen(std::uint32_t id)
 void CLinkEndpoint::Shutdown()
 {
     Endpoints().erase(std::remove(Endpoints().begin(), Endpoints().end(), this), Endpoints().end());
+    m_sweepTimer->stop();
+    m_resumeTimer->stop();
+    m_acceptPaused = false;
     m_listenNotifier.reset();
     if (m_listenFd >= 0) {
         ::close(m_listenFd);
@@ -323,11 +350,16 @@ void CLinkEndpoint::Shutdown()
 
 void CLinkEndpoint::Accept()
 {
-    if (m_listenFd < 0)
+    if (m_listenFd < 0 || m_acceptPaused)
         return;
-    const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0)
+    const int fd = SysAccept(m_listenFd);
+    if (fd < 0) {
+        // The waiting connection stays in the backlog and the listener stays
+        // readable: accepting again at once would spin.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+            PauseAccept();
         return;
+    }
     const auto peer = PeerOf(fd);
     if (!peer || peer->uid != getuid()) {
         WriteLog("lobby link: refused a connection of another user");
@@ -340,9 +372,14 @@ void CLinkEndpoint::Accept()
         ::close(fd);
         return;
     }
+    if (!MakeRoom(peer->pid)) {
+        ::close(fd);
+        return;
+    }
     auto conn = std::make_shared<Connection>();
     conn->fd = fd;
     conn->peer = *peer;
+    conn->lastHeard = Clock::NowMs();
     conn->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     std::weak_ptr<Connection> weak = conn;
     connect(conn->notifier.get(), &QSocketNotifier::activated, this, [this, weak] {
@@ -350,6 +387,67 @@ void CLinkEndpoint::Accept()
             ServeOne(c);
     });
     m_connections.push_back(conn);
+}
+
+int CLinkEndpoint::SysAccept(int listenFd)
+{
+    return ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+}
+
+void CLinkEndpoint::PauseAccept()
+{
+    WriteLog("lobby link: out of descriptors (%s), accepting pauses for %d ms", std::strerror(errno),
+        LobbyLink::kAcceptPauseMs);
+    m_acceptPaused = true;
+    if (m_listenNotifier)
+        m_listenNotifier->setEnabled(false);
+    m_resumeTimer->start(LobbyLink::kAcceptPauseMs);
+}
+
+void CLinkEndpoint::ResumeAccept()
+{
+    m_acceptPaused = false;
+    if (m_listenNotifier)
+        m_listenNotifier->setEnabled(true);
+}
+
+bool CLinkEndpoint::MakeRoom(pid_t peer)
+{
+    for (const bool samePeer : { true, false }) {
+        std::shared_ptr<Connection> oldest;
+        int count = 0;
+        for (const auto& c : m_connections) {
+            if (samePeer && c->peer.pid != peer)
+                continue;
+            ++count;
+            if (!c->busy && (!oldest || c->lastHeard < oldest->lastHeard))
+                oldest = c;
+        }
+        if (count < (samePeer ? g_limits.perPeer : g_limits.perEndpoint))
+            continue;
+        if (!oldest)
+            return false;
+        // One line per run of drops, not one per connection of a flood.
+        if (m_dropsOverCap++ == 0)
+            WriteLog("lobby link: endpoint %08x over its connection cap, dropping the longest silent", m_id);
+        DropConnection(oldest);
+    }
+    return true;
+}
+
+void CLinkEndpoint::DropSilent()
+{
+    if (m_dropsOverCap > 1)
+        WriteLog("lobby link: endpoint %08x dropped %d connections over its cap", m_id, m_dropsOverCap);
+    m_dropsOverCap = 0;
+    const std::int64_t now = Clock::NowMs();
+    std::vector<std::shared_ptr<Connection>> silent;
+    for (const auto& c : m_connections) {
+        if (!c->busy && now - c->lastHeard >= g_limits.idleDropMs)
+            silent.push_back(c);
+    }
+    for (const auto& c : silent)
+        DropConnection(c);
 }
 
 void CLinkEndpoint::DropConnection(const std::shared_ptr<Connection>& conn)
@@ -389,6 +487,7 @@ void CLinkEndpoint::ServeOne(const std::shared_ptr<Connection>& conn)
         return;
     }
     const QByteArray data = datagram.mid(LobbyLink::kRequestHeadSize);
+    conn->lastHeard = Clock::NowMs();
 
     // Keep the connection alive and quiet while its request is handled: the
     // handler may send, wait and even shut this endpoint down.
@@ -398,6 +497,7 @@ void CLinkEndpoint::ServeOne(const std::shared_ptr<Connection>& conn)
         hold->notifier->setEnabled(false);
     const std::int32_t result = m_handler ? m_handler(sender, tag, data, hold->peer) : 0;
     hold->busy = false;
+    hold->lastHeard = Clock::NowMs();
     if (hold->fd < 0)
         return;
     Wire::ByteWriter answer(8);
@@ -414,7 +514,7 @@ void CLinkEndpoint::ServeOne(const std::shared_ptr<Connection>& conn)
 
 void CLinkEndpoint::CollectFds(std::vector<pollfd>& fds, std::vector<std::function<void()>>& actions)
 {
-    if (m_listenFd >= 0) {
+    if (m_listenFd >= 0 && !m_acceptPaused) {
         fds.push_back(pollfd { m_listenFd, POLLIN, 0 });
         actions.push_back([this] { Accept(); });
     }
@@ -488,13 +588,32 @@ bool CLinkEndpoint::Send(
 {
     if (std::uint32_t(data.size()) > LobbyLink::kMaxPayload)
         return false;
+    bool staleReuse = false;
+    if (SendOnce(target, tag, data, result, &staleReuse))
+        return true;
+    // The target may drop a kept connection it heard nothing on for a while
+    // just as the request goes out; it hangs up without reading the request,
+    // so sending it again on a new connection cannot deliver it twice.
+    return staleReuse && SendOnce(target, tag, data, result, nullptr);
+}
+
+bool CLinkEndpoint::SendOnce(
+    std::uint32_t target, std::uint32_t tag, const QByteArray& data, std::int32_t* result, bool* staleReuse)
+{
     int fd = -1;
     bool cached = false;
+    bool reused = false;
+    auto hungUp = [&](int error) {
+        if (staleReuse && reused
+            && (error == 0 || error == EPIPE || error == ECONNRESET || error == ENOTCONN))
+            *staleReuse = true;
+    };
     auto it = Outgoing().find(target);
     if (it != Outgoing().end() && !it->second.busy) {
         if (Healthy(it->second.fd)) {
             fd = it->second.fd;
             cached = true;
+            reused = true;
         } else {
             DropOutgoing(target, it->second.fd);
         }
@@ -526,8 +645,10 @@ bool CLinkEndpoint::Send(
     const QDeadlineTimer deadline(LobbyLink::GuardTimeMs());
     const QByteArray datagram = LobbyLink::EncodeRequest(m_id, tag, data);
     while (::send(fd, datagram.constData(), size_t(datagram.size()), MSG_NOSIGNAL | MSG_DONTWAIT) < 0) {
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            hungUp(errno);
             return finish(false);
+        }
         const short ready = LinkWaiter::Run(fd, POLLOUT, deadline);
         if (!(ready & POLLOUT)) {
             WriteLog("lobby link: %08x takes nothing within %d ms", target, LobbyLink::GuardTimeMs());
@@ -544,6 +665,8 @@ bool CLinkEndpoint::Send(
         const long n = ::recv(fd, answer, sizeof answer, MSG_DONTWAIT);
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
             continue;
+        if (n <= 0)
+            hungUp(n == 0 ? 0 : errno);
         if (n != 8 || Wire::GetU32(answer) != LobbyLink::kKindAnswer)
             return finish(false);
         if (result)

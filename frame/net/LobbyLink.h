@@ -18,6 +18,7 @@
 #include <vector>
 
 class QSocketNotifier;
+class QTimer;
 
 // Who is at the other end of a connection.
 struct LinkPeer {
@@ -47,6 +48,26 @@ QString EndpointPath(std::uint32_t id);
 int GuardTimeMs();
 void SetGuardTimeMs(int ms);
 
+// What an endpoint keeps of its connections. A sender keeps one connection
+// per target and makes a short-lived one for a send inside a send, so a few
+// per peer suffice; a silent connection is dropped after the idle time (a
+// sender's next send notices and connects again). Without these a flood of
+// silent connections would hold descriptors for ever.
+constexpr int kDefaultIdleDropMs = 60000;
+constexpr int kDefaultMaxConnections = 64;
+constexpr int kDefaultMaxConnectionsPerPeer = 16;
+// How long accepting pauses when the process is out of descriptors.
+constexpr int kAcceptPauseMs = 500;
+struct ConnectionLimits {
+    int idleDropMs = kDefaultIdleDropMs;
+    int perEndpoint = kDefaultMaxConnections;
+    int perPeer = kDefaultMaxConnectionsPerPeer;
+};
+ConnectionLimits Limits();
+// Values below 1 take the defaults; endpoints listening already keep their
+// sweep period until they listen again.
+void SetLimits(const ConnectionLimits& limits);
+
 // Whether a connection to the endpoint succeeds.
 bool IsAlive(std::uint32_t id);
 // The process listening at the endpoint.
@@ -74,6 +95,9 @@ public:
     void Shutdown();
     bool IsListening() const { return m_listenFd >= 0; }
     std::uint32_t Id() const { return m_id; }
+    std::size_t ConnectionCount() const { return m_connections.size(); }
+    // True while accepting pauses for want of descriptors.
+    bool IsAcceptPaused() const { return m_acceptPaused; }
 
     // Delivers one datagram from this endpoint and waits for the answer.
     // False when the target cannot be reached, hangs up or does not answer
@@ -87,9 +111,24 @@ public:
 
     struct Connection;
 
+protected:
+    // The system accept, a seam for tests: a descriptor, or -1 with errno set.
+    virtual int SysAccept(int listenFd);
+
 private:
     friend struct LinkWaiter;
+    // One attempt; staleReuse tells whether a kept connection turned out to
+    // be hung up before the request was read.
+    bool SendOnce(std::uint32_t target, std::uint32_t tag, const QByteArray& data, std::int32_t* result,
+        bool* staleReuse);
     void Accept();
+    void PauseAccept();
+    void ResumeAccept();
+    // Makes room for one more connection of the peer: drops its (or, at the
+    // endpoint's cap, anyone's) longest silent idle connection. False when
+    // every connection in the way is busy.
+    bool MakeRoom(pid_t peer);
+    void DropSilent();
     void ServeOne(const std::shared_ptr<Connection>& conn);
     void DropConnection(const std::shared_ptr<Connection>& conn);
     void CollectFds(std::vector<struct pollfd>& fds, std::vector<std::function<void()>>& actions);
@@ -99,5 +138,9 @@ private:
     int m_listenFd = -1;
     QString m_path;
     std::unique_ptr<QSocketNotifier> m_listenNotifier;
+    QTimer* m_sweepTimer;
+    QTimer* m_resumeTimer;
+    bool m_acceptPaused = false;
+    int m_dropsOverCap = 0;
     std::vector<std::shared_ptr<Connection>> m_connections;
 };

@@ -95,6 +95,7 @@ void CLandlordDlg::CreateGameView()
     if (!m_View.OnCreate()) {
         // The view has told the player why; the program ends.
         m_bViewFailed = true;
+        SetEndReason(QStringLiteral("the start-up failed: the table's pictures or layout files did not load"));
         PostClose();
     }
 }

@@ -505,6 +505,7 @@ void CLandlordView::OnReadyTick()
     if (m_Clock.Tick() >= 0)
         return;
     KillTimer(TIMER_READY);
+    m_pDlg->SetEndReason(QStringLiteral("the ready countdown ran out (开始 was not pressed)"));
     m_pDlg->LeaveTable();
 }
 

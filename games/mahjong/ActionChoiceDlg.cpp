@@ -24,15 +24,21 @@ int TileCount(const ChoiceOption& o)
 const char* WordOf(int code)
 {
     switch (code) {
-    case 1: return "吃1-00";
-    case 2: return "碰1-00";
+    case 1:
+        return "吃1-00";
+    case 2:
+        return "碰1-00";
     case 3:
     case 5:
     case 6:
-    case 11: return "杠1-00";
-    case 4: return "胡1-00";
-    case 12: return "躺1-00";
-    default: return nullptr;
+    case 11:
+        return "杠1-00";
+    case 4:
+        return "胡1-00";
+    case 12:
+        return "躺1-00";
+    default:
+        return nullptr;
     }
 }
 
@@ -80,8 +86,8 @@ bool CActionChoiceDlg::OnInitDialog()
 {
     CSkinShapeDlg::OnInitDialog();
     const CGameApp* app = CGameApp::Instance();
-    m_btnCancel.SetBitmapFile((app ? app->GetCommonImageDir() : QString()) + QStringLiteral("取消.bmp"), false, 0, 0,
-        QString());
+    m_btnCancel.SetBitmapFile(
+        (app ? app->GetCommonImageDir() : QString()) + QStringLiteral("取消.bmp"), false, 0, 0, QString());
     m_btnCancel.setGeometry(0, 0, 25, 25);
     m_btnCancel.show();
     if (m_nTimer == 0)
@@ -107,7 +113,8 @@ void CActionChoiceDlg::Place(int viewPos)
     const int H = height();
     m_rcCount = QRect(QPoint(W - 33, H - 33), QPoint(W + 20, H + 20));
     const int bw = m_btnCancel.GetStateWidth() > 0 ? m_btnCancel.GetStateWidth() : 25;
-    m_btnCancel.setGeometry((W - bw) / 2, H - 40, bw, m_btnCancel.GetButtonHeight() > 0 ? m_btnCancel.GetButtonHeight() : 25);
+    m_btnCancel.setGeometry(
+        (W - bw) / 2, H - 40, bw, m_btnCancel.GetButtonHeight() > 0 ? m_btnCancel.GetButtonHeight() : 25);
 }
 
 void CActionChoiceDlg::OnCancel()
@@ -265,7 +272,8 @@ void CActionChoiceDlg::LiftHandTile(int tile, bool lift)
         if (e->m_nTag != tile && e->m_nTag != tile + 1000)
             continue;
         if (lift) {
-            if (std::none_of(m_Lifted.begin(), m_Lifted.end(), [e](const auto& l) { return l.first == e->m_nTag; }))
+            if (std::none_of(
+                    m_Lifted.begin(), m_Lifted.end(), [e](const auto& l) { return l.first == e->m_nTag; }))
                 m_Lifted.emplace_back(e->m_nTag, e->m_rcPos.top);
             const int saved = std::find_if(m_Lifted.begin(), m_Lifted.end(), [e](const auto& l) {
                 return l.first == e->m_nTag;
@@ -362,13 +370,15 @@ void CActionChoiceDlg::OnDrawContent(QPainter& p)
                 LiftHandTile(t, true);
             if (o.action == 1 && t == o.claimedTile) {
                 if (const QImage* arrow = Picture(QStringLiteral("方向-00")))
-                    DrawPicture(p, QStringLiteral("方向-00"), x + (tw - arrow->width()) / 2, ty + (th - arrow->height()) / 2);
+                    DrawPicture(p, QStringLiteral("方向-00"), x + (tw - arrow->width()) / 2,
+                        ty + (th - arrow->height()) / 2);
             }
             ++k;
         }
         if (const char* word = WordOf(o.action)) {
             if (const QImage* img = Picture(QString::fromUtf8(word)))
-                DrawPicture(p, QString::fromUtf8(word), W - 10 - img->width(), n > 4 ? y + th - 15 + 8 : y + 8);
+                DrawPicture(
+                    p, QString::fromUtf8(word), W - 10 - img->width(), n > 4 ? y + th - 15 + 8 : y + 8);
         }
         const QString highlight = n > 4 ? QStringLiteral("罩子-01") : QStringLiteral("罩子-00");
         const QImage* hl = Picture(highlight);

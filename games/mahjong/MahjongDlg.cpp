@@ -106,9 +106,9 @@ void CMahjongDlg::LoadSkinBitmaps(const QString& skinFolder)
     const QString common = app->GetCommonImageDir();
     if (auto* start = qobject_cast<CSkinRgnButton*>(m_View.Button(CMahjongView::IDC_START)))
         start->SetBitmapFile(common + QStringLiteral("开始.bmp"), false);
-    const std::pair<int, const char*> strips[] = { { CMahjongView::IDC_AUTOPLAY, "smallbutton.bmp" },
-        { CMahjongView::IDC_WAN, "按钮万.bmp" }, { CMahjongView::IDC_TIAO, "按钮条.bmp" },
-        { CMahjongView::IDC_TONG, "按钮筒.bmp" } };
+    const std::pair<int, const char*> strips[]
+        = { { CMahjongView::IDC_AUTOPLAY, "smallbutton.bmp" }, { CMahjongView::IDC_WAN, "按钮万.bmp" },
+              { CMahjongView::IDC_TIAO, "按钮条.bmp" }, { CMahjongView::IDC_TONG, "按钮筒.bmp" } };
     for (const auto& [id, file] : strips)
         if (CSkinButton* b = m_View.Button(id))
             b->SetBitmapFile(common + QString::fromUtf8(file), false, 0, 0, b->text());
@@ -117,7 +117,8 @@ void CMahjongDlg::LoadSkinBitmaps(const QString& skinFolder)
 
 void CMahjongDlg::OnUserSeated(const UserRecord* seatRecord)
 {
-    if (!seatRecord || seatRecord->userId != m_dwUserID || seatRecord->status != UserStatusCode::Seated || IsPlaying())
+    if (!seatRecord || seatRecord->userId != m_dwUserID || seatRecord->status != UserStatusCode::Seated
+        || IsPlaying())
         return;
     if (CSkinButton* start = m_View.Button(CMahjongView::IDC_START))
         start->show();
@@ -159,7 +160,8 @@ void CMahjongDlg::SendDiscard()
     // The lie tile may be stored with or without the drawn tile's +1000:
     // both name the same tile.
     if (m_State.m_bLying[std::size_t(mine)] && (m_nLieTile < 0 || tile % 1000 != m_nLieTile % 1000)) {
-        AddChatLine(QStringLiteral("<c=255>系统消息：<c=100>躺下不能手动出牌  %1,%2").arg(tile).arg(m_nLieTile));
+        AddChatLine(
+            QStringLiteral("<c=255>系统消息：<c=100>躺下不能手动出牌  %1,%2").arg(tile).arg(m_nLieTile));
         return;
     }
     const auto& hand = m_State.m_Seats[std::size_t(mine)].tiles.hand;
@@ -228,7 +230,8 @@ bool CMahjongDlg::SendChoice(int, const ChoiceOption& option, bool popup)
         m_State.m_byState = 5;
     if (popup && m_View.ChoicePopup()) {
         // The popup may be the caller: it goes once the call has returned.
-        QMetaObject::invokeMethod(&m_View, [this] { m_View.DestroyChoicePopup(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_View, [this] { m_View.DestroyChoicePopup(); }, Qt::QueuedConnection);
         if (m_View.ChoicePopup())
             m_View.ChoicePopup()->hide();
         m_View.update();
@@ -338,7 +341,8 @@ void CMahjongDlg::ShowMissingSuitMarks(bool redraw)
         const int suit = m_State.m_nMissingSuit[std::size_t(seat)];
         if (suit < 0 || suit > 2)
             continue;
-        m_View.Layout().ShowElement(m_View.Layout().FindElement("%s-%02d", groups[suit], PosOf(seat)), true, redraw);
+        m_View.Layout().ShowElement(
+            m_View.Layout().FindElement("%s-%02d", groups[suit], PosOf(seat)), true, redraw);
     }
 }
 

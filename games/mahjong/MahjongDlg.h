@@ -11,10 +11,10 @@
 // inbound messages).
 #include "frame/GameFrameDlg.h"
 #include "games/mahjong/MahjongResultDlg.h"
+#include "games/mahjong/MahjongView.h"
 #include "games/mahjong/rules/MahjongAutoPlay.h"
 #include "games/mahjong/rules/MahjongMessages.h"
 #include "games/mahjong/rules/MahjongRules.h"
-#include "games/mahjong/MahjongView.h"
 
 #include <QByteArray>
 #include <memory>
@@ -69,7 +69,10 @@ public:
     int GameType() const { return m_nGameType; }
     // The own seat, -1 when the own user has no seat.
     int OwnSeat() const;
-    QString NameOf(int seat) const { return seat >= 0 && seat < 4 ? GetUserNameBySeat(std::uint8_t(seat)) : QString(); }
+    QString NameOf(int seat) const
+    {
+        return seat >= 0 && seat < 4 ? GetUserNameBySeat(std::uint8_t(seat)) : QString();
+    }
 
     // The turn group and the dice group, as 2010 carries them.
     std::uint8_t m_Reserved4 = 0;

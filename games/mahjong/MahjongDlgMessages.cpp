@@ -17,10 +17,14 @@ namespace {
 int HuCode(int kind)
 {
     switch (kind) {
-    case kHuSelfDrawn: return -7;
-    case kHuOnKong: return -15;
-    case kHuRobKong: return -17;
-    default: return -5;
+    case kHuSelfDrawn:
+        return -7;
+    case kHuOnKong:
+        return -15;
+    case kHuRobKong:
+        return -17;
+    default:
+        return -5;
     }
 }
 
@@ -143,18 +147,29 @@ void CMahjongDlg::OnActionApplied(const MahjongActionBody& b)
         m_nLieTile = b.lyingLieTile;
     int picture = 0;
     switch (b.action) {
-    case kActChow: picture = -2; break;
-    case kActPung: picture = -3; break;
+    case kActChow:
+        picture = -2;
+        break;
+    case kActPung:
+        picture = -3;
+        break;
     case kActKong:
-    case kActKong2: picture = -4; break;
-    case kActConcealedKong: picture = -9; break;
-    case kActAddedKong: picture = -10; break;
+    case kActKong2:
+        picture = -4;
+        break;
+    case kActConcealedKong:
+        picture = -9;
+        break;
+    case kActAddedKong:
+        picture = -10;
+        break;
     case kActLieDown:
         picture = -19;
         if (actor == mine)
             m_nLieTile = b.newLieTile;
         break;
-    default: break;
+    default:
+        break;
     }
     if (picture != 0)
         m_View.ShowAction(actor, picture, nullptr, true);
@@ -171,13 +186,21 @@ void CMahjongDlg::OnActionAnnounced(const MahjongAnnounceBody& b)
     ApplySeatTiles(b.seats);
     const int seat = b.seat;
     switch (b.action) {
-    case kActChow: m_View.ShowAction(seat, -2, nullptr, true); break;
-    case kActPung: m_View.ShowAction(seat, -3, nullptr, true); break;
+    case kActChow:
+        m_View.ShowAction(seat, -2, nullptr, true);
+        break;
+    case kActPung:
+        m_View.ShowAction(seat, -3, nullptr, true);
+        break;
     case kActKong:
     case kActConcealedKong:
     case kActAddedKong:
-    case kActKong2: m_View.ShowAction(seat, -4, nullptr, true); break;
-    case kActHu: m_View.ShowAction(seat, -5, nullptr, true); break;
+    case kActKong2:
+        m_View.ShowAction(seat, -4, nullptr, true);
+        break;
+    case kActHu:
+        m_View.ShowAction(seat, -5, nullptr, true);
+        break;
     case kActInsist:
         m_State.m_byStatus[std::size_t(seat)] = kStatusInsists;
         m_View.ShowAction(seat, -11, nullptr, false);
@@ -186,7 +209,8 @@ void CMahjongDlg::OnActionAnnounced(const MahjongAnnounceBody& b)
         m_State.m_byStatus[std::size_t(seat)] = kStatusGaveUp;
         m_View.ShowAction(seat, -12, nullptr, false);
         break;
-    default: break;
+    default:
+        break;
     }
     m_View.RedrawTable(true, false);
     if (b.action == kActInsist || b.action == kActGiveUp)
@@ -343,8 +367,10 @@ void CMahjongDlg::WriteResultChat(const MahjongResult& rec)
         // Columns line up by the bytes a name takes on the wire.
         const qsizetype used = Gbk::Encode(name).size();
         const QString padded = name + QString(std::max<qsizetype>(0, width - used), QLatin1Char(' '));
-        const std::int64_t amount = m_nGameType == 1 ? rec.amount[std::size_t(seat)] : rec.total[std::size_t(seat)];
-        lines += QStringLiteral(" ") + padded + QStringLiteral(" ") + QString::number(amount) + QStringLiteral("\r\n");
+        const std::int64_t amount
+            = m_nGameType == 1 ? rec.amount[std::size_t(seat)] : rec.total[std::size_t(seat)];
+        lines += QStringLiteral(" ") + padded + QStringLiteral(" ") + QString::number(amount)
+            + QStringLiteral("\r\n");
         seat = PrevSeat(seat);
     }
     m_ChatOut.AddText(lines, true);

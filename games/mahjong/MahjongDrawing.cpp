@@ -56,10 +56,11 @@ int ClassifyMeld(const Meld& meld, const CMahjongRules& rules)
 
 LayoutElement* CMahjongView::GetSeatTilePicture(int pos, int tile, bool lying)
 {
-    static const char* const backs[4][2] = { { "手里左背面-00", "未出左-00" }, { "手里上背面-00", "未出上-00" },
-        { "手里右背面-00", "未出右-00" }, { "手里下背面-00", "未出下1-00" } };
-    static const char* const faces[4][2] = { { "出牌左", "出牌左" }, { "出牌下", "出牌上" }, { "出牌右", "出牌右" },
-        { "手里下", "出牌下" } };
+    static const char* const backs[4][2]
+        = { { "手里左背面-00", "未出左-00" }, { "手里上背面-00", "未出上-00" },
+              { "手里右背面-00", "未出右-00" }, { "手里下背面-00", "未出下1-00" } };
+    static const char* const faces[4][2]
+        = { { "出牌左", "出牌左" }, { "出牌下", "出牌上" }, { "出牌右", "出牌右" }, { "手里下", "出牌下" } };
     if (pos < 0 || pos > 3)
         return nullptr;
     if (tile < -9)
@@ -74,11 +75,16 @@ LayoutElement* CMahjongView::GetTilePicture(int set, int tile)
 {
     if (tile < -9) {
         switch (set) {
-        case 0: return Layout().FindElementByName(QStringLiteral("手里下背面-00"));
-        case 5: return Layout().FindElementByName(QStringLiteral("手里左背面-00"));
-        case 6: return Layout().FindElementByName(QStringLiteral("手里右背面-00"));
-        case 7: return Layout().FindElementByName(QStringLiteral("手里上背面-00"));
-        default: return nullptr;
+        case 0:
+            return Layout().FindElementByName(QStringLiteral("手里下背面-00"));
+        case 5:
+            return Layout().FindElementByName(QStringLiteral("手里左背面-00"));
+        case 6:
+            return Layout().FindElementByName(QStringLiteral("手里右背面-00"));
+        case 7:
+            return Layout().FindElementByName(QStringLiteral("手里上背面-00"));
+        default:
+            return nullptr;
         }
     }
     const int kind = TileKind(tile);
@@ -86,15 +92,32 @@ LayoutElement* CMahjongView::GetTilePicture(int set, int tile)
         return nullptr;
     const char* group = nullptr;
     switch (set) {
-    case 8: group = "手里下"; break;
-    case 15: group = "出牌左"; break;
-    case 16: group = "出牌左2"; break;
-    case 17: group = "出牌右"; break;
-    case 18: group = "出牌右2"; break;
-    case 19: group = "出牌上"; break;
-    case 20: group = "出牌下"; break;
-    case 21: group = "最小牌"; break;
-    default: return nullptr;
+    case 8:
+        group = "手里下";
+        break;
+    case 15:
+        group = "出牌左";
+        break;
+    case 16:
+        group = "出牌左2";
+        break;
+    case 17:
+        group = "出牌右";
+        break;
+    case 18:
+        group = "出牌右2";
+        break;
+    case 19:
+        group = "出牌上";
+        break;
+    case 20:
+        group = "出牌下";
+        break;
+    case 21:
+        group = "最小牌";
+        break;
+    default:
+        return nullptr;
     }
     return Layout().FindElement("%s-%02d", group, kind);
 }
@@ -163,20 +186,23 @@ QPoint CMahjongView::DrawSeatMelds(int pos, const std::array<Meld, kMeldSlots>& 
             const TileId t = meld.tiles[std::size_t(s)];
             if (t == -1)
                 continue;
-            const LayoutElement* templ = (concealed && s < 3) ? layout.FindElementByName(QString::fromUtf8(g.back))
-                                                              : layout.FindElement(g.face, TileKind(t));
+            const LayoutElement* templ = (concealed && s < 3)
+                ? layout.FindElementByName(QString::fromUtf8(g.back))
+                : layout.FindElement(g.face, TileKind(t));
             if (!templ)
                 continue;
             const char* fmt = kong ? "new_杠%d_%d%d" : "new_碰%d_%d%d";
-            LayoutElement* e = pos == 1 && kong && m < 3 ? layout.CloneElement(templ, "new_杠%d_%d_%d", pos, m, int(t))
-                                                         : layout.CloneElement(templ, fmt, pos, m, int(t));
+            LayoutElement* e = pos == 1 && kong && m < 3
+                ? layout.CloneElement(templ, "new_杠%d_%d_%d", pos, m, int(t))
+                : layout.CloneElement(templ, fmt, pos, m, int(t));
             if (!e)
                 continue;
             e->m_nTag = t;
             const int w = templ->m_rcPos.Width();
             if (s == 3 && kong) {
-                e->m_rcPos = Rect::FromXYWH(afterThree.x() + (g.stepByWidth ? g.stacked.x() * w : g.stacked.x()),
-                    afterThree.y() + g.stacked.y(), w, templ->m_rcPos.Height());
+                e->m_rcPos
+                    = Rect::FromXYWH(afterThree.x() + (g.stepByWidth ? g.stacked.x() * w : g.stacked.x()),
+                        afterThree.y() + g.stacked.y(), w, templ->m_rcPos.Height());
                 e->m_nOrder = pos == 2 ? firstOrder + 1 : order + 1;
             } else {
                 e->m_rcPos = Rect::FromXYWH(x, y, w, templ->m_rcPos.Height());
@@ -200,7 +226,8 @@ QPoint CMahjongView::DrawSeatMelds(int pos, const std::array<Meld, kMeldSlots>& 
     return placedAny ? QPoint(x, y) : QPoint();
 }
 
-void CMahjongView::PlaceMeldArrow(int pos, const Meld& meld, int index, const std::array<LayoutElement*, 4>& placed)
+void CMahjongView::PlaceMeldArrow(
+    int pos, const Meld& meld, int index, const std::array<LayoutElement*, 4>& placed)
 {
     if (meld.type == 5 || (meld.fromSeat & 0xFF) == 255)
         return;
@@ -226,13 +253,15 @@ void CMahjongView::PlaceMeldArrow(int pos, const Meld& meld, int index, const st
     LayoutElement* templ = Layout().FindElement("方向-%02d", fromPos);
     if (!templ)
         return;
-    LayoutElement* e = Layout().CloneElement(templ, "new_碰方向%d%d_%d%d-00", pos, from, index, int(meld.tiles[0]));
+    LayoutElement* e
+        = Layout().CloneElement(templ, "new_碰方向%d%d_%d%d-00", pos, from, index, int(meld.tiles[0]));
     if (!e)
         return;
     static const QPoint offsets[4] = { { 53, 7 }, { 14, 25 }, { 0, 5 }, { 14, 0 } };
     // The arrow stands over the tile it marks.
     const QPoint off = offsets[pos];
-    e->SetPosition(ref->m_rcPos.left + std::min(off.x(), std::max(0, ref->m_rcPos.Width() - e->m_rcPos.Width())),
+    e->SetPosition(
+        ref->m_rcPos.left + std::min(off.x(), std::max(0, ref->m_rcPos.Width() - e->m_rcPos.Width())),
         ref->m_rcPos.top + std::min(off.y(), std::max(0, ref->m_rcPos.Height() - e->m_rcPos.Height())));
     const LayoutElement* order = Layout().FindElementByName(QStringLiteral("方向-00"));
     e->m_nOrder = std::max(order ? order->m_nOrder : templ->m_nOrder, ref->m_nOrder + 1);
@@ -240,8 +269,8 @@ void CMahjongView::PlaceMeldArrow(int pos, const Meld& meld, int index, const st
     e->CopyAnchors(*ref);
 }
 
-void CMahjongView::DrawSeatHand(const std::array<Meld, kMeldSlots>& melds, const TileId* hand, int count, int seat,
-    bool lying, bool redraw, bool visible)
+void CMahjongView::DrawSeatHand(const std::array<Meld, kMeldSlots>& melds, const TileId* hand, int count,
+    int seat, bool lying, bool redraw, bool visible)
 {
     std::array<TileId, kHandSlots> work;
     work.fill(-1);
@@ -334,7 +363,8 @@ void CMahjongView::DrawSeatHand(const std::array<Meld, kMeldSlots>& melds, const
         const LayoutElement* E = GetSeatTilePicture(v, tile, pictureFlag);
         if (!E)
             continue;
-        LayoutElement* e = layout.CloneElement(E, "new_发%d_%s_%d", v, Gbk::Decode(E->Name()).toUtf8().constData(), int(tile));
+        LayoutElement* e = layout.CloneElement(
+            E, "new_发%d_%s_%d", v, Gbk::Decode(E->Name()).toUtf8().constData(), int(tile));
         if (!e)
             continue;
         e->m_nTag = tile;
@@ -392,8 +422,8 @@ void CMahjongView::DrawSeatHand(const std::array<Meld, kMeldSlots>& melds, const
             flag = true;
         const LayoutElement* E = GetSeatTilePicture(v, drawn == -2000 ? -2000 : drawn, flag);
         if (E) {
-            LayoutElement* e
-                = layout.CloneElement(E, "new_发%d_%s_%d", v, Gbk::Decode(E->Name()).toUtf8().constData(), int(drawn));
+            LayoutElement* e = layout.CloneElement(
+                E, "new_发%d_%s_%d", v, Gbk::Decode(E->Name()).toUtf8().constData(), int(drawn));
             if (e) {
                 e->m_nTag = drawn;
                 e->m_rcPos = Rect::FromXYWH(x, y, E->m_rcPos.Width(), E->m_rcPos.Height());
@@ -428,7 +458,8 @@ LayoutElement* CMahjongView::HandTileElement(int tile) const
     return nullptr;
 }
 
-void CMahjongView::RaiseHandTiles(int pos, const TileId* tiles, int count, bool raise, bool redraw, int direction)
+void CMahjongView::RaiseHandTiles(
+    int pos, const TileId* tiles, int count, bool raise, bool redraw, int direction)
 {
     Rect area;
     const LayoutElement* H = Layout().FindElement("手里牌位-%02d", pos);
@@ -449,9 +480,15 @@ void CMahjongView::RaiseHandTiles(int pos, const TileId* tiles, int count, bool 
             case 0:
                 e->SetPosition(e->m_rcPos.left, (H ? H->m_rcPos.top : e->m_rcPos.top) - kRaise);
                 break;
-            case 1: e->m_rcPos.Offset(-kRaise, 0); break;
-            case 2: e->m_rcPos.Offset(kRaise, 0); break;
-            default: e->m_rcPos.Offset(0, kRaise); break;
+            case 1:
+                e->m_rcPos.Offset(-kRaise, 0);
+                break;
+            case 2:
+                e->m_rcPos.Offset(kRaise, 0);
+                break;
+            default:
+                e->m_rcPos.Offset(0, kRaise);
+                break;
             }
             m_RaisedSet[t] = 1;
         } else {
@@ -459,10 +496,18 @@ void CMahjongView::RaiseHandTiles(int pos, const TileId* tiles, int count, bool 
                 continue;
             m_RaisedSet.erase(t);
             switch (direction) {
-            case 0: e->m_rcPos.Offset(0, kRaise); break;
-            case 1: e->m_rcPos.Offset(kRaise, 0); break;
-            case 2: e->m_rcPos.Offset(-kRaise, 0); break;
-            default: e->m_rcPos.Offset(0, -kRaise); break;
+            case 0:
+                e->m_rcPos.Offset(0, kRaise);
+                break;
+            case 1:
+                e->m_rcPos.Offset(kRaise, 0);
+                break;
+            case 2:
+                e->m_rcPos.Offset(-kRaise, 0);
+                break;
+            default:
+                e->m_rcPos.Offset(0, -kRaise);
+                break;
             }
         }
         e->m_bHidden = false;
@@ -487,9 +532,12 @@ void CMahjongView::RaiseHandTiles(int pos, const TileId* tiles, int count, bool 
 int CMahjongView::GetRaiseDirection(int seat) const
 {
     switch (PosOf(seat)) {
-    case 0: return 2;
-    case 2: return 1;
-    default: return 0;
+    case 0:
+        return 2;
+    case 2:
+        return 1;
+    default:
+        return 0;
     }
 }
 

@@ -64,8 +64,8 @@ bool CMahjongResultDlg::OnInitDialog()
     CSkinShapeDlg::OnInitDialog();
     const CGameApp* app = CGameApp::Instance();
     const QString common = app ? app->GetCommonImageDir() : QString();
-    SetShapeFile(common + QStringLiteral("result.bmp"), kShapeKey, kShapeTolerance, kFallbackWidth,
-        kFallbackHeight);
+    SetShapeFile(
+        common + QStringLiteral("result.bmp"), kShapeKey, kShapeTolerance, kFallbackWidth, kFallbackHeight);
     for (int seat = 0; seat < 4; ++seat)
         m_Names[std::size_t(seat)] = m_pHost ? m_pHost->GetUserNameBySeat(std::uint8_t(seat)) : QString();
     auto strip = [&](CSkinButton& b, const QString& file, int x) {
@@ -128,7 +128,8 @@ std::vector<CMahjongResultDlg::SheetText> CMahjongResultDlg::SheetTexts() const
         out.push_back({ Cell("结果金币", s), MahjongResultText::AmountHeading(gameType), 0, 0 });
         out.push_back({ Cell("结果金币1", s), QString::number(m_Result.amount[std::size_t(s)]), 0, 2 });
         for (const MahjongResultText::Line& line : MahjongResultText::ItemLines(m_Result, s))
-            out.push_back({ Cell(line.count ? "结果台数1" : "结果台数", s), line.text, line.dy, line.count ? 2 : 1 });
+            out.push_back(
+                { Cell(line.count ? "结果台数1" : "结果台数", s), line.text, line.dy, line.count ? 2 : 1 });
     }
     return out;
 }

@@ -47,8 +47,9 @@ std::vector<Line> ItemLines(const MahjongResult& r, int seat)
     }
     if (r.huKind[std::size_t(seat)] != 0) {
         const int m = Multiplier(SumScoreItems(r, seat));
-        const QString text = r.supplier[std::size_t(seat)] == Mahjong::kNoSeat ? QStringLiteral("共x%1(自摸)").arg(m)
-                                                                               : QStringLiteral("共x%1(接炮)").arg(m);
+        const QString text = r.supplier[std::size_t(seat)] == Mahjong::kNoSeat
+            ? QStringLiteral("共x%1(自摸)").arg(m)
+            : QStringLiteral("共x%1(接炮)").arg(m);
         lines.push_back({ text, 20 * e, false });
         e += 2;
     }

@@ -19,8 +19,9 @@ void CMahjongSetDlg::CreateControls()
     AddCheckBox(IDC_BACKSOUND, QStringLiteral("背景音乐"), 7, 0, 48, 10)->hide();
     AddGroupBox(QStringLiteral("声音选择"), 6, 28, 155, 44);
     for (int id : { IDC_MANDARIN, IDC_DIALECT }) {
-        QAbstractButton* radio = AddRadioButton(id, id == IDC_MANDARIN ? QStringLiteral("普通话") : QStringLiteral("绵阳话"),
-            id == IDC_MANDARIN ? 30 : 95, 48, 40, 10);
+        QAbstractButton* radio
+            = AddRadioButton(id, id == IDC_MANDARIN ? QStringLiteral("普通话") : QStringLiteral("绵阳话"),
+                id == IDC_MANDARIN ? 30 : 95, 48, 40, 10);
         // A dialect is one of two: the click clears the other and is saved
         // at once.
         connect(radio, &QAbstractButton::clicked, this, [this, id] {

@@ -113,7 +113,8 @@ void CMahjongView::DrawWall(const Wall& wall, bool redraw, bool hideWild)
         LayoutElement* e = tiles[std::size_t(n)];
         if (!e)
             continue;
-        const auto entry = std::find_if(wall.begin(), wall.end(), [n](const WallEntry& w) { return w.position == n; });
+        const auto entry
+            = std::find_if(wall.begin(), wall.end(), [n](const WallEntry& w) { return w.position == n; });
         if (entry == wall.end())
             continue;
         const Segment seg = SegmentOf(n);
@@ -237,10 +238,18 @@ void CMahjongView::DrawSeatDiscards(int seat, const TileId* discards, int count,
             const int mw = templ->m_rcPos.Width();
             const int mh = templ->m_rcPos.Height();
             switch (v) {
-            case 0: mark->SetPosition(t.right, t.top + 4); break;
-            case 1: mark->SetPosition(t.left + 6, t.top + 30); break;
-            case 2: mark->SetPosition(t.left - mw, t.top + 4); break;
-            default: mark->SetPosition(t.left + 7, t.top - mh); break;
+            case 0:
+                mark->SetPosition(t.right, t.top + 4);
+                break;
+            case 1:
+                mark->SetPosition(t.left + 6, t.top + 30);
+                break;
+            case 2:
+                mark->SetPosition(t.left - mw, t.top + 4);
+                break;
+            default:
+                mark->SetPosition(t.left + 7, t.top - mh);
+                break;
             }
             const LayoutElement* order0 = layout.FindElementByName(QStringLiteral("指示-00"));
             mark->m_nOrder = std::max(order0 ? order0->m_nOrder : 0, e->m_nOrder + 1);

@@ -40,11 +40,12 @@ struct ActionLook {
 };
 
 // Picture codes -2 .. -19.
-const ActionLook kActionLooks[18] = { { "吃-00", "吃", false }, { "碰-00", "碰", false }, { "杠-00", "杠", false },
-    { "胡-00", "胡", true }, { "庄-00", "", false }, { "自摸-00", "自摸", true }, { "放冲-00", "", false },
-    { "暗杠-00", "暗杠", false }, { "补杠-00", "杠", false }, { "坚持-00", "", false }, { "放弃-00", "", false },
-    { "承包-00", "", false }, { "荡杠-00", "", false }, { "杠开-00", "自摸", true }, { "接火-00", "胡", false },
-    { "抢杠-00", "胡", true }, { "捉冲-00", "胡", false }, { "躺-00", "躺起", false } };
+const ActionLook kActionLooks[18] = { { "吃-00", "吃", false }, { "碰-00", "碰", false },
+    { "杠-00", "杠", false }, { "胡-00", "胡", true }, { "庄-00", "", false }, { "自摸-00", "自摸", true },
+    { "放冲-00", "", false }, { "暗杠-00", "暗杠", false }, { "补杠-00", "杠", false },
+    { "坚持-00", "", false }, { "放弃-00", "", false }, { "承包-00", "", false }, { "荡杠-00", "", false },
+    { "杠开-00", "自摸", true }, { "接火-00", "胡", false }, { "抢杠-00", "胡", true },
+    { "捉冲-00", "胡", false }, { "躺-00", "躺起", false } };
 
 } // namespace
 
@@ -150,12 +151,23 @@ CSkinButton* CMahjongView::MakeButton(int id, const QString& caption, bool visib
     m_Buttons[std::size_t(id - IDC_DISCARD)] = b;
     connect(b, &QPushButton::clicked, this, [this, id] {
         switch (id) {
-        case IDC_AUTOPLAY: OnAutoPlayCommand(); break;
-        case IDC_START: OnStart(); break;
-        case IDC_WAN: m_pDlg->SendMissingSuit(0); break;
-        case IDC_TIAO: m_pDlg->SendMissingSuit(1); break;
-        case IDC_TONG: m_pDlg->SendMissingSuit(2); break;
-        default: break;
+        case IDC_AUTOPLAY:
+            OnAutoPlayCommand();
+            break;
+        case IDC_START:
+            OnStart();
+            break;
+        case IDC_WAN:
+            m_pDlg->SendMissingSuit(0);
+            break;
+        case IDC_TIAO:
+            m_pDlg->SendMissingSuit(1);
+            break;
+        case IDC_TONG:
+            m_pDlg->SendMissingSuit(2);
+            break;
+        default:
+            break;
         }
     });
     return b;
@@ -164,8 +176,8 @@ CSkinButton* CMahjongView::MakeButton(int id, const QString& caption, bool visib
 void CMahjongView::ApplyDrawOrders()
 {
     CLayoutController& layout = Layout();
-    for (const char* required : { "出牌位上-00", "出牌位下-00", "出牌位左-00", "出牌位右-00", "未出上位-00", "未出下位-00",
-             "未出左位-00", "未出右位-00", "底中-00", "骰子开始-00", "方向-00" })
+    for (const char* required : { "出牌位上-00", "出牌位下-00", "出牌位左-00", "出牌位右-00", "未出上位-00",
+             "未出下位-00", "未出左位-00", "未出右位-00", "底中-00", "骰子开始-00", "方向-00" })
         if (!layout.FindElementByName(QString::fromUtf8(required)))
             return;
     auto set = [&](const QString& name, int order) {
@@ -256,8 +268,9 @@ void CMahjongView::PlaceButtons()
 {
     if (!m_bCreated)
         return;
-    const std::pair<int, const char*> places[] = { { IDC_AUTOPLAY, "按钮托管-00" }, { IDC_START, "按钮开始-00" },
-        { IDC_WAN, "按钮万-00" }, { IDC_TIAO, "按钮条-00" }, { IDC_TONG, "按钮筒-00" } };
+    const std::pair<int, const char*> places[]
+        = { { IDC_AUTOPLAY, "按钮托管-00" }, { IDC_START, "按钮开始-00" }, { IDC_WAN, "按钮万-00" },
+              { IDC_TIAO, "按钮条-00" }, { IDC_TONG, "按钮筒-00" } };
     for (const auto& [id, element] : places)
         if (CSkinButton* b = Button(id))
             Layout().PlaceWindowAtElement(b, QString::fromUtf8(element), false);
@@ -609,8 +622,10 @@ void CMahjongView::UpdateSeatHand(int seat, bool reveal, bool ownMarks)
     } else if (!reveal) {
         const TileId lie = m_pDlg->LieTile();
         std::array<TileId, kHandSlots> list = s.m_Seats[std::size_t(mine)].tiles.hand;
+        // The lie tile stays bright whether it or the hand carries the drawn
+        // tile's +1000.
         for (TileId& t : list)
-            if (t == lie || (lie >= 0 && t == lie + 1000))
+            if (lie >= 0 && t >= 0 && t % 1000 == lie % 1000)
                 t = -1;
         DimHandTiles(list.data(), kHandSlots, true, false);
     }
@@ -670,9 +685,10 @@ void CMahjongView::ShowAction(int seat, int code, std::function<void()> callback
         const bool female = m_pDlg->IsSeatFemale(std::uint8_t(seat));
         CGameApp* app = CGameApp::Instance();
         if (app && (place == 0 || place == 1)) {
-            const QString folder = place == 0
-                ? app->GetRootDir() + (female ? QStringLiteral("/Sound/women/") : QStringLiteral("/Sound/man/"))
-                : app->GetSoundDir() + (female ? QStringLiteral("绵阳话/women/") : QStringLiteral("绵阳话/man/"));
+            const QString folder = place == 0 ? app->GetRootDir()
+                    + (female ? QStringLiteral("/Sound/women/") : QStringLiteral("/Sound/man/"))
+                                              : app->GetSoundDir()
+                    + (female ? QStringLiteral("绵阳话/women/") : QStringLiteral("绵阳话/man/"));
             app->PlaySoundFile(folder + voice + QStringLiteral(".wav"), -1, false);
         }
     }
@@ -681,7 +697,8 @@ void CMahjongView::ShowAction(int seat, int code, std::function<void()> callback
         return;
     LayoutElement* pc = hu ? layout.CloneElement(picture, "new_胡底中牌_%d_%d", v, code)
                            : layout.CloneElement(picture, "new_底中牌_%d", v);
-    LayoutElement* bc = hu ? layout.CloneElement(back, "new_胡底中_%d", v) : layout.CloneElement(back, "new_底中_%d", v);
+    LayoutElement* bc
+        = hu ? layout.CloneElement(back, "new_胡底中_%d", v) : layout.CloneElement(back, "new_底中_%d", v);
     if (!pc || !bc)
         return;
     static const QPoint shift[4] = { { -20, 0 }, { 20, 0 }, { 0, -20 }, { 0, 20 } };
@@ -728,7 +745,9 @@ void CMahjongView::ShowTableLabels(bool redraw)
     }
     if (LayoutElement* score = layout.FindElementByName(QStringLiteral("底分文字-01"))) {
         const int type = m_pDlg->GameType();
-        const QString unit = type == 1 ? QStringLiteral("金币") : type == 0 ? QStringLiteral("积分") : QStringLiteral("赛分");
+        const QString unit = type == 1 ? QStringLiteral("金币")
+            : type == 0                ? QStringLiteral("积分")
+                                       : QStringLiteral("赛分");
         score->SetText(QString::number(s.m_nBaseScore) + unit);
         layout.ShowElement(score, true, redraw);
     }
@@ -749,10 +768,18 @@ void CMahjongView::RollDice(int seat, int die1, int die2, std::function<void()> 
     const LayoutElement* s2 = layout.FindElement("骰子开始1-%02d", v);
     int e1 = 0, e2 = 0;
     switch (v) {
-    case 0: e1 = 1, e2 = 3; break;
-    case 1: e1 = 4, e2 = 7; break;
-    case 2: e1 = 6, e2 = 7; break;
-    case 3: e1 = 1, e2 = 4; break;
+    case 0:
+        e1 = 1, e2 = 3;
+        break;
+    case 1:
+        e1 = 4, e2 = 7;
+        break;
+    case 2:
+        e1 = 6, e2 = 7;
+        break;
+    case 3:
+        e1 = 1, e2 = 4;
+        break;
     default:
         e1 = int(QRandomGenerator::global()->bounded(9));
         e2 = int(QRandomGenerator::global()->bounded(9));

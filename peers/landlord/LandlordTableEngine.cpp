@@ -282,15 +282,16 @@ void CLandlordTableEngine::EndHand()
     ++m_nHands;
     m_pHost->SendToTable(LLM_GAME_OVER, result.Encode());
 
-    GameEndBlock end;
-    for (int s = 0; s < kSeats; ++s) {
-        const std::uint32_t user = m_pHost->UserAtSeat(s);
-        if (!user)
-            continue;
-        end.gameValue[std::size_t(s)] = m_Points[user] += result.points[std::size_t(s)];
-        end.wealth[std::size_t(s)] = m_Coins[user] += result.coins[std::size_t(s)];
+    // The server books each seat's coins and points on its user.
+    std::vector<SeatScore> scores(static_cast<std::size_t>(kSeats));
+    for (std::size_t s = 0; s < scores.size(); ++s) {
+        scores[s].gold = result.coins[s];
+        scores[s].points = result.points[s];
+        scores[s].outcome = result.coins[s] > 0 ? SeatScore::Won
+            : result.coins[s] < 0               ? SeatScore::Lost
+                                                : SeatScore::Drawn;
     }
-    m_pHost->EndGame(end);
+    m_pHost->SettleGame(scores);
 }
 
 void CLandlordTableEngine::RunComputer()

@@ -3,7 +3,7 @@
 // cards to each seat, 3 bottom cards), runs the bidding, gives the bottom
 // cards to the landlord, checks every play against the last play, doubles
 // the stake for every bomb and the rocket, and ends the hand with its
-// result. Seats on auto-play, and seats whose user has gone, are played by
+// result, which the server books on the seats' users. Seats on auto-play, and seats whose user has gone, are played by
 // the computer player. A move the table refuses is answered with the
 // restore message, so a client that applied it ahead of the server falls
 // back in step.
@@ -12,7 +12,6 @@
 
 #include <QTimer>
 #include <array>
-#include <map>
 
 struct LandlordEngineConfig {
     unsigned seed = 0; // 0: deals differ from run to run
@@ -66,9 +65,6 @@ private:
     bool m_bRunning = false;
     bool m_bInComputerLoop = false;
     QTimer m_ComputerTimer;
-    // Running totals per user, shown as the seat's game value and wealth.
-    std::map<std::uint32_t, std::int32_t> m_Points;
-    std::map<std::uint32_t, std::int32_t> m_Coins;
     int m_nHands = 0;
     int m_nDeals = 0;
     int m_nRefused = 0;

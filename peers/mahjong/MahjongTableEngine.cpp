@@ -864,7 +864,8 @@ void CMahjongTableEngine::RunComputer()
     if (!m_bRunning || m_bInComputerLoop)
         return;
     if (m_config.computerDelayMs > 0) {
-        if (!m_ComputerTimer.isActive())
+        // One move per pause, and no pause while the table waits for a person.
+        if (!m_ComputerTimer.isActive() && ComputerMove(true))
             m_ComputerTimer.start(m_config.computerDelayMs);
         return;
     }
@@ -877,13 +878,15 @@ void CMahjongTableEngine::RunComputer()
     m_bInComputerLoop = false;
 }
 
-bool CMahjongTableEngine::ComputerMove()
+bool CMahjongTableEngine::ComputerMove(bool dryRun)
 {
     if (!m_bRunning)
         return false;
     if (m_State.m_byState == kStateDeclaring) {
         for (int s = 0; s < kSeats; ++s)
             if (IsComputerSeat(s) && !m_Declared[std::size_t(s)]) {
+                if (dryRun)
+                    return true;
                 Declare(s,
                     MahjongAutoPlay::ChooseMissingSuit(
                         m_State.m_Seats[std::size_t(s)].tiles.hand.data(), kHandSlots));
@@ -894,6 +897,8 @@ bool CMahjongTableEngine::ComputerMove()
     if (m_Pending == Pending::Claims || m_Pending == Pending::SelfOptions) {
         for (int s = 0; s < kSeats; ++s)
             if (IsComputerSeat(s) && !m_Offers[std::size_t(s)].isEmpty() && !m_Answered[std::size_t(s)]) {
+                if (dryRun)
+                    return true;
                 Answer(s, MahjongBot::ChooseAnswer(m_Offers[std::size_t(s)], m_config.computersLieDown));
                 return true;
             }
@@ -902,13 +907,15 @@ bool CMahjongTableEngine::ComputerMove()
     if (m_Pending == Pending::Question) {
         for (int s = 0; s < kSeats; ++s)
             if (IsComputerSeat(s) && m_Turn.questionPending[std::size_t(s)]) {
+                if (dryRun)
+                    return true;
                 AnswerQuestion(s, true);
                 return true;
             }
         return false;
     }
     if (m_State.m_byState == kStatePlaying && IsComputerSeat(m_State.m_nCurrentSeat))
-        return ComputerTurn(m_State.m_nCurrentSeat);
+        return dryRun || ComputerTurn(m_State.m_nCurrentSeat);
     return false;
 }
 

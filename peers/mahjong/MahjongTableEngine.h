@@ -131,7 +131,8 @@ private:
 
     // Computer players.
     void RunComputer();
-    bool ComputerMove();
+    // Makes the next computer move; with dryRun only tells whether there is one.
+    bool ComputerMove(bool dryRun = false);
     bool ComputerTurn(int seat);
 
     MahjongEngineConfig m_config;

@@ -57,8 +57,14 @@ int main(int argc, char** argv)
         QStringLiteral("0"));
     const QCommandLineOption computerDelay(QStringLiteral("computer-delay-ms"),
         QStringLiteral("Pause before each computer move."), QStringLiteral("ms"), QStringLiteral("1500"));
+    const QCommandLineOption startingGold(QStringLiteral("start-gold"),
+        QStringLiteral("Gold each user has when first logged in; every hand's result is booked on it."),
+        QStringLiteral("n"), QStringLiteral("1000"));
+    const QCommandLineOption nickname(QStringLiteral("nickname"),
+        QStringLiteral("The nickname of a user without an account, as ID=NAME; repeatable."),
+        QStringLiteral("id=name"));
     parser.addOptions({ port, accounts, anyUser, seats, tables, keepAlive, log, loginTimeout, game, seed,
-        computers, computerDelay, noDeclarations, knockout });
+        computers, computerDelay, noDeclarations, knockout, startingGold, nickname });
     parser.process(app);
 
     GameServerConfig config;
@@ -72,6 +78,22 @@ int main(int argc, char** argv)
     if (config.loginTimeoutMs <= 0) {
         std::fprintf(stderr, "the login time-out must be a positive number of milliseconds\n");
         return 2;
+    }
+    bool goldOk = false;
+    config.startingGold = parser.value(startingGold).toLongLong(&goldOk);
+    if (!goldOk || config.startingGold < 0) {
+        std::fprintf(stderr, "the starting gold must be a number of 0 or more\n");
+        return 2;
+    }
+    for (const QString& item : parser.values(nickname)) {
+        bool idOk = false;
+        const std::uint32_t id = item.section(QLatin1Char('='), 0, 0).toUInt(&idOk);
+        const QString name = item.section(QLatin1Char('='), 1).trimmed();
+        if (!idOk || id == 0 || name.isEmpty()) {
+            std::fprintf(stderr, "a nickname is given as ID=NAME\n");
+            return 2;
+        }
+        config.nicknames[id] = name;
     }
     if (parser.isSet(accounts) && !GameServer::LoadAccounts(parser.value(accounts), &config.accounts)) {
         std::fprintf(stderr, "cannot read the account file\n");

@@ -1,9 +1,9 @@
 // lobby: starts one client and stays its peer until the client ends.
 #include "foundation/core/Log.h"
+#include "frame/net/SignalQuit.h"
 #include "peers/LineReader.h"
 #include "peers/LobbyProgram.h"
 #include "peers/OutputLines.h"
-#include "peers/SignalQuit.h"
 
 #include <QFile>
 
@@ -12,6 +12,11 @@
 #include <QRandomGenerator>
 #include <cstdio>
 #include <unistd.h>
+
+namespace {
+// The lobby's exit status when its client crashed.
+constexpr int kClientCrashed = 70;
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -36,7 +41,9 @@ int main(int argc, char** argv)
     const QCommandLineOption value(QStringLiteral("set"),
         QStringLiteral("A client switch, as Name=value (e.g. UserID=11); repeatable."),
         QStringLiteral("switch"));
-    parser.addOptions({ client, edition, serverPort, digest, token, value, logOption });
+    const QCommandLineOption clientOutput(QStringLiteral("client-output"),
+        QStringLiteral("Append the client's standard output and error to this file."), QStringLiteral("file"));
+    parser.addOptions({ client, edition, serverPort, digest, token, value, logOption, clientOutput });
     parser.process(app);
 
     LobbyConfig config;
@@ -55,6 +62,7 @@ int main(int argc, char** argv)
         config.passwordDigest = QString::fromUtf8(f.readAll()).trimmed();
     }
     config.logFile = parser.value(logOption);
+    config.clientOutput = parser.value(clientOutput);
     config.token = parser.isSet(token)
         ? parser.value(token)
         : QStringLiteral("room-%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
@@ -87,8 +95,19 @@ int main(int argc, char** argv)
                   .arg(config.token)
                   .arg(lobby.EndpointId(), 8, 16, QLatin1Char('0'))
                   .toUtf8());
+    // The lobby ends with its client, and with the client's exit status, so
+    // whoever started the lobby learns how the table ended.
     if (!config.clientProgram.isEmpty())
-        QObject::connect(&lobby.Process(), &QProcess::finished, &app, [&app] { app.quit(); });
+        QObject::connect(&lobby.Process(), &QProcess::finished, &app,
+            [&app](int code, QProcess::ExitStatus status) {
+                if (status == QProcess::CrashExit) {
+                    std::fprintf(stderr, "lobby: the client crashed\n");
+                    app.exit(kClientCrashed);
+                    return;
+                }
+                std::fprintf(stderr, "lobby: the client ended with status %d\n", code);
+                app.exit(code);
+            });
 
     // Script commands on standard input, one per line:
     //   send MAIN SUB HEX | event CODE HEX | end event|close   (HEX may be "-")

@@ -7,7 +7,10 @@
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/IniFile.h"
 #include "foundation/core/WinPath.h"
+#include "frame/ChatRules.h"
+#include "frame/SkinScan.h"
 #include "layout/LayoutMap.h"
+#include "layout/ViewCommands.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +18,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -174,12 +178,41 @@ TEST(StagedRunTree, QuickChatPhrasesAndTheirSounds)
     EXPECT_TRUE(chat.GetString(QStringLiteral("chat"), QStringLiteral("chat%1").arg(phrases + 1)).isEmpty());
 }
 
+TEST(StagedRunTree, VoiceClipsForBothSexesShowInTheMenuByTheirPhrase)
+{
+    const auto app = StagedRunTree::Start();
+    ASSERT_NE(app, nullptr);
+    const QString folder = app->GetSoundDir() + QStringLiteral("语音/");
+    const QStringList men = ScanVoiceFiles(folder + QStringLiteral("man"));
+    const QStringList women = ScanVoiceFiles(folder + QStringLiteral("women"));
+    // A clip named by one player is played from the listener's folder of
+    // the speaker's sex: both hold the same names.
+    EXPECT_EQ(men, women);
+    ASSERT_GE(men.size(), 3);
+    const auto items = ViewCommand::VoiceMenuItems(men);
+    ASSERT_EQ(items.size(), std::size_t(men.size()));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const QString& file = men[qsizetype(i)];
+        EXPECT_EQ(items[i].text + QStringLiteral(".wav"), file) << "the menu shows the bare phrase";
+        EXPECT_FALSE(items[i].text.contains(QRegularExpression(QStringLiteral("[0-9A-Za-z]"))))
+            << items[i].text.toStdString();
+        EXPECT_TRUE(ChatRules::IsPlayableClipName(file, men));
+        for (const QString& sex : { QStringLiteral("man/"), QStringLiteral("women/") }) {
+            QFile wave(folder + sex + file);
+            ASSERT_TRUE(wave.open(QIODevice::ReadOnly)) << file.toStdString();
+            const QByteArray head = wave.read(44);
+            EXPECT_TRUE(head.startsWith("RIFF") && head.mid(8, 4) == "WAVE") << file.toStdString();
+            EXPECT_GT(wave.size(), 44 + 4000) << "a clip is heard, not a click";
+        }
+    }
+}
+
 TEST(StagedRunTree, GeneratorStagesEveryProgramListed)
 {
-    // Two programs get the same program part; the landlord layout goes to
-    // the landlord client only; the root gets none of the files a program
-    // reads from its own folder. (A fresh stage: an older build tree may
-    // still hold such files at its root.)
+    // Two programs get the same program part; each game's own files (its
+    // layout, table pictures and sounds) go to its client only; the root
+    // gets none of the files a program reads from its own folder. (A fresh
+    // stage: an older build tree may still hold such files at its root.)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString stage = dir.filePath(QStringLiteral("stage"));
@@ -193,18 +226,26 @@ TEST(StagedRunTree, GeneratorStagesEveryProgramListed)
     ASSERT_EQ(generator.exitCode(), 0);
 
     const QStringList landlord = FilesBelow(stage + QStringLiteral("/landlord-client"));
-    QStringList mahjong = FilesBelow(stage + QStringLiteral("/mahjong-client"));
+    const QStringList mahjong = FilesBelow(stage + QStringLiteral("/mahjong-client"));
     EXPECT_TRUE(mahjong.contains(QStringLiteral("ClientConfig.ini")));
     EXPECT_TRUE(mahjong.contains(QStringLiteral("Image/frame01/scroll.bmp")));
-    for (const QString& file : mahjong) {
+    EXPECT_TRUE(mahjong.contains(QStringLiteral("mahjong-client-GameMap.xml")));
+    EXPECT_FALSE(landlord.contains(QStringLiteral("mahjong-client-GameMap.xml")));
+    EXPECT_FALSE(mahjong.contains(QStringLiteral("landlord-client-GameMap.xml")));
+    // What both programs hold is the same file in both.
+    for (const QString& file : landlord) {
+        if (!mahjong.contains(file))
+            continue;
         QFile a(stage + QStringLiteral("/landlord-client/") + file);
         QFile b(stage + QStringLiteral("/mahjong-client/") + file);
         ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << file.toStdString();
         EXPECT_EQ(a.readAll(), b.readAll()) << file.toStdString();
     }
-    mahjong << QStringLiteral("landlord-client-AniMap.xml") << QStringLiteral("landlord-client-GameMap.xml");
-    mahjong.sort();
-    EXPECT_EQ(landlord, mahjong);
+    // The shared program part reaches both.
+    for (const QString& file : landlord)
+        if (!file.startsWith(QStringLiteral("landlord-client-"))
+            && !file.startsWith(QStringLiteral("Image/Pic01/landlord/")))
+            EXPECT_TRUE(mahjong.contains(file)) << file.toStdString();
     for (const char* own : { "Image", "ClientConfig.ini", "Chat.ini", "Sound/Hit.wav" })
         EXPECT_FALSE(QFileInfo::exists(stage + u'/' + QString::fromLatin1(own))) << own;
 

@@ -10,12 +10,14 @@
 #include "peers/landlord/LandlordTableEngine.h"
 #include "peers/LobbyProgram.h"
 #include "tests/games/landlord/LandlordTestTable.h"
+#include "tests/peers/PeerTestClient.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <map>
 #include <memory>
 
 using namespace LandlordTest;
@@ -66,6 +68,7 @@ protected:
         t.Dlg().live = true;
         t.View().SetWaitForTests([](int) {});
         t.Dlg().onMessage = [this](std::uint32_t id, const QByteArray& body) {
+            answeredMoves = OwnMoves();
             if (id == LLM_RESTORE && body.size() == RestoreBody::kSize)
                 ++restores;
             if (id != LLM_GAME_OVER)
@@ -138,16 +141,28 @@ protected:
             return;
         if (autoPlay && !view.IsAutoPlay(mine) && t.State().m_byPhase != kPhaseNone)
             view.SetAutoPlayOn(mine, false); // the client's own auto-play; the server waits for its moves
+        // A move on its way to the server is not made again: the client's
+        // half-second tick would wait for the answer, the fired one does not.
+        if (OwnMoves() > answeredMoves)
+            return;
         for (unsigned timer : { CLandlordView::TIMER_AUTOPLAY + unsigned(mine),
                  CLandlordView::TIMER_AUTOMOVE + unsigned(mine) }) {
             if (view.Timers().IsTimerActive(timer))
                 view.Timers().Fire(timer);
         }
+        if (int(ends.size()) >= handsWanted)
+            return;
         if (CSkinRgnButton* start = view.Button(CLandlordView::IDC_START); start && start->isVisible())
             start->click();
         if (CLandlordResultDlg* result = t.Dlg().ResultDlg();
             result && result->isVisible() && result->ContinueButton().isEnabled())
             result->ContinueButton().click();
+    }
+
+    std::size_t OwnMoves()
+    {
+        return t.Dlg().Bodies(LLM_C_BID).size() + t.Dlg().Bodies(LLM_C_PLAY).size()
+            + t.Dlg().Bodies(LLM_C_PASS).size();
     }
 
     // Every hand's result agrees with what the client saw being played.
@@ -191,12 +206,20 @@ protected:
     std::unique_ptr<GameServer> server;
     std::vector<std::unique_ptr<CComputerPlayer>> computers;
     std::unique_ptr<LobbyProgram> lobby;
-    TableOptions options { 0, 7 };
+    TableOptions options = [] {
+        TableOptions o;
+        o.gameType = 7;
+        return o;
+    }();
     LandlordTable t { options };
     CLandlordTableEngine* m_engine = nullptr;
     std::vector<HandEnd> ends;
     int restores = 0;
     bool autoPlay = true;
+    // The own moves sent when the last game message came.
+    std::size_t answeredMoves = 0;
+    // The player says ready for this many hands, then no more.
+    int handsWanted = 1 << 20;
 };
 
 constexpr int kHands = 3;
@@ -212,7 +235,8 @@ TEST_F(LandlordEndToEnd, WholeHandsOverTcp)
     ASSERT_TRUE(Pump([&] { return int(ends.size()) >= kHands; }, kGuardMs))
         << "hands finished: " << ends.size() << ", phase " << int(t.State().m_byPhase);
     ASSERT_NE(m_engine, nullptr);
-    EXPECT_EQ(m_engine->RefusedMoves(), 0) << "the server refused a move of the client";
+    EXPECT_EQ(m_engine->RefusedMoves(), 0) << "the server refused a move of the client:\n"
+                                           << t.LogText().toStdString();
     EXPECT_EQ(restores, 0);
     CheckHands();
     EXPECT_GE(m_engine->HandsPlayed(), kHands);
@@ -230,11 +254,71 @@ TEST_F(LandlordEndToEnd, WholeHandsThroughTheLobby)
     ASSERT_TRUE(Pump([&] { return int(ends.size()) >= kHands; }, kGuardMs))
         << "hands finished: " << ends.size() << ", phase " << int(t.State().m_byPhase);
     ASSERT_NE(m_engine, nullptr);
-    EXPECT_EQ(m_engine->RefusedMoves(), 0) << "the server refused a move of the client";
+    EXPECT_EQ(m_engine->RefusedMoves(), 0) << "the server refused a move of the client:\n"
+                                           << t.LogText().toStdString();
     EXPECT_EQ(restores, 0);
     CheckHands();
     EXPECT_FALSE(t.Dlg().Bodies(LLM_C_PLAY).empty());
     EXPECT_GE(int(t.Dlg().Bodies(MsgId::ReadyLobby).size()), kHands);
+}
+
+TEST_F(LandlordEndToEnd, SeatsMoneyIsTheStakePlusEveryChangeTheServerSent)
+{
+    StartServer(20);
+    StartClientOverTcp();
+    // Someone in the room who is not at the table hears every change the
+    // server sends, as the client does.
+    PeerTest::TcpClient room;
+    ASSERT_TRUE(room.Connect(server->Port()));
+    ASSERT_TRUE(room.Login(kOwnId + 1, QStringLiteral("any")));
+    ASSERT_TRUE(room.WaitFor(MsgId::UserList));
+    const GameServerConfig start;
+    const std::int64_t stake = start.startingGold;
+    ASSERT_GT(stake, 0);
+    for (int seat = 0; seat < kSeats; ++seat) {
+        const UserRecord* u = t.Dlg().GetUserBySeat(std::uint8_t(seat));
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->gold, stake) << "seat " << seat;
+    }
+
+    handsWanted = kHands;
+    ASSERT_TRUE(Pump(
+        [&] { return room.Count(MsgId::ScoreDelta) >= kHands * kSeats && int(ends.size()) >= kHands; }, kGuardMs))
+        << "hands finished: " << ends.size();
+    ASSERT_EQ(int(ends.size()), kHands);
+    std::map<std::uint32_t, std::int64_t> changes;
+    for (const PeerTest::Message& m : room.received)
+        if (m.id == MsgId::ScoreDelta)
+            if (const auto d = ScoreDelta::Decode(m.body.constData(), m.body.size()))
+                changes[d->userId] += d->goldChange;
+    ASSERT_EQ(changes.size(), std::size_t(kSeats));
+    std::int64_t sum = 0;
+    for (const auto& [user, change] : changes)
+        sum += change;
+
+    // What the client shows: the seat record, the seat panel and the list.
+    auto shows = [&](int seat) {
+        const UserRecord* u = t.Dlg().GetUserBySeat(std::uint8_t(seat));
+        const UserRecord* listed = u ? t.Dlg().FindListUser(u->userId) : nullptr;
+        const QString panel = t.TextOf(QString::asprintf("金币文字-%02d", t.app.SeatToView(std::uint8_t(seat))));
+        return u && listed && u->gold == stake + changes[u->userId] && listed->gold == u->gold
+            && listed->wealth == std::int32_t(u->gold) && panel == QStringLiteral("￥%1").arg(u->gold);
+    };
+    ASSERT_TRUE(Pump([&] { return shows(0) && shows(1) && shows(2); }, 5000));
+    for (int seat = 0; seat < kSeats; ++seat) {
+        const UserRecord* u = t.Dlg().GetUserBySeat(std::uint8_t(seat));
+        EXPECT_EQ(u->gold, server->ScoresOf(u->userId)->gold) << "seat " << seat;
+    }
+    // The changes are the hands' own coins, and the table's gold is kept.
+    std::int64_t coins = 0;
+    for (const HandEnd& e : ends)
+        for (int seat = 0; seat < kSeats; ++seat)
+            coins += e.result.coins[std::size_t(seat)];
+    EXPECT_EQ(sum, coins);
+    std::int64_t own = 0;
+    for (const HandEnd& e : ends)
+        own += e.result.coins[std::size_t(t.Dlg().GetMySeat())];
+    EXPECT_EQ(changes[kOwnId], own);
 }
 
 TEST_F(LandlordEndToEnd, AConnectionDroppedMidHandComesBackAndTheHandPlaysToItsEnd)

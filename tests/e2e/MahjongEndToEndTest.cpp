@@ -24,7 +24,7 @@ constexpr std::uint32_t kFirstComputer = 900001;
 constexpr int kHands = 2;
 constexpr int kGuardMs = 90000;
 
-class MahjongEndToEnd : public ::testing::TestWithParam<int> {
+class MahjongEndToEndBase {
 protected:
     void StartServer()
     {
@@ -46,15 +46,18 @@ protected:
         server = std::make_unique<GameServer>(sc);
         ASSERT_TRUE(server->Listen());
         for (int i = 0; i < 3; ++i) {
-            computers.push_back(
-                std::make_unique<CComputerPlayer>(kFirstComputer + std::uint32_t(i), QStringLiteral("computer")));
+            computers.push_back(std::make_unique<CComputerPlayer>(
+                kFirstComputer + std::uint32_t(i), QStringLiteral("computer")));
             computers.back()->Connect(server->Port());
         }
         ASSERT_TRUE(Pump([&] { return server->SeatOf(kFirstComputer + 2) >= 0; }, 5000));
     }
 
-    void StartClientThroughLobby(int gameType)
+    void StartClientThroughLobby(int gameType) { StartClientThroughLobby(gameType, t); }
+
+    void StartClientThroughLobby(int gameType, MahjongTable& table)
     {
+        cur = &table;
         LobbyConfig lc;
         lc.token = QStringLiteral("e2e-mj-%1").arg(QRandomGenerator::global()->generate());
         lc.edition = ClientEdition::Edition2014;
@@ -67,10 +70,12 @@ protected:
         lc.passwordDigest = QStringLiteral("local");
         lobby = std::make_unique<LobbyProgram>(lc);
         ASSERT_TRUE(lobby->Start());
-        ASSERT_TRUE(t.StartWith(lobby->ClientArguments()));
-        t.Dlg().live = true;
-        t.View().SetWaitForTests([](int) {});
-        t.Dlg().onMessage = [this](std::uint32_t id, const QByteArray& body) {
+        ASSERT_TRUE(table.StartWith(lobby->ClientArguments()));
+        table.Dlg().live = true;
+        table.View().SetWaitForTests([](int) {});
+        table.Dlg().onMessage = [this](std::uint32_t id, const QByteArray& body) {
+            if (id == MJM_RESTORE && body.size() == MahjongRestoreBody::kSize)
+                ++restores;
             if (id != MJM_RESULT)
                 return;
             const auto r = MahjongResultBody::Decode(body.constData(), body.size());
@@ -81,7 +86,8 @@ protected:
                 ++mismatches;
             ++hands;
         };
-        ASSERT_TRUE(Pump([&] { return t.Dlg().GetMySeat() != 255; }, 10000)) << "the lobby seats the client";
+        ASSERT_TRUE(Pump([&] { return table.Dlg().GetMySeat() != 255; }, 10000))
+            << "the lobby seats the client";
     }
 
     bool Pump(const std::function<bool()>& done, int guardMs)
@@ -101,6 +107,7 @@ protected:
     // missing suit when asked and says ready whenever the table offers it.
     void Drive()
     {
+        MahjongTable& t = *cur;
         if (!t.app.Dlg() || !t.Dlg().IsInitialised())
             return;
         CMahjongView& view = t.View();
@@ -110,10 +117,10 @@ protected:
         const int state = t.State().m_byState;
         if (!view.IsAutoPlay(mine) && state != kStateIdle)
             view.AutoPlayOn(mine, false);
-        for (unsigned timer : { CMahjongView::TIMER_AUTOPLAY + unsigned(mine),
-                 CMahjongView::TIMER_AUTO_ANSWER + unsigned(mine), CMahjongView::TIMER_AUTO_DISCARD + unsigned(mine),
-                 CMahjongView::TIMER_DRAW, CMahjongView::TIMER_DECLARE, CMahjongView::TIMER_LIE,
-                 CMahjongView::TIMER_CLICK_DISCARD }) {
+        for (unsigned timer :
+            { CMahjongView::TIMER_AUTOPLAY + unsigned(mine), CMahjongView::TIMER_AUTO_ANSWER + unsigned(mine),
+                CMahjongView::TIMER_AUTO_DISCARD + unsigned(mine), CMahjongView::TIMER_DRAW,
+                CMahjongView::TIMER_DECLARE, CMahjongView::TIMER_LIE, CMahjongView::TIMER_CLICK_DISCARD }) {
             if (view.Timers().IsTimerActive(timer))
                 view.Timers().Fire(timer);
         }
@@ -130,10 +137,16 @@ protected:
     std::vector<std::unique_ptr<CComputerPlayer>> computers;
     std::unique_ptr<LobbyProgram> lobby;
     MahjongTable t;
+    // The table being driven.
+    MahjongTable* cur = &t;
     CMahjongTableEngine* m_engine = nullptr;
+    int restores = 0;
     int hands = 0;
     int mismatches = 0;
 };
+
+class MahjongEndToEnd : public MahjongEndToEndBase, public ::testing::TestWithParam<int> { };
+class MahjongEndToEndRestart : public MahjongEndToEndBase, public ::testing::Test { };
 
 } // namespace
 
@@ -153,5 +166,30 @@ TEST_P(MahjongEndToEnd, WholeHandsThroughTheLobby)
     EXPECT_GE(t.Dlg().readies, kHands - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameTypes, MahjongEndToEnd, ::testing::Values(1, 0),
-    [](const ::testing::TestParamInfo<int>& info) { return QStringLiteral("GameType%1").arg(info.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(
+    GameTypes, MahjongEndToEnd, ::testing::Values(1, 0), [](const ::testing::TestParamInfo<int>& info) {
+        return QStringLiteral("GameType%1").arg(info.param).toStdString();
+    });
+
+TEST_F(MahjongEndToEndRestart, AClientClosedMidHandAndStartedAgainIsRestoredAndPlaysOn)
+{
+    StartServer();
+    StartClientThroughLobby(1);
+    ASSERT_TRUE(
+        Pump([&] { return t.State().m_byState == kStatePlaying && !t.Dlg().Bodies(MJM_C_DISCARD).empty(); },
+            kGuardMs));
+    // The table closes in the middle of the hand; its lobby goes with it.
+    t.app.ExitInstance();
+    lobby.reset();
+    ASSERT_TRUE(Pump([&] { return server->SessionOfUser(kOwnId) <= 0; }, 10000));
+    MahjongTable again;
+    StartClientThroughLobby(1, again);
+    ASSERT_TRUE(Pump([&] { return restores > 0; }, 10000)) << "the server restores the hand";
+    EXPECT_TRUE(again.Dlg().ChatText().contains(QStringLiteral("您回到游戏中")));
+    EXPECT_NE(again.State().m_byState, kStateIdle);
+    const int before = hands;
+    ASSERT_TRUE(Pump([&] { return hands > before; }, kGuardMs)) << "the restored hand ends";
+    EXPECT_EQ(m_engine->RefusedMoves(), 0);
+    EXPECT_EQ(mismatches, 0);
+    cur = &t;
+}

@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace TestGame;
 
@@ -167,6 +169,82 @@ TEST_F(FrameRouting, AMessageArrivingWhileAnotherIsHandledWaitsForIt)
     Tcp(f(), 1);
     EXPECT_EQ(order, (std::vector<std::uint32_t> { 1, 2, 3 }));
     EXPECT_TRUE(f().IsPlaying());
+}
+
+TEST_F(FrameRouting, AnAnsweredBoxLetsTheTableGoOnAHandlersWaitStillHolds)
+{
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> handledWhileOpen;
+    SetModalBoxHook([&](CSkinMsgBoxDlg& box) {
+        // The player reads the notice; the server goes on meanwhile.
+        Tcp(f(), 3);
+        handledWhileOpen = order;
+        box.Button(IDOK)->click();
+    });
+    f().onGame = [&](std::uint32_t id) {
+        order.push_back(id);
+        if (id == 1) {
+            // The notice and a game message arrive while this handler waits.
+            Tcp(f(), MsgId::SystemNotice, SystemNotice { 0, 4, QStringLiteral("比赛即将开始") }.Encode());
+            Tcp(f(), 2);
+        }
+        if (id == 3) {
+            Tcp(f(), 4);
+            EXPECT_EQ(order.back(), 3u) << "a handler's own wait still holds";
+        }
+    };
+    Tcp(f(), 1);
+    EXPECT_EQ(handledWhileOpen, (std::vector<std::uint32_t> { 1, 2, 3, 4 }))
+        << "handled in arrival order while the box is open";
+    EXPECT_EQ(order, (std::vector<std::uint32_t> { 1, 2, 3, 4 }));
+    EXPECT_EQ(f().HeldCount(), 0u);
+}
+
+TEST_F(FrameRouting, HeldMessagesPastTheirBoundRestartTheConnection)
+{
+    struct Case {
+        std::size_t maxMessages, maxBytes;
+        int messages, bodyBytes;
+        bool lobbyRoad;
+        bool overflows;
+    };
+    const Case cases[] = {
+        { 3, 1000, 3, 30, false, false },
+        { 3, 1000, 4, 0, false, true },
+        { 100, 100, 3, 40, false, true },
+        { 100, 120, 3, 40, false, false },
+        { 3, 1000, 4, 10, true, true },
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        int fds[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        ASSERT_TRUE(f().Socket().Attach(fds[0]));
+        f().Timers().KillTimer(CGameFrameDlg::TIMER_RECONNECT);
+        f().SetHeldLimits(c.maxMessages, c.maxBytes);
+        f().games.clear();
+        f().onGame = [&](std::uint32_t id) {
+            if (id != 1)
+                return;
+            // One handler waits as long as the server asks; it floods.
+            for (int m = 0; m < c.messages; ++m) {
+                if (c.lobbyRoad)
+                    Relay(f(), 2, QByteArray(c.bodyBytes, 'f'));
+                else
+                    Tcp(f(), 2, QByteArray(c.bodyBytes, 'f'));
+            }
+        };
+        Tcp(f(), 1);
+        EXPECT_EQ(f().HeldCount(), 0u);
+        EXPECT_EQ(f().Count(2), c.overflows ? 0 : c.messages);
+        EXPECT_EQ(f().Socket().GetState(), c.overflows ? CClientSocket::Closed : CClientSocket::Connected);
+        EXPECT_EQ(f().Timers().IsTimerActive(CGameFrameDlg::TIMER_RECONNECT), c.overflows)
+            << "connects again, as after the watchdog";
+        f().Socket().Close(false);
+        ::close(fds[1]);
+    }
+    EXPECT_TRUE(program.LogText().contains(QStringLiteral("held messages over the bound")));
 }
 
 TEST_F(FrameRouting, RoomInformation)

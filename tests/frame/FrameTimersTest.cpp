@@ -99,6 +99,26 @@ TEST_F(FrameTimers, AClosingNoticeShowsItsTextAndLeavesTenSecondsLater)
     EXPECT_TRUE(f().IsWindowDestroyed());
     EXPECT_TRUE(program->boxes.isEmpty()) << "leaving after a notice asks nothing";
     EXPECT_TRUE(f().SentCommand(LobbyNoticeCode::Leave));
+    // The program tells whoever started it why the table ended.
+    EXPECT_EQ(f().EndReason(), QStringLiteral("the server closed the table: 服务器维护"));
+}
+
+TEST_F(FrameTimers, OnlyATableThePlayerClosesEndsWithoutAReason)
+{
+    Start(Offline(7));
+    f().OnCancel();
+    EXPECT_TRUE(f().IsWindowDestroyed());
+    EXPECT_TRUE(f().EndReason().isEmpty());
+
+    Start(Offline(7));
+    f().SetEndReason(QStringLiteral("first"));
+    f().SetEndReason(QStringLiteral("second"));
+    f().LeaveTable();
+    EXPECT_EQ(f().EndReason(), QStringLiteral("first")) << "the first reason is the cause";
+
+    Start(Offline(7));
+    f().LeaveTable();
+    EXPECT_FALSE(f().EndReason().isEmpty()) << "leaving without a question is never the player's choice";
 }
 
 TEST_F(FrameTimers, NoticeKinds)

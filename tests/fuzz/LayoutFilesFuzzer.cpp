@@ -2,9 +2,9 @@
 // editing and the GameMap and AniMap readers must never misbehave, an edit
 // of a well-formed document must keep it well-formed, and a layout that was
 // read and written must write the same bytes again.
+#include "foundation/core/XmlDocument.h"
 #include "layout/AnimationMap.h"
 #include "layout/LayoutMap.h"
-#include "foundation/core/XmlDocument.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -28,6 +28,29 @@ QString TempPath(const char* what)
         .arg(QString::fromLatin1(what));
 }
 
+// The four scratch files of one input; removed once the input is done, and
+// before a failure ends the run (libFuzzer keeps the input itself).
+const char* const kScratch[] = { "in", "a", "b", "c" };
+
+void RemoveScratch()
+{
+    for (const char* what : kScratch)
+        QFile::remove(TempPath(what));
+}
+
+struct ScratchGuard {
+    ScratchGuard() = default;
+    ScratchGuard(const ScratchGuard&) = delete;
+    ScratchGuard& operator=(const ScratchGuard&) = delete;
+    ~ScratchGuard() { RemoveScratch(); }
+};
+
+[[noreturn]] void Fail()
+{
+    RemoveScratch();
+    std::abort();
+}
+
 QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
@@ -40,14 +63,14 @@ void CheckSame(const QString& a, const QString& b)
     const QByteArray y = ReadAll(b);
     if (x != y) {
         std::fprintf(stderr, "first write:\n%s\nsecond write:\n%s\n", x.constData(), y.constData());
-        std::abort();
+        Fail();
     }
 }
 
 void Check(bool condition)
 {
     if (!condition)
-        std::abort();
+        Fail();
 }
 
 void WalkAndEdit(const QByteArray& bytes)
@@ -74,7 +97,7 @@ void WalkAndEdit(const QByteArray& bytes)
         if (wellFormed && !edited.IsWellFormed()) {
             std::fprintf(stderr, "edit broke the document:\n%s\n%s\n", doc.Text().constData(),
                 edited.Result().constData());
-            std::abort();
+            Fail();
         }
     }
     (void)CXmlDocument::Unescape(bytes);
@@ -88,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     WalkAndEdit(bytes);
 
+    const ScratchGuard scratch;
     const QString input = TempPath("in");
     const QString first = TempPath("a");
     const QString second = TempPath("b");

@@ -98,13 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 .push_back(m.id);
         return toClientAndServer;
     }();
-    // Records: u8 selector, u8 length (times 16 for the long bodies), then the body.
-    while (size >= 2) {
+    // Records: u8 selector, u16 length, then the body.
+    while (size >= 3) {
         const std::uint8_t selector = data[0];
-        const std::size_t length = std::min<std::size_t>(data[1] * (selector & 0x80 ? 16u : 1u), size - 2);
-        const char* body = reinterpret_cast<const char*>(data + 2);
-        data += 2 + length;
-        size -= 2 + length;
+        const std::size_t length = std::min<std::size_t>(data[1] | (data[2] << 8), size - 3);
+        const char* body = reinterpret_cast<const char*>(data + 3);
+        data += 3 + length;
+        size -= 3 + length;
         if (!server) {
             Decode(ids.first[selector % ids.first.size()], body, qsizetype(length));
             continue;
@@ -124,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             engine.DeclareForLateSeats();
             break;
         default:
-            engine.OnGameMessage(table, seat, ids.second[selector % ids.second.size()],
-                QByteArray(body, qsizetype(length)));
+            engine.OnGameMessage(
+                table, seat, ids.second[selector % ids.second.size()], QByteArray(body, qsizetype(length)));
             break;
         }
     }

@@ -37,6 +37,8 @@ public:
             end.gameValue[0] = 7;
             host.EndGame(end);
         }
+        if (id == 1006) // seat 0 wins 40 gold and 4 points from seat 1
+            host.SettleGame({ { 40, 4, SeatScore::Won }, { -40, -4, SeatScore::Lost } });
     }
     void OnAutoPlay(ITableHost&, int seat, bool on) override { m_log->autoPlay.push_back({ seat, on }); }
 
@@ -190,6 +192,91 @@ TEST_F(ServerFixture, ReadyStartsTheTableAndTheEngineGetsSeatsAndMoves)
     EXPECT_EQ(engineLog.autoPlay[0], (std::pair<int, bool> { 1, true }));
     EXPECT_EQ(GameEndBlock::Decode(a.Last(MsgId::GameEnded)->body.constData(), 104)->gameValue[0], 7);
     EXPECT_EQ(server->StatusOf(12), UserStatusCode::Seated);
+}
+
+TEST_F(ServerFixture, HandsAreBookedOnTheUsersAndTheRoomLearnsEachChangeBeforeTheTotals)
+{
+    Start(2, [](GameServerConfig& c) {
+        c.startingGold = 500;
+        c.acceptAnyUser = true;
+        c.nicknames[13] = QStringLiteral("小明");
+    });
+    TcpClient a, b, looker;
+    LoginBoth(a, b);
+    const auto first = UserRecord::Decode(b.Last(MsgId::UserRecords)->body.constData(), UserRecord::kSize);
+    EXPECT_EQ(first->gold, 500);
+    EXPECT_EQ(first->wealth, 500);
+    // A user at another table, named by the server's own list, hears the
+    // changes as well.
+    ASSERT_TRUE(looker.Connect(server->Port()));
+    ASSERT_TRUE(looker.Login(13, QStringLiteral("any")));
+    ASSERT_TRUE(a.WaitFor(MsgId::UserEntered, 2));
+    EXPECT_EQ(UserRecord::Decode(a.Last(MsgId::UserEntered)->body.constData(), UserRecord::kSize)->nickname,
+        QStringLiteral("小明"));
+
+    auto playHand = [&](int hand) {
+        ASSERT_TRUE(a.Send(MsgId::ReadyOrStarted, ReadyRequest { 11, 0, 0 }.Encode()));
+        ASSERT_TRUE(b.Send(MsgId::ReadyOrStarted, ReadyRequest { 12, 0, 0 }.Encode()));
+        ASSERT_TRUE(a.WaitFor(MsgId::ReadyOrStarted, hand));
+        ASSERT_TRUE(a.Send(1006, {}));
+        ASSERT_TRUE(a.WaitFor(MsgId::GameEnded, hand));
+        ASSERT_TRUE(looker.WaitFor(MsgId::ScoreDelta, 2 * hand));
+    };
+    playHand(1);
+    std::vector<ScoreDelta> deltas;
+    std::size_t lastDelta = 0, end = 0;
+    for (std::size_t i = 0; i < a.received.size(); ++i) {
+        const auto& m = a.received[i];
+        if (m.id == MsgId::ScoreDelta) {
+            deltas.push_back(*ScoreDelta::Decode(m.body.constData(), m.body.size()));
+            lastDelta = i;
+        }
+        if (m.id == MsgId::GameEnded)
+            end = i;
+    }
+    ASSERT_EQ(deltas.size(), 2u);
+    EXPECT_LT(lastDelta, end) << "the totals would otherwise count the change twice on the client";
+    EXPECT_EQ(deltas[0].userId, 11u);
+    EXPECT_EQ(deltas[0].goldChange, 40);
+    EXPECT_EQ(deltas[0].pointsChange, 4);
+    EXPECT_EQ(deltas[0].winsChange, 1);
+    EXPECT_EQ(deltas[0].lossesChange, 0);
+    EXPECT_EQ(deltas[0].newStatus, UserStatusCode::Seated);
+    EXPECT_EQ(deltas[1].userId, 12u);
+    EXPECT_EQ(deltas[1].goldChange, -40);
+    EXPECT_EQ(deltas[1].lossesChange, 1);
+
+    playHand(2);
+    const auto totals = GameEndBlock::Decode(a.Last(MsgId::GameEnded)->body.constData(), GameEndBlock::kSize);
+    EXPECT_EQ(totals->wealth[0], 580);
+    EXPECT_EQ(totals->wealth[1], 420);
+    EXPECT_EQ(totals->gameValue[0], 8);
+
+    // The book outlives the connection: bob comes back with what he has left.
+    b.socket.Close(false);
+    ASSERT_TRUE(PumpUntil([&] { return server->SessionOfUser(12) == 0; }));
+    TcpClient again;
+    ASSERT_TRUE(again.Connect(server->Port()));
+    ASSERT_TRUE(again.Login(12, QStringLiteral("digest-12")));
+    ASSERT_TRUE(again.WaitFor(MsgId::UserList));
+    const QByteArray list = again.Last(MsgId::UserList)->body;
+    bool found = false;
+    for (qsizetype at = 4; at + CompactUser::kSize <= list.size(); at += CompactUser::kSize) {
+        const auto u = CompactUser::Decode(list.constData() + at, CompactUser::kSize);
+        if (u && u->userId == 12) {
+            found = true;
+            EXPECT_EQ(u->wealth, 420u);
+        }
+    }
+    EXPECT_TRUE(found);
+
+    // A scripted change is booked as well, so later records agree with it.
+    ScoreDelta gift;
+    gift.userId = 13;
+    gift.goldChange = 1000;
+    ASSERT_TRUE(server->SendScoreDelta(gift));
+    EXPECT_EQ(server->ScoresOf(13)->gold, 1500);
+    EXPECT_FALSE(server->ScoresOf(77));
 }
 
 TEST_F(ServerFixture, MalformedFrameClosesOnlyThatConnection)

@@ -28,6 +28,11 @@ public:
     }
     void SendToTable(std::uint32_t id, const QByteArray& body) override { Record({ -1, id, body }); }
     void EndGame(const GameEndBlock& result) override { ends.push_back(result); }
+    void SettleGame(const std::vector<SeatScore>& hand) override
+    {
+        scores.push_back(hand);
+        ITableHost::SettleGame(hand);
+    }
 
     // What a seat received, in order.
     std::vector<Sent> To(int seat) const
@@ -53,6 +58,7 @@ public:
     std::array<std::uint32_t, kSeats> users { 11, 12, 13 };
     std::vector<Sent> sent;
     std::vector<GameEndBlock> ends;
+    std::vector<std::vector<SeatScore>> scores;
     std::array<SeatReplay, kSeats> replays { SeatReplay(0), SeatReplay(1), SeatReplay(2) };
 
 private:
@@ -95,8 +101,7 @@ TEST(LandlordTableEngine, ComputerPlayersPlayWholeSeededHands)
         EXPECT_EQ(r.restores, 0);
     }
     EXPECT_EQ(host.replays[0].points, host.replays[2].points);
-    // Free seats keep no totals.
-    EXPECT_EQ(host.ends.back().gameValue, (std::array<std::int32_t, 8> {}));
+    EXPECT_EQ(host.scores.size(), std::size_t(kHands));
 
     // The same seed deals and plays the same hands.
     FakeTable again;
@@ -257,14 +262,22 @@ TEST(LandlordTableEngine, SeatsOnAutoPlayOrLeftAreMovedByTheComputer)
     EXPECT_EQ(engine.HandsPlayed(), 1);
     ASSERT_EQ(host.ends.size(), 1u);
     EXPECT_EQ(engine.RefusedMoves(), 0);
-    // Totals go to the seats that still have a user.
+    // Every seat's result goes to the host, the left seat's too (the server
+    // books it on the user who left).
     const auto result = GameOverBody::Decode(host.Last(LLM_GAME_OVER)->body.constData(), 232);
     ASSERT_TRUE(result);
+    ASSERT_EQ(host.scores.size(), 1u);
+    ASSERT_EQ(host.scores[0].size(), std::size_t(kSeats));
+    int winners = 0;
     for (int seat = 0; seat < kSeats; ++seat) {
         const auto i = std::size_t(seat);
-        EXPECT_EQ(host.ends[0].gameValue[i], seat == second ? 0 : result->points[i]);
-        EXPECT_EQ(host.ends[0].wealth[i], seat == second ? 0 : result->coins[i]);
+        const SeatScore& score = host.scores[0][i];
+        EXPECT_EQ(score.gold, result->coins[i]);
+        EXPECT_EQ(score.points, result->points[i]);
+        EXPECT_EQ(score.outcome, result->hands[i].won ? SeatScore::Won : SeatScore::Lost);
+        winners += score.outcome == SeatScore::Won;
     }
+    EXPECT_TRUE(winners == 1 || winners == 2);
 
     // Auto-play lasts one hand, as it does on the client.
     host.users = { 11, 12, 13 };
@@ -280,15 +293,14 @@ TEST(LandlordTableEngine, SeatsOnAutoPlayOrLeftAreMovedByTheComputer)
     EXPECT_EQ(ActSeat(engine), later);
     EXPECT_FALSE(engine.IsComputerSeat(later));
     EXPECT_EQ(engine.Game().State().m_Bids.flags[std::size_t(later)], kNotAsked);
-    // Running totals carry over per user from hand to hand.
+    // Each hand reports its own result; the totals are the server's.
     for (int seat = 0; seat < kSeats; ++seat)
         engine.OnAutoPlay(host, seat, true);
-    ASSERT_EQ(host.ends.size(), 2u);
+    ASSERT_EQ(host.scores.size(), 2u);
     const auto next = GameOverBody::Decode(host.Last(LLM_GAME_OVER)->body.constData(), 232);
     ASSERT_TRUE(next);
-    EXPECT_EQ(host.ends[1].gameValue[std::size_t(first)],
-        result->points[std::size_t(first)] + next->points[std::size_t(first)]);
-    EXPECT_EQ(host.ends[1].gameValue[std::size_t(second)], next->points[std::size_t(second)]);
+    for (std::size_t i = 0; i < std::size_t(kSeats); ++i)
+        EXPECT_EQ(host.scores[1][i].gold, next->coins[i]);
 }
 
 TEST(LandlordTableEngine, ReturningUserGetsTheHandBackAsItsSeatMaySeeIt)

@@ -57,3 +57,26 @@ TEST(MahjongServer, FourComputerPlayersPlaySeveralHandsAtOneTable)
         seats.insert(server.SeatOf(user));
     EXPECT_EQ(seats, (std::set<int> { 0, 1, 2, 3 }));
 }
+
+TEST(MahjongServer, ComputerMovesWithAPauseStillReachTheResult)
+{
+    struct Table : ITableHost {
+        int SeatCount() const override { return kSeats; }
+        std::uint32_t UserAtSeat(int) const override { return 0; }
+        bool IsAutoPlay(int) const override { return false; }
+        void SendToSeat(int, std::uint32_t, const QByteArray&) override { ++messages; }
+        void SendToTable(std::uint32_t, const QByteArray&) override { ++messages; }
+        void EndGame(const GameEndBlock&) override { ++ends; }
+        int messages = 0;
+        int ends = 0;
+    } table;
+    MahjongEngineConfig config { 5 };
+    config.computerDelayMs = 1;
+    CMahjongTableEngine engine(config);
+    engine.OnGameStart(table);
+    // Only the deal goes out at once; the moves follow one per pause.
+    EXPECT_EQ(table.messages, kSeats);
+    ASSERT_TRUE(PumpUntil([&] { return table.ends == 1; }, 20000));
+    EXPECT_EQ(engine.HandsPlayed(), 1);
+    EXPECT_EQ(engine.RefusedMoves(), 0);
+}

@@ -6,9 +6,11 @@
 
 #include "frame/net/LobbyLink.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <csignal>
@@ -240,5 +242,77 @@ TEST(PeerProcesses, LobbyCleansUpOnSignalsAndRestartsWithTheSameToken)
         EXPECT_EQ(lobby.process.exitStatus(), QProcess::NormalExit) << signal;
         EXPECT_FALSE(QFileInfo::exists(block)) << signal;
         EXPECT_FALSE(QFileInfo::exists(endpoint)) << signal;
+    }
+}
+
+// Asked to stop, the lobby asks its client to end before it would kill it,
+// and the client removes its two endpoints on the way out.
+TEST(PeerProcesses, ALobbyAskedToStopLetsItsClientRemoveItsEndpoints)
+{
+    // A runtime folder of its own: the endpoint folder holds only theirs.
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    const QDir folder(runtime.path() + QStringLiteral("/gamelink"));
+    auto endpoints = [&] { return folder.entryList(QDir::System | QDir::Files | QDir::Hidden); };
+
+    PeerProcess lobby;
+    lobby.process.setProcessEnvironment(env);
+    ASSERT_TRUE(lobby.Start(Program("lobby"),
+        { QStringLiteral("--token"), QStringLiteral("stop-%1").arg(QRandomGenerator::global()->generate()),
+            QStringLiteral("--client"), Program("landlord-client"), QStringLiteral("--set"),
+            QStringLiteral("UserID=11"), QStringLiteral("--set"), QStringLiteral("GameType=1"),
+            QStringLiteral("--set"), QStringLiteral("StationName=local"), QStringLiteral("--set"),
+            QStringLiteral("RoomName=table-1"), QStringLiteral("--set"), QStringLiteral("ChannelIndex=1") }));
+    // The lobby's endpoint and the client's two; a client under the
+    // sanitizers starts slowly.
+    ASSERT_TRUE(PumpUntil([&] { return endpoints().size() == 3; }, 60000))
+        << endpoints().join(u' ').toStdString();
+
+    ASSERT_EQ(::kill(pid_t(lobby.process.processId()), SIGTERM), 0);
+    ASSERT_TRUE(lobby.process.waitForFinished(30000));
+    EXPECT_TRUE(endpoints().isEmpty())
+        << "killed, the client would leave " << endpoints().join(u' ').toStdString();
+}
+
+// The lobby ends with its client and passes on how it ended: the client's
+// exit status (70 for a crash), its output kept in the file it was given.
+TEST(PeerProcesses, LobbyEndsWithItsClientsStatusAndKeepsItsOutput)
+{
+    struct Case {
+        const char* script;
+        int status;
+        const char* output;
+    };
+    const Case cases[] = {
+        { "exit 0", 0, "" },
+        { "echo 'table ended: the ready countdown ran out' >&2; exit 3", 3,
+            "table ended: the ready countdown ran out\n" },
+        { "echo started; kill -SEGV $$", 70, "started\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        QTemporaryDir dir;
+        const QString client = dir.filePath(QStringLiteral("client.sh"));
+        QFile f(client);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString output = dir.filePath(QStringLiteral("client.log"));
+        QProcess lobby;
+        lobby.start(Program("lobby"),
+            { QStringLiteral("--token"), QStringLiteral("exit-%1").arg(QRandomGenerator::global()->generate()),
+                QStringLiteral("--set"), QStringLiteral("UserID=11"), QStringLiteral("--set"),
+                QStringLiteral("GameType=7"), QStringLiteral("--client"), client, QStringLiteral("--client-output"),
+                output });
+        ASSERT_TRUE(lobby.waitForFinished(20000));
+        EXPECT_EQ(lobby.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(lobby.exitCode(), c.status);
+        QFile out(output);
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        EXPECT_EQ(out.readAll(), QByteArray(c.output));
     }
 }

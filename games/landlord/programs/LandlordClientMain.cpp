@@ -4,6 +4,7 @@
 #include "games/landlord/LandlordDlg.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -14,14 +15,21 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     CLandlordApp app;
-    if (!app.InitInstance(QApplication::arguments()))
+    auto* dlg = app.InitInstance(QApplication::arguments()) ? dynamic_cast<CLandlordDlg*>(app.GetGameDlg())
+                                                            : nullptr;
+    if (!dlg || dlg->IsWindowDestroyed()) {
+        std::fprintf(stderr, "table ended: the start-up failed\n");
         return 1;
-    auto* dlg = dynamic_cast<CLandlordDlg*>(app.GetGameDlg());
-    if (!dlg || dlg->IsWindowDestroyed())
-        return 1;
+    }
     QObject::connect(
         dlg, &CGameFrameDlg::windowDestroyed, &qtApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    const int code = qtApp.exec();
+    int code = qtApp.exec();
+    // A table that ended without the player says why, as one line, for
+    // whoever started the program.
+    if (const QString why = dlg->EndReason(); !why.isEmpty()) {
+        std::fprintf(stderr, "table ended: %s\n", why.toUtf8().constData());
+        code = CGameFrameDlg::kExitTableEnded;
+    }
     app.ExitInstance();
     return code;
 }

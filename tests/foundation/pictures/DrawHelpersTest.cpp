@@ -97,6 +97,24 @@ TEST(DrawBitmapTest, KeyFromCornerMirrorAndTiles)
     EXPECT_EQ(target.pixelColor(5, 2), QColor(Qt::blue)); // last tile reaches beyond
 }
 
+TEST(DrawBitmapAtTest, CopiesTheWholePictureOverWhatWasThere)
+{
+    QImage src(2, 2, QImage::Format_ARGB32_Premultiplied);
+    src.fill(QColor(255, 0, 0, 128)); // half transparent: still copied as it is
+    src.setPixelColor(1, 1, QColor(0, 0, 255));
+    QImage target(4, 4, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    QPainter p(&target);
+    DrawBitmapAt(&p, src, 1, 1);
+    DrawBitmapAt(&p, QImage(), 0, 0); // nothing
+    DrawBitmapAt(nullptr, src, 0, 0);
+    p.end();
+    EXPECT_EQ(target.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(target.pixelColor(1, 1).alpha(), src.pixelColor(0, 0).alpha()) << "replaced, not blended";
+    EXPECT_EQ(target.pixelColor(2, 2), QColor(0, 0, 255));
+    EXPECT_EQ(target.pixelColor(3, 3), QColor(Qt::white));
+}
+
 TEST(CopyDCRectTest, MirrorsAndRefusesEmpty)
 {
     QImage src = Filled(3, 1, Qt::red);

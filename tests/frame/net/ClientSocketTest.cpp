@@ -237,6 +237,53 @@ TEST(ClientSocketSend, CloseEmptiesTheQueue)
     EXPECT_EQ(second.ReadAvailable(), Packet(2, "fresh"));
 }
 
+TEST(ClientSocketSend, AQueuePastItsBoundClosesTheConnection)
+{
+    RecordingSink sink;
+    ScriptedSocket socket(&sink);
+    Pair pair;
+    ASSERT_TRUE(socket.Attach(pair.local));
+    const QByteArray body(40, 'k');
+    const auto packet = std::size_t(Packet(9, body).size());
+    socket.SetMaxQueuedBytes(3 * packet);
+
+    // The server reads nothing: every send would block.
+    socket.script = { -2, -2, -2, -2, -2 };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(socket.SendPacket(9, body.constData(), std::uint32_t(body.size())), 0) << i;
+    EXPECT_EQ(socket.QueuedBytes(), 3 * packet);
+    EXPECT_EQ(sink.closes, 0);
+
+    EXPECT_EQ(socket.SendPacket(9, body.constData(), std::uint32_t(body.size())), 0) << "past the bound";
+    EXPECT_EQ(sink.closes, 1) << "the owner hears of it and connects again";
+    EXPECT_EQ(socket.GetState(), CClientSocket::Closed);
+    EXPECT_EQ(socket.QueuedCount(), 0u);
+    EXPECT_EQ(socket.QueuedBytes(), 0u);
+}
+
+TEST(ClientSocketSend, TheBoundCountsWhatIsStillUnsent)
+{
+    RecordingSink sink;
+    ScriptedSocket socket(&sink);
+    Pair pair;
+    ASSERT_TRUE(socket.Attach(pair.local));
+    const QByteArray body(40, 'k');
+    const auto packet = std::size_t(Packet(9, body).size());
+    socket.SetMaxQueuedBytes(2 * packet);
+
+    // Part of the first goes out at once, part of the queue on a flush: only
+    // the rest counts, so a draining connection never trips the bound.
+    socket.script = { 10, -2 };
+    socket.SendPacket(9, body.constData(), std::uint32_t(body.size()));
+    socket.SendPacket(9, body.constData(), std::uint32_t(body.size()));
+    EXPECT_EQ(socket.QueuedBytes(), 2 * packet - 10);
+    socket.script = { 20 };
+    ASSERT_TRUE(NetTest::PumpUntil([&] { return socket.QueuedCount() == 0; }));
+    EXPECT_EQ(socket.QueuedBytes(), 0u);
+    EXPECT_EQ(sink.closes, 0);
+    EXPECT_EQ(pair.ReadAvailable(), Packet(9, body) + Packet(9, body));
+}
+
 TEST(ClientSocketSend, WholeOrFailModeNeverQueues)
 {
     RecordingSink sink;

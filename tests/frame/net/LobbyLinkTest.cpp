@@ -5,16 +5,19 @@
 #include "foundation/core/ByteIo.h"
 #include "tests/frame/net/NetTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 // Each test gets a runtime folder of its own, so the endpoint folder is
@@ -163,4 +166,121 @@ TEST_F(LinkFolder, EndpointFilesNobodyListensAtAreTakenOverOrRemoved)
     EXPECT_EQ(left,
         (QStringList { QStringLiteral("0a000001"), QStringLiteral("0a000002"), QStringLiteral("0a000005") }));
     ::close(live);
+}
+
+namespace {
+// Connection limits for one test; the defaults again after it.
+struct ScopedLimits {
+    explicit ScopedLimits(const LobbyLink::ConnectionLimits& limits) { LobbyLink::SetLimits(limits); }
+    ~ScopedLimits() { LobbyLink::SetLimits({}); }
+    ScopedLimits(const ScopedLimits&) = delete;
+    ScopedLimits& operator=(const ScopedLimits&) = delete;
+};
+
+// A connection that never says anything; -1 when none can be made now.
+int SilentConnection(const QByteArray& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int HungUp(const std::vector<int>& fds)
+{
+    int n = 0;
+    for (int fd : fds) {
+        pollfd p { fd, POLLIN, 0 };
+        n += ::poll(&p, 1, 0) > 0 && (p.revents & POLLHUP);
+    }
+    return n;
+}
+} // namespace
+
+TEST_F(LinkFolder, AFloodOfSilentConnectionsLeavesTheEndpointResponsiveAndIdle)
+{
+    const ScopedLimits limits({ 300, 8, 4 });
+    int handled = 0;
+    CLinkEndpoint target(Counting(&handled));
+    ASSERT_TRUE(target.Listen());
+    CLinkEndpoint sender(Counting(&handled));
+    ASSERT_TRUE(sender.Listen());
+    const QByteArray path = QFile::encodeName(LobbyLink::EndpointPath(target.Id()));
+
+    // More than the backlog holds: the endpoint accepts while we connect.
+    std::vector<int> flood;
+    while (flood.size() < 200) {
+        const int fd = SilentConnection(path);
+        if (fd >= 0)
+            flood.push_back(fd);
+        else
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // All from this process: it keeps four of them and hangs up on the rest.
+    ASSERT_TRUE(NetTest::PumpUntil([&] { return HungUp(flood) >= 196; }));
+    EXPECT_LE(target.ConnectionCount(), 4u);
+
+    std::int32_t result = 0;
+    EXPECT_TRUE(sender.Send(target.Id(), 5, QByteArray("x"), &result)) << "a real sender still gets in";
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(result, 1);
+
+    // Silence past the idle time: everything is let go.
+    ASSERT_TRUE(NetTest::PumpUntil([&] { return target.ConnectionCount() == 0; }));
+    EXPECT_EQ(HungUp(flood), 200);
+    EXPECT_TRUE(sender.Send(target.Id(), 5, QByteArray("y"), &result)) << "the kept connection is made again";
+    EXPECT_EQ(handled, 2);
+    for (int fd : flood)
+        ::close(fd);
+}
+
+namespace {
+// An endpoint whose process is out of descriptors while `starved` is set.
+class StarvedEndpoint : public CLinkEndpoint {
+public:
+    using CLinkEndpoint::CLinkEndpoint;
+    bool starved = true;
+    int tries = 0;
+
+protected:
+    int SysAccept(int listenFd) override
+    {
+        ++tries;
+        if (starved) {
+            errno = EMFILE;
+            return -1;
+        }
+        return CLinkEndpoint::SysAccept(listenFd);
+    }
+};
+} // namespace
+
+TEST_F(LinkFolder, OutOfDescriptorsTheEndpointPausesInsteadOfSpinning)
+{
+    int handled = 0;
+    StarvedEndpoint target(Counting(&handled));
+    ASSERT_TRUE(target.Listen());
+    const int waiting = SilentConnection(QFile::encodeName(LobbyLink::EndpointPath(target.Id())));
+    ASSERT_GE(waiting, 0);
+
+    // The waiting connection keeps the listener readable; a spinning
+    // endpoint would try again on every turn of the loop.
+    ASSERT_TRUE(NetTest::PumpUntil([&] { return target.IsAcceptPaused(); }));
+    NetTest::PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(target.tries, 1);
+    EXPECT_TRUE(target.IsAcceptPaused());
+    EXPECT_EQ(target.ConnectionCount(), 0u);
+
+    // With descriptors again, accepting resumes by itself.
+    target.starved = false;
+    ASSERT_TRUE(NetTest::PumpUntil([&] { return target.ConnectionCount() == 1; }));
+    EXPECT_FALSE(target.IsAcceptPaused());
+    ::close(waiting);
 }

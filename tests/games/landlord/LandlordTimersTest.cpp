@@ -114,8 +114,10 @@ TEST(LandlordTimers, TheReadyCountdownLeavesTheTableOneSecondAfterZero)
         t.View().Timers().Fire(CLandlordView::TIMER_READY);
     EXPECT_TRUE(t.IsShown(QStringLiteral("new_时间_0_0")));
     EXPECT_EQ(t.Dlg().leaves, 0);
+    EXPECT_TRUE(t.Dlg().EndReason().isEmpty());
     t.View().Timers().Fire(CLandlordView::TIMER_READY);
     EXPECT_EQ(t.Dlg().leaves, 1);
+    EXPECT_TRUE(t.Dlg().EndReason().contains(QStringLiteral("ready countdown"))) << "said on the way out";
     EXPECT_FALSE(t.View().Timers().IsTimerActive(CLandlordView::TIMER_READY));
 }
 

@@ -51,8 +51,8 @@ Meld Pung(TileId a, TileId b, TileId c, int from)
 Seats MidHand()
 {
     Seats s;
-    s[0].hand = Hand({ Wan(1), Wan(2), Wan(3), Tiao(5, 1), Tiao(6), Tiao(7), Tong(2), Tong(2, 1), Tong(4), Tong(5),
-        Tong(9), Tiao(5, 2), Tong(6, 1) });
+    s[0].hand = Hand({ Wan(1), Wan(2), Wan(3), Tiao(5, 1), Tiao(6), Tiao(7), Tong(2), Tong(2, 1), Tong(4),
+        Tong(5), Tong(9), Tiao(5, 2), Tong(6, 1) });
     s[0].hand[13] = TileId(Tong(7) + 1000);
     s[0].melds[0] = Pung(Wan(9), Wan(9, 1), Wan(9, 2), 3);
     for (int seat = 1; seat < 4; ++seat)
@@ -71,9 +71,11 @@ Seats MidHand()
     s[1].melds[0] = kong;
     const TileId discards[4][12] = {
         { Tiao(1), Wan(8), Tong(1), Tiao(9), Wan(4), Tong(8, 1), Tiao(1, 1), -1 },
-        { Tong(1, 1), Tiao(9, 1), Wan(7), Tong(8), Tiao(8), Wan(6), Tiao(2, 2), Tong(7, 2), Wan(8, 1), Tiao(4, 2), Tong(9, 2), Wan(2, 2) },
+        { Tong(1, 1), Tiao(9, 1), Wan(7), Tong(8), Tiao(8), Wan(6), Tiao(2, 2), Tong(7, 2), Wan(8, 1),
+            Tiao(4, 2), Tong(9, 2), Wan(2, 2) },
         { Wan(1, 2), Tong(5, 2), Tiao(7, 2), Wan(3, 3), Tiao(8, 1), -1 },
-        { Tong(6), Wan(7, 1), Tiao(6, 3), Tong(1, 2), Wan(4, 2), Tiao(9, 2), Tong(4, 3), Wan(6, 2), Tiao(3, 3), -1 },
+        { Tong(6), Wan(7, 1), Tiao(6, 3), Tong(1, 2), Wan(4, 2), Tiao(9, 2), Tong(4, 3), Wan(6, 2),
+            Tiao(3, 3), -1 },
     };
     for (int seat = 0; seat < 4; ++seat)
         for (int i = 0; i < 12 && discards[seat][i] != -1; ++i)
@@ -135,7 +137,8 @@ TEST(MahjongScreenshot, ResultSheet)
     r.seats[0].tiles.hand[13] = Tong(7);
     r.seats[0].won = 1;
     for (int s = 1; s < 4; ++s)
-        r.seats[std::size_t(s)].tiles.hand = Hand({ Wan(1, 1), Wan(4, 1), Tiao(3, 1), Tong(8, 2), Tong(9, 3), Tiao(6, 1) });
+        r.seats[std::size_t(s)].tiles.hand
+            = Hand({ Wan(1, 1), Wan(4, 1), Tiao(3, 1), Tong(8, 2), Tong(9, 3), Tiao(6, 1) });
     r.scoreItems[0].items[0] = Item("清一色", 2);
     r.scoreItems[0].items[1] = Item("自摸", 1);
     r.scoreItems[0].items[2] = Item("杠钱", 2);

@@ -228,6 +228,38 @@ inline ScoreItem Item(const char* name, int count)
     return i;
 }
 
+inline QByteArray ActionApplied(const Seats& seats)
+{
+    MahjongActionBody b;
+    b.state = kStatePlaying;
+    b.currentSeat = 2;
+    b.actingSeat = 2;
+    b.action = kActPung;
+    b.seats = seats;
+    b.windCount = { 0, 0, 1, 0 };
+    return b.Encode();
+}
+
+inline QByteArray Draw(int current, int lastSeat, TileId drawn, const Wall& wall)
+{
+    MahjongDrawBody b;
+    b.currentSeat = std::uint8_t(current);
+    b.lastDiscardSeat = std::uint8_t(lastSeat);
+    b.drawn = drawn;
+    b.wall = wall;
+    return b.Encode();
+}
+
+inline QByteArray Hu(int seat, int supplier, TileId tile, int kind)
+{
+    MahjongHuBody b;
+    b.seat = std::uint8_t(seat);
+    b.supplier = std::uint8_t(supplier);
+    b.tile = tile;
+    b.huKind = std::uint8_t(kind);
+    return b.Encode();
+}
+
 struct TableOptions {
     int ownSeat = 0;
     int gameType = 1;
@@ -244,10 +276,13 @@ public:
         const QString program = root.path() + QStringLiteral("/mahjong-client");
         QDir(root.path()).mkpath(QStringLiteral("mahjong-client"));
         const QString stageProgram = kStage + QStringLiteral("/mahjong-client");
-        for (const char* name : { "mahjong-client-GameMap.xml", "mahjong-client-AniMap.xml", "Image", "Sound", "Chat.ini" })
-            QFile::link(stageProgram + QLatin1Char('/') + QLatin1String(name), program + QLatin1Char('/') + QLatin1String(name));
+        for (const char* name :
+            { "mahjong-client-GameMap.xml", "mahjong-client-AniMap.xml", "Image", "Sound", "Chat.ini" })
+            QFile::link(stageProgram + QLatin1Char('/') + QLatin1String(name),
+                program + QLatin1Char('/') + QLatin1String(name));
         for (const char* name : { "Pic", "Sound" })
-            QFile::link(kStage + QLatin1Char('/') + QLatin1String(name), root.path() + QLatin1Char('/') + QLatin1String(name));
+            QFile::link(kStage + QLatin1Char('/') + QLatin1String(name),
+                root.path() + QLatin1Char('/') + QLatin1String(name));
         QFile ini(program + QStringLiteral("/ClientConfig.ini"));
         if (ini.open(QIODevice::WriteOnly)) {
             ini.write(Gbk::Encode(QStringLiteral("[皮肤]\r\npath=%1/Image/frame01/\r\n").arg(program)));
@@ -306,7 +341,8 @@ public:
             static const char* const names[4] = { "东家阿明", "南家小红", "西家老王", "北家<c=255>阿强" };
             for (int seat = 0; seat < 4; ++seat)
                 SeatUser(seat, seat == opt.ownSeat ? 11u : 20u + std::uint32_t(seat),
-                    seat == opt.ownSeat ? QStringLiteral("我自己") : QString::fromUtf8(names[seat]), seat % 2 ? 0 : 1);
+                    seat == opt.ownSeat ? QStringLiteral("我自己") : QString::fromUtf8(names[seat]),
+                    seat % 2 ? 0 : 1);
         }
         View().resize(opt.viewSize);
         return true;
@@ -332,7 +368,8 @@ public:
 
     bool Deliver(std::uint32_t id, const QByteArray& body)
     {
-        return Dlg().OnGameMessage(id, body.isEmpty() ? nullptr : body.constData(), std::uint32_t(body.size()));
+        return Dlg().OnGameMessage(
+            id, body.isEmpty() ? nullptr : body.constData(), std::uint32_t(body.size()));
     }
     // A message as the lobby channel hands it to the frame.
     void DeliverByLobby(std::uint32_t id, const QByteArray& body)
@@ -392,7 +429,10 @@ public:
         return e ? Gbk::Decode(e->Text()) : QString();
     }
     QString Chat() { return Dlg().ChatText(); }
-    QString LogText() const { return Gbk::Decode(TestSupport::ReadLogFolder(root.path() + QStringLiteral("/log")), false); }
+    QString LogText() const
+    {
+        return Gbk::Decode(TestSupport::ReadLogFolder(root.path() + QStringLiteral("/log")), false);
+    }
 
     TableOptions opt;
     QTemporaryDir root;

@@ -32,8 +32,8 @@ HandSlots Hand(std::initializer_list<TileId> tiles)
     return h;
 }
 
-struct RulesFixture : ::testing::Test {
-    RulesFixture()
+struct MahjongRules : ::testing::Test {
+    MahjongRules()
     {
         rules.Init(4, 108);
         rules.m_pState = &state;
@@ -88,7 +88,7 @@ TEST(MahjongTiles, KindsSuitsAndNamesOfEveryValueClass)
     EXPECT_EQ(CountNonEmptySlots(places, 0), 0);
 }
 
-TEST_F(RulesFixture, TileTableHas108TilesAndBlankRecordsWithKeysOfTheWildKind)
+TEST_F(MahjongRules, TileTableHas108TilesAndBlankRecordsWithKeysOfTheWildKind)
 {
     SetWild(W(5)); // 五万 wild
     for (int i = 0; i < 108; ++i) {
@@ -114,7 +114,7 @@ TEST_F(RulesFixture, TileTableHas108TilesAndBlankRecordsWithKeysOfTheWildKind)
     EXPECT_FALSE(rules.IsWildTile(W(5)));
 }
 
-TEST_F(RulesFixture, NeighbourKindsStayInTheirRowAndMinusOneFindsNineWan)
+TEST_F(MahjongRules, NeighbourKindsStayInTheirRowAndMinusOneFindsNineWan)
 {
     EXPECT_EQ(rules.NextKind(0), 1);
     EXPECT_EQ(rules.NextKind(8), -1);
@@ -128,7 +128,7 @@ TEST_F(RulesFixture, NeighbourKindsStayInTheirRowAndMinusOneFindsNineWan)
     EXPECT_EQ(rules.CountKind(list, 0, 0), 0);
 }
 
-TEST_F(RulesFixture, SortsAreStableAndKeepFaceDownTilesBehind)
+TEST_F(MahjongRules, SortsAreStableAndKeepFaceDownTilesBehind)
 {
     SetWild(T(2)); // 二条 wild
     struct Case {
@@ -157,7 +157,7 @@ TEST_F(RulesFixture, SortsAreStableAndKeepFaceDownTilesBehind)
     }
 }
 
-TEST_F(RulesFixture, LooseTilesAndTheHintInTheMissingSuit)
+TEST_F(MahjongRules, LooseTilesAndTheHintInTheMissingSuit)
 {
     const HandSlots run = Hand({ W(3), W(4), W(5), W(9) });
     for (TileId t : { W(3), W(4), W(5) })
@@ -183,7 +183,7 @@ TEST_F(RulesFixture, LooseTilesAndTheHintInTheMissingSuit)
     EXPECT_EQ(rules.HintInSuit(noLoose.data(), 18, 2), -1);
 }
 
-TEST_F(RulesFixture, DiscardRules)
+TEST_F(MahjongRules, DiscardRules)
 {
     const HandSlots withTiao = Hand({ W(1), T(3), B(5) });
     const HandSlots noTiao = Hand({ W(1), B(5) });
@@ -220,7 +220,7 @@ TEST_F(RulesFixture, DiscardRules)
     EXPECT_EQ(rules.CheckDiscard(1, two, 2).text, QStringLiteral("只能出一张"));
 }
 
-TEST_F(RulesFixture, AutomaticDiscardAndMissingSuit)
+TEST_F(MahjongRules, AutomaticDiscardAndMissingSuit)
 {
     SetWild(B(9));
     struct Case {

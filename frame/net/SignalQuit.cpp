@@ -1,4 +1,4 @@
-#include "peers/SignalQuit.h"
+#include "frame/net/SignalQuit.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -24,6 +24,7 @@ void OnSignalArrived(int signal)
 CSignalQuit::CSignalQuit(QObject* parent)
     : QObject(parent)
 {
+    connect(&m_quitAgain, &QTimer::timeout, this, [] { QCoreApplication::quit(); });
     if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     m_notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
@@ -50,8 +51,12 @@ void CSignalQuit::OnSignal()
     char number = 0;
     while (::read(g_pipe[0], &number, 1) == 1)
         m_received = number;
-    if (!m_received)
+    if (!m_received || m_quitAgain.isActive())
         return;
     Q_EMIT Quitting(m_received);
     QCoreApplication::quit();
+    // A quit that lands in an event loop of the start-up (before the
+    // program's main loop runs) ends only that loop; asking again until the
+    // program is gone ends the main loop too.
+    m_quitAgain.start(100);
 }

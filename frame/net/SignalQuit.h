@@ -1,8 +1,9 @@
 #pragma once
 // Ends the program's event loop on SIGTERM and SIGINT, so that it leaves as
 // after a normal quit: every destructor runs and removes what the program
-// made (the lobby's shared block and endpoint, its client).
+// made (the lobby's shared block and endpoint, a client's two endpoints).
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 class QSocketNotifier;
@@ -23,5 +24,6 @@ private:
     void OnSignal();
 
     std::unique_ptr<QSocketNotifier> m_notifier;
+    QTimer m_quitAgain;
     int m_received = 0;
 };

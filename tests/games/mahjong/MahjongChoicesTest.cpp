@@ -1,0 +1,275 @@
+// The own player's answers and automatic moves: the claim popup (at most ten
+// rows, its height, the automatic answer, the pass after the countdown),
+// the records 1001, 1003, 1004 and 1005 byte for byte, the automatic
+// missing suit, the lying player's discard by timer 10, and the result
+// sheet's texts and multiplier.
+#include "tests/games/mahjong/MahjongTestTable.h"
+
+using namespace MahjongTest;
+
+namespace {
+
+const HandSlots kOwn = Hand({ Wan(1), Wan(2), Wan(3), Tiao(4), Tiao(5), Tiao(6), Tong(2), Tong(3), Tong(4),
+    Tong(7), Tong(8), Tong(9), Wan(9) });
+
+ChoiceOption WithTiles(std::uint8_t action, int n)
+{
+    ChoiceOption o;
+    o.action = action;
+    for (int i = 0; i < n; ++i)
+        o.tiles[std::size_t(i)] = Wan(1 + i % 9, i / 9);
+    return o;
+}
+
+} // namespace
+
+TEST(MahjongChoices, PopupHeightsAndTheAutomaticAnswer)
+{
+    struct Case {
+        std::vector<ChoiceOption> options;
+        int height;
+        int autoIndex;
+    };
+    const std::vector<Case> cases = {
+        { { WithTiles(kActPung, 3) }, 126, 0 },
+        { { WithTiles(kActPung, 3), WithTiles(kActChow, 6) }, 238, 0 },
+        { { WithTiles(kActPung, 3), WithTiles(kActKong, 4) }, 182, 1 },
+        { { WithTiles(kActChow, 3), WithTiles(kActHu, 1), WithTiles(kActAddedKong, 4) }, 238, 1 },
+        { { WithTiles(kActChow, 3) }, 126, -1 },
+        { { WithTiles(kActLieDown, 5) }, 182, -1 },
+        { std::vector<ChoiceOption>(22, WithTiles(kActChow, 3)), 70 + 10 * 56, -1 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CActionChoiceDlg::HeightFor(c.options), c.height) << c.options.size();
+        EXPECT_EQ(CActionChoiceDlg::AutoChoiceIndex(c.options), c.autoIndex) << c.options.size();
+    }
+}
+
+TEST(MahjongChoices, ARestoreWithTwentyTwoOptionsShowsTenRowsAndClickingOneAnswersIt)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    MahjongRestoreBody b;
+    b.state = t.State();
+    b.state.m_byState = kStateChoice;
+    b.turn.choicePending = { 1, 0, 0, 0 };
+    for (int i = 0; i < kRestoreOptions; ++i)
+        b.options[std::size_t(i)] = Option(kActChow, { Wan(1), Wan(2), Wan(3) }, TileId(Wan(2)));
+    b.options[0] = Option(kActPung, { Tong(3), Tong(3, 1), Tong(3, 2) }, Tong(3, 1));
+    t.Deliver(MJM_RESTORE, b.Encode());
+    CActionChoiceDlg* popup = t.View().ChoicePopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Options().size(), 10u);
+    EXPECT_EQ(popup->height(), 70 + 10 * 56);
+    popup->grab(); // paints the rows
+    popup->Choose(0);
+    const auto sent = t.Dlg().Bodies(MJM_C_CHOICE);
+    ASSERT_EQ(sent.size(), 1u);
+    MahjongChoiceBody expected;
+    expected.seat = 0;
+    expected.option = b.options[0];
+    EXPECT_EQ(sent[0], expected.Encode());
+    EXPECT_EQ(sent[0].size(), 22);
+    EXPECT_EQ(t.State().m_byState, kStateChoiceSent);
+}
+
+TEST(MahjongChoices, TheCountdownPassesAfterElevenTicksAndTheQuestionIsAnsweredWith1003)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    t.Deliver(MJM_DISCARD,
+        DiscardOptions(kStateChoice, 1, 1, Wan(2, 1), -1, { 1, 0, 0, 0 }, WallWithout(0, 54),
+            { Option(kActPung, { Wan(2), Wan(2, 1), Wan(2, 2) }, Wan(2, 1)) }));
+    CActionChoiceDlg* popup = t.View().ChoicePopup();
+    ASSERT_NE(popup, nullptr);
+    for (int i = 0; i < 10; ++i)
+        popup->OnCountdownTick();
+    EXPECT_TRUE(t.Dlg().Bodies(MJM_C_CHOICE).empty());
+    popup->OnCountdownTick();
+    const auto passes = t.Dlg().Bodies(MJM_C_CHOICE);
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_EQ(passes[0], QByteArray::fromHex("0000ff") + QByteArray(19, '\0'));
+
+    // A three-chows question: insisting sends the question option on 1003.
+    MahjongThreeChowsBody q;
+    q.currentSeat = 2;
+    q.contractorSeat = 2;
+    q.otherSeat = 1;
+    q.questionPending = { 1, 0, 0, 0 };
+    for (int s = 0; s < kSeats; ++s)
+        q.seats[std::size_t(s)].hand = s == 0 ? kOwn : Hidden(13);
+    t.Deliver(MJM_THREE_CHOWS, q.Encode());
+    ASSERT_NE(t.View().ChoicePopup(), nullptr);
+    EXPECT_TRUE(t.Chat().contains(QStringLiteral("吃三摊，问其它两家是否坚持")));
+    t.View().ChoicePopup()->grab();
+    t.View().ChoicePopup()->Choose(0);
+    const auto insist = t.Dlg().Bodies(MJM_C_INSIST);
+    ASSERT_EQ(insist.size(), 1u);
+    EXPECT_EQ(insist[0], QByteArray::fromHex("000009") + QByteArray(19, '\0'));
+}
+
+TEST(MahjongChoices, AnAnswerOutsideAChoiceIsRefusedWithAChatLine)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    EXPECT_FALSE(t.Dlg().SendChoice(0, ChoiceOption::Pass(), false));
+    EXPECT_TRUE(t.Dlg().sent.empty());
+    EXPECT_TRUE(t.Chat().contains(QStringLiteral("当前不是选择状态")));
+}
+
+TEST(MahjongChoices, TheAutomaticMissingSuitSends1005ForTheSuitWithFewestTiles)
+{
+    struct Case {
+        int wan, tiao, tong;
+        std::int16_t suit;
+    };
+    for (const Case& c : { Case { 3, 3, 5, 0 }, Case { 4, 3, 3, 1 }, Case { 5, 4, 3, 2 } }) {
+        MahjongTable t;
+        ASSERT_TRUE(t.Start());
+        HandSlots own = EmptyHand();
+        int n = 0;
+        for (int i = 0; i < c.wan; ++i)
+            own[std::size_t(n++)] = Wan(1 + i);
+        for (int i = 0; i < c.tiao; ++i)
+            own[std::size_t(n++)] = Tiao(1 + i);
+        for (int i = 0; i < c.tong; ++i)
+            own[std::size_t(n++)] = Tong(1 + i);
+        Seats seats;
+        for (int s = 0; s < kSeats; ++s)
+            seats[std::size_t(s)].hand = s == 0 ? own : Hidden(13);
+        t.Deliver(MJM_NEW_HAND, NewHand(1, seats).Encode());
+        t.FinishDeclaring();
+        ASSERT_TRUE(t.View().Button(CMahjongView::IDC_WAN)->isVisibleTo(&t.View()));
+        t.Dlg().AutoChooseMissingSuit();
+        MahjongMissingSuitBody expected;
+        expected.seat = 0;
+        expected.suit = c.suit;
+        const auto sent = t.Dlg().Bodies(MJM_C_MISSING_SUIT);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], expected.Encode());
+        EXPECT_EQ(sent[0].size(), 4);
+        EXPECT_TRUE(t.IsShown(QStringLiteral("静止文字-00"))) << "waiting for the others";
+    }
+}
+
+TEST(MahjongChoices, TheOwnClockAsksForTimeAtFiveAndSwitchesAutoPlayOnWhenItRunsOut)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 0);
+    CTurnClock& clock = t.View().Clock();
+    clock.m_nSeconds = 5;
+    t.View().OnTimer(CMahjongView::TIMER_CLOCK);
+    const auto low = t.Dlg().Bodies(MJM_C_TIME_LOW);
+    ASSERT_EQ(low.size(), 1u);
+    EXPECT_TRUE(low[0].isEmpty());
+    clock.m_nSeconds = 0;
+    t.View().OnTimer(CMahjongView::TIMER_CLOCK);
+    EXPECT_TRUE(t.View().IsAutoPlay(0));
+    EXPECT_EQ(t.Dlg().autoPlays, (std::vector<int> { 1 }));
+    EXPECT_EQ(t.Dlg().Bodies(MJM_C_DISCARD).size(), 1u) << "the expiry discards at once";
+}
+
+TEST(MahjongChoices, ALyingPlayerDiscardsTheLieTileWithOrWithoutItsDrawnMark)
+{
+    struct Case {
+        TileId inHand;
+        TileId lieTile;
+    };
+    for (const Case& c :
+        { Case { TileId(Tong(9) + 1000), Tong(9) }, Case { Tong(9), TileId(Tong(9) + 1000) } }) {
+        MahjongTable t;
+        ASSERT_TRUE(t.Start());
+        HandSlots own = kOwn;
+        own[11] = c.inHand;
+        t.DealAndPlay(own, 1);
+        MahjongActionBody b;
+        b.state = kStatePlaying;
+        b.currentSeat = 0;
+        b.actingSeat = 0;
+        b.action = kActLieDown;
+        b.newLieTile = c.lieTile;
+        b.lying = { 1, 0, 0, 0 };
+        for (int s = 0; s < kSeats; ++s)
+            b.seats[std::size_t(s)].hand = s == 0 ? own : Hidden(13);
+        t.Deliver(MJM_ACTION, b.Encode());
+        ASSERT_TRUE(t.View().Timers().IsTimerActive(CMahjongView::TIMER_LIE));
+        t.View().OnTimer(CMahjongView::TIMER_LIE);
+        const auto sent = t.Dlg().Bodies(MJM_C_DISCARD);
+        ASSERT_EQ(sent.size(), 1u) << c.inHand;
+        MahjongDiscardBody expected;
+        expected.seat = 0;
+        expected.tile = c.inHand;
+        EXPECT_EQ(sent[0], expected.Encode());
+    }
+}
+
+TEST(MahjongChoices, ResultTextsAndTheMultiplier)
+{
+    EXPECT_EQ(MahjongResultText::Multiplier(0), 0);
+    EXPECT_EQ(MahjongResultText::Multiplier(1), 1);
+    EXPECT_EQ(MahjongResultText::Multiplier(3), 4);
+    EXPECT_EQ(MahjongResultText::Multiplier(31), 1 << 30);
+    EXPECT_EQ(MahjongResultText::Multiplier(32000), 1 << 30) << "held at the largest power an int holds";
+
+    MahjongResult r;
+    r.scoreItems[0].items[0] = Item("清一色", 2);
+    r.scoreItems[0].items[1] = Item("翻倍", 5);
+    r.scoreItems[0].items[2] = Item("花猪", 3);
+    r.scoreItems[0].items[3] = Item("杠钱", 0);
+    r.scoreItems[0].items[4] = Item("自摸加番", 1);
+    r.huKind[0] = kHuSelfDrawn;
+    EXPECT_EQ(MahjongResultText::SumScoreItems(r, 0), 3);
+    using L = MahjongResultText::Line;
+    EXPECT_EQ(MahjongResultText::ItemLines(r, 0),
+        (std::vector<L> { { QStringLiteral("清一色"), 0, false }, { QStringLiteral("翻倍"), 20, false },
+            { QStringLiteral("杠钱"), 40, false }, { QStringLiteral("自摸加番"), 60, false },
+            { QStringLiteral("共x4(自摸)"), 80, false }, { QStringLiteral("花猪"), 120, false },
+            { QStringLiteral("3"), 120, true } }));
+    r.supplier[1] = 2;
+    r.huKind[1] = kHuDiscard;
+    r.scoreItems[1].items[0] = Item("放炮", 0);
+    EXPECT_EQ(MahjongResultText::ItemLines(r, 1),
+        (std::vector<L> {
+            { QStringLiteral("共x0(接炮)"), 0, false }, { QStringLiteral("放炮"), 40, false } }));
+}
+
+TEST(MahjongChoices, SettingsShowTheLoadedValuesBothWaysAndADialectClickIsSavedAtOnce)
+{
+    struct Case {
+        QByteArray gameSet;
+        bool sound;
+        bool mandarin;
+        bool dialect;
+    };
+    for (const Case& c : { Case { "sound=0\r\nbacksound=0\r\nPlace=1\r\n", false, false, true },
+             Case { "sound=1\r\nPlace=0\r\n", true, true, false }, Case { "Place=2\r\n", true, false, false },
+             Case { QByteArray(), true, true, false } }) {
+        TableOptions o;
+        o.gameSet = c.gameSet;
+        MahjongTable t(o);
+        ASSERT_TRUE(t.Start());
+        CMahjongSetDlg* set = t.View().SetDlg();
+        ASSERT_NE(set, nullptr);
+        // Boxes ticked the other way first: loading must set them both ways.
+        set->SetChecked(CGameSetDlg::IDC_SOUND, !c.sound);
+        set->SetChecked(CMahjongSetDlg::IDC_MANDARIN, !c.mandarin);
+        set->SetChecked(CMahjongSetDlg::IDC_DIALECT, !c.dialect);
+        set->LoadSettings();
+        EXPECT_EQ(set->IsChecked(CGameSetDlg::IDC_SOUND), c.sound) << c.gameSet.constData();
+        EXPECT_EQ(set->IsChecked(CMahjongSetDlg::IDC_MANDARIN), c.mandarin) << c.gameSet.constData();
+        EXPECT_EQ(set->IsChecked(CMahjongSetDlg::IDC_DIALECT), c.dialect) << c.gameSet.constData();
+    }
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    CMahjongSetDlg* set = t.View().SetDlg();
+    set->Control(CMahjongSetDlg::IDC_DIALECT)->click();
+    EXPECT_EQ(set->m_nPlace, 1);
+    EXPECT_TRUE(t.Dlg().Bodies(0).empty());
+    QFile ini(t.root.path() + QStringLiteral("/mahjong-client/ClientConfig.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("Place=1"));
+}

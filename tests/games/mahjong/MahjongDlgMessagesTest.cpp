@@ -1,0 +1,322 @@
+// The mahjong messages as the main dialog takes them: each at its exact
+// size changes the table state or the table, a byte more or less changes
+// nothing; seat bytes outside the table are dropped with a log line; the own
+// discard is applied once despite the server's echo; the 2007 wait lets a
+// message that arrives meanwhile wait its turn; nicknames stay plain text.
+#include "tests/games/mahjong/MahjongTestTable.h"
+
+using namespace MahjongTest;
+
+namespace {
+
+struct Snapshot {
+    QByteArray state;
+    QStringList shown;
+    QString chat;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(MahjongTable& t)
+{
+    Snapshot s;
+    s.state = t.State().Encode();
+    for (int i = 0; i < t.Layout().Map().Count(); ++i) {
+        const LayoutElement* e = t.Layout().Map().GetElement(i);
+        if (e && !e->m_bFree && !e->m_bHidden)
+            s.shown << Gbk::Decode(e->Name()) + QLatin1Char('=') + Gbk::Decode(e->Text());
+    }
+    s.shown.sort();
+    s.chat = t.Chat();
+    return s;
+}
+
+const HandSlots kOwn = Hand({ Wan(1), Wan(2), Wan(3), Tiao(4), Tiao(5), Tiao(6), Tong(2), Tong(3), Tong(4),
+    Tong(7), Tong(8), Tong(9), Wan(9) });
+
+Seats Dealt(int own)
+{
+    Seats s;
+    for (int seat = 0; seat < kSeats; ++seat)
+        s[std::size_t(seat)].hand = seat == own ? kOwn : Hidden(13);
+    return s;
+}
+
+struct MessageCase {
+    const char* name;
+    std::uint32_t id;
+    std::function<QByteArray(MahjongTable&)> prepare;
+};
+
+std::vector<MessageCase> Cases()
+{
+    auto playing = [](MahjongTable& t) { t.DealAndPlay(kOwn, 1); };
+    return {
+        { "2001 claim applied", MJM_ACTION,
+            [=](MahjongTable& t) {
+                playing(t);
+                Seats s = Dealt(0);
+                s[2].melds[0].tiles = { Wan(5), Wan(5, 1), Wan(5, 2), -1 };
+                return ActionApplied(s);
+            } },
+        { "2002 announced", MJM_ANNOUNCE,
+            [=](MahjongTable& t) {
+                playing(t);
+                MahjongAnnounceBody b;
+                b.seat = 2;
+                b.action = kActPung;
+                b.seats = Dealt(0);
+                return b.Encode();
+            } },
+        { "2003 refresh", MJM_REFRESH,
+            [=](MahjongTable& t) {
+                playing(t);
+                MahjongRefreshBody b;
+                b.seats = Dealt(0);
+                b.seats[3].discards[0] = Tong(1);
+                b.wall = WallWithout(0, 60);
+                return b.Encode();
+            } },
+        { "2004 new hand", MJM_NEW_HAND, [](MahjongTable&) { return NewHand(0, Dealt(0)).Encode(); } },
+        { "2005 step", MJM_STEP,
+            [=](MahjongTable& t) {
+                playing(t);
+                return Step(kStatePlaying, 0, 1, Tiao(9), -2000, WallWithout(0, 54));
+            } },
+        { "2006 three chows", MJM_THREE_CHOWS,
+            [=](MahjongTable& t) {
+                playing(t);
+                MahjongThreeChowsBody b;
+                b.currentSeat = 2;
+                b.seats = Dealt(0);
+                b.contractorSeat = 2;
+                b.otherSeat = 1;
+                b.questionPending = { 1, 0, 0, 1 };
+                return b.Encode();
+            } },
+        { "2007 discard with options", MJM_DISCARD,
+            [=](MahjongTable& t) {
+                playing(t);
+                return DiscardOptions(kStateChoice, 1, 1, Wan(2, 1), -1, { 1, 0, 0, 0 }, WallWithout(0, 54),
+                    { Option(kActPung, { Wan(2), Wan(2, 1), Wan(2, 2) }, Wan(2, 1)) });
+            } },
+        { "2008 result", MJM_RESULT,
+            [=](MahjongTable& t) {
+                playing(t);
+                MahjongResultBody b;
+                b.result.winner = 2;
+                b.result.huKind = { 0, 0, 1, 0 };
+                b.result.amount = { -5, -5, 15, -5 };
+                return b.Encode();
+            } },
+        { "2009 think time", MJM_THINK_TIME,
+            [=](MahjongTable& t) {
+                playing(t);
+                MahjongThinkTimeBody b;
+                b.seat = 1;
+                b.seconds = 7;
+                // The time shows on the next clock start.
+                t.Dlg().onMessage = [&t](std::uint32_t id, const QByteArray&) {
+                    if (id == MJM_THINK_TIME)
+                        t.Dlg().onMessage = nullptr;
+                };
+                return b.Encode();
+            } },
+        { "2010 restore", MJM_RESTORE,
+            [=](MahjongTable& t) {
+                playing(t);
+                MahjongRestoreBody b;
+                b.state = t.State();
+                b.state.m_nBaseScore = 99;
+                b.turn.thinkTime = { 20, 20, 20, 20 };
+                return b.Encode();
+            } },
+        { "2011 draw", MJM_DRAW,
+            [=](MahjongTable& t) {
+                playing(t);
+                return Draw(2, 1, -2000, WallWithout(0, 55));
+            } },
+        { "2012 suit declared", MJM_SUIT_DONE,
+            [](MahjongTable& t) {
+                t.Deliver(MJM_NEW_HAND, NewHand(0, Dealt(0)).Encode());
+                MahjongSuitDoneBody b;
+                b.seat = 2;
+                return b.Encode();
+            } },
+        { "2013 play begins", MJM_PLAY_BEGIN,
+            [](MahjongTable& t) {
+                t.Deliver(MJM_NEW_HAND, NewHand(0, Dealt(0)).Encode());
+                t.FinishDeclaring();
+                return PlayBegin(0, { 1, 2, 0, 1 });
+            } },
+        { "2014 hu", MJM_HU,
+            [=](MahjongTable& t) {
+                playing(t);
+                return Hu(2, 1, Tong(5), kHuDiscard);
+            } },
+        { "560033 auto-play", MSG_AUTOPLAY_STATE,
+            [=](MahjongTable& t) {
+                playing(t);
+                MahjongAutoPlayBody b;
+                b.seat = 3;
+                b.on = 1;
+                return b.Encode();
+            } },
+    };
+}
+
+} // namespace
+
+TEST(MahjongDlgMessages, EachAtItsExactSizeChangesTheTableAndOneByteOffChangesNothing)
+{
+    for (const MessageCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        MahjongTable t;
+        ASSERT_TRUE(t.Start());
+        const QByteArray body = c.prepare(t);
+        const Snapshot before = Take(t);
+        t.Deliver(c.id, body + '\0');
+        EXPECT_EQ(Take(t), before) << "one byte more";
+        t.Deliver(c.id, body.left(body.size() - 1));
+        EXPECT_EQ(Take(t), before) << "one byte less";
+        if (c.id == MJM_THINK_TIME) {
+            t.Deliver(c.id, body);
+            t.Deliver(MJM_DRAW, Draw(1, 0, -2000, WallWithout(0, 54)));
+            t.View().OnTimer(CMahjongView::TIMER_DRAW);
+            EXPECT_EQ(t.View().Clock().m_nSeconds, 6) << "the clock runs the seat's new time";
+            continue;
+        }
+        t.Deliver(c.id, body);
+        EXPECT_NE(Take(t), before) << "at its size";
+    }
+}
+
+TEST(MahjongDlgMessages, SeatBytesOutsideTheTableAreDroppedWithALogLine)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    struct Bad {
+        std::uint32_t id;
+        QByteArray body;
+    };
+    MahjongAutoPlayBody autoPlay;
+    autoPlay.seat = 4;
+    autoPlay.on = 1;
+    const std::vector<Bad> bad = {
+        { MJM_STEP, Step(kStatePlaying, 0, 4, Tiao(9), -1, WallWithout()) },
+        { MJM_STEP, Step(kStatePlaying, 7, 1, Tiao(9), -1, WallWithout()) },
+        { MJM_DRAW, Draw(9, 1, -2000, WallWithout()) },
+        { MJM_HU, Hu(4, 1, Tong(5), 1) },
+        { MSG_AUTOPLAY_STATE, autoPlay.Encode() },
+    };
+    const Snapshot before = Take(t);
+    for (const Bad& b : bad) {
+        t.Deliver(b.id, b.body);
+        EXPECT_EQ(Take(t), before) << b.id;
+    }
+    EXPECT_TRUE(t.LogText().contains(QStringLiteral("not a seat of the table")));
+}
+
+TEST(MahjongDlgMessages, TheOwnDiscardIsAppliedOnceAndTheEchoTakesNoSecondTile)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    HandSlots own = kOwn;
+    own[13] = TileId(Tong(5) + 1000);
+    t.DealAndPlay(own, 0);
+    const TileId drawn = TileId(Tong(5) + 1000);
+    t.View().RaiseHandTiles(3, &drawn, 1, true, false, 0);
+    t.Dlg().SendDiscard();
+    const auto sent = t.Dlg().Bodies(MJM_C_DISCARD);
+    ASSERT_EQ(sent.size(), 1u);
+    // Own seat, padding, the tile with its +1000.
+    EXPECT_EQ(sent[0], QByteArray::fromHex("0000fe03"));
+    auto countIn = [](const auto& row) {
+        return int(std::count_if(row.begin(), row.end(), [](TileId v) { return v != -1; }));
+    };
+    const SeatTiles& mine = t.State().m_Seats[0].tiles;
+    EXPECT_EQ(countIn(mine.hand), 13);
+    EXPECT_EQ(mine.discards[0], Tong(5));
+    EXPECT_EQ(t.State().m_nCurrentSeat, 3) << "play passes to the next lower seat";
+    // The server's own copy of the discard.
+    t.Deliver(MJM_STEP, Step(kStatePlaying, 3, 0, Tong(5), -2000, WallWithout(0, 54)));
+    EXPECT_EQ(countIn(t.State().m_Seats[0].tiles.hand), 13);
+    EXPECT_EQ(countIn(t.State().m_Seats[0].tiles.discards), 1);
+}
+
+TEST(MahjongDlgMessages, TakingADiscardClearsAPlaceholderElseTheLowestFaceDownTile)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    HandSlots& opponent = t.State().m_Seats[2].tiles.hand;
+    opponent = Hidden(13);
+    opponent[13] = -2000;
+    t.Dlg().TakeDiscard(2, Wan(7), true);
+    EXPECT_EQ(opponent[13], -1) << "the placeholder of the draw goes first";
+    EXPECT_EQ(opponent[12], -22);
+    t.Dlg().TakeDiscard(2, Wan(8), true);
+    EXPECT_EQ(opponent[12], -1) << "then the lowest face-down entry";
+    t.Dlg().TakeDiscard(2, Wan(8), true);
+    EXPECT_EQ(opponent[11], -21) << "a discard the row holds takes nothing more";
+}
+
+TEST(MahjongDlgMessages, AMessageArrivingDuringTheClaimWaitIsHandledAfterIt)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    const Wall drawWall = WallWithout(0, 56);
+    bool injected = false;
+    t.View().SetWaitForTests([&](int ms) {
+        if (ms != 300 || injected)
+            return;
+        injected = true;
+        t.DeliverByLobby(MJM_DRAW, Draw(2, 1, -2000, drawWall));
+    });
+    t.Dlg().handled.clear();
+    t.DeliverByLobby(MJM_DISCARD,
+        DiscardOptions(kStatePlaying, 1, 1, Wan(2, 1), -1, { 0, 0, 0, 0 }, WallWithout(0, 54), {}));
+    ASSERT_TRUE(injected);
+    EXPECT_EQ(t.Dlg().handled, (std::vector<std::uint32_t> { MJM_DISCARD, MJM_DRAW }));
+    EXPECT_EQ(t.State().m_Wall, drawWall) << "the draw's wall stands, not the claim's";
+    EXPECT_EQ(t.State().m_nCurrentSeat, 2);
+}
+
+TEST(MahjongDlgMessages, NicknamesInChatLinesStayPlainText)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    MahjongAutoPlayBody b;
+    b.seat = 3;
+    b.on = 1;
+    t.Deliver(MSG_AUTOPLAY_STATE, b.Encode());
+    const QString chat = t.Chat();
+    EXPECT_TRUE(chat.contains(QStringLiteral("北家＜c=255>阿强 已托管"))) << qPrintable(chat);
+    MahjongSuitDoneBody d;
+    d.seat = 3;
+    t.Deliver(MJM_SUIT_DONE, d.Encode());
+    EXPECT_TRUE(t.Chat().contains(QStringLiteral("北家＜c=255>阿强")));
+}
+
+TEST(MahjongDlgMessages, ResultChatListsTheSeatAfterTheOwnFirstAndTheOwnLast)
+{
+    TableOptions o;
+    o.ownSeat = 2;
+    MahjongTable t(o);
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    MahjongResultBody b;
+    b.result.amount = { 10, 11, 12, 13 };
+    b.result.total = { 20, 21, 22, 23 };
+    t.Deliver(MJM_RESULT, b.Encode());
+    const QString chat = t.Chat();
+    const qsizetype first = chat.indexOf(QStringLiteral("南家小红"));
+    const qsizetype last = chat.indexOf(QStringLiteral("我自己"));
+    ASSERT_GE(first, 0);
+    ASSERT_GE(last, 0);
+    EXPECT_LT(first, chat.indexOf(QStringLiteral("东家阿明")));
+    EXPECT_LT(chat.indexOf(QStringLiteral("北家")), last);
+    EXPECT_TRUE(chat.contains(QStringLiteral(" 11"))) << "coins in game type 1";
+}
