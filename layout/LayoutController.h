@@ -37,6 +37,13 @@ public:
     // it; the folder and name default to the running program's.
     bool LoadLayoutFiles();
     bool LoadLayoutFiles(const QString& programDir, const QString& programName);
+    // The layout carried inside the program: the resources "MAP" 150 (the
+    // map) and 151 (the animations) go through temporary files in the
+    // program folder, deleted after loading unless keepFiles is set (then
+    // the files already there are read). False when a resource cannot be
+    // written or the map cannot be read; the animations never fail it.
+    bool LoadLayoutFromResources(bool keepFiles = false);
+    bool LoadLayoutFromResources(const QString& programDir, bool keepFiles);
     // climb-client and mahjong-client write no start-up log line.
     void SetLogLoadStep(bool on) { m_bLogLoadStep = on; }
 

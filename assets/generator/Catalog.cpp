@@ -111,6 +111,11 @@ void Catalog::AddTextFile(const QString& path, QByteArray bytes)
     m_texts.push_back(Text { path, std::move(bytes) });
 }
 
+void Catalog::AddResourceFile(const QString& name, QByteArray bytes)
+{
+    m_resourceFiles.push_back(Text { name, std::move(bytes) });
+}
+
 QStringList Catalog::Targets(const QString& path, const QString& stageDir, const QStringList& programs)
 {
     const QString each = InEachProgram(QString());
@@ -176,6 +181,10 @@ bool Catalog::Write(const QString& stageDir, const QStringList& programs, const 
     }
     for (const Text& t : m_texts)
         ok = stage(t.path, t.bytes) && ok;
+    for (const Text& t : m_resourceFiles) {
+        ok = WriteIfChanged(resDir + u'/' + t.path, t.bytes) && ok;
+        resources << t.path;
+    }
 
     const QString relative = QFileInfo(qrcPath).absoluteDir().relativeFilePath(resDir);
     ok = WriteIfChanged(qrcPath, QrcFile(QStringLiteral("/res"), resources, relative)) && ok;

@@ -52,6 +52,8 @@ public:
     void AddSound(const QString& path, std::vector<Tone> tones);
     void AddResourceSound(const QString& name, std::vector<Tone> tones);
     void AddTextFile(const QString& path, QByteArray bytes);
+    // A built-in file of the programs, bytes as given (":/res/<name>").
+    void AddResourceFile(const QString& name, QByteArray bytes);
     // Any other file of the run tree, bytes as given (encoded music).
     void AddFile(const QString& path, QByteArray bytes) { AddTextFile(path, std::move(bytes)); }
     // A picture of a resource bundle (a library of pictures by id, such as
@@ -91,6 +93,7 @@ private:
     std::vector<Picture> m_pictures;
     std::vector<Sound> m_sounds;
     std::vector<Text> m_texts;
+    std::vector<Text> m_resourceFiles;
 };
 
 // 16-bit mono PCM wave of the tones, one after the other.

@@ -434,4 +434,8 @@ void AddLandlordLayout(Catalog& c)
     }
     c.AddTextFile(QStringLiteral("landlord-client/landlord-client-GameMap.xml"), gameMap);
     c.AddTextFile(QStringLiteral("landlord-client/landlord-client-AniMap.xml"), aniMap);
+    // The arena client plays the same table and carries its layout inside
+    // the program: the map as "MAP" 150, the animations as 151.
+    c.AddResourceFile(QStringLiteral("MAP/150"), gameMap);
+    c.AddResourceFile(QStringLiteral("MAP/151"), aniMap);
 }

@@ -202,7 +202,9 @@ bool CLandlordView::OnCreate()
     }
     CGameApp* app = CGameApp::Instance();
     const QString programDir = app ? app->GetModuleDir() : QString();
-    if (!Layout().LoadLayoutFiles(programDir, QString::fromLatin1(kProgramName))) {
+    const bool loaded = m_fnLoadLayout ? m_fnLoadLayout(Layout())
+                                       : Layout().LoadLayoutFiles(programDir, QString::fromLatin1(kProgramName));
+    if (!loaded) {
         SystemMessageBox(nullptr, QStringLiteral("地图初始化失败，请重新安装此游戏"), QString(), MB_OK);
         return false;
     }

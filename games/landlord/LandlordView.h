@@ -66,6 +66,10 @@ public:
     // be had: the program ends.
     bool OnCreate();
     bool IsCreatedView() const { return m_bCreated; }
+    // Where the layout comes from: the files beside the program unless an
+    // edition carries its layout inside the program.
+    using LayoutLoader = std::function<bool(CLayoutController& layout)>;
+    void SetLayoutLoader(LayoutLoader loader) { m_fnLoadLayout = std::move(loader); }
 
     // ---- Actions (buttons, right click, automatic moves). ----
     void OnBid(int id);
@@ -184,6 +188,7 @@ protected:
 private:
     // The layout editor, owned by the view's controller; off unless editing.
     class CLayoutEditor* m_pEditor = nullptr;
+    LayoutLoader m_fnLoadLayout;
     friend class CLandlordDlg;
     LandlordState& State() const;
     int MySeat() const;
