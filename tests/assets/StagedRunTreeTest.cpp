@@ -244,8 +244,9 @@ TEST(StagedRunTree, GeneratorStagesEveryProgramListed)
     // The shared program part reaches both.
     for (const QString& file : landlord)
         if (!file.startsWith(QStringLiteral("landlord-client-"))
-            && !file.startsWith(QStringLiteral("Image/Pic01/landlord/")))
+            && !file.startsWith(QStringLiteral("Image/Pic01/landlord/"))) {
             EXPECT_TRUE(mahjong.contains(file)) << file.toStdString();
+        }
     for (const char* own : { "Image", "ClientConfig.ini", "Chat.ini", "Sound/Hit.wav" })
         EXPECT_FALSE(QFileInfo::exists(stage + u'/' + QString::fromLatin1(own))) << own;
 

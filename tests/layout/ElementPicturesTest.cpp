@@ -108,8 +108,9 @@ TEST_F(Pictures, ArchiveTextsAndTheirEntries)
         LayoutElement* e = Element(c.text);
         EXPECT_EQ(ElementPictures::LoadElementPicture(m_store, e, nullptr) != nullptr, c.sprite);
         EXPECT_EQ(e->m_bHasPicture, c.width != 0);
-        if (c.width)
+        if (c.width) {
             EXPECT_EQ(e->m_rcPic.Width(), c.width);
+        }
         EXPECT_EQ(e->Picture(), QByteArray(c.text)); // archive texts keep their spelling
     }
     ASSERT_EQ(m_reports.size(), 1);

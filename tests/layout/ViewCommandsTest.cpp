@@ -269,7 +269,8 @@ TEST_F(ViewCommandsTest, EditorCommandsEndOrContinue)
         const bool handled = view.OnCommand(c.id);
         EXPECT_EQ(!editor.ran.empty(), c.editor) << c.id;
         EXPECT_EQ(!view.defaults.empty(), c.reachesDefault) << c.id;
-        if (!c.reachesDefault)
+        if (!c.reachesDefault) {
             EXPECT_TRUE(handled) << c.id;
+        }
     }
 }

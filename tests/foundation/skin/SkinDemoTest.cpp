@@ -136,8 +136,9 @@ TEST(SkinDemoTest, GeneratedSkinHoldsEveryNamedPictureAndSound)
         ASSERT_TRUE(QFile::exists(path)) << c.path;
         const QImage image(path);
         ASSERT_FALSE(image.isNull()) << c.path;
-        if (c.width != 0)
+        if (c.width != 0) {
             EXPECT_EQ(image.size(), QSize(c.width, c.height)) << c.path;
+        }
     }
     for (const char* sound :
         { "landlord-client/Sound/Button_Click.wav", "landlord-client/Sound/Button_Move.wav" })
