@@ -134,13 +134,15 @@ TEST_F(FrameOnPeers, OverTcpTheClientLogsInKeepsTheTableAndEchoesOnItsRoad)
     ASSERT_TRUE(PumpUntil([&] { return f.FindListUser(12)->status == UserStatusCode::Ready; }));
     EXPECT_EQ(f.GetUserBySeat(1)->status, UserStatusCode::Ready) << "the seat copy follows the list";
 
+    // The server's stake plus the change.
+    const auto goldBefore = f.FindListUser(12)->gold;
     ScoreDelta delta;
     delta.userId = 12;
     delta.goldChange = 250;
     delta.newStatus = UserStatusCode::Seated;
     ASSERT_TRUE(server->SendScoreDelta(delta));
-    ASSERT_TRUE(PumpUntil([&] { return f.FindListUser(12)->gold == 250; }));
-    EXPECT_EQ(f.GetUserBySeat(1)->gold, 250);
+    ASSERT_TRUE(PumpUntil([&] { return f.FindListUser(12)->gold == goldBefore + 250; }));
+    EXPECT_EQ(f.GetUserBySeat(1)->gold, goldBefore + 250);
 
     // Keep-alives come back on the socket and never reach the game.
     server->KeepAliveTick();
