@@ -250,7 +250,8 @@ void AddSeats(Table& t)
         t.Add(Pos("位置托管", v), b.x + 60, b.y + 20, kRobot.w, kRobot.h, b.h, b.v);
         t.Text(Pos("刮风", v), b.x, b.y + 20, 58, 16, countFont, kLeftMiddle, b.h, b.v);
         t.Text(Pos("下雨", v), b.x, b.y + 38, 58, 16, countFont, kLeftMiddle, b.h, b.v);
-        t.Pic(Pos("准备", v), kReady, b.x + 96, b.y + 20, b.h, b.v);
+        // Below the marks' row, clear of the missing-suit mark.
+        t.Pic(Pos("准备", v), kReady, b.x + 96, b.y + 26, b.h, b.v);
     }
     t.Pic(QStringLiteral("机器1-00"), kRobot, 0, 0, H::Left, V::Top);
 }

@@ -140,6 +140,18 @@ TEST(MahjongTableEngine, SeededHandsOfComputerPlayersRunToTheirResult)
             EXPECT_EQ(score.points, amount);
             EXPECT_EQ(score.outcome, amount > 0 ? SeatScore::Won : amount < 0 ? SeatScore::Lost : SeatScore::Drawn);
         }
+        // Only a win's items carry 台, which the client multiplies out: a
+        // winner's add up to at least 1, everybody else's to nothing.
+        for (int s = 0; s < kSeats; ++s) {
+            int tai = 0;
+            for (const ScoreItem& item : result->result.scoreItems[std::size_t(s)].items)
+                tai += item.count;
+            if (result->result.huKind[std::size_t(s)] != 0) {
+                EXPECT_GE(tai, 1) << "seat " << s;
+            } else {
+                EXPECT_EQ(tai, 0) << "seat " << s;
+            }
+        }
         // Winning tiles from discards sit in the claimed discard rows.
         int claimedWins = 0;
         for (int s = 0; s < kSeats; ++s)
