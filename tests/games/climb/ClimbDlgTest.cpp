@@ -218,6 +218,7 @@ TEST_F(ClimbDlgTest, AMessageArrivingDuringThePlayStartWaitIsHandledAfterIt)
     play.nextSeat = 3;
     play.cards = Row("h3");
     bool delivered = false;
+    t.waits.clear();
     t.View().SetWaitForTests([&](int ms) {
         t.waits.push_back(ms);
         if (!delivered) {
