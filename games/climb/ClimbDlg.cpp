@@ -465,8 +465,10 @@ void CClimbDlg::OnClimbTimer(unsigned id)
         if (m_View.Clock().Tick() != -1)
             return;
         m_View.KillTimer(TIMER_READY);
-        if (!IsPlaying())
+        if (!IsPlaying()) {
+            SetEndReason(QStringLiteral("the ready countdown ran out (开始 or 继续 was not pressed in 30 seconds)"));
             LeaveTable();
+        }
         return;
     }
     if (id >= TIMER_AUTOPLAY && id < TIMER_AUTOPLAY + kSeats) {

@@ -324,3 +324,15 @@ TEST_F(ClimbFlowTest, SettingsSaveBackSoundThenSoundAndSilenceTheTableAtOnce)
     t.Deliver(CLM_BONUS, bonus.Encode());
     EXPECT_EQ(SoundCount(QStringLiteral("fen.wav")), 1);
 }
+
+TEST_F(ClimbFlowTest, TheReadyCountdownLeavesOnTheTickAfterZeroAndSaysWhy)
+{
+    t.View().Clock().Start(CClimbView::kOwnPos, 30, CClimbDlg::TIMER_READY);
+    for (int tick = 0; tick < 30; ++tick)
+        t.Dlg().OnClimbTimer(CClimbDlg::TIMER_READY);
+    EXPECT_EQ(t.Dlg().leaves, 0) << "0 is still shown";
+    EXPECT_TRUE(t.Dlg().EndReason().isEmpty());
+    t.Dlg().OnClimbTimer(CClimbDlg::TIMER_READY);
+    EXPECT_EQ(t.Dlg().leaves, 1);
+    EXPECT_TRUE(t.Dlg().EndReason().contains(QStringLiteral("ready countdown")));
+}
