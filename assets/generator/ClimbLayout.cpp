@@ -231,7 +231,7 @@ void AddTable(Table& t)
 
     // Speech bubbles beside each seat.
     const QString bubbleFont = FontText(12, false, kSong, 40, 40, 40);
-    const int bubbleAt[4][2] = { { 100, 200 }, { 520, 40 }, { 1024 - 100 - 150, 200 }, { 120, 520 } };
+    const int bubbleAt[4][2] = { { 100, 200 }, { 640, 30 }, { 1024 - 100 - 150, 200 }, { 120, 520 } };
     for (int p = 0; p < 4; ++p) {
         const LandlordSkin::Picture& pic = kBubble[p == 3 ? 2 : p == 2 ? 1 : 0];
         const Seat& s = kSeatsAt[p];

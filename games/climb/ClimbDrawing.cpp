@@ -183,9 +183,10 @@ void CClimbView::DrawSeatHand(CardId* cards, int count, int seat, bool redraw, b
         return;
     CClimbTable& table = m_pDlg->Table();
     CClimbCardLogic& rules = table.m_Rules;
-    // Placeholders keep their order; real cards sort by the player's mode.
+    // Placeholders keep their order; real cards sort by the player's mode
+    // (255: the deal shows them in the order dealt).
     const bool allReal = std::all_of(cards, cards + count, [](CardId c) { return c == -1 || IsRealCard(c); });
-    if (allReal)
+    if (allReal && table.m_Scene.m_bySortMode != 255)
         rules.SortBySuitScore(cards, count, table.m_Scene.m_bySortMode);
     CLayoutController& layout = Layout();
     const int n = int(std::count_if(cards, cards + count, [](CardId c) { return c != -1; }));
