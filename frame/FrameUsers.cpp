@@ -88,6 +88,15 @@ void CGameFrameDlg::AddListUser(const UserRecord& record, int flag)
     ListAddRow(AppendUserRecord(m_ListUsers, record));
 }
 
+void CGameFrameDlg::RefreshGameTable()
+{
+    // The arena view's refresh is empty: its frame resets the game's table.
+    if (IsArena())
+        m_pGameView->ResetTable();
+    else
+        m_pGameView->RefreshTable();
+}
+
 // ---- Room events ------------------------------------------------------------
 
 void CGameFrameDlg::OnUserLeave(std::uint32_t, const void* body, std::uint32_t length)
@@ -203,7 +212,7 @@ void CGameFrameDlg::OnUserUpdate(std::uint32_t, const void* body, std::uint32_t 
         ListInvalidate();
     }
     if (user.userId == m_dwUserID && m_pGameView)
-        m_pGameView->RefreshTable();
+        RefreshGameTable();
 }
 
 void CGameFrameDlg::OnTableEnded(std::uint32_t code, const void*, std::uint32_t)
@@ -317,7 +326,7 @@ void CGameFrameDlg::ResetTable()
             ClearSeatPanel(std::uint8_t(s));
     }
     if (m_pGameView)
-        m_pGameView->RefreshTable();
+        RefreshGameTable();
     ListDeleteAll();
     FreePtrArray(m_ListUsers);
     for (UserRecord& u : m_Users)
