@@ -246,7 +246,8 @@ void CGameFrameDlg::OnLookerEnter(std::uint32_t, const void* body, std::uint32_t
         return;
     const UserRecord& user = event->user;
     const bool own = user.userId == m_dwUserID;
-    if (own) {
+    // The arena keeps its table when its own user starts watching.
+    if (own && !IsArena()) {
         ResetTable();
         UpdateTitle();
     }
@@ -552,7 +553,9 @@ void CGameFrameDlg::OnUserRecords(const void* body, std::uint32_t length)
         const UserRecord& u = m_Users[s];
         if (u.userId == 0)
             continue;
-        UserRecord* entry = FindPtrBySecondKey(m_ListUsers, u.roomSlot);
+        // The arena record holds the match rank where the main record holds
+        // the room slot: ranks repeat, so the arena finds entries by id only.
+        UserRecord* entry = IsArena() ? nullptr : FindPtrBySecondKey(m_ListUsers, u.roomSlot);
         if (!entry)
             entry = FindListUser(u.userId);
         if (entry) {
