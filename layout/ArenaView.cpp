@@ -5,7 +5,7 @@
 #include "foundation/pictures/FaceDraw.h"
 #include "foundation/core/Helpers.h"
 #include "foundation/skin/DlgItem.h"
-#include "foundation/skin/SkinButton.h"
+#include "foundation/skin/SkinButtonPic.h"
 #include "layout/ElementPictures.h"
 #include "layout/GameView.h"
 
@@ -43,7 +43,7 @@ void CGameView::UseArenaEdition()
     m_strVoiceElement = QStringLiteral("按钮本土话-00");
     for (std::size_t i = 0; i < std::size(kArenaButtons); ++i) {
         const ArenaButtonSpec& spec = kArenaButtons[i];
-        auto* button = new CSkinButton(this);
+        auto* button = new CSkinButtonPic(this);
         SetDlgItemId(button, spec.controlId);
         button->setFocusPolicy(Qt::NoFocus);
         button->setVisible(spec.visible);
@@ -70,8 +70,8 @@ void CGameView::LoadArenaButtonPictures(const QString& skinDir)
     if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     for (std::size_t i = 0; i < std::size(kArenaButtons); ++i) {
-        if (auto* button = qobject_cast<CSkinButton*>(m_pArenaButtons[i]))
-            button->SetBitmapFile(dir + QString::fromUtf8(kArenaButtons[i].picture), false, 0, 0, QString());
+        if (auto* button = qobject_cast<CSkinButtonPic*>(m_pArenaButtons[i]))
+            button->SetBitmapFile(dir + QString::fromUtf8(kArenaButtons[i].picture));
     }
     PlaceArenaButtons();
 }

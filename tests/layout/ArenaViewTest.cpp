@@ -217,6 +217,7 @@ TEST_F(ArenaViewTest, ButtonsAndTheStartCommand)
     // Placed on their elements when the view is sized.
     Plain(QStringLiteral("按钮开始-00"), Rect::FromXYWH(300, 300, 100, 40));
     Button(500006)->resize(100, 40);
+    m_view.show(); // a hidden view gets its size events only when shown
     m_view.resize(641, 480);
     EXPECT_EQ(Button(500006)->pos(), QPoint(300, 300));
 
@@ -288,8 +289,14 @@ TEST_F(ArenaViewTest, CloneElementByNameCopiesOnceAndMakesBlanksWithoutSource)
 TEST_F(ArenaViewTest, ScreenshotOfThreeSeatsWithHealthBars)
 {
     AddPictureElement(m_view, "桌面", Rect::FromXYWH(0, 0, 640, 480), Solid(640, 480, 0xFF206030), -10);
-    for (LayoutElement* e : { Find("名字-00"), Find("名字-01"), Find("名字-02") })
-        e->SetFont(Gbk::Encode(QStringLiteral("-16,0,0,0,700,0,0,0,134,3,2,1,2,宋体,16777215")));
+    for (const char* group : { "名字", "等级", "准备", "血条文字" }) {
+        for (int v = 0; v < 3; ++v) {
+            LayoutElement* e = m_view.Layout().FindElement("%s-%02d", group, v);
+            e->SetFont(Gbk::Encode(QStringLiteral("-16,0,0,0,700,0,0,0,134,3,2,1,2,宋体,16777215")));
+            if (QByteArray(group) == "准备")
+                e->SetText(QStringLiteral("准备"));
+        }
+    }
     const std::int64_t health[3] = { 80, 25, 0 };
     const char* names[3] = { "左家", "右家", "自己" };
     for (int seat = 0; seat < 3; ++seat) {

@@ -43,19 +43,19 @@ TEST_F(EditorKeys, F9SwitchesTheModeAndReloadsOnlyWhenItTurnsOn)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("GameMap.xml"));
+    Map().SetPath(dir.filePath(QStringLiteral("GameMap.xml")));
+    ASSERT_TRUE(Map().Save()); // the four elements
     Map().m_bEditing = false;
-    Map().SetPath(path); // no file there: the reload finds nothing
+    Add("late", Rect::FromXYWH(0, 0, 10, 10));
 
     Press(Layout(), Qt::Key_F9);
     EXPECT_TRUE(Layout().IsEditing());
-    EXPECT_EQ(Map().Count(), 0) << "turning on reloads the map from its path";
+    EXPECT_EQ(Map().Count(), 4) << "turning on reloads the map from its path";
 
-    // A map that appears now is not read by the second press.
-    Add("late", Rect::FromXYWH(0, 0, 10, 10));
+    Add("later", Rect::FromXYWH(0, 0, 10, 10));
     Press(Layout(), Qt::Key_F9);
     EXPECT_FALSE(Layout().IsEditing());
-    EXPECT_EQ(Map().Count(), 1);
+    EXPECT_EQ(Map().Count(), 5) << "turning off does not reload";
 }
 
 TEST_F(EditorKeys, ArrowsMoveOrSizeTheSelectionOnlyInEditingMode)
