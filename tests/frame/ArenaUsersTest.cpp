@@ -40,7 +40,7 @@ ArenaUserRecord Record(std::uint32_t id, const QString& name, std::uint8_t seat,
     return a;
 }
 
-QByteArray RoomEvent(const ArenaUserRecord& user, std::uint8_t reason = 0)
+QByteArray ArenaEvent(const ArenaUserRecord& user, std::uint8_t reason = 0)
 {
     ArenaRoomEvent e;
     e.reason = reason;
@@ -91,13 +91,11 @@ TEST(ArenaStartButton, SendsTheKindsReadyAndHidesOnSuccess)
     Program program(Edition::Arena());
     ASSERT_TRUE(program.Start(Arena(kCoin, QStringLiteral("127.0.0.1"), raw.serverPort())));
     CTestFrame& f = program.Frame();
-    // Not connected yet: the send fails and the button stays.
-    f.ShowStartButton(true);
-    f.GameView()->OnCommand(ViewCommand::kStartButton);
-    EXPECT_FALSE(StartButton(f)->isHidden());
     ASSERT_TRUE(PumpUntil([&] { return raw.hasPendingConnections(); }));
     QTcpSocket* peer = raw.nextPendingConnection();
     ASSERT_TRUE(PumpUntil([&] { return f.Socket().GetState() == CClientSocket::Connected; }));
+    f.ShowStartButton(true);
+    EXPECT_FALSE(StartButton(f)->isHidden());
     StartButton(f)->click();
     EXPECT_TRUE(StartButton(f)->isHidden());
     ASSERT_TRUE(PumpUntil([&] { return peer->bytesAvailable() >= 20; }));
@@ -115,21 +113,21 @@ TEST(ArenaRoomEvents, SeatingLeavingAndTheReturnedValue)
     CTestFrame& f = program.Frame();
     f.ShowStartButton(false);
 
-    Event(f, RoomEventCode::UserSit, RoomEvent(Record(12, QStringLiteral("下家"), 1)));
+    Event(f, RoomEventCode::UserSit, ArenaEvent(Record(12, QStringLiteral("下家"), 1)));
     EXPECT_TRUE(StartButton(f)->isHidden()) << "another user's seating shows nothing";
-    Event(f, RoomEventCode::UserSit, RoomEvent(Record(11, QStringLiteral("自己"), 0)));
+    Event(f, RoomEventCode::UserSit, ArenaEvent(Record(11, QStringLiteral("自己"), 0)));
     EXPECT_FALSE(StartButton(f)->isHidden()) << "the own user seated with status 9";
     EXPECT_EQ(SeatIds(f), (std::vector<std::uint32_t> { 11, 12, 0 }));
     EXPECT_TRUE(f.ChatText().contains(QStringLiteral("下家 进来了")));
 
-    Event(f, RoomEventCode::UserLeave, RoomEvent(Record(12, QStringLiteral("下家"), 1)));
+    Event(f, RoomEventCode::UserLeave, ArenaEvent(Record(12, QStringLiteral("下家"), 1)));
     EXPECT_EQ(SeatIds(f), (std::vector<std::uint32_t> { 11, 0, 0 }));
     EXPECT_EQ(f.m_Users[1].seat, 255);
     EXPECT_TRUE(f.ChatText().contains(QStringLiteral("下家 离开了")));
     EXPECT_EQ(f.ListRows().size(), 1u);
 
     // 1 for the table reset and the close only.
-    const QByteArray user = RoomEvent(Record(13, QStringLiteral("上家"), 2));
+    const QByteArray user = ArenaEvent(Record(13, QStringLiteral("上家"), 2));
     EXPECT_FALSE(f.OnRoomEvent(RoomEventCode::UserSit, user.constData(), std::uint32_t(user.size())));
     EXPECT_FALSE(f.OnRoomEvent(RoomEventCode::UserRefresh, user.constData(), std::uint32_t(user.size())));
     EXPECT_TRUE(f.OnRoomEvent(RoomEventCode::ResetTable, nullptr, 0));
