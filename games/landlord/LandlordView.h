@@ -211,16 +211,17 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
-    // The layout editor, owned by the view's controller; off unless editing.
-    class CLayoutEditor* m_pEditor = nullptr;
-    LayoutLoader m_fnLoadLayout;
-    friend class CLandlordDlg;
     LandlordState& State() const;
     int MySeat() const;
     bool IsLooker() const;
     int PosOf(int seat) const;
     int SeatOfPos(int pos) const;
+
+private:
+    // The layout editor, owned by the view's controller; off unless editing.
+    class CLayoutEditor* m_pEditor = nullptr;
+    LayoutLoader m_fnLoadLayout;
+    friend class CLandlordDlg;
     void OnClockTick();
     void OnReadyTick();
     void OnAutoPlayTick(int seat);
