@@ -45,7 +45,7 @@ CMatchResultDlg::CMatchResultDlg(CGameFrameDlg* frame, CGameView* view, std::fun
     m_font.setPixelSize(12);
     static const char* const kCaptions[] = { "继续", "离开", "确定", "加血", "换桌" };
     for (int i = 0; i < 5; ++i) {
-        auto* b = new CSkinButton(this);
+        auto* b = new CSkinButtonPic(this);
         const int id = IDC_CONTINUE + i;
         SetDlgItemId(b, id);
         b->setText(QString::fromUtf8(kCaptions[i]));
@@ -75,7 +75,7 @@ CMatchResultDlg::CMatchResultDlg(CGameFrameDlg* frame, CGameView* view, std::fun
 
 CMatchResultDlg::~CMatchResultDlg() = default;
 
-CSkinButton* CMatchResultDlg::Button(int id) const
+CSkinButtonPic* CMatchResultDlg::Button(int id) const
 {
     const int i = id - IDC_CONTINUE;
     return i >= 0 && i < int(m_Buttons.size()) ? m_Buttons[std::size_t(i)] : nullptr;
@@ -113,7 +113,7 @@ bool CMatchResultDlg::OnInitDialog()
         const bool onTable = app && int(seat) <= app->GetLastSeat();
         m_Names[seat] = onTable && m_pFrame ? m_pFrame->GetUserNameBySeat(std::uint8_t(seat)) : QString();
     }
-    for (CSkinButton* b : m_Buttons)
+    for (CSkinButtonPic* b : m_Buttons)
         b->hide();
 
     const CGameApp* app = CGameApp::Instance();
@@ -137,12 +137,15 @@ void CMatchResultDlg::PlaceButtons()
 {
     const CGameApp* app = CGameApp::Instance();
     const CLayoutController* layout = m_pView ? &m_pView->Layout() : nullptr;
-    auto strip = [](CSkinButton* b, const QString& path, const QString& caption, int width, int height) {
-        // A skin strip carries its label; the default strip that stands in
+    auto strip = [](CSkinButtonPic* b, const QString& path, const QString& caption, const QRect& place) {
+        // A skin strip carries its label; the built-in strip that stands in
         // for a missing one shows the caption.
         const bool found = !path.isEmpty() && FileExists(path);
-        b->SetBitmapFile(found ? path : CSkinButton::DefaultStripFile(), false, width, height, QString());
+        b->SetFixedSize(!place.isNull());
+        b->SetBitmapFile(found ? path : QStringLiteral("-"), !place.isNull());
         b->setText(found ? QString() : caption);
+        if (!place.isNull())
+            b->setGeometry(place);
     };
     if (!layout || !layout->FindElementByName(kSheetCorner)) {
         // The template's places: a row along the bottom, 加血 above 继续.
@@ -156,21 +159,16 @@ void CMatchResultDlg::PlaceButtons()
     }
     const QString common = app ? app->GetCommonImageDir() : QString();
     for (const ButtonSpec& spec : kPlaced) {
-        CSkinButton* b = Button(spec.id);
         const Rect r = layout->GetElementOffsetRect(QString::fromUtf8(spec.element), kSheetCorner);
-        if (r.IsEmpty()) {
-            strip(b, QString(), QString::fromUtf8(spec.caption), 0, 0);
-            continue;
-        }
-        strip(b, common + QString::fromUtf8(spec.picture), QString::fromUtf8(spec.caption), r.Width() * 5,
-            r.Height());
-        b->setGeometry(r.left, r.top, r.Width(), r.Height());
+        strip(Button(spec.id), common + QString::fromUtf8(spec.picture), QString::fromUtf8(spec.caption),
+            r.IsEmpty() ? QRect() : r.ToQRect());
     }
-    CSkinButton* ok = Button(IDC_OK);
-    strip(ok, app ? app->GetPicDir() + QStringLiteral("确定.bmp") : QString(), QStringLiteral("确定"), 0, 0);
+    // 确定: one frame of its strip, centred on 继续's line.
+    CSkinButtonPic* ok = Button(IDC_OK);
+    strip(ok, app ? app->GetPicDir() + QStringLiteral("确定.bmp") : QString(), QStringLiteral("确定"), QRect());
     const Rect line = layout->GetElementOffsetRect(QStringLiteral("结果继续-00"), kSheetCorner);
-    const int w = std::max(1, ok->GetStateWidth());
-    const int h = std::max(1, ok->GetButtonHeight());
+    const int w = std::max(1, ok->FrameWidth());
+    const int h = std::max(1, ok->Image().Height());
     ok->setGeometry((width() - w) / 2, line.top, w, h);
 }
 
@@ -273,7 +271,7 @@ void CMatchResultDlg::OnBuyHp()
         connect(entry, &QAction::triggered, this, [this, command] { OnBuyHpChoice(command); });
     }
     // The menu's bottom-left corner at the button's top-left corner.
-    CSkinButton* buy = Button(IDC_BUY_HEALTH);
+    CSkinButtonPic* buy = Button(IDC_BUY_HEALTH);
     const QPoint corner = buy->mapToGlobal(QPoint(0, 0));
     m_pBuyMenu->popup(QPoint(corner.x(), corner.y() - m_pBuyMenu->sizeHint().height()));
 }

@@ -6,7 +6,7 @@
 // five-hour countdown that closes the client when nobody answers. The game
 // draws the content (OnDrawContent).
 #include "foundation/core/TimerHost.h"
-#include "foundation/skin/SkinButton.h"
+#include "foundation/skin/SkinButtonPic.h"
 #include "foundation/skin/SkinShapeDlg.h"
 
 #include <QByteArray>
@@ -76,7 +76,7 @@ public:
     // Esc closes the window as 确定 does.
     void reject() override;
 
-    CSkinButton* Button(int id) const;
+    CSkinButtonPic* Button(int id) const;
     QMenu* BuyMenu() const { return m_pBuyMenu; }
     const std::array<std::int32_t, 4>& BuyAmountSlots() const { return m_BuyAmounts; }
     int Countdown() const { return m_nCountdown; }
@@ -102,7 +102,7 @@ private:
     void PlaySound(const QString& file);
 
     std::function<void()> m_fnPostClose;
-    std::array<CSkinButton*, 5> m_Buttons {}; // by id - 2301
+    std::array<CSkinButtonPic*, 5> m_Buttons {}; // by id - 2301
     QByteArray m_Record;
     int m_nCountdown = 0;
     std::array<std::int32_t, 4> m_BuyAmounts {};

@@ -37,8 +37,8 @@ private:
     CLandlordDlg* m_dlg;
 };
 
-CLandlordDlg::CLandlordDlg()
-    : CLandlordDlg(Edition::Main(), [](CLandlordDlg* dlg) { return std::make_unique<CLandlordView>(dlg); })
+CLandlordDlg::CLandlordDlg(const Edition& edition)
+    : CLandlordDlg(edition, [](CLandlordDlg* dlg) { return std::make_unique<CLandlordView>(dlg); })
 {
 }
 
