@@ -92,7 +92,9 @@ void AddSeatPanels(ArenaTable& t)
         const int top = name.y - 124; // the block's top, as the landlord table has it
         const int left = name.x;
         const int width = name.w;
-        t.Add(name, Pos("等级", view), left, top + 142, width, 15, kPanelOrder).font = levelFont;
+        Element& level = t.Add(name, Pos("等级", view), left, top + 142, width, 15, kPanelOrder);
+        level.font = levelFont;
+        level.align = kCentre;
         Element& coins = t.Need(Pos("金币文字", view));
         coins.y = top + 156;
         t.Need(Pos("位置张数", view)).y = top + 174;
