@@ -117,8 +117,8 @@ bool CMatchResultDlg::OnInitDialog()
         b->hide();
 
     const CGameApp* app = CGameApp::Instance();
-    SetShapeFile(app ? app->GetPicDir() + QStringLiteral("result.bmp") : QString(), kShapeKey, kShapeTolerance,
-        kFallbackWidth, kFallbackHeight);
+    SetShapeFile(app ? app->GetPicDir() + QStringLiteral("result.bmp") : QString(), kShapeKey,
+        kShapeTolerance, kFallbackWidth, kFallbackHeight);
     if (width() == 0 || height() == 0)
         resize(kFallbackWidth, kFallbackHeight);
     if (m_pView) {
@@ -139,7 +139,8 @@ void CMatchResultDlg::PlaceButtons()
     const CLayoutController* layout = m_pView ? &m_pView->Layout() : nullptr;
     const bool sheetLayout = layout && layout->FindElementByName(kSheetCorner);
     auto placeOf = [&](const char* element) {
-        const Rect r = sheetLayout ? layout->GetElementOffsetRect(QString::fromUtf8(element), kSheetCorner) : Rect {};
+        const Rect r
+            = sheetLayout ? layout->GetElementOffsetRect(QString::fromUtf8(element), kSheetCorner) : Rect {};
         return r.IsEmpty() ? QRect() : r.ToQRect();
     };
     // The template's places, for a sheet without the layout's elements: a
@@ -202,7 +203,8 @@ void CMatchResultDlg::ApplyKind()
     Button(IDC_OK)->setVisible(shown & kResultOk);
 
     const ArenaKind kind = m_pFrame->GetArenaKind();
-    const auto hand = HandResult::Decode(m_pFrame->HandResultBlock().constData(), m_pFrame->HandResultBlock().size());
+    const auto hand
+        = HandResult::Decode(m_pFrame->HandResultBlock().constData(), m_pFrame->HandResultBlock().size());
     const bool mayContinue = hand && hand->mayContinue != 0;
     bool continueOn = true;
     if (kind == ArenaKind::CoinArena)
