@@ -12,6 +12,7 @@
 // selection) and LandlordDrawing.cpp (cards, marks, counts, the deal and the
 // bomb effect).
 #include "cards/CardTypes.h"
+#include "games/common/CardLibrary.h"
 #include "games/common/TurnClock.h"
 #include "games/landlord/rules/LandlordMessages.h"
 #include "layout/GameView.h"
@@ -174,9 +175,7 @@ public:
     void SetWaitForTests(WaitFn wait) { m_fnWait = std::move(wait); }
     void Pause(int ms);
 
-    // The card picture library and the layout come from these folders; the
-    // application's by default (tests point them at a run tree).
-    static constexpr const char* kCardArtFile = "CardArt.dll";
+    // The layout files' program name (the application's folder holds them).
     static constexpr const char* kProgramName = "landlord-client";
 
 protected:
@@ -233,8 +232,6 @@ private:
     // The "new_发" element that shows a card, or null.
     LayoutElement* HandCardElement(CardId card);
     void UpdateCursor();
-    bool LoadCardArt();
-    void FreeCardArt();
 
     CLandlordDlg* m_pDlg;
     CGameSetDlg* m_pSetDlg = nullptr;
@@ -249,7 +246,7 @@ private:
     bool m_bOverOwnCard = false;
     double m_fScale = 1.0;
     std::array<CSkinRgnButton*, 11> m_Buttons {}; // by id - 121
-    QString m_strCardArt; // the registered library, empty when none
+    CCardLibrary m_CardLibrary;
     std::array<std::uint8_t, Landlord::kSeats> m_AutoPlay {};
     std::array<std::uint8_t, Landlord::kSeats> m_AutoMovePending {};
     bool m_bBidSent = false; // the own bid is out, the server has not answered yet
