@@ -275,6 +275,13 @@ TEST_F(ArenaPanel, Screenshot)
         QFile::copy(QStringLiteral(GAME_STAGE_DIR "/landlord-arena-client/Image/frame01/") + name,
             module + QStringLiteral("/Image/frame01/") + name);
     }
+    // The player pictures of the run tree, for the own portrait.
+    const QString portraits = program.root.path() + QStringLiteral("/Pic/share/Portrait/");
+    QDir().mkpath(portraits);
+    for (QDirIterator it(QStringLiteral(GAME_STAGE_DIR "/Pic/share/Portrait"), QDir::Files); it.hasNext();) {
+        it.next();
+        QFile::copy(it.filePath(), portraits + it.fileName());
+    }
     Start(kCoin);
     Room(QStringLiteral("金币竞技一号场"), ArenaRoomInfo::kRunning, 1, std::uint32_t(now - 3725));
     Tcp(f(), ArenaMsgId::UserEnter, Arena(11, QStringLiteral("自己"), 0, 12));
