@@ -504,6 +504,9 @@ protected:
     void WriteUserLine(const QString& nickname, const QString& line);
     void SeatPanel(std::uint8_t seat);
     void ClearSeatPanel(std::uint8_t seat);
+    // The game's table after a table change: the view's refresh (its reset in
+    // the arena edition).
+    void RefreshGameTable();
     std::optional<UserRecord> DecodeUser(const void* data, qsizetype size) const;
     std::optional<RoomEvent> DecodeRoomEvent(const void* data, std::uint32_t length) const;
 
