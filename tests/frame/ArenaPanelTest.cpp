@@ -4,6 +4,7 @@
 #include "frame/ArenaTexts.h"
 #include "frame/ChatRichEdit.h"
 #include "frame/HtmlPane.h"
+#include "foundation/skin/SkinButtonPic.h"
 #include "frame/UserListCtrl.h"
 #include "frame/wire/ArenaIds.h"
 #include "frame/wire/ArenaRecords.h"
@@ -297,4 +298,20 @@ TEST_F(ArenaPanel, Screenshot)
     ASSERT_TRUE(shot.save(path));
     // The match panel lies between the HTML pane and the user list.
     EXPECT_GE(f().UserList()->geometry().top(), Y0() + 144);
+}
+
+TEST_F(ArenaPanel, ASkinGivesTheViewButtonsTheirPictures)
+{
+    Start(kCoin);
+    const QString skin = module + QStringLiteral("/Image/frame01/");
+    auto* results = qobject_cast<CSkinButtonPic*>(f().m_View.ArenaButton(500000));
+    auto* start = qobject_cast<CSkinButtonPic*>(f().m_View.ArenaButton(500006));
+    ASSERT_TRUE(results && start);
+    EXPECT_EQ(results->PicturePath(), skin + QStringLiteral("按钮比赛信息.bmp"));
+    EXPECT_EQ(start->PicturePath(), skin + QStringLiteral("开始.bmp"));
+    // Another skin folder reaches them with the frame's pictures.
+    const QString other = module + QStringLiteral("/Image/frame02/");
+    QDir().mkpath(other);
+    f().ApplySkin(other);
+    EXPECT_EQ(start->PicturePath(), other + QStringLiteral("开始.bmp"));
 }
