@@ -52,10 +52,7 @@ protected:
         t.Dlg().OnClimbTimer(CClimbDlg::TIMER_TURN);
     }
     std::size_t Count(std::uint32_t id) const { return t.app.Dlg()->Bodies(id).size(); }
-    int SoundCount(const QString& file) const
-    {
-        return int(t.app.sounds.count(t.app.GetSoundDir() + file));
-    }
+    int SoundCount(const QString& file) const { return int(t.app.sounds.count(t.app.GetSoundDir() + file)); }
 
     ClimbTable t;
 };
