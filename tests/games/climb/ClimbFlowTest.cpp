@@ -147,6 +147,10 @@ TEST_F(ClimbFlowTest, OwnTurnFollowUpsPassForAHandThatCannotBeat)
     t.View().SetWaitForTests([&](int ms) {
         t.waits.push_back(ms);
         signDuringWait = t.CountShown(QStringLiteral("没牌大过-00")) == 1;
+        if (signDuringWait) {
+            t.View().PaintAll();
+            t.View().Screen().save(QDir::currentPath() + QStringLiteral("/climb-no-beat.png"));
+        }
     });
     for (const auto& c : cases) {
         DealTo(c.hand, 3);
