@@ -59,8 +59,6 @@ bool CClimbDlg::OnInitDialog()
     const bool ok = CGameFrameDlg::OnInitDialog();
     if (m_bViewFailed)
         return false;
-    if (CSkinButton* b = m_View.Button(CClimbView::IDC_VIEW_RESULT))
-        b->hide();
     if (CGameApp* app = CGameApp::Instance()) {
         const QString folder = app->GetSoundDir() + QStringLiteral("语音/")
             + (m_bSex == 1 ? QStringLiteral("man2") : QStringLiteral("women2"));

@@ -62,6 +62,21 @@ public:
     // only when the raised cards pass the play check.
     void UpdatePlayButtons(bool show);
     void ShowDeclareButtons(bool show);
+
+    // ---- Card selection aids (ClimbDlgAids.cpp). ----
+    int CountRaisedCards(int seat) const;
+    void GetRaisedCards(int seat, CardId* out, int count) const;
+    // Each button raises the own cards whose face is held so many times;
+    // the same button twice lowers the hand.
+    void SelectBombFaces();
+    void SelectSingles();
+    void SelectPairs();
+    void SelectTriples();
+    void SelectRuns();
+    void ShowSortMenu();
+    void OnSortByCount();
+    void OnSortBySize();
+    std::uint8_t SelectMode() const { return m_SelectMode; }
     void OnClimbTimer(unsigned id);
     // The deal shown card by card from the centre pile, the hands laid out
     // in the order dealt.
@@ -133,6 +148,7 @@ private:
     void StartTurnClock();
     void ResetRound();
     void ClearHints();
+    void SelectByFaceCount(std::uint8_t mode, const std::function<bool(int held)>& rule);
 
     // The table view first, so the frame may keep a pointer to it from its
     // construction on.
@@ -152,4 +168,7 @@ private:
     std::vector<QString> m_Voices;
     SleepFn m_fnSleep;
     bool m_bViewFailed = false;
+    // The selection button pressed last: 0 none, 1 bomb, 2 single, 3 pair,
+    // 4 run, 5 triple.
+    std::uint8_t m_SelectMode = 0;
 };

@@ -11,6 +11,7 @@
 #include "foundation/skin/SkinButton.h"
 #include "foundation/sound/SoundManager.h"
 #include "frame/ChatMarkup.h"
+#include "frame/ChatRichEdit.h"
 #include "frame/GameApp.h"
 #include "games/climb/ClimbApp.h"
 #include "games/climb/ClimbResultDlg.h"
@@ -285,9 +286,14 @@ void CClimbDlg::OnQuickChat(const ClimbQuickChatBody& b)
         if (QFileInfo(path).isFile())
             app->PlaySoundFile(path, -1, false);
     }
+    // The rest needs the chat box on screen.
+    if (!ChatBox() || !ChatBox()->isVisible())
+        return;
     const QString text = ClimbText::VoiceDisplayText(phrase);
     m_ChatOut.AddUserLine(
         ChatPlainText(b.nickname), nullptr, ChatPlainText(text), 0, false, 0, QString(), false);
+    if (b.noBubble == 0)
+        ShowSpeechBubble(b.userId, text);
 }
 
 void CClimbDlg::OnAutoPlayState(const ClimbAutoPlayStateBody& b)
