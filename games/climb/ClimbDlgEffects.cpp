@@ -71,7 +71,8 @@ void CClimbDlg::PlayBombEffect(int seat, bool big)
     PlayGated(big ? QStringLiteral("炸弹678.wav") : QStringLiteral("炸弹45.wav"));
     const int pos = PosOf(seat);
     CLayoutController& layout = m_View.Layout();
-    LayoutElement* bomb = layout.FindElementByName(big ? QStringLiteral("爆炸1-00") : QStringLiteral("爆炸2-00"));
+    LayoutElement* bomb
+        = layout.FindElementByName(big ? QStringLiteral("爆炸1-00") : QStringLiteral("爆炸2-00"));
     if (!bomb || pos < 0)
         return;
     std::vector<LayoutElement*> played;
@@ -93,7 +94,8 @@ void CClimbDlg::PlayBombEffect(int seat, bool big)
     }
     bomb->m_nOrder = 9999;
     // The explosion plays on while the table goes on: nothing waits for it.
-    m_View.PlayAnimation(bomb, Gbk::Encode(big ? QStringLiteral("爆炸1") : QStringLiteral("爆炸2")), x, y, x, y);
+    m_View.PlayAnimation(
+        bomb, Gbk::Encode(big ? QStringLiteral("爆炸1") : QStringLiteral("爆炸2")), x, y, x, y);
 }
 
 // ---- The deal ------------------------------------------------------------------------------
