@@ -325,6 +325,8 @@ TEST_F(ClimbViewTest, PhraseMenuSendsTheWholeNameAndResultButtonsToggleTheMatchP
     ASSERT_EQ(bodies[0].size(), 544);
     const QString sent = Gbk::Decode(bodies[0].mid(40).left(bodies[0].indexOf('\0', 40) - 40));
     EXPECT_EQ(sent, t.Dlg().Voices().back());
+    EXPECT_EQ(Wire::GetU32(bodies[0].constData()), 11u);
+    EXPECT_EQ(Wire::GetU32(bodies[0].constData() + 36), std::uint32_t(Gbk::Encode(sent).size()));
 
     // 查看成绩 and 关闭成绩 arrive as 41248 and 41249.
     CSkinButton* show = t.View().Button(CClimbView::IDC_VIEW_RESULT);
