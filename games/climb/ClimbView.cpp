@@ -10,7 +10,6 @@
 #include "games/climb/ClimbResultDlg.h"
 #include "games/common/GameSetDlg.h"
 
-
 using namespace Climb;
 
 namespace {

@@ -57,7 +57,10 @@ protected:
         return out;
     }
     int Raised() { return t.View().CountRaisedCards(t.Own()); }
-    QPoint CentreOf(const LayoutElement* e) { return { (e->m_rcPos.left + e->m_rcPos.right) / 2, e->m_rcPos.top + 30 }; }
+    QPoint CentreOf(const LayoutElement* e)
+    {
+        return { (e->m_rcPos.left + e->m_rcPos.right) / 2, e->m_rcPos.top + 30 };
+    }
     QPoint StripOf(const LayoutElement* e) { return { e->m_rcPos.left + 5, e->m_rcPos.top + 30 }; }
 
     ClimbTable t;
@@ -94,7 +97,8 @@ TEST(ClimbViewDrawing, TwoRowHandSplitsWhereTheFrontRowEndsAndBadgesCountFaces)
     };
     const struct {
         int slot, x, dy;
-    } cases[] = { { 0, 3, 0 }, { 1, 22, 0 }, { 39, 3 + 39 * 19, 0 }, { 40, 3, -60 }, { 51, 3 + 11 * 19, -60 } };
+    } cases[]
+        = { { 0, 3, 0 }, { 1, 22, 0 }, { 39, 3 + 39 * 19, 0 }, { 40, 3, -60 }, { 51, 3 + 11 * 19, -60 } };
     for (const auto& c : cases) {
         const LayoutElement* e = at(c.slot);
         ASSERT_TRUE(e) << c.slot;
@@ -225,7 +229,8 @@ TEST_F(ClimbViewTest, SortMenuTicksTheModeAndResorts)
     EXPECT_EQ(ticked, QStringList { QStringLiteral("按大小排") });
     EXPECT_EQ(t.Table().m_Scene.m_bySortMode, 2);
     // By count: the 5s (three of them) lead the hand.
-    EXPECT_EQ(t.Table().m_Rules.FaceOf(t.Table().m_Scene.m_Seats[0].m_Hand[0]), t.Table().m_Rules.FaceOf(Row("5")[0]));
+    EXPECT_EQ(t.Table().m_Rules.FaceOf(t.Table().m_Scene.m_Seats[0].m_Hand[0]),
+        t.Table().m_Rules.FaceOf(Row("5")[0]));
 }
 
 TEST_F(ClimbViewTest, BadgeClickDragEmptySpaceAndAutoPlay)
@@ -354,7 +359,8 @@ TEST_F(ClimbViewTest, QuickChatBubbleWithEmoteAndScreenshot)
     t.Deliver(CLM_QUICK_CHAT, chat.Encode());
     const int pos = t.Dlg().PosOf(2);
     EXPECT_EQ(t.CountShown(QStringLiteral("说话-%1").arg(pos, 2, 10, QLatin1Char('0'))), 1);
-    EXPECT_EQ(t.TextOf(QStringLiteral("new_说话文字-%1").arg(pos, 2, 10, QLatin1Char('0'))), QStringLiteral("好牌"));
+    EXPECT_EQ(t.TextOf(QStringLiteral("new_说话文字-%1").arg(pos, 2, 10, QLatin1Char('0'))),
+        QStringLiteral("好牌"));
     EXPECT_EQ(t.CountShown(QStringLiteral("new_表情子项-%1").arg(pos, 2, 10, QLatin1Char('0'))), 1);
     // The chat line keeps the code (the box draws it as the emote).
     const QString chatText = t.Dlg().ChatBox()->toPlainText();
@@ -367,7 +373,8 @@ TEST_F(ClimbViewTest, QuickChatBubbleWithEmoteAndScreenshot)
     quiet.noBubble = 1;
     quiet.phrase = Gbk::Encode(QStringLiteral("大家好.wav"));
     t.Deliver(CLM_QUICK_CHAT, quiet.Encode());
-    EXPECT_EQ(t.CountShown(QStringLiteral("new_说话文字-%1").arg(t.Dlg().PosOf(1), 2, 10, QLatin1Char('0'))), 0);
+    EXPECT_EQ(
+        t.CountShown(QStringLiteral("new_说话文字-%1").arg(t.Dlg().PosOf(1), 2, 10, QLatin1Char('0'))), 0);
 
     t.View().PaintAll();
     QImage shot(t.View().size(), QImage::Format_ARGB32_Premultiplied);
