@@ -145,7 +145,8 @@ bool CGameView::OnCommand(std::uintptr_t wParam, std::intptr_t)
             return true;
         }
         g_lastVoiceClip = now;
-        if (m_pFrame) {
+        // The arena edition's clips only pass the limit: nothing is sent.
+        if (m_pFrame && !m_bArena) {
             const QStringList clips = m_pFrame->VoiceFiles();
             const qsizetype index = id - kFirstVoiceClip;
             if (index < clips.size())
@@ -167,6 +168,16 @@ bool CGameView::DefaultCommand(std::uint16_t id)
         return true;
     case ViewCommand::kHideMatchInfo:
         OnHideMatchInfo();
+        return true;
+    case ViewCommand::kStartButton:
+        if (!m_bArena)
+            return false;
+        OnStartButton();
+        return true;
+    case ViewCommand::kRefreshTable:
+        if (!m_bArena)
+            return false;
+        RefreshTable();
         return true;
     default:
         return false;

@@ -168,6 +168,11 @@ void AddTable(Table& t)
          H::Centre, V::Bottom)
         .text
         = QStringLiteral("等待其他玩家亮牌……");
+    // Shown on the own turn while the client passes for a hand that cannot beat.
+    t.Text(QStringLiteral("没牌大过-00"), (kDesignW - 400) / 2, 440, 400, 24, rankFont, kCentre, kOrderMarks,
+         H::Centre, V::Bottom)
+        .text
+        = QStringLiteral("没有牌大过上家");
 
     // The clock in the middle, its arrows towards the four positions.
     const int clockX = (kDesignW - kClock.w) / 2;

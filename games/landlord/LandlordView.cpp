@@ -191,7 +191,7 @@ bool CLandlordView::OnCreate()
         m_pEditor = CLayoutEditor::Attach(*this);
 
     if (!m_pSetDlg) {
-        m_pSetDlg = new CGameSetDlg(this);
+        m_pSetDlg = MakeSetDlg();
         m_pSetDlg->Create();
         m_pSetDlg->LoadSettings();
         connect(m_pSetDlg, &CGameSetDlg::backSoundSaved, this, [this](bool on, bool changed) {
@@ -206,7 +206,8 @@ bool CLandlordView::OnCreate()
         });
     }
 
-    MakeButton(IDC_START, QString(), false, true);
+    if (m_bHasStartButton)
+        MakeButton(IDC_START, QString(), false, true);
     MakeButton(IDC_HINT, QString(), false, true);
     MakeButton(IDC_SHOW_CARDS, QStringLiteral("请求看牌"), false, true);
     MakeButton(IDC_PASS, QString(), false, true);
@@ -228,6 +229,11 @@ bool CLandlordView::OnCreate()
     m_bCreated = true;
     PlaceButtons();
     return true;
+}
+
+CGameSetDlg* CLandlordView::MakeSetDlg()
+{
+    return new CGameSetDlg(this);
 }
 
 void CLandlordView::PlaceButtons()
