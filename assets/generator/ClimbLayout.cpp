@@ -110,7 +110,7 @@ struct Seat {
 };
 const Seat kSeatsAt[4] = {
     { 8, 250, 96, 280, 180, 300, H::Left, V::Middle },
-    { 300, 8, 400, 20, (1024 - CardArt::kBigW) / 2, 140, H::Centre, V::Top },
+    { 300, 8, 400, 20, (1024 - CardArt::kBigW) / 2, 126, H::Centre, V::Top },
     { 1024 - 96, 250, 1024 - 96 - CardArt::kSmallW, 280, 1024 - 180 - CardArt::kBigW, 300, H::Right,
         V::Middle },
     { 8, 430, (1024 - CardArt::kBigW) / 2, 768 - CardArt::kBigH - 8, (1024 - CardArt::kBigW) / 2, 410,
@@ -158,9 +158,9 @@ void AddTable(Table& t)
     }
     // The own seat block sits bottom left, out of the hand's way.
     // The trick's point cards and their sum in the middle.
-    t.Add(QStringLiteral("位置当前分-00"), 380, 250, CardArt::kMiniW, CardArt::kMiniH, kOrderPoints,
+    t.Add(QStringLiteral("位置当前分-00"), 380, 252, CardArt::kMiniW, CardArt::kMiniH, kOrderPoints,
         H::Centre, V::Middle);
-    t.Text(QStringLiteral("中间分数-00"), 380, 226, 264, 22, board, kLeftMiddle, kOrderPoints, H::Centre,
+    t.Text(QStringLiteral("中间分数-00"), 380, 228, 264, 22, board, kCentre, kOrderPoints, H::Centre,
         V::Middle);
     t.Add(QStringLiteral("中间牌-00"), (kDesignW - CardArt::kSmallW) / 2, 300, CardArt::kSmallW,
         CardArt::kSmallH, kOrderHand - 10, H::Centre, V::Middle);
