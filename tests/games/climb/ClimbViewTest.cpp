@@ -289,6 +289,27 @@ TEST_F(ClimbViewTest, BadgeClickDragEmptySpaceAndAutoPlay)
     EXPECT_EQ(Raised(), 0);
 }
 
+TEST_F(ClimbViewTest, AutoPlayButtonAsksBeforeSwitchingOn)
+{
+    DealOwnTurn(Row("3 4 5"));
+    for (const int answer : { IDNO, IDYES }) {
+        QString asked;
+        SetModalBoxHook([&asked, answer](CSkinMsgBoxDlg& box) {
+            asked = box.Text();
+            if (CSkinButton* press = box.Button(answer))
+                press->click();
+        });
+        t.View().Button(CClimbView::IDC_AUTOPLAY)->click();
+        EXPECT_EQ(asked, QStringLiteral("是否确认托管?"));
+    }
+    EXPECT_EQ(t.Dlg().autoPlays, std::vector<std::int32_t> { 1 });
+    // Off needs no question.
+    SetModalBoxHook([](CSkinMsgBoxDlg&) { ADD_FAILURE() << "asked to switch off"; });
+    t.View().Button(CClimbView::IDC_AUTOPLAY)->click();
+    EXPECT_EQ(t.Dlg().autoPlays, (std::vector<std::int32_t> { 1, 0 }));
+    SetModalBoxHook(nullptr);
+}
+
 TEST_F(ClimbViewTest, RightClickPlaysAValidSelectionOrSaysWhyNot)
 {
     DealOwnTurn(Row("3 4 5 5 9"));
