@@ -37,11 +37,18 @@ private:
     CLandlordDlg* m_dlg;
 };
 
-CLandlordDlg::CLandlordDlg()
-    : CGameFrameDlg(&m_View)
-    , m_View(this)
+CLandlordDlg::CLandlordDlg(const Edition& edition)
+    : CLandlordDlg(edition, [](CLandlordDlg* dlg) { return std::make_unique<CLandlordView>(dlg); })
+{
+}
+
+CLandlordDlg::CLandlordDlg(const Edition& edition, const ViewFactory& makeView)
+    : CGameFrameDlg(nullptr, edition)
+    , m_pView(makeView(this))
+    , m_View(*m_pView)
     , m_pResultHost(std::make_unique<ResultHost>(this))
 {
+    m_pGameView = m_pView.get();
 }
 
 CLandlordDlg::~CLandlordDlg()
