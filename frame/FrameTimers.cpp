@@ -61,7 +61,8 @@ void CGameFrameDlg::OnTimer(unsigned id)
     }
     if (IsArena() && id == m_Edition.matchClockTimer) {
         ++m_nMatchSeconds;
-        update();
+        const Rect clock = MatchClockRect();
+        update(QRect(clock.left, clock.top, clock.Width(), clock.Height()));
         return;
     }
     switch (id) {

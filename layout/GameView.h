@@ -118,6 +118,8 @@ public:
     // command id (0 for none); tests answer it.
     using MenuRunner = std::function<int(QMenu& menu, const QPoint& at)>;
     static void SetMenuRunner(MenuRunner runner);
+    // Runs a popup menu through the runner: the chosen item's data, 0 for none.
+    static int RunMenu(QMenu& menu, const QPoint& at);
 
     // Animations.
     void PlayAnimation(LayoutElement* element, const QByteArray& itemName, int fromX, int fromY, int toX,

@@ -106,6 +106,11 @@ void CGameView::SetVoiceButton(QWidget* button)
         connect(b, &QAbstractButton::clicked, this, [this] { OnCommand(ViewCommand::ID_VOICE_BUTTON); });
 }
 
+int CGameView::RunMenu(QMenu& menu, const QPoint& at)
+{
+    return MenuRunnerRef()(menu, at);
+}
+
 void CGameView::SetMatchInfoButtons(QWidget* show, QWidget* hide)
 {
     m_pShowMatchButton = show;

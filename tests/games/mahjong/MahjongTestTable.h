@@ -59,6 +59,14 @@ public:
         autoPlays.push_back(on);
         return live ? CMahjongDlg::SendAutoPlay(on) : 1;
     }
+    // What leaves by the lobby road, the client's only road to the server.
+    bool SendToLobby(std::uint32_t id, const void* body, std::uint32_t length) override
+    {
+        if (!holdLobby)
+            return CMahjongDlg::SendToLobby(id, body, length);
+        lobby.push_back({ id, body ? QByteArray(static_cast<const char*>(body), length) : QByteArray() });
+        return true;
+    }
     bool OnGameMessage(std::uint32_t id, const void* body, std::uint32_t length) override
     {
         handled.push_back(id);
@@ -90,6 +98,10 @@ public:
     bool failSends = false;
     // Live: the sends also reach the lobby and the server.
     bool live = false;
+    // Hold the lobby: what the frame hands to the lobby road is recorded in
+    // `lobby` and goes no further.
+    bool holdLobby = false;
+    std::vector<Sent> lobby;
     std::function<void(std::uint32_t id, const QByteArray& body)> onMessage;
 };
 
