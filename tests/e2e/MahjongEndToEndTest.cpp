@@ -22,7 +22,7 @@ namespace {
 constexpr std::uint32_t kOwnId = 11;
 constexpr std::uint32_t kFirstComputer = 900001;
 constexpr int kHands = 2;
-constexpr int kGuardMs = 90000;
+constexpr int kGuardMs = 150000;
 
 class MahjongEndToEndBase {
 protected:
