@@ -184,7 +184,7 @@ exec 3<&-
 # the table's program ends, with its exit status.
 setsid "$STAGE/lobby/lobby" --edition "$EDITION" --server-port "$PORT" \
   --set UserID=11 --set GameType="$GAME_TYPE" --set UserName="$NAME" \
-  --set StationName=local --set RoomName=table-1 --set Sex=1 "${EXTRA_SWITCHES[@]}" \
+  --set StationName=local --set RoomName=table-1 --set Sex=1 --set RankFold=1 "${EXTRA_SWITCHES[@]}" \
   --client "$STAGE/$CLIENT/$CLIENT" --client-output "$LOGS/client.log" >"$LOGS/lobby.log" 2>&1 &
 LOBBY_PID=$!
 
