@@ -59,8 +59,34 @@ unsigned MsgBoxCore::IconOfType(int type)
     }
 }
 
+int MsgBoxCore::SmallCloseControl()
+{
+    return CurrentToolkitEdition() == ToolkitEdition::Arena ? 2044 : kSmallCloseControl;
+}
+
 int MsgBoxCore::ControlOfCode(int code)
 {
+    // The older toolkit numbers its box buttons from 2037.
+    if (CurrentToolkitEdition() == ToolkitEdition::Arena) {
+        switch (code) {
+        case IDOK:
+            return 2042;
+        case IDCANCEL:
+            return 2043;
+        case IDABORT:
+            return 2037;
+        case IDRETRY:
+            return 2038;
+        case IDIGNORE:
+            return 2041;
+        case IDYES:
+            return 2039;
+        case IDNO:
+            return 2040;
+        default:
+            return 0;
+        }
+    }
     switch (code) {
     case IDOK:
         return 50034;

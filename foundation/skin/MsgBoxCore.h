@@ -41,6 +41,8 @@ public:
     static constexpr int kQueueDelayMs = 300;
     // The shaped box's small eighth button, which answers Cancel.
     static constexpr int kSmallCloseControl = 50036;
+    // Its id in the toolkit edition the program runs.
+    static int SmallCloseControl();
 
     // Result codes of the buttons of a type, left to right.
     static std::vector<int> ButtonsOfType(int type);

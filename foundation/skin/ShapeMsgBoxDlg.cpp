@@ -11,7 +11,7 @@ CShapeMsgBoxDlg::CShapeMsgBoxDlg(QWidget* parent)
     resize(CSkinMsgBoxDlg::kWidth, CSkinMsgBoxDlg::kHeight);
     m_pSmallClose = new CSkinButton(this);
     m_pSmallClose->hide();
-    m_box.AddButton(m_pSmallClose, IDCANCEL, MsgBoxCore::kSmallCloseControl);
+    m_box.AddButton(m_pSmallClose, IDCANCEL, MsgBoxCore::SmallCloseControl());
 }
 
 CShapeMsgBoxDlg::~CShapeMsgBoxDlg() = default;

@@ -276,16 +276,20 @@ bool CSkinRgnButton::SetBitmapResource(const QString& module, unsigned resourceI
     return true;
 }
 
+QRegion StripShapeRegion(CSkinImage& image)
+{
+    CSkinImageRef hold(&image);
+    const int w = image.Width() / 5;
+    const int h = image.Height();
+    const CDib& dib = image.Dib();
+    if (image.IsLoaded() && (dib.Bpp() == 24 || dib.Bpp() == 8))
+        return CreateBitmapRegion(dib.Image().copy(0, 0, w, h), kMagenta, 0);
+    return QRegion(0, 0, w, h);
+}
+
 void CSkinRgnButton::ApplyShapeRegion()
 {
     if (!m_image.HasSource())
         return;
-    CSkinImageRef hold(&m_image);
-    const int w = m_image.Width() / 5;
-    const int h = m_image.Height();
-    QRegion region(0, 0, w, h);
-    const CDib& dib = m_image.Dib();
-    if (m_image.IsLoaded() && (dib.Bpp() == 24 || dib.Bpp() == 8))
-        region = CreateBitmapRegion(dib.Image().copy(0, 0, w, h), kMagenta, 0);
-    setMask(region);
+    setMask(StripShapeRegion(m_image));
 }

@@ -9,6 +9,7 @@
 
 #include <QIcon>
 #include <QPushButton>
+#include <QRegion>
 
 class CButtonBase : public QPushButton {
     Q_OBJECT
@@ -116,6 +117,10 @@ protected:
     bool m_bWindowText = true;
     CTimerHost m_timers;
 };
+
+// The window shape of a strip's first frame: its pixels that are not
+// magenta (the whole frame when the picture is not 8 or 24 bits deep).
+QRegion StripShapeRegion(CSkinImage& image);
 
 class CSkinRgnButton : public CSkinButton {
     Q_OBJECT

@@ -38,6 +38,14 @@ bool CSkinShapeDlg::SetShapeFile(
     return false;
 }
 
+bool CSkinShapeDlg::SetShapeFile(const QString& path, COLORREF key, COLORREF tolerance)
+{
+    if (path.isEmpty())
+        return false;
+    m_imgBack.SetFile(path, true, 0, 0);
+    return ApplyShape(key, tolerance);
+}
+
 bool CSkinShapeDlg::SetShapeResource(const QString& module, unsigned id, COLORREF key, COLORREF tolerance)
 {
     if (id == 0)

@@ -18,6 +18,9 @@ public:
     // the window becomes a rectangle of the fallback size and false is given.
     virtual bool SetShapeFile(
         const QString& path, COLORREF key, COLORREF tolerance, int fallbackWidth, int fallbackHeight);
+    // The older toolkit's form: no fallback size, a window without a usable
+    // picture keeps its size.
+    bool SetShapeFile(const QString& path, COLORREF key, COLORREF tolerance);
     // The same from a built-in bitmap; without a usable picture, false and
     // the size is left.
     virtual bool SetShapeResource(const QString& module, unsigned id, COLORREF key, COLORREF tolerance);

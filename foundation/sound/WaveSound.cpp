@@ -39,3 +39,8 @@ bool PlayWaveResource(const QString& module, const QString& name, unsigned flags
         return false;
     return PlayBytes(SkinPaths::WaveResource(module, name), flags);
 }
+
+bool PlayWaveResource(const QString& module, unsigned id, unsigned flags)
+{
+    return id != 0 && PlayWaveResource(module, QString::number(id), flags);
+}

@@ -11,3 +11,5 @@ constexpr unsigned SND_LOOP = 0x0008;
 bool PlayWaveFile(const QString& path, unsigned flags = SND_ASYNC);
 // A built-in wave sound of a resource module, by name; false when missing.
 bool PlayWaveResource(const QString& module, const QString& name, unsigned flags = SND_ASYNC);
+// The same by the resource's number, as the older toolkit names its sounds.
+bool PlayWaveResource(const QString& module, unsigned id, unsigned flags = SND_ASYNC);

@@ -4,6 +4,7 @@
 #include "layout/LayoutController.h"
 
 CArenaLandlordDlg::CArenaLandlordDlg()
+    : CLandlordDlg(Edition::Arena())
 {
     View().SetLayoutLoader([](CLayoutController& layout) {
         CGameApp* app = CGameApp::Instance();

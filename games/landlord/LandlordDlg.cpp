@@ -37,8 +37,8 @@ private:
     CLandlordDlg* m_dlg;
 };
 
-CLandlordDlg::CLandlordDlg()
-    : CGameFrameDlg(&m_View)
+CLandlordDlg::CLandlordDlg(const Edition& edition)
+    : CGameFrameDlg(&m_View, edition)
     , m_View(this)
     , m_pResultHost(std::make_unique<ResultHost>(this))
 {

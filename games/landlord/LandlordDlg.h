@@ -20,7 +20,9 @@
 class CLandlordDlg : public CGameFrameDlg {
     Q_OBJECT
 public:
-    CLandlordDlg();
+    // The edition is the program's: the arena program runs this table in
+    // the arena edition of the frame.
+    explicit CLandlordDlg(const Edition& edition = Edition::Main());
     ~CLandlordDlg() override;
 
     // ---- Frame hooks. ----

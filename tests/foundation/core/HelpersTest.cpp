@@ -33,9 +33,19 @@ TEST(Helpers, SplitAtFirstAndNumericTexts)
         { "12", 3, false, false }, // past the end is not a digit
         { "abc", 0, false, true },
         { "abc", -3, false, true },
+        // The older toolkit's two-argument form: a port and a dotted address
+        // pass, a sign or a comma never does.
+        { "8000", 4, false, true },
+        { "10.0.0.1", 8, false, true },
+        { "-1", 2, false, false },
+        { "1,2", 3, false, false },
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(IsNumericText(QString::fromUtf8(c.text), c.count, c.allowSigns), c.expected) << c.text;
+        if (!c.allowSigns) {
+            EXPECT_EQ(IsNumericText(QString::fromUtf8(c.text), c.count), c.expected) << c.text;
+        }
+    }
 }
 
 TEST(Helpers, NumbersAndColours)

@@ -179,6 +179,15 @@ TEST_F(SkinDialogTest, ShapedDialogFollowsItsPicture)
     const QImage shown = missing.grab().toImage();
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(0x80, 0x80, 0x80));
     EXPECT_FALSE(missing.SetShapeResource(SkinPaths::ProgramModule(), 0, 0, 0));
+
+    // The older toolkit's form has no fallback size: the window keeps its own.
+    CSkinShapeDlg older;
+    older.resize(33, 22);
+    EXPECT_FALSE(older.SetShapeFile(m_root.filePath("none.bmp"), RGB(255, 0, 255), 0));
+    EXPECT_EQ(older.size(), QSize(33, 22));
+    ASSERT_TRUE(older.SetShapeFile(path, RGB(255, 0, 255), 0));
+    EXPECT_EQ(older.size(), QSize(40, 30));
+    EXPECT_EQ(older.mask().boundingRect(), QRect(5, 5, 20, 10));
 }
 
 TEST_F(SkinDialogTest, ControlColoursAndDlgItems)

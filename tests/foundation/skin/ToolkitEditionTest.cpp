@@ -4,7 +4,9 @@
 #include "foundation/core/ToolkitEdition.h"
 #include "foundation/core/SkinPaths.h"
 #include "foundation/skin/AvatarSet.h"
+#include "foundation/skin/DlgItem.h"
 #include "foundation/skin/MsgBoxCore.h"
+#include "foundation/skin/ShapeMsgBoxDlg.h"
 #include "foundation/skin/SkinFrameDlg.h"
 
 #include <QDir>
@@ -29,6 +31,16 @@ TEST_F(ArenaToolkit, MessageBoxIconsByType)
         EXPECT_EQ(MsgBoxCore::IconOfType(type), picture) << type;
     SetToolkitEdition(ToolkitEdition::Main);
     EXPECT_EQ(MsgBoxCore::IconOfType(0x30), 50006u);
+}
+
+TEST_F(ArenaToolkit, MessageBoxButtonsCarryTheOlderIds)
+{
+    CShapeMsgBoxDlg shaped;
+    const std::pair<int, int> cases[] = { { IDOK, 2042 }, { IDCANCEL, 2043 }, { IDABORT, 2037 },
+        { IDRETRY, 2038 }, { IDIGNORE, 2041 }, { IDYES, 2039 }, { IDNO, 2040 } };
+    for (auto [code, control] : cases)
+        EXPECT_EQ(FindDlgItem(&shaped, control), shaped.Box().Button(code)) << control;
+    EXPECT_EQ(FindDlgItem(&shaped, 2044), &shaped.SmallCloseButton());
 }
 
 TEST_F(ArenaToolkit, EveryPlayerPictureSlotHasAFile)
