@@ -64,26 +64,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         const int seat = (selector >> 4) % 5 - 1;
-        switch (selector & 0x0F) {
-        case 0x0B:
-            engine.ExpireTurnClock();
-            break;
-        case 0x0C:
-            engine.OnAutoPlay(table, seat, selector & 0x40);
-            break;
-        case 0x0D:
-            engine.OnSeatLeft(table, seat);
-            break;
-        case 0x0E:
-            engine.OnSeatReturned(table, seat);
-            break;
-        case 0x0F:
-            engine.OnGameStart(table);
-            break;
-        default:
-            engine.OnGameMessage(table, seat, ids.second[(selector & 0x0F) % ids.second.size()],
-                QByteArray(body, qsizetype(length)));
-            break;
+        if (!FuzzSupport::ApplySeatEvent(engine, table, selector, seat)) {
+            switch (selector & 0x0F) {
+            case 0x0B:
+                engine.ExpireTurnClock();
+                break;
+            case 0x0F:
+                engine.OnGameStart(table);
+                break;
+            default:
+                engine.OnGameMessage(table, seat, ids.second[(selector & 0x0F) % ids.second.size()],
+                    QByteArray(body, qsizetype(length)));
+                break;
+            }
         }
         int cards = 0;
         for (int s = 0; s < Climb::kSeats; ++s)

@@ -108,23 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         const int seat = (selector >> 4) % 4 - 1;
-        switch (selector & 0x0F) {
-        case 0x0C:
-            engine.OnAutoPlay(table, seat, selector & 0x40);
-            break;
-        case 0x0D:
-            engine.OnSeatLeft(table, seat);
-            break;
-        case 0x0E:
-            engine.OnSeatReturned(table, seat);
-            break;
-        case 0x0F:
-            engine.OnGameStart(table);
-            break;
-        default:
-            engine.OnGameMessage(table, seat, clientIds[(selector & 0x0F) % clientIds.size()],
-                QByteArray(body, qsizetype(length)));
-            break;
+        if (!FuzzSupport::ApplySeatEvent(engine, table, selector, seat)) {
+            switch (selector & 0x0F) {
+            case 0x0F:
+                engine.OnGameStart(table);
+                break;
+            default:
+                engine.OnGameMessage(table, seat, clientIds[(selector & 0x0F) % clientIds.size()],
+                    QByteArray(body, qsizetype(length)));
+                break;
+            }
         }
         for (int s = 0; s < Landlord::kSeats; ++s)
             if (engine.Game().CardCount(s) > 20)

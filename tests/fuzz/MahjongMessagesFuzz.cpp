@@ -94,23 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         const int seat = (selector >> 4) % 4;
-        switch (selector & 0x0F) {
-        case 0x0C:
-            engine.OnAutoPlay(table, seat, selector & 0x40);
-            break;
-        case 0x0D:
-            engine.OnSeatLeft(table, seat);
-            break;
-        case 0x0E:
-            engine.OnSeatReturned(table, seat);
-            break;
-        case 0x0F:
-            engine.DeclareForLateSeats();
-            break;
-        default:
-            engine.OnGameMessage(
-                table, seat, ids.second[selector % ids.second.size()], QByteArray(body, qsizetype(length)));
-            break;
+        if (!FuzzSupport::ApplySeatEvent(engine, table, selector, seat)) {
+            switch (selector & 0x0F) {
+            case 0x0F:
+                engine.DeclareForLateSeats();
+                break;
+            default:
+                engine.OnGameMessage(table, seat, ids.second[selector % ids.second.size()],
+                    QByteArray(body, qsizetype(length)));
+                break;
+            }
         }
     }
     return 0;

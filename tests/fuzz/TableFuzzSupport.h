@@ -1,6 +1,7 @@
 #pragma once
 // What the game-message fuzz targets share: a table host that seats fixed
-// users and drops every send, and a game's message ids split by direction.
+// users and drops every send, a game's message ids split by direction, and
+// the seat events a record may stand for.
 #include "frame/wire/MessageTable.h"
 #include "peers/TableEngine.h"
 
@@ -40,6 +41,26 @@ inline std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>> IdsByFl
     for (const Wire::MessageEntry& m : table.Entries())
         (m.flow == Wire::Flow::ToClient ? toClientAndServer.first : toClientAndServer.second).push_back(m.id);
     return toClientAndServer;
+}
+
+// A seat's event for the selector's low four bits: 0x0C auto-play (on with
+// bit 0x40), 0x0D the user left, 0x0E the user is back; false for any other
+// selector, which the target reads its own way.
+inline bool ApplySeatEvent(ITableEngine& engine, ITableHost& table, std::uint8_t selector, int seat)
+{
+    switch (selector & 0x0F) {
+    case 0x0C:
+        engine.OnAutoPlay(table, seat, selector & 0x40);
+        return true;
+    case 0x0D:
+        engine.OnSeatLeft(table, seat);
+        return true;
+    case 0x0E:
+        engine.OnSeatReturned(table, seat);
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace FuzzSupport
