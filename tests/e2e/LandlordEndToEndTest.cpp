@@ -26,6 +26,9 @@ struct HandEnd {
     GameOverBody result;
 };
 
+constexpr int kHands = 3;
+constexpr int kGuardMs = 45000;
+
 class LandlordEndToEnd : public EndToEnd::Peers, public ::testing::Test {
 protected:
     void StartServer(int computerDelayMs)
@@ -117,6 +120,17 @@ protected:
             + t.Dlg().Bodies(LLM_C_PASS).size();
     }
 
+    // kHands whole hands, none refused by the server, none restored.
+    void PlayWholeHands()
+    {
+        ASSERT_TRUE(Pump([&] { return int(ends.size()) >= kHands; }, kGuardMs))
+            << "hands finished: " << ends.size() << ", phase " << int(t.State().m_byPhase);
+        ASSERT_NE(m_engine, nullptr);
+        EXPECT_EQ(m_engine->RefusedMoves(), 0) << "the server refused a move of the client:\n"
+                                               << t.LogText().toStdString();
+        EXPECT_EQ(restores, 0);
+    }
+
     // Every hand's result agrees with what the client saw being played.
     void CheckHands()
     {
@@ -171,9 +185,6 @@ protected:
     int handsWanted = 1 << 20;
 };
 
-constexpr int kHands = 3;
-constexpr int kGuardMs = 45000;
-
 } // namespace
 
 TEST_F(LandlordEndToEnd, WholeHandsOverTcp)
@@ -181,12 +192,7 @@ TEST_F(LandlordEndToEnd, WholeHandsOverTcp)
     StartServer(20);
     StartClientOverTcp();
     EXPECT_TRUE(t.Dlg().UsesTcpRoad());
-    ASSERT_TRUE(Pump([&] { return int(ends.size()) >= kHands; }, kGuardMs))
-        << "hands finished: " << ends.size() << ", phase " << int(t.State().m_byPhase);
-    ASSERT_NE(m_engine, nullptr);
-    EXPECT_EQ(m_engine->RefusedMoves(), 0) << "the server refused a move of the client:\n"
-                                           << t.LogText().toStdString();
-    EXPECT_EQ(restores, 0);
+    ASSERT_NO_FATAL_FAILURE(PlayWholeHands());
     CheckHands();
     EXPECT_GE(m_engine->HandsPlayed(), kHands);
     // The client took part: it bid, played and said ready each time.
@@ -200,12 +206,7 @@ TEST_F(LandlordEndToEnd, WholeHandsThroughTheLobby)
     StartServer(20);
     StartClientThroughLobby();
     EXPECT_FALSE(t.Dlg().UsesTcpRoad());
-    ASSERT_TRUE(Pump([&] { return int(ends.size()) >= kHands; }, kGuardMs))
-        << "hands finished: " << ends.size() << ", phase " << int(t.State().m_byPhase);
-    ASSERT_NE(m_engine, nullptr);
-    EXPECT_EQ(m_engine->RefusedMoves(), 0) << "the server refused a move of the client:\n"
-                                           << t.LogText().toStdString();
-    EXPECT_EQ(restores, 0);
+    ASSERT_NO_FATAL_FAILURE(PlayWholeHands());
     CheckHands();
     EXPECT_FALSE(t.Dlg().Bodies(LLM_C_PLAY).empty());
     EXPECT_GE(int(t.Dlg().Bodies(MsgId::ReadyLobby).size()), kHands);
