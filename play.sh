@@ -20,7 +20,7 @@ build takes a while, later starts take seconds), starts the game server and
 the lobby on 127.0.0.1, and the table opens in a window. Close the window
 to stop.
 
-  GAME   landlord, mahjong or climb   (arena: not built yet)
+  GAME   landlord, arena, mahjong or climb
   NAME   the name you play under, without spaces, at most 20 bytes in GBK
          (10 Chinese characters); default: your login name
 
@@ -40,6 +40,7 @@ die() {
 # has no client.
 select_game() {
   CLIENT="" EDITION="" GAME_TYPE="" SERVER_GAME="" COMPUTERS=""
+  EXTRA_SWITCHES=()
   case "$1" in
     landlord)
       # Game type 7: the table talks to the game server itself over TCP.
@@ -54,7 +55,12 @@ select_game() {
       # As mahjong: through the lobby's channel, a coin game.
       CLIENT=climb-client EDITION=2014 GAME_TYPE=1 SERVER_GAME=climb COMPUTERS=3
       ;;
-    arena) ;;
+    arena)
+      # The coin arena: the table talks to the game server itself over TCP,
+      # in the arena's numbering; the kind is chosen by its name.
+      CLIENT=landlord-arena-client EDITION=arena GAME_TYPE=0 SERVER_GAME=arena COMPUTERS=2
+      EXTRA_SWITCHES=(--set "RuleParmName=金币场(参)" --set MatchID=1 --set RoomType=1 --set GameName=竞技场)
+      ;;
     *) return 1 ;;
   esac
 }
@@ -178,7 +184,7 @@ exec 3<&-
 # the table's program ends, with its exit status.
 setsid "$STAGE/lobby/lobby" --edition "$EDITION" --server-port "$PORT" \
   --set UserID=11 --set GameType="$GAME_TYPE" --set UserName="$NAME" \
-  --set StationName=local --set RoomName=table-1 --set Sex=1 \
+  --set StationName=local --set RoomName=table-1 --set Sex=1 "${EXTRA_SWITCHES[@]}" \
   --client "$STAGE/$CLIENT/$CLIENT" --client-output "$LOGS/client.log" >"$LOGS/lobby.log" 2>&1 &
 LOBBY_PID=$!
 

@@ -44,4 +44,43 @@ std::int32_t AddExperience(std::int32_t experience, std::int32_t award)
         sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
+int RankDigitsX(int x0, std::int32_t rank)
+{
+    if (rank <= 9)
+        return x0 + 50;
+    if (rank <= 99)
+        return x0 + 30;
+    if (rank <= 999)
+        return x0 + 17;
+    if (rank <= 9999)
+        return x0 + 5;
+    return x0;
+}
+
+int MatchNumberX(int x0, std::int32_t participants)
+{
+    return participants > 9 ? x0 + 105 : x0 + 110;
+}
+
+QString ParticipantsText(std::int32_t participants)
+{
+    return QString::asprintf("参数人数:%ld", long(participants));
+}
+
+QString MatchClockText(std::int64_t seconds)
+{
+    const std::int64_t s = std::max<std::int64_t>(0, seconds);
+    return QStringLiteral("已开赛:")
+        + QString::asprintf("%02lld小时%02lld分%02lld秒", static_cast<long long>(s / 3600), static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
+}
+
+QString ClipShownName(const QString& clip)
+{
+    QString shown = clip.mid(3);
+    const qsizetype dot = shown.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        shown.truncate(dot);
+    return shown;
+}
+
 } // namespace ArenaTexts

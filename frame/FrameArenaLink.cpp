@@ -20,6 +20,7 @@
 #include "frame/wire/MessageIds.h"
 #include "layout/GameView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QMetaObject>
 
@@ -103,6 +104,8 @@ void CGameFrameDlg::StartUp2()
     if (app) {
         ApplyConfiguredSkin();
         m_VoiceFiles = ScanVoiceFiles(app->GetSoundDir() + QStringLiteral("本土话"));
+        if (m_pGameView)
+            m_pGameView->LoadArenaButtonPictures(app->GetSkinDir());
     }
     if (m_pGameView)
         m_pGameView->setFocus();
@@ -121,6 +124,8 @@ void CGameFrameDlg::StartUp2()
         SendLobbyCommand(LobbyNoticeCode::Started);
     }
     OrderMatchInfoElements();
+    if (qApp)
+        qApp->installEventFilter(this);
     show();
     raise();
     activateWindow();
@@ -216,5 +221,9 @@ void CGameFrameDlg::OnArenaCancel()
 
 void CGameFrameDlg::ShowResult() { }
 void CGameFrameDlg::EnableContinue(bool) { }
-void CGameFrameDlg::ShowStartButton(bool) { }
+void CGameFrameDlg::ShowStartButton(bool show)
+{
+    if (m_pGameView)
+        m_pGameView->ShowStartButton(show);
+}
 void CGameFrameDlg::CloseResultDialog() { }

@@ -55,6 +55,8 @@ void CGameFrameDlg::SendChatInput()
         const QByteArray body = ChatMessage { OwnId(), m_strUserName, gbk }.Encode();
         SendGameMessage(ChatMessageId(), body.constData(), std::uint32_t(body.size()));
         m_LastChat = { gbk, now };
+        if (IsArena())
+            RememberChatLine(input);
         m_pChatInput->clearEditText();
     } catch (const ChatRefusal& refusal) {
         m_ChatOut.AddLine(refusal.Reason());

@@ -11,6 +11,7 @@
 #include "foundation/core/WinPath.h"
 #include "foundation/skin/DlgItem.h"
 #include "foundation/skin/SkinBaseDlg.h"
+#include "foundation/skin/SkinButtonPic.h"
 #include "foundation/skin/SplitterBar.h"
 #include "frame/ChatRichEdit.h"
 #include "frame/GameApp.h"
@@ -150,6 +151,22 @@ void CGameFrameDlg::paintEvent(QPaintEvent*)
 
 void CGameFrameDlg::DrawPanel(QPainter& p)
 {
+    DrawPanelPlain(p);
+    if (IsArena() && !m_bLobbyLayout && !m_bPanelHidden)
+        DrawMatchPanel(p);
+}
+
+int CGameFrameDlg::PanelMidHeight(bool lobbyLayout) const
+{
+    // The arena's match panel lies on the piece under the HTML pane, which
+    // is at least as high as the panel's rows.
+    if (IsArena() && !lobbyLayout)
+        return std::max(m_imgWebMid.Height(), kMatchPanelHeight);
+    return m_imgWebMid.Height();
+}
+
+void CGameFrameDlg::DrawPanelPlain(QPainter& p)
+{
     CalcPanelSizes();
     const Rect P = PanelArea();
     const int x0 = P.right - m_nPanelWidth;
@@ -172,7 +189,10 @@ void CGameFrameDlg::DrawPanel(QPainter& p)
         TileDown(p, m_imgListLeft, x0, chatTop, chatBottom);
         TileDown(p, m_imgListRight, rightX, chatTop, chatBottom);
     }
-    m_imgWebMid.Draw(&p, x0, html.y() + html.height());
+    if (const int midH = PanelMidHeight(m_bLobbyLayout); midH != m_imgWebMid.Height())
+        m_imgWebMid.StretchDrawWhole(&p, x0, html.y() + html.height(), m_imgWebMid.Width(), midH);
+    else
+        m_imgWebMid.Draw(&p, x0, html.y() + html.height());
     m_imgUserMid.Draw(&p, x0, listBottom);
     m_imgUserBottom.Draw(&p, x0, P.bottom - m_imgUserBottom.Height());
 }
@@ -245,7 +265,7 @@ void CGameFrameDlg::PlaceLobbyOrNormalLayout(bool lobbyLayout)
     SafeMoveWindow(m_pHtmlPane, x0 + L, htmlTop, innerW, m_nHtmlHeight, true);
     const int htmlBottom = htmlTop + m_nHtmlHeight;
 
-    const int listTop = htmlBottom + m_imgWebMid.Height();
+    const int listTop = htmlBottom + PanelMidHeight(lobbyLayout);
     const int room = lobbyLayout ? P.bottom - htmlBottom : P.bottom - htmlBottom - m_imgUserBack.Height();
     const int listH = std::min(m_nMaxListHeight, room / 3);
     SafeMoveWindow(m_pUserList, x0 + L, listTop, innerW, listH, true);
@@ -301,6 +321,10 @@ void CGameFrameDlg::ToggleUserList()
 
 void CGameFrameDlg::UpdateTitle()
 {
+    if (IsArena()) {
+        UpdateArenaTitle();
+        return;
+    }
     const int half = m_imgTitleLeft.Width() / 2;
     const QString spaces(half / 8 + (half % 8 ? 1 : 0), QLatin1Char(' '));
     QString caption;
@@ -339,7 +363,21 @@ void CGameFrameDlg::LoadSkinColors(const QString& skinFolder)
 
 void CGameFrameDlg::LoadSkinBitmaps(const QString& skinFolder)
 {
-    if (m_pGameView) {
+    if (m_pGameView && IsArena()) {
+        // The arena view's three picture buttons; its voice button keeps
+        // the picture it was made with.
+        const std::pair<int, const char*> buttons[] = { { 500000, "按钮比赛信息.bmp" },
+            { 500001, "按钮关闭信息.bmp" }, { 500006, "开始.bmp" } };
+        for (const auto& [id, name] : buttons) {
+            QWidget* button = FindDlgItem(m_pGameView, id);
+            if (auto* pic = qobject_cast<CSkinButtonPic*>(button))
+                pic->SetBitmapFile(SkinFile(skinFolder, name));
+            else if (auto* skin = qobject_cast<CSkinButton*>(button))
+                skin->SetBitmapFile(SkinFile(skinFolder, name), false, 0, 0, skin->text());
+        }
+        LoadImage(m_imgRankDigits, skinFolder, "Match_Rank_Num.bmp");
+        LoadImage(m_imgMatchDigits, skinFolder, "Match_Num.bmp");
+    } else if (m_pGameView) {
         if (auto* voice = qobject_cast<CSkinButton*>(FindDlgItem(m_pGameView, 500002)))
             voice->SetBitmapFile(SkinFile(skinFolder, "语音.bmp"), false, 0, 0, voice->text());
     }

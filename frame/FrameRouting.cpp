@@ -239,8 +239,9 @@ bool CGameFrameDlg::OnRelayMessage(const PacketHeader* message, const void* payl
 
 bool CGameFrameDlg::OnRoomEvent(std::uint32_t code, const void* body, std::uint32_t length)
 {
+    // The arena tells the lobby 1 while it has no window yet.
     if (!HasWindow())
-        return false;
+        return IsArena();
     // The arena edition knows neither the refresh nor the lobby's notice.
     if (IsArena() && (code == RoomEventCode::UserRefresh || code == RoomEventCode::LobbyNotice))
         return false;
@@ -292,6 +293,9 @@ bool CGameFrameDlg::OnRoomEvent(std::uint32_t code, const void* body, std::uint3
     default:
         break;
     }
+    // The arena answers 1 only for the table reset and the close.
+    if (IsArena())
+        return code == RoomEventCode::ResetTable || code == RoomEventCode::CloseClient;
     return true;
 }
 

@@ -30,11 +30,18 @@ void CGameFrameDlg::OnSpeech(const void* body, std::uint32_t length)
         return;
     OnUserSpoke(*speech);
     const QString text = Gbk::Decode(speech->text);
-    PlayPhraseSounds(text);
-    PlayVoiceClip(speech->speakerId, text);
+    QString line;
+    if (IsArena()) {
+        // The arena's voice is its dialect clips; the text shows as it came
+        // unless it named one.
+        line = PlayDialectClip(text);
+    } else {
+        PlayPhraseSounds(text);
+        PlayVoiceClip(speech->speakerId, text);
+        line = ChatRules::SpokenLine(text);
+    }
     if (!m_pChatBox || !m_pChatBox->isVisible())
         return;
-    const QString line = ChatRules::SpokenLine(text);
     m_ChatOut.AddUserLine(speech->speakerName, nullptr, line, RGB(0, 0, 0), false, 0, QString(), false);
     if (speech->bubbleFlag == 0)
         ShowSpeechBubble(speech->speakerId, line);

@@ -61,7 +61,8 @@ void CGameFrameDlg::OnTimer(unsigned id)
     }
     if (IsArena() && id == m_Edition.matchClockTimer) {
         ++m_nMatchSeconds;
-        update();
+        const Rect clock = MatchClockRect();
+        update(QRect(clock.left, clock.top, clock.Width(), clock.Height()));
         return;
     }
     switch (id) {
@@ -400,6 +401,11 @@ bool CGameFrameDlg::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
+            // The arena's layout editor sees every key once: at the widget
+            // it is delivered to first, not again on its way up.
+            QWidget* focus = QApplication::focusWidget();
+            if (IsArena() && m_pGameView && (widget == focus || (!focus && widget == this)))
+                m_pGameView->Layout().OnEditorKey(*static_cast<QKeyEvent*>(event));
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (type == QEvent::KeyPress && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
                 SendChatInput();

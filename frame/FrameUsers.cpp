@@ -88,6 +88,15 @@ void CGameFrameDlg::AddListUser(const UserRecord& record, int flag)
     ListAddRow(AppendUserRecord(m_ListUsers, record));
 }
 
+void CGameFrameDlg::RefreshGameTable()
+{
+    // The arena view's refresh is empty: its frame resets the game's table.
+    if (IsArena())
+        m_pGameView->ResetTable();
+    else
+        m_pGameView->RefreshTable();
+}
+
 // ---- Room events ------------------------------------------------------------
 
 void CGameFrameDlg::OnUserLeave(std::uint32_t, const void* body, std::uint32_t length)
@@ -203,7 +212,7 @@ void CGameFrameDlg::OnUserUpdate(std::uint32_t, const void* body, std::uint32_t 
         ListInvalidate();
     }
     if (user.userId == m_dwUserID && m_pGameView)
-        m_pGameView->RefreshTable();
+        RefreshGameTable();
 }
 
 void CGameFrameDlg::OnTableEnded(std::uint32_t code, const void*, std::uint32_t)
@@ -237,7 +246,8 @@ void CGameFrameDlg::OnLookerEnter(std::uint32_t, const void* body, std::uint32_t
         return;
     const UserRecord& user = event->user;
     const bool own = user.userId == m_dwUserID;
-    if (own) {
+    // The arena keeps its table when its own user starts watching.
+    if (own && !IsArena()) {
         ResetTable();
         UpdateTitle();
     }
@@ -317,7 +327,7 @@ void CGameFrameDlg::ResetTable()
             ClearSeatPanel(std::uint8_t(s));
     }
     if (m_pGameView)
-        m_pGameView->RefreshTable();
+        RefreshGameTable();
     ListDeleteAll();
     FreePtrArray(m_ListUsers);
     for (UserRecord& u : m_Users)
@@ -543,7 +553,9 @@ void CGameFrameDlg::OnUserRecords(const void* body, std::uint32_t length)
         const UserRecord& u = m_Users[s];
         if (u.userId == 0)
             continue;
-        UserRecord* entry = FindPtrBySecondKey(m_ListUsers, u.roomSlot);
+        // The arena record holds the match rank where the main record holds
+        // the room slot: ranks repeat, so the arena finds entries by id only.
+        UserRecord* entry = IsArena() ? nullptr : FindPtrBySecondKey(m_ListUsers, u.roomSlot);
         if (!entry)
             entry = FindListUser(u.userId);
         if (entry) {

@@ -97,6 +97,15 @@ public:
     QStringList VoiceFiles() const override { return m_frame->VoiceFiles(); }
     bool SendChatText(const QString& text) override { return m_frame->SendChatText(text); }
     void AddChatLine(const QString& text) override { m_frame->m_ChatOut.AddLine(text); }
+    bool IsFreeArenaPanel() const override { return m_frame->IsFreeArenaPanel(); }
+    std::int64_t MaxHealth() const override { return m_frame->ArenaMaxHealth(); }
+    float RankFold() const override { return m_frame->m_fRankFold; }
+    bool SendReady() override { return CGameApp::Instance() && m_frame->SendArenaReady(); }
+    void PlaySound(const QString& file) override
+    {
+        if (CGameApp* app = CGameApp::Instance())
+            app->PlaySoundFile(app->GetSoundDir() + file, -1, false);
+    }
 
 private:
     CGameFrameDlg* m_frame;
@@ -282,6 +291,8 @@ void CGameFrameDlg::CreateGameView()
     if (!m_pGameView)
         throw std::runtime_error("no table view");
     m_pGameView->SetFrame(m_pViewLink.get());
+    if (IsArena())
+        m_pGameView->UseArenaEdition();
     m_pGameView->setParent(this);
     SetDlgItemId(m_pGameView, IDC_GAME_VIEW);
     m_pGameView->setGeometry(0, 0, 0, 0);

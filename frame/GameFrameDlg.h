@@ -155,6 +155,9 @@ public:
     virtual void ResetTable();
     virtual bool StartMaximized();
     virtual void DrawPanel(QPainter& painter);
+    // The panel's background alone; DrawPanel adds the arena's match panel
+    // while the lobby layout is off.
+    virtual void DrawPanelPlain(QPainter& painter);
     virtual void CalcPanelSizes();
     virtual bool PlayWaveResource(const QString& name);
     virtual bool PlayWaveFile(const QString& path);
@@ -364,6 +367,11 @@ public:
     std::int32_t ArenaHealthPrice() const;
     std::int32_t ArenaMaxHealth() const;
     bool IsFreeArenaPanel() const { return m_bFreeArenaPanel; }
+    // The match panel's clock text, which timer 1 repaints (arena).
+    Rect MatchClockRect() const;
+    // A value's decimal text in digit pictures: the strip holds 0-9 side by
+    // side; a minus sign draws as 0.
+    static void DrawDigits(QPainter& painter, const CSkinImage& strip, long value, int x, int y);
     // The game shows its result dialog for the hand just ended (arena).
     virtual void ShowResult();
     // The second half of the arena start-up, run once by a queued call; the
@@ -496,6 +504,9 @@ protected:
     void WriteUserLine(const QString& nickname, const QString& line);
     void SeatPanel(std::uint8_t seat);
     void ClearSeatPanel(std::uint8_t seat);
+    // The game's table after a table change: the view's refresh (its reset in
+    // the arena edition).
+    void RefreshGameTable();
     std::optional<UserRecord> DecodeUser(const void* data, qsizetype size) const;
     std::optional<RoomEvent> DecodeRoomEvent(const void* data, std::uint32_t length) const;
 
@@ -616,7 +627,17 @@ protected:
     void OnArenaAward(const void* body, std::uint32_t length);
     void OnArenaUserFlag(const void* body, std::uint32_t length);
     void OnArenaUserLeft(const void* body, std::uint32_t length);
+    void DrawMatchPanel(QPainter& painter);
+    // Height of the piece under the HTML pane in a layout.
+    int PanelMidHeight(bool lobbyLayout) const;
+    static constexpr int kMatchPanelHeight = 150;
+    void UpdateArenaTitle();
+    void RememberChatLine(const QString& text);
+    QString PlayDialectClip(const QString& text);
     ArenaKind m_ArenaKind = ArenaKind::Other;
+    // The match panel's digit strips: the own rank, the match number.
+    CSkinImage m_imgRankDigits;
+    CSkinImage m_imgMatchDigits;
     bool m_bFreeArenaPanel = false;
     bool m_bStartUp2Done = false;
     QByteArray m_HandResult;

@@ -457,7 +457,7 @@ bool CUserListCtrl::IsTableRow(const UserRecord& user) const
 {
     if (!m_pHost)
         return false;
-    if (m_Variant == UserListVariant::Edition2014)
+    if (m_Variant == UserListVariant::Edition2014 || m_strArenaKind)
         return user.userId == OwnId() || m_pHost->FindSeatUser(user.userId);
     return m_pHost->IsPlaying() && m_pHost->FindUserById(user.userId);
 }
@@ -481,7 +481,10 @@ void CUserListCtrl::drawRow(
     painter->setFont(font());
     painter->setPen(ToQColor(text));
 
-    const bool portraitColumn = HasPortraitColumn();
+    // The arena kinds put the picture in a column of their own (none, 0 or
+    // 2) and show it instead of text there.
+    const bool arena = m_strArenaKind.has_value();
+    const int pictureColumn = arena ? ArenaPictureColumn() : (HasPortraitColumn() ? 2 : -1);
     for (int visual = 0; visual < header()->count(); ++visual) {
         const int column = header()->logicalIndex(visual);
         const int width = header()->sectionSize(column);
@@ -497,7 +500,7 @@ void CUserListCtrl::drawRow(
                 DrawTransparentBitmap(painter, cell.left(), cell.top() + 1, 15, 12, badge->Dib().Image(), 0,
                     0, badge->Dib().Width(), badge->Dib().Height(), kBadgeKey);
         }
-        if (column == 2 && portraitColumn) {
+        if (column == pictureColumn) {
             CAvatarSet* set = m_pHost ? m_pHost->GetAvatarSet() : nullptr;
             const CDib* picture = (set && user) ? set->GetPictureAlt(user->portrait, false) : nullptr;
             if (picture && !picture->IsNull()) {
@@ -507,11 +510,11 @@ void CUserListCtrl::drawRow(
                     picture->Width(), picture->Height(), kPortraitKey);
                 painter->restore();
             }
-            if (narrow)
+            if (narrow || arena)
                 continue; // the portrait alone
             cell.setLeft(cell.left() + kPortraitTextOffset);
         }
-        if (narrow)
+        if (narrow || arena)
             cell.setRight(cell.right() - 3);
         const QString cellText = index.model()->index(index.row(), column).data(Qt::DisplayRole).toString();
         if (cellText.isEmpty() || cell.width() <= 0)
@@ -602,7 +605,8 @@ void CUserListCtrl::FillArenaRow(
                                                              : QString::number(user.gameValue));
         break;
     case ArenaKind::FreeArena: {
-        set(1, StatusText(user, 0));
+        // This list reads status 2 as waiting, as 1 and 10.
+        set(1, !user.offline && user.status == 2 ? QStringLiteral("等") : StatusText(user, 0));
         set(3, user.nickname);
         set(4, QString::number(user.gold));
         const float fold = m_pHost ? m_pHost->GetRankFold() : 1.0f;

@@ -79,12 +79,17 @@ void CGameView::ClearOtherSeats()
         if (seat != mine)
             ClearSeatPanel(std::uint8_t(seat));
     }
-    RefreshTable();
+    if (m_bArena)
+        ResetTable();
+    else
+        RefreshTable();
 }
 
 void CGameView::RefreshTable()
 {
-    ResetTable();
+    // The arena edition's refresh is empty: its frame resets the table.
+    if (!m_bArena)
+        ResetTable();
 }
 void CGameView::ResetTable() { }
 void CGameView::OnSeatPanelCleared(std::uint8_t) { }
@@ -198,6 +203,18 @@ void CGameView::PaintAll()
     PaintRect(ClientRect(), false);
 }
 
+void CGameView::FocusParentWindow()
+{
+    if (QWidget* parent = parentWidget())
+        parent->setFocus();
+}
+
+void CGameView::RefreshEditorCursor()
+{
+    if (!m_Layout.SetEditorCursor())
+        unsetCursor();
+}
+
 void CGameView::ClearPictures()
 {
     // Cached copies name entries of the store: they go with it.
@@ -277,6 +294,8 @@ void CGameView::resizeEvent(QResizeEvent* event)
     m_Layout.Relayout();
     if (m_pVoiceButton)
         m_Layout.PlaceWindowAtElement(m_pVoiceButton, m_strVoiceElement, false);
+    if (m_bArena)
+        PlaceArenaButtons();
 }
 
 Point CGameView::EditorPoint(const QMouseEvent* event) const

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 
+class QAbstractButton;
 class QMenu;
 
 // Draw order of the seat panel elements: above every ordinary element.
@@ -78,6 +79,32 @@ public:
     // showing the panel hides the first and shows the second.
     void SetMatchInfoButtons(QWidget* show, QWidget* hide);
 
+    // The arena edition (ArenaView.cpp): the buttons 500000 (show the match
+    // information, visible), 500001 (hide it) and 500006 (start), the voice
+    // button on "按钮本土话-00", voice clips that only pass the five-second
+    // rule, an empty RefreshTable, and seat panels with the level and a
+    // health bar (coins in the free arena). Called once, before the view is
+    // shown.
+    void UseArenaEdition();
+    bool IsArenaEdition() const { return m_bArena; }
+    // One of the arena buttons by control id (500000, 500001, 500006).
+    QAbstractButton* ArenaButton(int controlId) const;
+    // The arena buttons' pictures from the skin folder.
+    void LoadArenaButtonPictures(const QString& skinDir);
+    // The start button of the arena edition: shown by the frame's messages,
+    // hidden once the ready message went out or a game starts.
+    void ShowStartButton(bool show);
+    // Command 41254: the ready message (the frame picks 560030 or 560018).
+    virtual void OnStartButton();
+    // The element of that name (made visible), or a copy of the named source
+    // under it (a blank element without the source); nullptr when neither.
+    LayoutElement* CloneElementByName(const QString& source, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
+    // Width of a health bar's fill: health of max on 63 px, truncated, held
+    // at 1..63 whatever the server sends.
+    static constexpr int kHealthBarWidth = 63;
+    static int HealthFillWidth(std::int64_t health, std::int64_t maximum);
+
     // Commands of the view's buttons and menus (ViewCommands.cpp); the id is
     // the low 16 bits of wParam. True when handled.
     virtual bool OnCommand(std::uintptr_t wParam, std::intptr_t lParam = 0);
@@ -91,6 +118,8 @@ public:
     // command id (0 for none); tests answer it.
     using MenuRunner = std::function<int(QMenu& menu, const QPoint& at)>;
     static void SetMenuRunner(MenuRunner runner);
+    // Runs a popup menu through the runner: the chosen item's data, 0 for none.
+    static int RunMenu(QMenu& menu, const QPoint& at);
 
     // Animations.
     void PlayAnimation(LayoutElement* element, const QByteArray& itemName, int fromX, int fromY, int toX,
@@ -131,6 +160,8 @@ public:
     Rect ClientRect() const override { return Rect::FromQRect(rect()); }
     void PaintRect(const Rect& rect, bool cull) override;
     void InvalidateView() override { update(); }
+    void FocusParentWindow() override;
+    void RefreshEditorCursor() override;
     void ClearPictures() override;
     void LoadElementPicture(LayoutElement* element, const QByteArray& password) override;
     void ReleaseElementPicture(LayoutElement* element) override;
@@ -173,6 +204,9 @@ private:
     void PlaceDecoration(int view, const ShopPlacement& p, LayoutElement* centre, bool worn);
     bool SexAdmits(const ShopItem& item, const SeatUser& user) const;
     void SetPanelText(LayoutElement* e, const QString& text);
+    void UpdateArenaSeatPanel(std::uint8_t seat, int view, const std::optional<SeatUser>& user);
+    void UpdateHealthBar(int view, const std::optional<SeatUser>& user);
+    void PlaceArenaButtons();
     // The match panel's two commands.
     void ShowMatchInfo(bool show);
 
@@ -191,4 +225,6 @@ private:
     QRegion m_fresh; // painted at once, waiting only for the blit
     bool m_bAlive = true;
     bool m_bGold7 = true;
+    bool m_bArena = false;
+    QAbstractButton* m_pArenaButtons[3] = {};
 };

@@ -9,11 +9,13 @@
 #include "layout/LayoutMap.h"
 
 #include <QString>
+#include <bitset>
 #include <cstdarg>
 #include <memory>
 #include <vector>
 
 class QImage;
+class QKeyEvent;
 class QWidget;
 
 class CLayoutController {
@@ -129,6 +131,25 @@ public:
     void SetEditor(std::unique_ptr<ILayoutEditor> editor);
     ILayoutEditor* Editor() const { return m_pEditor.get(); }
 
+    // The editor's keys (EditorKeys.cpp), given every key press and release
+    // the frame sees: F9 switches the editing mode (reloading the map from
+    // where it came when it turns on), F5 repaints, and in editing mode the
+    // arrows move, size or extend the selection, space swaps the selection
+    // states, Delete deletes, A and B take the animation points and S saves.
+    // True when the key did something.
+    bool OnEditorKey(const QKeyEvent& event);
+    // The selection changed through the keys since the flag was last taken.
+    bool TakeSelectionChanged()
+    {
+        const bool changed = m_bSelectionChanged;
+        m_bSelectionChanged = false;
+        return changed;
+    }
+    bool IsKeyHeld(int virtualKey) const
+    {
+        return virtualKey >= 0 && virtualKey < 256 && m_keysHeld[std::size_t(virtualKey)];
+    }
+
     // Anchors.
     void Relayout();
     void UpdateAnchors(LayoutElement* element, const LayoutElement* source);
@@ -139,6 +160,9 @@ public:
 
 private:
     template <typename Fn> void ForEachNamed(const QString& namePart, Fn fn) const;
+    bool OnEditorKeyDown(int virtualKey);
+    void ExtendSelection(int virtualKey);
+    void NudgeSelection(int virtualKey);
 
     ILayoutHost m_nullHost;
     ILayoutHost* m_pHost;
@@ -147,4 +171,6 @@ private:
     bool m_bDrawEnabled = true;
     bool m_bLogLoadStep = true;
     std::unique_ptr<ILayoutEditor> m_pEditor;
+    std::bitset<256> m_keysHeld;
+    bool m_bSelectionChanged = false;
 };

@@ -23,4 +23,17 @@ public:
     // Shows the resize cursor the last move asked for; false when it wants
     // none (the view then shows its own).
     virtual bool SetEditorCursor() = 0;
+
+    // The keyboard (CLayoutController::OnEditorKey). Extend-selection: the
+    // arrows add every element in their direction to the selection. Resize:
+    // the arrows size the selected elements instead of moving them.
+    virtual bool IsExtendingSelection() const { return false; }
+    virtual bool IsResizing() const { return false; }
+    // No resize handle under the cursor any more (Ctrl and Shift).
+    virtual void ClearCursorMode() { }
+    // The first selected element's position becomes the property sheet's
+    // animation start (or end) point; nothing without the sheet.
+    virtual void TakeAnimationPoint(bool end) { }
+    virtual void DeleteSelected() { }
+    virtual void SaveLayout() { }
 };

@@ -24,6 +24,10 @@ public:
     // event (the element operations redraw what they changed this way).
     virtual void PaintRect(const Rect& rect, bool cull) { }
     virtual void InvalidateView() { }
+    // The keyboard focus goes to the window that holds the view; the view
+    // shows the cursor the editor wants now.
+    virtual void FocusParentWindow() { }
+    virtual void RefreshEditorCursor() { }
 
     // Picture store: forget every picture; load or drop one element's
     // picture (an empty password means the default archive password).

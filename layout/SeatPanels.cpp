@@ -49,6 +49,10 @@ void CGameView::UpdateSeatPanel(std::uint8_t seat)
     if (v == 255)
         return;
     const std::optional<SeatUser> user = m_pFrame->GetUserBySeat(seat);
+    if (m_bArena) {
+        UpdateArenaSeatPanel(seat, v, user);
+        return;
+    }
 
     if (LayoutElement* name = m_Layout.FindElement("名字-%02d", v)) {
         SetPanelText(name, m_pFrame->GetUserNameBySeat(seat));
@@ -150,6 +154,10 @@ void CGameView::ClearSeatPanel(std::uint8_t seat)
     if (LayoutElement* ready = m_Layout.FindElement("准备-%02d", v)) {
         ready->m_nOrder = LAYOUT_ORDER_SEAT_PANEL;
         m_Layout.SetElementVisible(ready, false, true, false);
+    }
+    if (LayoutElement* level = m_bArena ? m_Layout.FindElement("等级-%02d", v) : nullptr) {
+        level->m_nOrder = LAYOUT_ORDER_SEAT_PANEL;
+        m_Layout.SetElementVisible(level, false, true, false);
     }
     LayoutElement* health = m_Layout.FindElement("血条文字-%02d", v);
     LayoutElement* money = m_Layout.FindElement("金币文字-%02d", v);

@@ -106,6 +106,11 @@ void CGameView::SetVoiceButton(QWidget* button)
         connect(b, &QAbstractButton::clicked, this, [this] { OnCommand(ViewCommand::ID_VOICE_BUTTON); });
 }
 
+int CGameView::RunMenu(QMenu& menu, const QPoint& at)
+{
+    return MenuRunnerRef()(menu, at);
+}
+
 void CGameView::SetMatchInfoButtons(QWidget* show, QWidget* hide)
 {
     m_pShowMatchButton = show;
@@ -140,7 +145,8 @@ bool CGameView::OnCommand(std::uintptr_t wParam, std::intptr_t)
             return true;
         }
         g_lastVoiceClip = now;
-        if (m_pFrame) {
+        // The arena edition's clips only pass the limit: nothing is sent.
+        if (m_pFrame && !m_bArena) {
             const QStringList clips = m_pFrame->VoiceFiles();
             const qsizetype index = id - kFirstVoiceClip;
             if (index < clips.size())
@@ -162,6 +168,16 @@ bool CGameView::DefaultCommand(std::uint16_t id)
         return true;
     case ViewCommand::kHideMatchInfo:
         OnHideMatchInfo();
+        return true;
+    case ViewCommand::kStartButton:
+        if (!m_bArena)
+            return false;
+        OnStartButton();
+        return true;
+    case ViewCommand::kRefreshTable:
+        if (!m_bArena)
+            return false;
+        RefreshTable();
         return true;
     default:
         return false;

@@ -19,9 +19,12 @@ namespace ViewCommand {
 constexpr int ID_SHOW_MATCH_INFO_BUTTON = 500000;
 constexpr int ID_HIDE_MATCH_INFO_BUTTON = 500001;
 constexpr int ID_VOICE_BUTTON = 500002;
+constexpr int ID_START_BUTTON = 500006; // arena edition
 constexpr std::uint16_t kShowMatchInfo = std::uint16_t(ID_SHOW_MATCH_INFO_BUTTON); // 41248
 constexpr std::uint16_t kHideMatchInfo = std::uint16_t(ID_HIDE_MATCH_INFO_BUTTON); // 41249
 constexpr std::uint16_t kVoiceButton = std::uint16_t(ID_VOICE_BUTTON); // 41250
+constexpr std::uint16_t kRefreshTable = 41251;
+constexpr std::uint16_t kStartButton = std::uint16_t(ID_START_BUTTON); // 41254
 
 // Voice clip i of the frame's list is command 1000 + i.
 constexpr std::uint16_t kFirstVoiceClip = 1000;

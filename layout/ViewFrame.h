@@ -15,6 +15,8 @@ struct SeatUser {
     std::int64_t gold = 0;
     std::int32_t points = 0;
     std::int32_t matchPoints = 0;
+    // Arena record: the experience is in points; coins (free arena) or
+    // health (every other kind) in gold.
     std::uint8_t sex = 0; // 1 male, anything else female
     std::uint8_t status = 0; // 8 and 14 ready, 12 playing
     std::uint16_t worn[20] = {}; // shop ids of the worn items, 0 = empty slot
@@ -66,4 +68,14 @@ public:
     virtual QStringList VoiceFiles() const { return {}; }
     virtual bool SendChatText(const QString& text) { return false; }
     virtual void AddChatLine(const QString& text) { }
+
+    // Arena edition: the seat panels show coins rather than health; the
+    // match's maximum health; the level scale ("/RankFold:"); the ready
+    // message (true when the send reported success); a sound of the sound
+    // folder.
+    virtual bool IsFreeArenaPanel() const { return false; }
+    virtual std::int64_t MaxHealth() const { return 0; }
+    virtual float RankFold() const { return 0.0f; }
+    virtual bool SendReady() { return false; }
+    virtual void PlaySound(const QString& file) { }
 };

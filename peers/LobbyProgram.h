@@ -96,6 +96,7 @@ private:
     bool IsClient(std::uint32_t sender, const LinkPeer& from, bool opening);
     void RelayToClient(std::uint32_t id, const QByteArray& body);
     void OnArenaReceive(std::uint32_t id, const QByteArray& body);
+    void KeepHandResult(const QByteArray& body);
     void UserEvent(std::uint32_t code, const UserRecord& user);
 
     LobbyConfig m_config;

@@ -113,7 +113,7 @@ const Seat kSeatsAt[4] = {
     { 300, 8, 400, 20, (1024 - CardArt::kBigW) / 2, 140, H::Centre, V::Top },
     { 1024 - 96, 250, 1024 - 96 - CardArt::kSmallW, 280, 1024 - 180 - CardArt::kBigW, 300, H::Right,
         V::Middle },
-    { 8, 430, (1024 - CardArt::kBigW) / 2, 768 - CardArt::kBigH, (1024 - CardArt::kBigW) / 2, 410, H::Centre,
+    { 8, 430, (1024 - CardArt::kBigW) / 2, 768 - CardArt::kBigH - 8, (1024 - CardArt::kBigW) / 2, 410, H::Centre,
         V::Bottom },
 };
 const char* const kHandNames[4] = { "左牌-00", "上牌-00", "右牌-00", "下牌-00" };
@@ -168,6 +168,11 @@ void AddTable(Table& t)
          H::Centre, V::Bottom)
         .text
         = QStringLiteral("等待其他玩家亮牌……");
+    // Shown on the own turn while the client passes for a hand that cannot beat.
+    t.Text(QStringLiteral("没牌大过-00"), (kDesignW - 400) / 2, 440, 400, 24, rankFont, kCentre, kOrderMarks,
+         H::Centre, V::Bottom)
+        .text
+        = QStringLiteral("没有牌大过上家");
 
     // The clock in the middle, its arrows towards the four positions.
     const int clockX = (kDesignW - kClock.w) / 2;
@@ -194,33 +199,44 @@ void AddTable(Table& t)
     t.Picture(Pos("时间方向", 3), kArrow[2], (kDesignW - kArrow[2].w) / 2, clockY + kClock.h + 2, kOrderClock,
         H::Centre, V::Middle);
 
-    // Buttons above the own hand, the small ones in the bottom-right corner.
-    const int rowY = 768 - 2 * CardArt::kBigH - 60 - kPlayButtonH - 8;
+    // The move buttons between the own plays and the own hand (whose back
+    // row, raised, reaches up to 768 - 96 - 8 - 60 - 20); the selection and
+    // sort buttons in a column on the right above the hand; the others in
+    // the top-right corner with the match panel below them.
+    const int rowY = 548;
     auto rowButton = [&t, rowY](const char* name, int centreOffset) {
         t.Add(QString::fromUtf8(name), kDesignW / 2 + centreOffset - kPlayButtonW / 2, rowY, kPlayButtonW,
             kPlayButtonH, 0, H::Centre, V::Bottom);
     };
-    rowButton("按钮不出-00", -130);
-    rowButton("按钮提示-00", 0);
-    rowButton("按钮出牌-00", 130);
-    rowButton("按钮亮喜-00", -60);
+    rowButton("按钮不出-00", -60);
+    rowButton("按钮出牌-00", 60);
+    rowButton("按钮亮牌-00", -60);
     rowButton("按钮不亮-00", 60);
-    t.Add(QStringLiteral("按钮开始-00"), (kDesignW - kStartW) / 2, rowY, kStartW, kStartH, 0, H::Centre,
+    t.Add(QStringLiteral("按钮开始-00"), (kDesignW - kStartW) / 2, rowY - 6, kStartW, kStartH, 0, H::Centre,
         V::Bottom);
-    auto cornerButton = [&t](const char* name, int right, int bottom) {
-        t.Add(QString::fromUtf8(name), kDesignW - right, kDesignH - bottom, kSmallButtonW, kSmallButtonH, 0,
+    const char* const column[] = { "按钮炸弹-00", "按钮单张-00", "按钮对子-00", "按钮三张-00", "按钮原子-00",
+        "按钮排列-00" };
+    for (int i = 0; i < 6; ++i)
+        t.Add(QString::fromUtf8(column[i]), kDesignW - 80, 414 + 28 * i, kSmallButtonW, kSmallButtonH, 0,
             H::Right, V::Bottom);
+    auto cornerButton = [&t](const char* name, int right, int top) {
+        t.Add(QString::fromUtf8(name), kDesignW - right, top, kSmallButtonW, kSmallButtonH, 0, H::Right,
+            V::Top);
     };
-    cornerButton("按钮托管-00", 80, 32);
-    cornerButton("按钮排列-00", 80, 60);
-    cornerButton("按钮语音-01", 80, 88);
-    cornerButton("按钮查看成绩-00", 160, 32);
+    cornerButton("按钮托管-00", 80, 8);
+    cornerButton("按钮语音-01", 80, 36);
+    cornerButton("按钮查看成绩-00", 160, 8);
+    cornerButton("按钮关闭成绩-00", 160, 8);
+    t.Picture(QStringLiteral("查看成绩-00"), kMatchPanel, kDesignW - 256, 64, kOrderMarks, H::Right, V::Top);
+    for (int i = 0; i < 4; ++i)
+        t.Text(Pos("比赛信息", i), kDesignW - 248, 72 + 22 * i, 234, 20, FontText(12, false, kSong, 255, 255, 255),
+            kLeftMiddle, kOrderMarks + 1, H::Right, V::Top);
     t.Picture(QStringLiteral("托管中-00"), kAutoBanner, kDesignW - 220, kDesignH - 122, kOrderMarks, H::Right,
         V::Bottom);
 
     // Speech bubbles beside each seat.
     const QString bubbleFont = FontText(12, false, kSong, 40, 40, 40);
-    const int bubbleAt[4][2] = { { 100, 200 }, { 520, 40 }, { 1024 - 100 - 150, 200 }, { 120, 520 } };
+    const int bubbleAt[4][2] = { { 100, 200 }, { 640, 30 }, { 1024 - 100 - 150, 200 }, { 120, 520 } };
     for (int p = 0; p < 4; ++p) {
         const LandlordSkin::Picture& pic = kBubble[p == 3 ? 2 : p == 2 ? 1 : 0];
         const Seat& s = kSeatsAt[p];
@@ -273,6 +289,9 @@ void AddTable(Table& t)
     for (int i = 0; i < 52; ++i) {
         t.Card(Pos("正面大牌", i), BigFace, i, kBigW, kBigH);
         t.Card(Pos("正面小牌", i), SmallFace, i, kSmallW, kSmallH);
+        t.Card(Pos("上侧小牌", i), TopSmall, i, kSmallW, kSmallH);
+        t.Card(Pos("左侧小牌", i), LeftSmall, i, kSmallW, kSmallH);
+        t.Card(Pos("右侧小牌", i), RightSmall, i, kSmallW, kSmallH);
         t.Card(Pos("分数小牌", i), ScoreSmall, i, kMiniW, kMiniH);
     }
 }

@@ -136,6 +136,37 @@ static void GameLogo(QPainter& p, const QRect& r)
     card(14, QColor(200, 30, 30), QStringLiteral("♥"));
 }
 
+// Ten digits side by side, each one tenth of the strip.
+void DigitStrip(QPainter& p, const QRect& r, const QColor& ink, bool bold)
+{
+    p.fillRect(r, kMatchBottom.darker(160));
+    const int w = r.width() / 10;
+    p.setPen(ink);
+    p.setFont(SharpFont(r.height() - 2, bold));
+    for (int d = 0; d < 10; ++d)
+        p.drawText(QRect(r.left() + d * w, r.top(), w, r.height()), Qt::AlignCenter, QString::number(d));
+}
+
+// The arena's match panel under the HTML pane: a plate for the two match
+// texts, a frame for the rank and the portrait, and a line for the
+// participants and the clock.
+void MatchPanel(QPainter& p, const QRect& r)
+{
+    VerticalGradient(p, r, QColor(40, 70, 96), QColor(22, 44, 64));
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), kBorder);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), kBorder);
+    p.setPen(QColor(96, 140, 170));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRect(r.left() + 6, r.top() + 6, r.width() - 13, 54), 4, 4);
+    p.drawRoundedRect(QRect(r.left() + 6, r.top() + 66, r.width() - 13, 58), 4, 4);
+    p.setPen(QColor(169, 216, 202));
+    p.setFont(SharpFont(12, false));
+    p.drawText(QRect(r.left() + 10, r.top() + 67, 60, 12), Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("我的排名"));
+    p.drawText(QRect(r.left() + 96, r.top() + 84, 80, 14), Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("本轮"));
+}
+
 void AddFramePanelSkin(Catalog& c)
 {
     c.AddNamedResource(QStringLiteral("GameLogo.png"), 64, 64, GameLogo);
@@ -174,6 +205,17 @@ void AddFramePanelSkin(Catalog& c)
         [](QPainter& p, const QRect& r) { TextStrip(p, r, QStringLiteral("退出")); });
     c.AddPicture(dir + "Dlg_Button_Skin.bmp", 5 * 23, 18,
         [](QPainter& p, const QRect& r) { TextStrip(p, r, QStringLiteral("肤")); });
+
+    // The arena client shows its match panel on the piece under the HTML
+    // pane: its own copy is tall enough for the panel and comes after the
+    // shared one, so it is the one its folder keeps. The two digit strips
+    // are the panel's own rank and match number.
+    const QString arena = QStringLiteral("landlord-arena-client/Image/frame01/");
+    c.AddPicture(arena + "Match_UserWEBMid.bmp", kWidth, 150, MatchPanel);
+    c.AddPicture(arena + "Match_Rank_Num.bmp", 10 * 16, 22,
+        [](QPainter& p, const QRect& r) { DigitStrip(p, r, QColor(255, 214, 64), true); });
+    c.AddPicture(arena + "Match_Num.bmp", 10 * 9, 14,
+        [](QPainter& p, const QRect& r) { DigitStrip(p, r, QColor(255, 255, 255), false); });
 
     c.AddResource(10003, 5 * 16, 16, [](QPainter& p, const QRect& r) { SmallStrip(p, r, 0); });
     c.AddResource(10002, 5 * 16, 16, [](QPainter& p, const QRect& r) { SmallStrip(p, r, 1); });

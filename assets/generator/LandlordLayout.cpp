@@ -332,8 +332,8 @@ void AddTable(Table& t)
     for (const Bubble& b : bubbles) {
         At(t.Picture(Pos("说话", b.view), kBubble[b.view], b.x, b.y, kOrderBubble), b.h, b.v);
         const int dx = b.view == 0 ? 12 : 6;
-        At(t.Text(Pos("说话文字", b.view), b.x + dx, b.y + 10, kBubble[b.view].w - 18, 44, bubbleFont, kCentre,
-               kOrderBubble + 1),
+        At(t.Text(Pos("说话文字", b.view), b.x + dx, b.y + 10, kBubble[b.view].w - 18, 44, bubbleFont,
+               kCentre, kOrderBubble + 1),
             b.h, b.v);
     }
 
@@ -416,26 +416,26 @@ std::vector<LayoutFile::AnimationType> AnimationTypes()
 
 } // namespace
 
-void AddLandlordLayout(Catalog& c)
+LandlordLayoutTexts LandlordSkin::LandlordTable()
 {
     Table table;
     AddTable(table);
-    const QByteArray gameMap = LayoutFile::WriteGameMap(table.Elements(), kDesignW, kDesignH);
-
     std::vector<LayoutFile::AnimationItem> items;
     // The frame's floating notices rise a pixel a step and stay shown.
     items.push_back({ QStringLiteral("浮动字"), 8, 60, false, true, { 1.0f } });
     // The bomb: its frames across the picture, once, then hidden.
     items.push_back({ QStringLiteral("爆炸1"), 3, 70, false, false, { float(kBombFrames) } });
-    const QByteArray aniMap = LayoutFile::WriteAniMap(AnimationTypes(), items);
-    if (gameMap.isEmpty() || aniMap.isEmpty()) {
+    return { table.Elements(), LayoutFile::WriteAniMap(AnimationTypes(), items) };
+}
+
+void AddLandlordLayout(Catalog& c)
+{
+    const LandlordLayoutTexts table = LandlordTable();
+    const QByteArray gameMap = LayoutFile::WriteGameMap(table.elements, kDesignW, kDesignH);
+    if (gameMap.isEmpty() || table.aniMap.isEmpty()) {
         std::fprintf(stderr, "skin generator: a landlord layout text is not GBK\n");
         std::exit(1);
     }
     c.AddTextFile(QStringLiteral("landlord-client/landlord-client-GameMap.xml"), gameMap);
-    c.AddTextFile(QStringLiteral("landlord-client/landlord-client-AniMap.xml"), aniMap);
-    // The arena client plays the same table and carries its layout inside
-    // the program: the map as "MAP" 150, the animations as 151.
-    c.AddResourceFile(QStringLiteral("MAP/150"), gameMap);
-    c.AddResourceFile(QStringLiteral("MAP/151"), aniMap);
+    c.AddTextFile(QStringLiteral("landlord-client/landlord-client-AniMap.xml"), table.aniMap);
 }

@@ -3,6 +3,7 @@
 // the code that draws them and the layout that places them, so the layout
 // names exactly the files that are drawn.
 #include "assets/generator/Catalog.h"
+#include "assets/generator/LayoutWriter.h"
 
 #include <QString>
 
@@ -75,5 +76,14 @@ inline QString DigitFile(int d)
 {
     return QStringLiteral("time%1.bmp").arg(d);
 }
+
+// The landlord table's elements and its animation file: the landlord
+// client writes them beside the program, the arena client builds its own
+// table on them.
+struct LandlordLayoutTexts {
+    std::vector<LayoutFile::Element> elements;
+    QByteArray aniMap;
+};
+LandlordLayoutTexts LandlordTable();
 
 } // namespace LandlordSkin

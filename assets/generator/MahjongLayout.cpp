@@ -190,7 +190,8 @@ void AddCentre(Table& t)
 
     // The missing-suit choice and the start button.
     const int bx = (kDesignW - kSuitChoiceBack.w) / 2;
-    const int by = 400;
+    // Below the turn clock and its arrow towards the own seat.
+    const int by = 436;
     t.Pic(QStringLiteral("定缺底图-00"), kSuitChoiceBack, bx, by);
     for (int s = 0; s < 3; ++s) {
         static const char* const names[3] = { "按钮万-00", "按钮条-00", "按钮筒-00" };
@@ -231,8 +232,11 @@ void AddSeats(Table& t)
         H h;
         V v;
     };
+    // The right seat's block sits in the bottom right corner, below its
+    // hand and melds, so that the top seat's block alone holds the top right
+    // corner and the marks end inside the table.
     const Block blocks[4] = { { 8, 70, H::Left, V::Top }, { 850, 6, H::Right, V::Top },
-        { 870, 80, H::Right, V::Top }, { 8, 606, H::Left, V::Bottom } };
+        { 850, 648, H::Right, V::Bottom }, { 8, 606, H::Left, V::Bottom } };
     const QString nameFont = FontText(13, true, kSong, 255, 255, 255);
     const QString countFont = FontText(12, false, kSong, 200, 232, 200);
     for (int v = 0; v < 4; ++v) {
@@ -246,7 +250,8 @@ void AddSeats(Table& t)
         t.Add(Pos("位置托管", v), b.x + 60, b.y + 20, kRobot.w, kRobot.h, b.h, b.v);
         t.Text(Pos("刮风", v), b.x, b.y + 20, 58, 16, countFont, kLeftMiddle, b.h, b.v);
         t.Text(Pos("下雨", v), b.x, b.y + 38, 58, 16, countFont, kLeftMiddle, b.h, b.v);
-        t.Pic(Pos("准备", v), kReady, b.x + 96, b.y + 20, b.h, b.v);
+        // Below the marks' row, clear of the missing-suit mark.
+        t.Pic(Pos("准备", v), kReady, b.x + 96, b.y + 26, b.h, b.v);
     }
     t.Pic(QStringLiteral("机器1-00"), kRobot, 0, 0, H::Left, V::Top);
 }

@@ -12,6 +12,10 @@ void AddCardArt(Catalog& c);
 void AddLandlordPictures(Catalog& c);
 void AddLandlordSounds(Catalog& c);
 void AddLandlordLayout(Catalog& c);
+// The arena client: its built-in layout ("MAP" 150 and 151), the older
+// toolkit's resources, its pictures and dialect voice clips.
+void AddArenaLayout(Catalog& c);
+void AddArenaSkin(Catalog& c);
 // The climbing table's layout and its own sounds (it shares the card
 // tables' pictures).
 void AddClimbLayout(Catalog& c);

@@ -41,6 +41,8 @@ int main(int argc, char** argv)
     AddLandlordPictures(catalog);
     AddLandlordSounds(catalog);
     AddLandlordLayout(catalog);
+    AddArenaLayout(catalog);
+    AddArenaSkin(catalog);
     AddClimbLayout(catalog);
     AddVoiceClips(catalog);
     AddMatchAndAwardSkin(catalog);

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <iterator>
 #include <QScreen>
 #include <QWindow>
 
@@ -130,9 +131,17 @@ bool CSkinFrameDlg::OnInitDialog()
         } strips[] = { { &m_btnRestore, "\\Pic\\SkinDialog\\Dlg_Button_RES.bmp", 50016 },
             { &m_btnClose, "\\Pic\\SkinDialog\\Dlg_Button_Exit.bmp", 50014 },
             { &m_btnMin, "\\Pic\\SkinDialog\\Dlg_Button_Min.bmp", 50015 } };
-        for (auto& s : strips) {
+        const bool arena = CurrentToolkitEdition() == ToolkitEdition::Arena;
+        // The older toolkit's caption buttons come from its own resources.
+        const unsigned arenaResources[] = { 217, 215, 216 };
+        for (std::size_t i = 0; i < std::size(strips); ++i) {
+            auto& s = strips[i];
             if (s.button->isHidden())
                 continue;
+            if (arena) {
+                s.button->SetBitmapResource(SkinPaths::ProgramModule(), arenaResources[i], false);
+                continue;
+            }
             const QString path = SkinPaths::SkinFile(QString::fromLatin1(s.file));
             if (FileExists(path))
                 s.button->SetBitmapFile(path, false);

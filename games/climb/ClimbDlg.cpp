@@ -59,8 +59,6 @@ bool CClimbDlg::OnInitDialog()
     const bool ok = CGameFrameDlg::OnInitDialog();
     if (m_bViewFailed)
         return false;
-    if (CSkinButton* b = m_View.Button(CClimbView::IDC_VIEW_RESULT))
-        b->hide();
     if (CGameApp* app = CGameApp::Instance()) {
         const QString folder = app->GetSoundDir() + QStringLiteral("语音/")
             + (m_bSex == 1 ? QStringLiteral("man2") : QStringLiteral("women2"));
@@ -336,23 +334,27 @@ void CClimbDlg::ShowDeclareButtons(bool show)
 void CClimbDlg::AutoPlayMove(int seat)
 {
     const int mine = OwnSeat();
-    if (seat != mine || mine < 0 || IsLooker())
-        return;
-    if (m_Table.m_Scene.m_byState == kStateDeclaring) {
-        SendDeclare(false);
-        return;
-    }
-    if (m_Table.m_Scene.m_byState != kStatePlaying || m_Table.ActSeat() != mine)
+    if (seat != mine || mine < 0 || IsLooker() || m_Table.m_Scene.m_byState != kStatePlaying
+        || m_Table.ActSeat() != mine)
         return;
     if (m_Table.m_Play.m_bFreeLead) {
-        if (PickHintCandidate(mine))
+        // The lead: the lowest group of the hand; an empty hand sends nothing.
+        if (PickHintCandidate(mine)) {
+            Sleep(kAutoMovePauseMs);
             SendPlay();
+        }
         return;
     }
-    // Following: the first candidate that beats, else a pass.
-    if (PickHintCandidate(mine) && SendPlay())
+    const int last = m_Table.LastPlayer();
+    // The partner's play stands: let it stand.
+    if (last >= 0 && last % 2 == mine % 2) {
+        SendPass();
         return;
-    SendPass();
+    }
+    const bool found = PickHintCandidate(mine);
+    Sleep(kAutoMovePauseMs);
+    if (!found || !SendPlay())
+        SendPass();
 }
 
 void CClimbDlg::SetAutoPlayOn(int seat, bool redraw)
@@ -364,7 +366,8 @@ void CClimbDlg::SetAutoPlayOn(int seat, bool redraw)
     if (seat == OwnSeat()) {
         if (CSkinButton* b = m_View.Button(CClimbView::IDC_AUTOPLAY))
             b->setText(QStringLiteral("取消托管"));
-        m_View.SetTimer(TIMER_AUTOPLAY + unsigned(seat), kAutoPlayMs);
+        if (!IsLooker())
+            m_View.SetTimer(TIMER_AUTOPLAY + unsigned(seat), kAutoPlayMs);
     }
 }
 
@@ -373,10 +376,11 @@ void CClimbDlg::SetAutoPlayOff(int seat, bool redraw)
     if (!IsSeat(seat))
         return;
     m_AutoPlay[std::size_t(seat)] = 0;
+    m_AutoMovePending[std::size_t(seat)] = 0;
     m_View.ShowAutoPlayMark(seat, false, redraw);
     m_View.KillTimer(TIMER_AUTOPLAY + unsigned(seat));
+    m_View.KillTimer(TIMER_AUTOMOVE + unsigned(seat));
     if (seat == OwnSeat()) {
-        m_nTimeouts = 0;
         if (CSkinButton* b = m_View.Button(CClimbView::IDC_AUTOPLAY))
             b->setText(QStringLiteral("托 管"));
     }
@@ -406,45 +410,81 @@ void CClimbDlg::StartTurnClock()
     m_View.Clock().Start(PosOf(act), m_Table.m_Play.m_nTurnSeconds, TIMER_TURN);
 }
 
-void CClimbDlg::OnClimbTimer(unsigned id)
+void CClimbDlg::OnTurnTimeout()
 {
     const int mine = OwnSeat();
+    // Only the own turn in play is counted; another seat's clock is the
+    // server's to answer.
+    if (mine < 0 || IsLooker() || m_Table.m_Scene.m_byState != kStatePlaying || m_Table.ActSeat() != mine)
+        return;
+    if (m_nTimeouts == 1) {
+        // The second time-out of the hand: auto-play takes over the move.
+        AddChatLine(QStringLiteral("<c=255>系统消息：您两次时间到了未出牌，系统将自动为您托管!"));
+        m_nTimeouts = 0;
+        SetAutoPlayOn(mine, true);
+        SendAutoPlay(1);
+        return;
+    }
+    if (m_Table.m_Play.m_bFreeLead)
+        AutoPlayMove(mine);
+    else
+        SendPass();
+    ++m_nTimeouts;
+}
+
+void CClimbDlg::OnAutoPlayTick(int seat)
+{
+    const unsigned timer = TIMER_AUTOPLAY + unsigned(seat);
+    if (IsLooker() || !IsAutoPlay(seat)) {
+        m_View.KillTimer(timer);
+        return;
+    }
+    const std::uint8_t state = m_Table.m_Scene.m_byState;
+    const bool acting = m_Table.ActSeat() == seat;
+    const bool due = acting ? (state == kStateDeclaring || state == kStatePlaying) : state == kStateDeclaring;
+    if (due && !m_AutoMovePending[std::size_t(seat)]) {
+        m_AutoMovePending[std::size_t(seat)] = 1;
+        m_View.SetTimer(TIMER_AUTOMOVE + unsigned(seat), kAutoMoveMs);
+    }
+    if (acting)
+        ++m_nAutoTicks;
+}
+
+void CClimbDlg::OnClimbTimer(unsigned id)
+{
     if (id == TIMER_TURN) {
         if (m_View.Clock().Tick() != -1)
             return;
         m_View.KillTimer(TIMER_TURN);
-        // Only the own clock moves for the player; two time-outs in one
-        // hand switch auto-play on.
-        const bool ownTurn = mine >= 0 && !IsLooker()
-            && ((m_Table.m_Scene.m_byState == kStatePlaying && m_Table.ActSeat() == mine)
-                || m_Table.m_Scene.m_byState == kStateDeclaring);
-        if (!ownTurn)
-            return;
-        if (++m_nTimeouts >= 2 && !IsAutoPlay(mine)) {
-            SetAutoPlayOn(mine, true);
-            SendAutoPlay(1);
-        }
-        AutoPlayMove(mine);
+        OnTurnTimeout();
         return;
     }
     if (id == TIMER_READY) {
         if (m_View.Clock().Tick() != -1)
             return;
         m_View.KillTimer(TIMER_READY);
-        if (!IsPlaying())
+        if (!IsPlaying()) {
+            SetEndReason(QStringLiteral("the ready countdown ran out (开始 or 继续 was not pressed in 30 seconds)"));
             LeaveTable();
+        }
         return;
     }
     if (id >= TIMER_AUTOPLAY && id < TIMER_AUTOPLAY + kSeats) {
-        const int seat = int(id - TIMER_AUTOPLAY);
-        if (IsAutoPlay(seat))
-            AutoPlayMove(seat);
+        OnAutoPlayTick(int(id - TIMER_AUTOPLAY));
         return;
     }
     if (id >= TIMER_AUTOMOVE && id < TIMER_AUTOMOVE + kSeats) {
+        // One shot: the move, then the seat may be asked again.
         const int seat = int(id - TIMER_AUTOMOVE);
         m_View.KillTimer(id);
+        if (IsAutoPlay(seat)) {
+            if (m_Table.m_Scene.m_byState == kStateDeclaring) {
+                if (seat == OwnSeat())
+                    SendDeclare(false);
+            } else if (m_Table.m_Scene.m_byState == kStatePlaying) {
+                AutoPlayMove(seat);
+            }
+        }
         m_AutoMovePending[std::size_t(seat)] = 0;
-        AutoPlayMove(seat);
     }
 }

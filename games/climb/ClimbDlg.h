@@ -23,8 +23,16 @@ public:
     static constexpr unsigned TIMER_READY = 113;
     static constexpr unsigned TIMER_AUTOPLAY = 114; // + seat
     static constexpr unsigned TIMER_AUTOMOVE = 130; // + seat, one shot
-    static constexpr int kAutoPlayMs = 1500;
-    static constexpr int kAutoMoveMs = 1000;
+    static constexpr int kAutoPlayMs = 100;
+    static constexpr int kAutoMoveMs = 500;
+    // The pumping waits of the handlers.
+    static constexpr int kPlayBeginMs = 600;
+    static constexpr int kDealStepMs = 5;
+    static constexpr int kFollowUpShortMs = 1000;
+    static constexpr int kNoBeatAfterPassMs = 1800;
+    static constexpr int kNoBeatAfterPlayMs = 3000;
+    // The plain pause before an automatic play or pass.
+    static constexpr int kAutoMovePauseMs = 200;
 
     CClimbDlg();
     ~CClimbDlg() override;
@@ -54,7 +62,30 @@ public:
     // only when the raised cards pass the play check.
     void UpdatePlayButtons(bool show);
     void ShowDeclareButtons(bool show);
+
+    // ---- Card selection aids (ClimbDlgAids.cpp). ----
+    int CountRaisedCards(int seat) const;
+    void GetRaisedCards(int seat, CardId* out, int count) const;
+    // Each button raises the own cards whose face is held so many times;
+    // the same button twice lowers the hand.
+    void SelectBombFaces();
+    void SelectSingles();
+    void SelectPairs();
+    void SelectTriples();
+    void SelectRuns();
+    void ShowSortMenu();
+    void OnSortByCount();
+    void OnSortBySize();
+    std::uint8_t SelectMode() const { return m_SelectMode; }
     void OnClimbTimer(unsigned id);
+    // The deal shown card by card from the centre pile, the hands laid out
+    // in the order dealt.
+    void AnimateDeal();
+
+    // What a play sounds and looks like: a single, a pair or any plain
+    // play is thrown; the lower bombs and sets explode small, the rest big.
+    enum class PlayEffect { Throw, SmallBomb, BigBomb };
+    PlayEffect EffectOfPlay(const ClimbCardRow& cards);
     // 离开 on the result sheet: the window closes through the frame.
     void CloseTable() { PostClose(); }
 
@@ -103,10 +134,21 @@ protected:
 
 private:
     void PlayCardSound(int seat, const ClimbCardRow& cards);
+    void PlayBombEffect(int seat, bool big);
+    void LayoutCenterDeck();
+    // The own turn reached by a play or a pass: the last cards go by
+    // themselves, and a hand that cannot beat passes after a while.
+    void FollowUpAfterPlay(int playedCount);
+    void FollowUpAfterPass();
+    bool OwnHandCanBeat(int lastPlayer);
+    void PassForNoBeat(int waitMs);
+    void OnTurnTimeout();
+    void OnAutoPlayTick(int seat);
     void WriteSummary(const ClimbResult& result);
     void StartTurnClock();
     void ResetRound();
     void ClearHints();
+    void SelectByFaceCount(std::uint8_t mode, const std::function<bool(int held)>& rule);
 
     // The table view first, so the frame may keep a pointer to it from its
     // construction on.
@@ -119,10 +161,14 @@ private:
     int m_nTimeouts = 0;
     std::array<std::uint8_t, 4> m_AutoPlay {};
     std::array<std::uint8_t, 4> m_AutoMovePending {};
+    int m_nAutoTicks = 0;
     std::uint8_t m_bMayDeclare = 0;
     // The own declaration of this hand went out: one a hand.
     bool m_bDeclareSent = false;
     std::vector<QString> m_Voices;
     SleepFn m_fnSleep;
     bool m_bViewFailed = false;
+    // The selection button pressed last: 0 none, 1 bomb, 2 single, 3 pair,
+    // 4 run, 5 triple.
+    std::uint8_t m_SelectMode = 0;
 };

@@ -11,6 +11,7 @@
 #include "foundation/skin/SkinButton.h"
 #include "foundation/sound/SoundManager.h"
 #include "frame/ChatMarkup.h"
+#include "frame/ChatRichEdit.h"
 #include "frame/GameApp.h"
 #include "games/climb/ClimbApp.h"
 #include "games/climb/ClimbResultDlg.h"
@@ -91,21 +92,9 @@ bool CClimbDlg::OnGameMessage(std::uint32_t id, const void* body, std::uint32_t 
     return true;
 }
 
-void CClimbDlg::PlayCardSound(int seat, const ClimbCardRow& cards)
-{
-    const int n = CountClimbCards(cards);
-    if (n == 0 || !IsSeat(seat))
-        return;
-    PatternResults kinds;
-    ClimbCardRow packed = MakeClimbRow(cards);
-    m_Table.m_Rules.Analyse(packed.data(), n, kinds);
-    const bool bomb = !kinds.empty() && (IsFaceBombKind(kinds.front().kind) || IsSetKind(kinds.front().kind));
-    PlayGated(bomb ? QStringLiteral("炸弹678.wav") : QStringLiteral("throw.wav"));
-}
-
 void CClimbDlg::OnPlayBegin(const ClimbPlayBeginBody& b)
 {
-    m_View.Pause(600);
+    m_View.Pause(kPlayBeginMs);
     m_Table.ApplyPlayBegin(b);
     for (int p = 0; p < kSeats; ++p)
         m_View.ShowRefusal(p, false, false);
@@ -133,6 +122,7 @@ void CClimbDlg::OnPlay(const ClimbPlayBody& b)
     UpdatePlayButtons(next == mine);
     StartTurnClock();
     PlayCardSound(b.seat, b.cards);
+    FollowUpAfterPlay(CountClimbCards(b.cards));
 }
 
 void CClimbDlg::OnPass(const ClimbPassBody& b)
@@ -149,6 +139,7 @@ void CClimbDlg::OnPass(const ClimbPassBody& b)
     UpdatePlayButtons(next == OwnSeat());
     PlayGated(QStringLiteral("过牌.wav"));
     StartTurnClock();
+    FollowUpAfterPass();
 }
 
 void CClimbDlg::OnTrickOver(const ClimbTrickOverBody& b)
@@ -175,6 +166,7 @@ void CClimbDlg::OnDeal(const ClimbDealBody& b)
     m_bDeclareSent = false;
     if (CSkinButton* start = m_View.Button(CClimbView::IDC_START))
         start->hide();
+    AnimateDeal();
     m_View.RedrawAllSeats(true);
     PlayGated(QStringLiteral("pia.wav"));
     m_View.DrawBaseStake(true);
@@ -250,7 +242,12 @@ void CClimbDlg::ResetRound()
 {
     ClearHints();
     m_Table.ResetRound();
+    m_nAutoTicks = 0;
+    m_nTimeouts = 0;
+    m_bMayDeclare = 0;
+    m_AutoPlay = {};
     m_AutoMovePending = {};
+    m_View.m_RaisedMap.clear();
 }
 
 void CClimbDlg::OnDeclareResult(const ClimbDeclareResultBody& b)
@@ -287,9 +284,14 @@ void CClimbDlg::OnQuickChat(const ClimbQuickChatBody& b)
         if (QFileInfo(path).isFile())
             app->PlaySoundFile(path, -1, false);
     }
+    // The rest needs the chat box on screen.
+    if (!ChatBox() || !ChatBox()->isVisible())
+        return;
     const QString text = ClimbText::VoiceDisplayText(phrase);
     m_ChatOut.AddUserLine(
         ChatPlainText(b.nickname), nullptr, ChatPlainText(text), 0, false, 0, QString(), false);
+    if (b.noBubble == 0)
+        ShowSpeechBubble(b.userId, text);
 }
 
 void CClimbDlg::OnAutoPlayState(const ClimbAutoPlayStateBody& b)

@@ -4,16 +4,17 @@
 // removed again by name. Card copies carry the card id in their tag.
 //
 // The own hand of up to 52 cards wraps into two rows when one row would not
-// fit the view: the first cards go to a back row 60 pixels higher, the rest
-// stay in the front row, both centred. A face held four times or more gets
-// a badge with its count on its first card.
+// fit the view: the front row takes as many cards as fit, the rest go to a
+// back row 60 pixels higher, both from the same margin. The first card of
+// each face carries a badge with the number of cards of that face.
 #include "games/climb/ClimbView.h"
 
+#include "foundation/core/GbkCodec.h"
 #include "frame/GameApp.h"
+#include "games/common/HandPieces.h"
 #include "games/climb/ClimbDlg.h"
 
 #include <algorithm>
-#include <map>
 
 using namespace Climb;
 
@@ -27,9 +28,9 @@ bool IsRealCard(CardId card)
     return card >= 0 && IsClimbCard(card);
 }
 
-QString HandGroup(int pos)
+bool IsPlaceholder(CardId card)
 {
-    return QStringLiteral("new_发%1_").arg(pos);
+    return card <= -10 && card >= -226;
 }
 
 QString PlayedGroup(int pos)
@@ -37,129 +38,288 @@ QString PlayedGroup(int pos)
     return QStringLiteral("new_出_%1_").arg(pos);
 }
 
+int CentreY(const Rect& r)
+{
+    return (r.top + r.bottom) / 2;
+}
+
 } // namespace
 
-LayoutElement* CClimbView::FacePicture(CardId card, bool big)
+// ---- Pictures and geometry -------------------------------------------------------------
+
+const LayoutElement* CClimbView::GetCardPicture(int kind, CardId card)
 {
-    if (!IsRealCard(card))
-        return BackPicture(big);
-    return Layout().FindElement(big ? "正面大牌-%02d" : "正面小牌-%02d", int(card % 100));
+    static const char* const kBacks[8] = { "背面大牌-03", "背面大牌-00", "背面大牌-02", "背面大牌-01", "背面小牌-03",
+        "背面小牌-00", "背面小牌-02", "背面小牌-01" };
+    static const char* const kFaces[6]
+        = { "正面大牌-%02d", "正面小牌-%02d", "上侧小牌-%02d", "左侧小牌-%02d", "右侧小牌-%02d", "分数小牌-%02d" };
+    if (card <= -10)
+        return kind >= 0 && kind <= 7 ? Layout().FindElementByName(QString::fromUtf8(kBacks[kind])) : nullptr;
+    if (!IsRealCard(card) || kind < 8 || kind > 13)
+        return nullptr;
+    return Layout().FindElement(kFaces[kind - 8], int(card % 100));
 }
 
-LayoutElement* CClimbView::BackPicture(bool big)
+const LayoutElement* CClimbView::GetSeatCardPicture(int pos, CardId card)
 {
-    return Layout().FindElementByName(big ? QStringLiteral("背面大牌-00") : QStringLiteral("背面小牌-00"));
+    static const int kFaceKind[4] = { 11, 9, 12, 8 };
+    static const int kBackKind[4] = { 5, 7, 6, 0 };
+    if (pos < 0 || pos > 3)
+        return nullptr;
+    const LayoutElement* e = GetCardPicture(card <= -10 ? kBackKind[pos] : kFaceKind[pos], card);
+    // A skin without the side pictures shows the small faces there.
+    if (!e && card > -10 && pos != kOwnPos)
+        e = GetCardPicture(9, card);
+    return e;
 }
 
-void CClimbView::DrawSeatHand(int seat, bool redraw)
+int CClimbView::GetHandCardSpacing(int pos, const CardId* cards, int count) const
+{
+    if (pos == kOwnPos)
+        return kCardStep;
+    int n = 0;
+    bool anyFace = false;
+    for (int i = 0; i < count; ++i) {
+        n += cards[i] != -1;
+        anyFace = anyFace || cards[i] >= 0;
+    }
+    return n > 10 && !anyFace ? 3 : 12;
+}
+
+Rect CClimbView::GetHandArea(int pos) const
+{
+    if (pos < 0 || pos > 3)
+        return {};
+    const LayoutElement* e
+        = const_cast<CClimbView*>(this)->Layout().FindElementByName(QString::fromUtf8(kHandAnchors[pos]));
+    if (!e)
+        return {};
+    const Rect c = ClientRect();
+    const Rect& a = e->m_rcPos;
+    Rect r;
+    if (pos == 0 || pos == 2) {
+        const int h = a.Height() + 612;
+        r.left = pos == 0 ? a.left : a.left - 20;
+        r.right = pos == 0 ? a.right + 20 : a.right;
+        r.top = (c.Height() - h) / 2 - (CentreY(c) - CentreY(a));
+        r.bottom = r.top + h;
+    } else if (pos == 1) {
+        const int w = a.Width() + 612;
+        r.left = (c.Width() - w) / 2;
+        r.right = r.left + w;
+        r.top = a.top - 20;
+        r.bottom = a.bottom;
+    } else {
+        const int w = std::min(a.Width() + 969, c.Width());
+        r.left = (c.Width() - w) / 2 - 38;
+        r.right = r.left + w + 76;
+        r.top = a.top - 40;
+        r.bottom = a.bottom;
+    }
+    return r;
+}
+
+void CClimbView::RedrawHandArea(int seat)
+{
+    const Rect r = GetHandArea(PosOf(seat));
+    if (!r.IsEmpty())
+        Layout().RedrawRect(r, false);
+}
+
+int CClimbView::GetCardStep(int seat, Rect& rect) const
 {
     const int pos = PosOf(seat);
-    if (pos < 0)
-        return;
+    const ClimbCardRow& hand = m_pDlg->Table().m_Scene.m_Seats[std::size_t(IsSeat(seat) ? seat : 0)].m_Hand;
+    const int step = GetHandCardSpacing(pos, hand.data(), kHandPlaces);
+    if (pos == 0) {
+        rect.bottom = rect.top + step;
+        return 2;
+    }
+    if (pos == 2) {
+        rect.top = rect.bottom - step;
+        return 1;
+    }
+    rect.right = rect.left + step;
+    return 0;
+}
+
+// ---- Hands -----------------------------------------------------------------------------
+
+void CClimbView::ClearHandCards(int seat, bool redraw)
+{
     CLayoutController& layout = Layout();
-    layout.RemoveElements(HandGroup(pos), false);
-    if (pos == kOwnPos)
+    if (seat == 255) {
+        layout.RemoveElements(QStringLiteral("new_发"), false);
+        for (int p = 0; p < kSeats; ++p)
+            if (LayoutElement* e = layout.FindElement("位置张数-%02d", p))
+                e->SetText(QString());
         layout.RemoveElements(QStringLiteral("new_辅助字"), false);
-    LayoutElement* anchor = layout.FindElementByName(QString::fromUtf8(kHandAnchors[pos]));
-    if (!anchor) {
-        if (redraw)
-            update();
-        return;
-    }
-    CClimbTable& table = m_pDlg->Table();
-    ClimbCardRow hand = table.m_Scene.m_Seats[std::size_t(seat)].m_Hand;
-    std::vector<CardId> cards;
-    const bool allReal
-        = std::all_of(hand.begin(), hand.end(), [](CardId c) { return c == -1 || IsRealCard(c); });
-    if (allReal && table.m_Scene.m_bySortMode != 255)
-        table.m_Rules.SortBySuitScore(hand.data(), kHandPlaces, table.m_Scene.m_bySortMode);
-    for (CardId c : hand)
-        if (c != -1)
-            cards.push_back(c);
-    const int n = int(cards.size());
-    const Rect client = ClientRect();
-    const bool own = pos == kOwnPos;
-    const LayoutElement* sample = own ? FacePicture(0, true) : BackPicture(false);
-    if (!sample) {
-        if (redraw)
-            update();
-        return;
-    }
-    const int W = sample->m_rcPos.Width();
-    const int H = sample->m_rcPos.Height();
-
-    // The own hand: rows of at most perRow cards.
-    const int perRow = std::max(1, (client.Width() - W - 20) / kCardStep + 1);
-    const int backCount = own && n > perRow ? n - perRow : 0;
-    std::map<int, int> faceCount;
-    if (own)
-        for (CardId c : cards)
-            if (IsRealCard(c))
-                ++faceCount[table.m_Rules.FaceOf(c)];
-    std::map<int, bool> badged;
-    const bool spread = std::any_of(cards.begin(), cards.end(), IsRealCard) || n <= 10;
-    const int sideStep = spread ? 12 : 3;
-
-    for (int i = 0; i < n; ++i) {
-        const CardId card = cards[std::size_t(i)];
-        const LayoutElement* picture = own
-            ? FacePicture(card, true)
-            : (IsRealCard(card) ? FacePicture(card, false) : BackPicture(false));
-        if (!picture)
-            continue;
-        LayoutElement* e = layout.CloneElement(picture, "new_发%d_%d", pos, i);
-        if (!e)
-            continue;
-        e->m_nTag = card;
-        int x = 0;
-        int y = 0;
-        if (own) {
-            const bool back = i < backCount;
-            const int inRow = back ? i : i - backCount;
-            const int rowCount = back ? backCount : n - backCount;
-            x = (client.Width() - (rowCount - 1) * kCardStep - W) / 2 + inRow * kCardStep;
-            y = client.bottom - H - 10 - (back ? kBackRowRise : 0);
-            if (IsCardRaised(card))
-                y -= kRaise;
-            e->m_nOrder = anchor->m_nOrder + (back ? 0 : 100) + inRow;
-        } else if (pos == 1) {
-            x = (client.Width() - (n - 1) * sideStep - W) / 2 + i * sideStep;
-            y = anchor->m_rcPos.top;
-            e->m_nOrder = anchor->m_nOrder + i;
-        } else {
-            const int centreY = (anchor->m_rcPos.top + anchor->m_rcPos.bottom) / 2;
-            x = anchor->m_rcPos.left;
-            y = centreY - ((n - 1) * sideStep + H) / 2 + i * sideStep;
-            e->m_nOrder = anchor->m_nOrder + i;
-        }
-        e->m_rcPos = Rect::FromXYWH(x, y, picture->m_rcPos.Width(), picture->m_rcPos.Height());
-        e->m_bHidden = false;
-        layout.UpdateAnchors(e, anchor);
-        if (!own || !IsRealCard(card))
-            continue;
-        const int face = table.m_Rules.FaceOf(card);
-        const int count = faceCount[face];
-        if (count < 4 || badged[face])
-            continue;
-        badged[face] = true;
-        const LayoutElement* font = layout.FindElementByName(QStringLiteral("数字字体-00"));
-        if (!font)
-            continue;
-        LayoutElement* badge = layout.CloneElement(font, "new_辅助字%d_%d", pos, i);
-        if (!badge)
-            continue;
-        // Two digits need the room of the card's corner: one pixel from the
-        // edge instead of three.
-        const int bx = x + (count >= 10 ? 1 : 3);
-        badge->m_rcPos = Rect::FromXYWH(bx, y + 50, 20, 14);
-        badge->m_nOrder = e->m_nOrder;
-        badge->SetText(QString::number(count));
-        badge->m_bHidden = false;
-        layout.UpdateAnchors(badge, anchor);
+    } else {
+        const int pos = PosOf(seat);
+        if (pos < 0)
+            return;
+        layout.RemoveElements(QStringLiteral("new_发%1_").arg(pos), false);
+        if (LayoutElement* e = layout.FindElement("位置张数-%02d", pos))
+            e->SetText(QString());
+        layout.RemoveElements(QStringLiteral("new_辅助字%1_").arg(seat), false);
     }
     if (redraw)
         PaintAll();
 }
+
+void CClimbView::DrawSeatHand(int seat, bool redraw)
+{
+    if (!IsSeat(seat))
+        return;
+    ClimbCardRow& hand = m_pDlg->Table().m_Scene.m_Seats[std::size_t(seat)].m_Hand;
+    DrawSeatHand(hand.data(), kHandPlaces, seat, redraw, true, true);
+}
+
+void CClimbView::DrawSeatHand(CardId* cards, int count, int seat, bool redraw, bool visible, bool grouping)
+{
+    ClearHandCards(seat, false);
+    const int pos = PosOf(seat);
+    if (pos < 0 || !cards || count <= 0)
+        return;
+    CClimbTable& table = m_pDlg->Table();
+    CClimbCardLogic& rules = table.m_Rules;
+    // Placeholders keep their order; real cards sort by the player's mode
+    // (255: the deal shows them in the order dealt).
+    const bool allReal = std::all_of(cards, cards + count, [](CardId c) { return c == -1 || IsRealCard(c); });
+    if (allReal && table.m_Scene.m_bySortMode != 255)
+        rules.SortBySuitScore(cards, count, table.m_Scene.m_bySortMode);
+    CLayoutController& layout = Layout();
+    const int n = int(std::count_if(cards, cards + count, [](CardId c) { return c != -1; }));
+    const QSize piece = GetHandPieceSize(layout, pos);
+    const int cx = piece.width();
+    const int cy = piece.height();
+    const int S = GetHandCardSpacing(pos, cards, count);
+    const bool hidden = std::any_of(cards, cards + count, IsPlaceholder);
+    const LayoutElement* anchor = layout.FindElementByName(QString::fromUtf8(kHandAnchors[pos]));
+    if (!anchor)
+        return;
+    const Rect client = ClientRect();
+    const int W = client.Width();
+    const int F = (n - 1) * S;
+
+    // The own hand wraps when one row does not fit: the front row takes the
+    // k cards that fit, centred by the margin M; the rest go 60 pixels up.
+    const bool twoRows = pos == kOwnPos && grouping && W < F + cx + 20;
+    int M = 0;
+    if (twoRows) {
+        int k = 0;
+        while ((k + 1) * S + cx <= W)
+            ++k;
+        M = k >= 1 ? (W - (k * S + cx)) / 2 : 0;
+    }
+
+    std::vector<int> facesDone;
+    int k = 0; // cards drawn so far
+    int back = 0; // cards of the back row so far
+    for (int i = 0; i < count; ++i) {
+        const CardId card = cards[i];
+        if (card == -1)
+            continue;
+        const LayoutElement* picture = GetSeatCardPicture(pos, card);
+        if (!picture)
+            continue;
+        const QByteArray pictureName = picture->Name();
+        LayoutElement* e = layout.CloneElement(
+            picture, "new_发%d_%s_%d", pos, Gbk::Decode(pictureName).toUtf8().constData(), int(card));
+        if (!e)
+            continue;
+        e->m_nTag = card;
+        const int w = picture->m_rcPos.Width();
+        const int h = picture->m_rcPos.Height();
+        int x = 0;
+        int y = anchor->m_rcPos.top;
+        int order = anchor->m_nOrder;
+        if (pos == kOwnPos) {
+            if (!twoRows) {
+                x = (W - F - cx) / 2 + i * S;
+                order += i;
+            } else if ((i - 1) * S + cx <= W) {
+                x = M + i * S;
+                order += i;
+            } else {
+                x = M + back * S;
+                y -= kBackRowRise;
+                order += i - 100;
+                ++back;
+            }
+            if (IsCardRaised(card))
+                y -= kRaise;
+        } else if (pos == 1) {
+            x = (W - F - cx) / 2 + (n - 1 - k) * S;
+            order = hidden ? anchor->m_nOrder + 2 * k : anchor->m_nOrder - k;
+        } else {
+            x = anchor->m_rcPos.left;
+            const int top = (client.Height() - cy - F) / 2 - CentreY(client) + CentreY(anchor->m_rcPos);
+            y = top + (pos == 0 ? k : n - 1 - k) * S;
+            order += k;
+        }
+        e->m_rcPos = Rect::FromXYWH(x, y, w, h);
+        e->m_nOrder = order;
+        e->m_bHidden = !visible;
+        layout.UpdateAnchors(e, anchor);
+        ++k;
+
+        if (pos != kOwnPos || !IsRealCard(card))
+            continue;
+        const int face = rules.FaceOf(card);
+        const bool joker = face == 15 || face == 16;
+        const int key = joker ? 15 : face;
+        if (std::find(facesDone.begin(), facesDone.end(), key) != facesDone.end() || facesDone.size() >= 64)
+            continue;
+        facesDone.push_back(key);
+        int held = 0;
+        for (int j = 0; j < count; ++j) {
+            if (cards[j] == -1)
+                continue;
+            const int f = rules.FaceOf(cards[j]);
+            held += joker ? (f == 15 || f == 16) : f == face;
+        }
+        ShowFaceCount(seat, card, e, held);
+    }
+    if (LayoutElement* countText = layout.FindElement("位置张数-%02d", pos))
+        if (n >= 1 && n <= 10)
+            countText->SetText(QStringLiteral("（%1张）").arg(n));
+    if (redraw)
+        Layout().RedrawRect(GetHandArea(pos), false);
+}
+
+void CClimbView::ShowFaceCount(int seat, CardId card, const LayoutElement* cardElement, int value)
+{
+    if (!cardElement)
+        return;
+    CLayoutController& layout = Layout();
+    LayoutElement* badge = layout.FindElement("new_辅助字%d_%d", seat, int(card));
+    if (!badge)
+        badge = layout.CloneElement(nullptr, "new_辅助字%d_%d", seat, int(card));
+    if (!badge)
+        return;
+    if (value == -1) {
+        const QString shown = Gbk::Decode(badge->Text());
+        if (shown.isEmpty())
+            return;
+        value = shown.toInt();
+    }
+    badge->m_nTag = card;
+    badge->SetText(QString::number(value));
+    if (const LayoutElement* font = layout.FindElementByName(QStringLiteral("数字字体-00"))) {
+        badge->SetFont(font->Font());
+        badge->m_byTextAlign = font->m_byTextAlign;
+    }
+    // Two digits need the room of the card's corner: one pixel left of the
+    // edge instead of three to the right.
+    const Rect& r = cardElement->m_rcPos;
+    badge->m_rcPos = Rect::FromXYWH(r.left + (value < 10 ? 3 : -1), r.top + 87, 25, 15);
+    badge->m_nOrder = cardElement->m_nOrder + 1;
+    badge->m_bHidden = false;
+    layout.UpdateAnchors(badge, cardElement);
+}
+
+// ---- Plays, seat texts, points ----------------------------------------------------------
 
 void CClimbView::DrawPlayedCards(int seat, const ClimbCardRow& cards, bool redraw)
 {
@@ -168,36 +328,44 @@ void CClimbView::DrawPlayedCards(int seat, const ClimbCardRow& cards, bool redra
         return;
     CLayoutController& layout = Layout();
     layout.RemoveElements(PlayedGroup(pos), false);
-    const LayoutElement* anchor = layout.FindElementByName(QString::fromUtf8(kPlayAnchors[pos]));
-    ClimbCardRow play = MakeClimbRow(cards);
-    const int n = CountClimbCards(play);
-    if (anchor && n > 0) {
-        if (std::all_of(play.begin(), play.begin() + n, IsRealCard))
-            m_pDlg->Table().m_Rules.SortBySuitScore(play.data(), n, 2);
-        const int W = anchor->m_rcPos.Width();
-        const int width = (n - 1) * kCardStep + W;
-        int left = anchor->m_rcPos.left;
-        if (pos == 1 || pos == kOwnPos)
-            left = (anchor->m_rcPos.left + anchor->m_rcPos.right) / 2 - width / 2;
-        else if (pos == 2)
-            left = anchor->m_rcPos.right - width;
-        for (int i = 0; i < n; ++i) {
-            const LayoutElement* picture = FacePicture(play[std::size_t(i)], true);
-            if (!picture)
+    ClimbCardRow play = cards;
+    if (std::all_of(play.begin(), play.end(), [](CardId c) { return c == -1 || IsRealCard(c); }))
+        m_pDlg->Table().m_Rules.SortBySuitScore(play.data(), kHandPlaces, 2);
+    const int n = int(std::count_if(play.begin(), play.end(), [](CardId c) { return c != -1; }));
+    if (n > 0) {
+        const LayoutElement* own = layout.FindElementByName(QStringLiteral("下牌-00"));
+        const int B = own ? own->m_rcPos.Width() : 0;
+        const LayoutElement* anchor = layout.FindElementByName(QString::fromUtf8(kPlayAnchors[pos]));
+        if (!anchor)
+            return;
+        const int W = ClientRect().Width();
+        int i = 0;
+        for (CardId c : play) {
+            if (c == -1)
                 continue;
-            LayoutElement* e = layout.CloneElement(picture, "new_出_%d_%d", pos, i);
-            if (!e)
+            const LayoutElement* picture = GetCardPicture(8, c);
+            LayoutElement* e = picture ? layout.CloneElement(picture, "new_出_%d_%d", pos, int(c)) : nullptr;
+            if (!e) {
+                ++i;
                 continue;
-            e->m_nTag = play[std::size_t(i)];
-            e->m_rcPos = Rect::FromXYWH(left + i * kCardStep, anchor->m_rcPos.top, picture->m_rcPos.Width(),
-                picture->m_rcPos.Height());
+            }
+            e->m_nTag = c;
+            int x = 0;
+            if (pos == 0)
+                x = anchor->m_rcPos.left + kCardStep * i;
+            else if (pos == 2)
+                x = anchor->m_rcPos.left - kCardStep * (n - 1 - i);
+            else
+                x = (W - (kCardStep * (n - 1) + B)) / 2 + kCardStep * i;
+            e->m_rcPos = Rect::FromXYWH(x, anchor->m_rcPos.top, picture->m_rcPos.Width(), picture->m_rcPos.Height());
             e->m_nOrder = anchor->m_nOrder + i;
             e->m_bHidden = false;
             layout.UpdateAnchors(e, anchor);
+            ++i;
         }
     }
     if (redraw)
-        PaintAll();
+        layout.RedrawElementsByName(QStringLiteral("new_出_%1").arg(pos), false);
 }
 
 void CClimbView::ClearPlayedCards(int seat, bool redraw)
@@ -218,76 +386,158 @@ void CClimbView::DrawSeatInfo(int seat, bool redraw)
         return;
     CLayoutController& layout = Layout();
     const ClimbSeat& s = m_pDlg->Table().m_Scene.m_Seats[std::size_t(seat)];
+    const bool seated = m_pDlg->GetUserBySeat(std::uint8_t(seat)) != nullptr;
+    const bool show = seated && m_pDlg->Table().m_Scene.m_byState != kStateNone;
     if (LayoutElement* name = layout.FindElement("名字-%02d", pos)) {
-        name->SetText(m_pDlg->NameOf(seat));
-        name->m_bHidden = false;
+        name->SetText(seated ? m_pDlg->NameOf(seat) : QString());
+        name->m_bHidden = !seated;
     }
-    const int held = m_pDlg->Table().CountHandCards(seat);
-    if (LayoutElement* count = layout.FindElement("位置张数-%02d", pos)) {
-        count->SetText(QStringLiteral("（%1张）").arg(held));
-        count->m_bHidden = m_pDlg->Table().m_Scene.m_byState == kStateNone;
+    LayoutElement* count = layout.FindElement("位置张数-%02d", pos);
+    LayoutElement* points = layout.FindElement("抓分-%02d", pos);
+    LayoutElement* bonus = layout.FindElement("奖励-%02d", pos);
+    if (count) {
+        // Eleven cards and more keep the text they had: the backs show it.
+        const int held = m_pDlg->Table().CountHandCards(seat);
+        if (seated && held >= 1 && held <= 10)
+            count->SetText(QStringLiteral("（%1张）").arg(held));
     }
-    if (LayoutElement* bonus = layout.FindElement("奖励-%02d", pos)) {
-        bonus->SetText(QStringLiteral("喜:%1").arg(s.m_nBonus));
-        bonus->m_bHidden = false;
-    }
-    if (LayoutElement* points = layout.FindElement("抓分-%02d", pos)) {
-        points->SetText(QStringLiteral("分:%1").arg(s.m_nPoints));
-        points->m_bHidden = false;
-    }
+    if (bonus && seated)
+        bonus->SetText(QStringLiteral("喜:%1").arg(std::uint32_t(s.m_nBonus)));
+    for (LayoutElement* e : { count, points, bonus })
+        if (e)
+            layout.ShowElement(e, show, redraw);
     if (redraw)
-        PaintAll();
+        layout.RedrawElement(layout.FindElement("名字-%02d", pos), false);
+}
+
+void CClimbView::ShowCapturedPoints(int seat, bool redraw)
+{
+    const int pos = PosOf(seat);
+    if (pos < 0)
+        return;
+    LayoutElement* e = Layout().FindElement("抓分-%02d", pos);
+    if (!e)
+        return;
+    CClimbCardLogic& rules = m_pDlg->Table().m_Rules;
+    int sum = 0;
+    for (CardId c : m_pDlg->Table().m_Play.m_Taken[std::size_t(seat)].cards)
+        if (c != -1)
+            sum += rules.CardPoints(c);
+    e->SetText(QStringLiteral("分:%1").arg(sum));
+    Layout().ShowElement(e, true, redraw);
+}
+
+int CClimbView::CaptureTrickPoints(int winner)
+{
+    if (!IsSeat(winner))
+        return 0;
+    const int points = m_pDlg->Table().CaptureTrickPoints(winner);
+    ShowCapturedPoints(winner, true);
+    return points;
 }
 
 void CClimbView::DrawTrickPoints(bool redraw)
 {
     CLayoutController& layout = Layout();
-    layout.RemoveElements(QStringLiteral("new_当前分_"), false);
-    const LayoutElement* anchor = layout.FindElementByName(QStringLiteral("位置当前分-00"));
-    const ClimbCardRow& trick = m_pDlg->Table().m_Play.m_TrickPoints;
-    int i = 0;
-    for (CardId c : trick) {
-        if (c == -1 || !anchor)
+    layout.RemoveElements(QStringLiteral("new_当前分"), false);
+    CClimbCardLogic& rules = m_pDlg->Table().m_Rules;
+    std::vector<CardId> cards;
+    int sum = 0;
+    for (CardId c : m_pDlg->Table().m_Play.m_TrickPoints) {
+        if (c == -1 || !IsRealCard(c))
             continue;
-        const LayoutElement* picture = layout.FindElement("分数小牌-%02d", int(c % 100));
-        if (!picture)
+        const int points = rules.CardPoints(c);
+        if (points == 0)
             continue;
-        LayoutElement* e = layout.CloneElement(picture, "new_当前分_%d", i);
-        if (!e)
-            continue;
-        e->m_rcPos = Rect::FromXYWH(anchor->m_rcPos.left + 14 * i, anchor->m_rcPos.top,
-            picture->m_rcPos.Width(), picture->m_rcPos.Height());
-        e->m_nOrder = anchor->m_nOrder + i;
-        e->m_bHidden = false;
-        layout.UpdateAnchors(e, anchor);
-        ++i;
+        cards.push_back(c);
+        sum += points;
     }
     // A trick without point cards leaves the sum as it was.
-    if (i > 0)
-        if (LayoutElement* sum = layout.FindElementByName(QStringLiteral("中间分数-00"))) {
-            sum->SetText(QStringLiteral("本轮分数：%1").arg(m_pDlg->Table().PointsOf(trick)));
-            sum->m_bHidden = false;
-        }
+    if (LayoutElement* total = layout.FindElementByName(QStringLiteral("中间分数-00")); total && sum != 0) {
+        total->SetText(QString::number(sum));
+        total->m_bHidden = false;
+    }
+    const LayoutElement* anchor = layout.FindElementByName(QStringLiteral("位置当前分-00"));
+    if (!anchor)
+        return;
+    const int m = int(cards.size());
+    const int width = anchor->m_rcPos.Width() + 12 * m - 12;
+    const int x0 = (ClientRect().Width() - width) / 2;
+    Rect area;
+    for (int k = 0; k < m; ++k) {
+        const LayoutElement* picture = GetCardPicture(9, cards[std::size_t(k)]);
+        LayoutElement* e
+            = picture ? layout.CloneElement(picture, "new_当前分_%d", int(cards[std::size_t(k)])) : nullptr;
+        if (!e)
+            continue;
+        e->m_nTag = cards[std::size_t(k)];
+        e->m_fZoom = 0.8f;
+        e->m_rcPos = Rect::FromXYWH(
+            x0 + 12 * k, anchor->m_rcPos.top, picture->m_rcPos.Width(), picture->m_rcPos.Height());
+        e->m_nOrder = anchor->m_nOrder + k;
+        e->m_bHidden = false;
+        layout.UpdateAnchors(e, anchor);
+        area = area.IsEmpty() ? e->m_rcPos : area.United(e->m_rcPos);
+    }
     if (redraw)
         PaintAll();
 }
 
 void CClimbView::ClearTrickPoints(bool redraw)
 {
-    Layout().RemoveElements(QStringLiteral("new_当前分_"), false);
     Layout().ShowElementByName(QStringLiteral("中间分数-00"), false, false);
-    if (redraw)
-        PaintAll();
+    Layout().RemoveElements(QStringLiteral("new_当前分"), redraw);
 }
 
 void CClimbView::DrawBaseStake(bool redraw)
 {
-    if (LayoutElement* e = Layout().FindElementByName(QStringLiteral("底分文字-01"))) {
-        e->SetText(QStringLiteral("底分：%1").arg(m_pDlg->Table().m_Scene.m_nBaseStake));
-        e->m_bHidden = false;
+    LayoutElement* e = Layout().FindElementByName(QStringLiteral("底分文字-01"));
+    if (!e)
+        return;
+    const int type = m_pDlg->GameType();
+    const QString unit = type == 1 ? QStringLiteral("金币") : type == 0 ? QStringLiteral("积分") : QStringLiteral("赛分");
+    e->SetText(QString::number(m_pDlg->Table().m_Scene.m_nBaseStake) + unit);
+    Layout().ShowElement(e, true, redraw);
+}
+
+// ---- The centre pile ---------------------------------------------------------------------
+
+void CClimbView::LayoutCenterDeck(bool redraw)
+{
+    CLayoutController& layout = Layout();
+    if (const LayoutElement* first = layout.FindElementByName(QStringLiteral("new_中间牌-00")); first && !first->m_bHidden)
+        return;
+    LayoutElement* anchor = layout.FindElementByName(QStringLiteral("中间牌-00"));
+    const LayoutElement* back = layout.FindElementByName(QStringLiteral("背面小牌-03"));
+    if (!anchor || !back)
+        return;
+    const int w = anchor->m_rcPos.Width();
+    anchor->m_rcPos = Rect::FromXYWH(
+        (ClientRect().Width() - (4 * w + 30)) / 2, anchor->m_rcPos.top, w, anchor->m_rcPos.Height());
+    Rect area;
+    for (int c = 0; c < 4; ++c) {
+        for (int j = 0; j < 52; ++j) {
+            const int number = 52 * c + j;
+            LayoutElement* e = layout.FindElement("new_中间牌-%02d", number);
+            if (!e)
+                e = layout.CloneElement(back, "new_中间牌-%02d", number);
+            if (!e)
+                continue;
+            e->m_rcPos = Rect::FromXYWH(anchor->m_rcPos.left + c * (w + 10),
+                anchor->m_rcPos.top + 2 * (j / 4 + 1), back->m_rcPos.Width(), back->m_rcPos.Height());
+            e->m_nOrder = anchor->m_nOrder - j + 52 * c;
+            e->m_bHidden = false;
+            layout.UpdateAnchors(e, anchor);
+            area = area.IsEmpty() ? e->m_rcPos : area.United(e->m_rcPos);
+        }
     }
-    if (redraw)
-        PaintAll();
+    if (redraw && !area.IsEmpty())
+        layout.RedrawRect(area, false);
+}
+
+void CClimbView::ClearCenterDeck(bool redraw)
+{
+    Layout().RemoveElements(QStringLiteral("new_中间牌"), redraw);
 }
 
 void CClimbView::RedrawAllSeats(bool redraw)
@@ -295,6 +545,8 @@ void CClimbView::RedrawAllSeats(bool redraw)
     for (int s = 0; s < kSeats; ++s) {
         DrawSeatHand(s, false);
         DrawSeatInfo(s, false);
+        if (m_pDlg->Table().m_Scene.m_byState != kStateNone && m_pDlg->GetUserBySeat(std::uint8_t(s)))
+            ShowCapturedPoints(s, false);
         DrawPlayedCards(s, m_pDlg->Table().m_Play.m_Played[std::size_t(s)].cards, false);
     }
     if (redraw)
@@ -335,21 +587,67 @@ bool CClimbView::IsCardRaised(CardId card) const
 
 void CClimbView::RaiseCards(const CardId* cards, int count, bool raise, bool redraw)
 {
-    for (int i = 0; i < count; ++i)
-        if (cards[i] != -1)
-            m_RaisedMap[cards[i]] = raise ? 1 : 0;
-    if (redraw)
-        DrawSeatHand(m_pDlg->OwnSeat(), true);
+    RaiseCards(cards, count, raise, redraw, 0);
+}
+
+void CClimbView::RaiseCards(const CardId* cards, int count, bool raise, bool redraw, int direction)
+{
+    if (!cards)
+        return;
+    CLayoutController& layout = Layout();
+    std::vector<LayoutElement*> shown;
+    const QString group = QStringLiteral("new_发");
+    layout.ElementsInRect(shown, Rect { -2000, -2000, 2000, 2000 }, &group, false, false);
+    static const int kDx[4] = { 0, -1, 1, 0 };
+    static const int kDy[4] = { -1, 0, 0, 1 };
+    const int d = direction >= 0 && direction <= 3 ? direction : 0;
+    const int own = m_pDlg->OwnSeat();
+    Rect area;
+    for (int i = 0; i < count; ++i) {
+        const CardId c = cards[i];
+        if (c == -1)
+            continue;
+        const bool raised = IsCardRaised(c);
+        const auto it = std::find_if(shown.begin(), shown.end(), [c](const LayoutElement* e) { return e->m_nTag == c; });
+        if (it == shown.end()) {
+            // Not drawn (yet): the flag alone, so the next layout shows it.
+            m_RaisedMap[c] = raise ? 1 : 0;
+            continue;
+        }
+        if (raised == raise)
+            continue;
+        LayoutElement* e = *it;
+        const Rect before = e->m_rcPos;
+        const int sign = raise ? 1 : -1;
+        e->m_rcPos = Rect::FromXYWH(before.left + sign * kDx[d] * kRaise, before.top + sign * kDy[d] * kRaise,
+            before.Width(), before.Height());
+        m_RaisedMap[c] = raise ? 1 : 0;
+        e->m_bHidden = false;
+        layout.UpdateAnchors(e, nullptr);
+        area = area.IsEmpty() ? before.United(e->m_rcPos) : area.United(before).United(e->m_rcPos);
+        if (own >= 0)
+            ShowFaceCount(own, c, e, -1);
+    }
+    if (redraw && !area.IsEmpty())
+        layout.RedrawRect(area, false);
 }
 
 void CClimbView::SetHandRaised(int seat, bool raise, bool redraw)
 {
+    SetHandRaised(seat, raise, false, redraw);
+}
+
+void CClimbView::SetHandRaised(int seat, bool raise, bool sound, bool redraw)
+{
     if (!IsSeat(seat))
         return;
+    if (sound)
+        PlayClick();
     const ClimbCardRow& hand = m_pDlg->Table().m_Scene.m_Seats[std::size_t(seat)].m_Hand;
-    RaiseCards(hand.data(), kHandPlaces, raise, false);
-    if (redraw)
-        DrawSeatHand(seat, true);
+    Rect strip;
+    const int direction = GetCardStep(seat, strip);
+    RaiseCards(hand.data(), kHandPlaces, raise, redraw, direction);
+    m_pDlg->UpdatePlayButtons(true);
 }
 
 ClimbCardRow CClimbView::RaisedCards(int seat) const
@@ -372,7 +670,7 @@ int CClimbView::CountRaisedCards(int seat) const
 CardId CClimbView::HitTestOwnHand(int x, int y)
 {
     std::vector<LayoutElement*> cards;
-    Layout().CollectElementsByName(HandGroup(kOwnPos), cards, -1);
+    Layout().CollectElementsByName(QStringLiteral("new_发%1_").arg(kOwnPos), cards, -1);
     const LayoutElement* best = nullptr;
     for (const LayoutElement* e : cards)
         if (!e->m_bHidden && e->m_rcPos.Contains(x, y) && (!best || e->m_nOrder > best->m_nOrder))

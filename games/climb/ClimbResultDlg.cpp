@@ -20,9 +20,11 @@ QColor ColorOf(COLORREF c)
 } // namespace
 
 CClimbResultDlg::CClimbResultDlg(CClimbDlg* dlg, QWidget* parent)
-    : QWidget(parent)
+    : CSkinShapeDlg(parent)
     , m_pDlg(dlg)
 {
+    setWindowTitle(QStringLiteral("游戏结果"));
+    setModal(false);
     hide();
     m_pContinue = new CSkinButton(this);
     m_pLeave = new CSkinButton(this);
@@ -39,11 +41,17 @@ void CClimbResultDlg::ShowRecord(const ClimbResult& record)
     m_Record = record;
     CLayoutController& layout = m_pDlg->View().Layout();
     const LayoutElement* sheet = layout.FindElementByName(QStringLiteral("结果图片-00"));
-    const QSize size = sheet ? QSize(sheet->m_rcPos.Width(), sheet->m_rcPos.Height()) : QSize(260, 206);
-    resize(size);
-    move((parentWidget()->width() - size.width()) / 2, (parentWidget()->height() - size.height()) / 2 - 30);
+    const QSize fallback = sheet ? QSize(sheet->m_rcPos.Width(), sheet->m_rcPos.Height()) : QSize(260, 206);
     CGameApp* app = CGameApp::Instance();
     const QString pic = app ? app->GetPicDir() : QString();
+    // The window takes the picture's size and shape; the table around the
+    // sheet's rounded corners stays in sight.
+    SetShapeFile(pic + QStringLiteral("result.bmp"), kShapeKey, kShapeTolerance, fallback.width(),
+        fallback.height());
+    const QSize size = this->size();
+    if (QWidget* view = parentWidget())
+        move(view->mapToGlobal(
+            QPoint((view->width() - size.width()) / 2, (view->height() - size.height()) / 2 - 30)));
     auto place = [&](CSkinButton* b, const char* element, const char* strip, int fallbackX) {
         b->SetBitmapFile(pic + QString::fromUtf8(strip), false, 0, 0, QString());
         const LayoutElement* e = layout.FindElementByName(QString::fromUtf8(element));
@@ -93,14 +101,9 @@ void CClimbResultDlg::OnLeave()
     m_pDlg->CloseTable();
 }
 
-void CClimbResultDlg::paintEvent(QPaintEvent*)
+void CClimbResultDlg::OnDrawContent(QPainter& p)
 {
-    QPainter p(this);
-    CGameApp* app = CGameApp::Instance();
-    const QImage back(app ? app->GetPicDir() + QStringLiteral("result.bmp") : QString());
-    if (!back.isNull())
-        p.drawImage(0, 0, back);
-    else
+    if (!BackImage().IsLoaded())
         p.fillRect(rect(), QColor(40, 60, 90));
     CLayoutController& layout = m_pDlg->View().Layout();
     const LayoutElement* sheet = layout.FindElementByName(QStringLiteral("结果图片-00"));

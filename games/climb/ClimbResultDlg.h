@@ -3,19 +3,23 @@
 // seat on in play order with their coin or score change, the server's
 // result text, 继续 (ready for the next hand) and 离开 (leave). Opening it
 // plays the win or lose sound of the record shown and starts the ready
-// countdown on the table's clock.
+// countdown on the table's clock. A pop-up window cut to the shape of its
+// picture: the picture's magenta is left out.
+#include "foundation/skin/SkinShapeDlg.h"
 #include "games/climb/rules/ClimbMessages.h"
 
-#include <QWidget>
 #include <array>
 
 class CClimbDlg;
 class CSkinButton;
 class CDib;
 
-class CClimbResultDlg : public QWidget {
+class CClimbResultDlg : public CSkinShapeDlg {
     Q_OBJECT
 public:
+    static constexpr COLORREF kShapeKey = 0xFF00FF;
+    static constexpr COLORREF kShapeTolerance = 0x010101;
+
     CClimbResultDlg(CClimbDlg* dlg, QWidget* parent);
     ~CClimbResultDlg() override;
 
@@ -30,7 +34,7 @@ public:
     std::array<QString, Climb::kSeats> m_Values;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void OnDrawContent(QPainter& p) override;
 
 private:
     CClimbDlg* m_pDlg;

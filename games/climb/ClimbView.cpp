@@ -10,7 +10,6 @@
 #include "games/climb/ClimbResultDlg.h"
 #include "games/common/GameSetDlg.h"
 
-#include <QMouseEvent>
 
 using namespace Climb;
 
@@ -29,6 +28,7 @@ CClimbView::CClimbView(CClimbDlg* dlg)
     : m_pDlg(dlg)
     , m_Clock(this)
 {
+    setMouseTracking(true);
 }
 
 CClimbView::~CClimbView()
@@ -56,56 +56,113 @@ void CClimbView::Pause(int ms)
 
 CSkinButton* CClimbView::Button(int id) const
 {
-    const int i = id - IDC_START;
-    return i >= 0 && i < kButtons ? m_Buttons[std::size_t(i)] : nullptr;
+    const auto it = m_Buttons.find(id);
+    return it == m_Buttons.end() ? nullptr : it->second;
 }
 
 CSkinButton* CClimbView::MakeButton(int id, const QString& caption, bool visible)
 {
-    CSkinButton* b = new CSkinButton(this);
+    CSkinButton* b = new CSkinRgnButton(this);
     SetDlgItemId(b, id);
     b->setText(caption);
     b->setFocusPolicy(Qt::NoFocus);
     b->setVisible(visible);
     b->SetBitmapFile(CSkinButton::DefaultStripFile(), false, 0, 0, caption);
-    m_Buttons[std::size_t(id - IDC_START)] = b;
-    connect(b, &QPushButton::clicked, this, [this, id] {
-        const int mine = m_pDlg->OwnSeat();
-        switch (id) {
-        case IDC_START:
-            m_pDlg->OnStart();
-            break;
-        case IDC_PLAY:
-            m_pDlg->SendPlay();
-            break;
-        case IDC_PASS:
-            m_pDlg->SendPass();
-            break;
-        case IDC_HINT:
-            m_pDlg->PickHintCandidate(mine);
-            break;
-        case IDC_DECLARE:
-            m_pDlg->SendDeclare(true);
-            break;
-        case IDC_REFUSE:
-            m_pDlg->SendDeclare(false);
-            break;
-        case IDC_AUTOPLAY:
-            m_pDlg->OnAutoPlayCommand();
-            break;
-        case IDC_SORT:
-            m_pDlg->Table().m_Scene.m_bySortMode = m_pDlg->Table().m_Scene.m_bySortMode == 0 ? 2 : 0;
-            DrawSeatHand(mine, true);
-            break;
-        case IDC_VIEW_RESULT:
-            if (m_pDlg->HasResult())
-                ShowResultDialog(m_pDlg->LastResult());
-            break;
-        default:
-            break;
-        }
-    });
+    m_Buttons[id] = b;
+    connect(b, &QPushButton::clicked, this, [this, id] { OnCommand(std::uintptr_t(id)); });
     return b;
+}
+
+void CClimbView::RunCommand(int id)
+{
+    const int mine = m_pDlg->OwnSeat();
+    switch (id) {
+    case IDC_START:
+        m_pDlg->OnStart();
+        break;
+    case IDC_PLAY:
+        m_pDlg->SendPlay();
+        break;
+    case IDC_PASS:
+        m_pDlg->SendPass();
+        break;
+    case IDC_HINT:
+        if (!m_pDlg->PickHintCandidate(mine))
+            m_pDlg->SendPass();
+        break;
+    case IDC_DECLARE:
+        m_pDlg->SendDeclare(true);
+        break;
+    case IDC_REFUSE:
+        m_pDlg->SendDeclare(false);
+        break;
+    case IDC_AUTOPLAY:
+        m_pDlg->OnAutoPlayCommand();
+        break;
+    case IDC_BOMBS:
+        m_pDlg->SelectBombFaces();
+        break;
+    case IDC_SINGLES:
+        m_pDlg->SelectSingles();
+        break;
+    case IDC_PAIRS:
+        m_pDlg->SelectPairs();
+        break;
+    case IDC_RUNS:
+        m_pDlg->SelectRuns();
+        break;
+    case IDC_TRIPLES:
+        m_pDlg->SelectTriples();
+        break;
+    case IDC_SORT:
+        m_pDlg->ShowSortMenu();
+        break;
+    case ID_SORT_BY_COUNT:
+        m_pDlg->OnSortByCount();
+        break;
+    case ID_SORT_BY_SIZE:
+        m_pDlg->OnSortBySize();
+        break;
+    case IDC_VOICE:
+        OnVoiceMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CClimbView::OnCommand(std::uintptr_t wParam, std::intptr_t lParam)
+{
+    const int id = int(wParam & 0xFFFF);
+    const std::vector<QString>& voices = m_pDlg->Voices();
+    if (id >= ID_FIRST_PHRASE && id < ID_FIRST_PHRASE + int(voices.size())) {
+        m_pDlg->SendQuickChat(id - ID_FIRST_PHRASE);
+        return true;
+    }
+    switch (id) {
+    case IDC_START:
+    case IDC_PLAY:
+    case IDC_HINT:
+    case IDC_PASS:
+    case IDC_AUTOPLAY:
+    case IDC_BOMBS:
+    case IDC_SINGLES:
+    case IDC_PAIRS:
+    case IDC_RUNS:
+    case IDC_SORT:
+    case IDC_TRIPLES:
+    case IDC_DECLARE:
+    case IDC_REFUSE:
+    case IDC_VOICE:
+    case ID_SORT_BY_COUNT:
+    case ID_SORT_BY_SIZE:
+        RunCommand(id);
+        return true;
+    default:
+        // 41248 and 41249 (the result buttons) show and hide the match
+        // information in the base.
+        return CGameView::OnCommand(wParam, lParam);
+    }
 }
 
 bool CClimbView::OnCreate()
@@ -113,14 +170,7 @@ bool CClimbView::OnCreate()
     if (m_bCreated)
         return true;
     if (!m_CardLibrary.Load()) {
-        SystemMessageBox(
-            nullptr, QStringLiteral("Error: 未找到  CardArt.dll文件,请重新下载大厅"), QString(), MB_OK);
-        return false;
-    }
-    CGameApp* app = CGameApp::Instance();
-    const QString programDir = app ? app->GetModuleDir() : QString();
-    if (!Layout().LoadLayoutFiles(programDir, QString::fromLatin1(kProgramName))) {
-        SystemMessageBox(nullptr, QStringLiteral("地图初始化失败，请重新安装此游戏"), QString(), MB_OK);
+        SystemMessageBox(nullptr, QStringLiteral("Error: Cannot find  \"CardArt.dll\""), QString(), MB_OK);
         return false;
     }
     if (!m_pSetDlg) {
@@ -128,17 +178,52 @@ bool CClimbView::OnCreate()
         m_pSetDlg->Create();
         m_pSetDlg->LoadSettings();
     }
-    MakeButton(IDC_START, QStringLiteral("开 始"), false);
-    MakeButton(IDC_PLAY, QStringLiteral("出 牌"), false);
-    MakeButton(IDC_PASS, QStringLiteral("不 出"), false);
-    MakeButton(IDC_HINT, QStringLiteral("提 示"), false);
-    MakeButton(IDC_DECLARE, QStringLiteral("亮 喜"), false);
-    MakeButton(IDC_REFUSE, QStringLiteral("不 亮"), false);
+    CGameApp* app = CGameApp::Instance();
+    const QString programDir = app ? app->GetModuleDir() : QString();
+    if (!Layout().LoadLayoutFiles(programDir, QString::fromLatin1(kProgramName))) {
+        SystemMessageBox(nullptr, QStringLiteral("地图初始化失败，请重新安装此游戏"), QString(), MB_OK);
+        return false;
+    }
+    MakeButton(IDC_PLAY, QString(), false)->setEnabled(false);
+    MakeButton(IDC_PASS, QString(), false);
+    MakeButton(IDC_DECLARE, QString(), false);
+    MakeButton(IDC_REFUSE, QString(), false);
     MakeButton(IDC_AUTOPLAY, QStringLiteral("托 管"), true);
-    MakeButton(IDC_SORT, QStringLiteral("排 列"), true);
-    MakeButton(IDC_VIEW_RESULT, QStringLiteral("查看成绩"), false);
+    MakeButton(IDC_BOMBS, QStringLiteral("炸"), true);
+    MakeButton(IDC_SINGLES, QStringLiteral("单"), true);
+    MakeButton(IDC_PAIRS, QStringLiteral("对"), true);
+    MakeButton(IDC_TRIPLES, QStringLiteral("三"), true);
+    MakeButton(IDC_RUNS, QStringLiteral("顺"), true);
+    MakeButton(IDC_SORT, QStringLiteral("排列方式"), true);
+    MakeButton(IDC_START, QString(), false);
+    CSkinButton* showInfo = MakeButton(IDC_VIEW_RESULT, QStringLiteral("查看成绩"), true);
+    CSkinButton* hideInfo = MakeButton(IDC_HIDE_RESULT, QStringLiteral("关闭成绩"), false);
+    SetMatchInfoButtons(showInfo, hideInfo);
+    if (Layout().FindElementByName(QStringLiteral("按钮语音-01")))
+        MakeButton(IDC_VOICE, QStringLiteral("语音2"), true);
+    // Pictured buttons: their strips carry the word.
+    for (int id : { IDC_PLAY, IDC_PASS, IDC_DECLARE, IDC_REFUSE, IDC_START })
+        Button(id)->setText(id == IDC_PLAY ? QStringLiteral("出 牌")
+                : id == IDC_PASS           ? QStringLiteral("不 出")
+                : id == IDC_DECLARE        ? QStringLiteral("亮 牌")
+                : id == IDC_REFUSE         ? QStringLiteral("不 亮")
+                                           : QStringLiteral("开 始"));
+
+    CLayoutController& layout = Layout();
+    for (const char* name : { "文字叫分-00", "文字扣底-00", "文字庄家-00" })
+        layout.ShowElementByName(QString::fromUtf8(name), false, false);
+    layout.ShowElementByName(QStringLiteral("记分牌-00"), true, false);
+    if (LayoutElement* stake = layout.FindElementByName(QStringLiteral("底分文字-00")))
+        stake->m_bHidden = false;
+    for (int p = 0; p < kSeats; ++p) {
+        if (LayoutElement* e = layout.FindElement("文字分数-%02d", p))
+            e->SetText(QStringLiteral("分:0"));
+        if (LayoutElement* e = layout.FindElement("位置张数-%02d", p))
+            e->SetText(QString());
+    }
     m_pResultDlg = std::make_unique<CClimbResultDlg>(m_pDlg, this);
     m_bCreated = true;
+    LayoutCenterDeck(true);
     PlaceButtons();
     return true;
 }
@@ -148,9 +233,11 @@ void CClimbView::PlaceButtons()
     if (!m_bCreated)
         return;
     const std::pair<int, const char*> places[] = { { IDC_START, "按钮开始-00" }, { IDC_PLAY, "按钮出牌-00" },
-        { IDC_PASS, "按钮不出-00" }, { IDC_HINT, "按钮提示-00" }, { IDC_DECLARE, "按钮亮喜-00" },
-        { IDC_REFUSE, "按钮不亮-00" }, { IDC_AUTOPLAY, "按钮托管-00" }, { IDC_SORT, "按钮排列-00" },
-        { IDC_VIEW_RESULT, "按钮查看成绩-00" } };
+        { IDC_AUTOPLAY, "按钮托管-00" }, { IDC_PASS, "按钮不出-00" }, { IDC_BOMBS, "按钮炸弹-00" },
+        { IDC_SINGLES, "按钮单张-00" }, { IDC_PAIRS, "按钮对子-00" }, { IDC_RUNS, "按钮原子-00" },
+        { IDC_SORT, "按钮排列-00" }, { IDC_TRIPLES, "按钮三张-00" }, { IDC_VIEW_RESULT, "按钮查看成绩-00" },
+        { IDC_HIDE_RESULT, "按钮关闭成绩-00" }, { IDC_DECLARE, "按钮亮牌-00" }, { IDC_REFUSE, "按钮不亮-00" },
+        { IDC_VOICE, "按钮语音-01" } };
     for (const auto& [id, element] : places)
         if (CSkinButton* b = Button(id))
             Layout().PlaceWindowAtElement(b, QString::fromUtf8(element), false);
@@ -160,16 +247,15 @@ void CClimbView::resizeEvent(QResizeEvent* event)
 {
     CGameView::resizeEvent(event);
     PlaceButtons();
-    if (m_bCreated && m_pDlg->Table().m_Scene.m_byState != kStateNone)
-        RedrawAllSeats(false);
+    const int mine = m_pDlg->OwnSeat();
+    if (m_bCreated && mine >= 0 && m_pDlg->Table().m_Scene.m_Seats[std::size_t(mine)].m_Hand[0] != -1)
+        DrawSeatHand(mine, false);
 }
 
 void CClimbView::ShowResultDialog(const ClimbResult& result)
 {
     if (m_pResultDlg)
         m_pResultDlg->ShowRecord(result);
-    if (CSkinButton* b = Button(IDC_VIEW_RESULT))
-        b->hide();
 }
 
 void CClimbView::HideResultDialog()
@@ -183,51 +269,28 @@ void CClimbView::HideResultDialog()
 void CClimbView::ResetTable()
 {
     CGameView::ResetTable();
+    for (int s = 0; s < kSeats; ++s)
+        UpdateSeatPanel(std::uint8_t(s));
+    LayoutCenterDeck(false);
+    CLayoutController& layout = Layout();
+    m_Clock.Hide(false, true);
+    layout.RemoveElements(QStringLiteral("new_小底"), false);
     ClearPlayedCards(-1, false);
+    ClearHandCards(255, false);
+    layout.RemoveElements(QStringLiteral("new_地主"), false);
+    layout.ShowElements(QStringLiteral("分数小牌"), false, false);
     ClearTrickPoints(false);
-    Layout().RemoveElements(QStringLiteral("new_发"), false);
-    Layout().RemoveElements(QStringLiteral("new_辅助字"), false);
+    layout.ShowElements(QStringLiteral("独打文字"), false, false);
     for (int p = 0; p < kSeats; ++p) {
+        for (const char* name : { "抓分-%02d", "奖励-%02d", "位置名次-%02d" })
+            layout.ShowElement(layout.FindElement(name, p), false, false);
         ShowRefusal(p, false, false);
-        Layout().ShowElement(Layout().FindElement("位置名次-%02d", p), false, false);
     }
-    update();
-}
-
-void CClimbView::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton)
-        OnLButtonDown(at.x(), at.y());
-    else if (event->button() == Qt::RightButton)
-        OnRButtonDown(at.x(), at.y());
-    CGameView::mousePressEvent(event);
-}
-
-void CClimbView::OnLButtonDown(int x, int y)
-{
-    const int mine = m_pDlg->OwnSeat();
-    if (mine < 0 || m_pDlg->IsLooker())
-        return;
-    const CardId card = HitTestOwnHand(x, y);
-    if (card == -1)
-        return;
-    RaiseCards(&card, 1, !IsCardRaised(card), false);
-    DrawSeatHand(mine, true);
-    m_pDlg->UpdatePlayButtons(true);
-}
-
-void CClimbView::OnRButtonDown(int, int)
-{
-    const int mine = m_pDlg->OwnSeat();
-    if (mine < 0 || m_pDlg->IsLooker() || m_pDlg->Table().ActSeat() != mine
-        || m_pDlg->Table().m_Scene.m_byState != kStatePlaying)
-        return;
-    const CSkinButton* play = Button(IDC_PLAY);
-    if (play && play->isVisible() && play->isEnabled())
-        m_pDlg->SendPlay();
-    else if (CountRaisedCards(mine) > 0)
-        m_pDlg->AddChatLine(QStringLiteral("<c=255>系统消息：抱歉，这样不能出牌"));
+    for (int id : { IDC_PLAY, IDC_PASS, IDC_DECLARE, IDC_REFUSE })
+        if (CSkinButton* b = Button(id))
+            b->hide();
+    m_DragMap.clear();
+    PaintAll();
 }
 
 void CClimbView::OnTimer(unsigned id)

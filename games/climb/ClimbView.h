@@ -6,8 +6,9 @@
 // dialog and the result sheet; everything it draws it reads from the game
 // dialog's table state.
 //
-// Split by concern: ClimbView.cpp (creation, buttons, mouse, timers) and
-// ClimbDrawing.cpp (hands, plays, badges, points, seat texts).
+// Split by concern: ClimbView.cpp (creation, buttons, commands, reset),
+// ClimbViewInput.cpp (mouse, menus) and ClimbDrawing.cpp (hands, plays,
+// badges, points, the centre pile, seat texts).
 #include "games/climb/rules/ClimbMessages.h"
 #include "games/common/CardLibrary.h"
 #include "games/common/TurnClock.h"
@@ -16,6 +17,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -27,20 +29,32 @@ class CSkinButton;
 class CClimbView : public CGameView {
     Q_OBJECT
 public:
-    static constexpr int IDC_START = 4000;
-    static constexpr int IDC_PLAY = 4001;
-    static constexpr int IDC_PASS = 4002;
-    static constexpr int IDC_HINT = 4003;
-    static constexpr int IDC_DECLARE = 4004;
-    static constexpr int IDC_REFUSE = 4005;
-    static constexpr int IDC_AUTOPLAY = 4006;
-    static constexpr int IDC_SORT = 4007;
-    static constexpr int IDC_VIEW_RESULT = 4008;
-    static constexpr int kButtons = 9;
+    // Control ids; 500000 and 500001 reach the command handlers as their low
+    // 16 bits (41248, 41249). No control sends 101 (the hint command).
+    static constexpr int IDC_PLAY = 100;
+    static constexpr int IDC_HINT = 101;
+    static constexpr int IDC_PASS = 102;
+    static constexpr int IDC_AUTOPLAY = 106;
+    static constexpr int IDC_BOMBS = 109;
+    static constexpr int IDC_SINGLES = 110;
+    static constexpr int IDC_PAIRS = 111;
+    static constexpr int IDC_RUNS = 112;
+    static constexpr int IDC_SORT = 113;
+    static constexpr int IDC_TRIPLES = 114;
+    static constexpr int IDC_DECLARE = 115;
+    static constexpr int IDC_REFUSE = 116;
+    static constexpr int IDC_START = 118;
+    static constexpr int IDC_VOICE = 119;
+    static constexpr int IDC_VIEW_RESULT = 500000;
+    static constexpr int IDC_HIDE_RESULT = 500001;
+    static constexpr int ID_SORT_BY_COUNT = 8000;
+    static constexpr int ID_SORT_BY_SIZE = 8001;
+    static constexpr int ID_FIRST_PHRASE = 5000;
     static constexpr int kOwnPos = 3;
     static constexpr int kRaise = 20;
     static constexpr int kCardStep = 19;
     static constexpr int kBackRowRise = 60;
+    static constexpr int kPileCards = 208;
     static constexpr const char* kProgramName = "climb-client";
 
     explicit CClimbView(CClimbDlg* dlg);
@@ -56,33 +70,68 @@ public:
     void ShowResultDialog(const ClimbResult& result);
     void HideResultDialog();
     void ResetTable() override;
+    bool OnCommand(std::uintptr_t wParam, std::intptr_t lParam = 0) override;
 
     // ---- Drawing (ClimbDrawing.cpp). ----
+    // The seat's hand from the table, the own hand in two rows when one
+    // does not fit.
     void DrawSeatHand(int seat, bool redraw);
+    // The hand as given: cards sorted in place by the sort mode, drawn at
+    // the seat's position; grouping lets the own hand wrap.
+    void DrawSeatHand(CardId* cards, int count, int seat, bool redraw, bool visible, bool grouping);
+    void ClearHandCards(int seat, bool redraw); // 255: every seat
+    void ShowFaceCount(int seat, CardId card, const LayoutElement* cardElement, int value);
     void DrawPlayedCards(int seat, const ClimbCardRow& cards, bool redraw);
     void ClearPlayedCards(int seat, bool redraw); // -1: every seat
     void DrawSeatInfo(int seat, bool redraw);
+    void ShowCapturedPoints(int seat, bool redraw);
     void DrawTrickPoints(bool redraw);
     void ClearTrickPoints(bool redraw);
     void DrawBaseStake(bool redraw);
     void RedrawAllSeats(bool redraw);
+    void LayoutCenterDeck(bool redraw);
+    void ClearCenterDeck(bool redraw);
     void ShowRank(int seat, int rank, bool redraw);
     void ShowRefusal(int pos, bool show, bool redraw);
     void ShowAutoPlayMark(int seat, bool show, bool redraw);
+    // Geometry of the hands.
+    int GetHandCardSpacing(int pos, const CardId* cards, int count) const;
+    Rect GetHandArea(int pos) const;
+    void RedrawHandArea(int seat);
+    // Cuts a hand card's rectangle to its visible strip; answers the raise
+    // direction (0 up, 1 left, 2 right).
+    int GetCardStep(int seat, Rect& rect) const;
+    const LayoutElement* GetCardPicture(int kind, CardId card);
+    const LayoutElement* GetSeatCardPicture(int pos, CardId card);
+    // Credits the trick's point cards to the winner (each card once) and
+    // shows the winner's points; answers the points credited.
+    int CaptureTrickPoints(int winner);
 
     // ---- The own hand's raised cards. ----
     std::unordered_map<CardId, std::uint8_t> m_RaisedMap;
     bool IsCardRaised(CardId card) const;
     void RaiseCards(const CardId* cards, int count, bool raise, bool redraw);
+    void RaiseCards(const CardId* cards, int count, bool raise, bool redraw, int direction);
     void SetHandRaised(int seat, bool raise, bool redraw);
+    void SetHandRaised(int seat, bool raise, bool sound, bool redraw);
     ClimbCardRow RaisedCards(int seat) const;
     int CountRaisedCards(int seat) const;
     // The card of the own hand under a point, -1 for none.
     CardId HitTestOwnHand(int x, int y);
-    // A left click on the own hand toggles the card; a right click plays
-    // the raised cards or says why it cannot.
+
+    // ---- Input (ClimbViewInput.cpp). ----
+    // A left click toggles an own card (a badge: every card of its face)
+    // and starts a drag; a click on empty space lowers the hand.
     void OnLButtonDown(int x, int y);
+    void OnLButtonUp();
+    void OnMouseMove(bool leftDown, int x, int y);
+    // A right click plays the raised cards or says why it cannot.
     void OnRButtonDown(int x, int y);
+    bool IsOverOwnCard() const { return m_bOverOwnCard; }
+    void OnVoiceMenu();
+    void OnSortMenu();
+    // The command handlers of the buttons (and the menus' items).
+    void RunCommand(int id);
 
     void OnTimer(unsigned id) override;
     int PosOf(int seat) const;
@@ -96,18 +145,27 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     CSkinButton* MakeButton(int id, const QString& caption, bool visible);
-    LayoutElement* FacePicture(CardId card, bool big);
-    LayoutElement* BackPicture(bool big);
+    void PlayClick();
+    void UpdateCursor();
+    // The own-position hand card under a point; strip: only the visible
+    // strip of a fanned card counts.
+    LayoutElement* OwnCardAt(int x, int y, bool strip);
 
     CClimbDlg* m_pDlg;
     CGameSetDlg* m_pSetDlg = nullptr;
     std::unique_ptr<CClimbResultDlg> m_pResultDlg;
-    std::array<CSkinButton*, kButtons> m_Buttons {};
+    std::map<int, CSkinButton*> m_Buttons;
     CTurnClock m_Clock;
     CCardLibrary m_CardLibrary;
+    std::unordered_map<CardId, std::uint8_t> m_DragMap;
+    bool m_bDragRaise = false;
+    bool m_bOverOwnCard = false;
     bool m_bCreated = false;
     WaitFn m_fnWait;
 };

@@ -30,3 +30,25 @@ QSize GetHandPieceSize(const CLayoutController& layout, int viewPos)
         return { 0, 0 };
     return { e->m_rcPos.Width(), e->m_rcPos.Height() };
 }
+
+int GetHandCardSpacing(int pos, int ownPos, const std::int16_t* cards, int count)
+{
+    if (pos == ownPos)
+        return 19;
+    int held = 0;
+    bool faceUp = false;
+    for (int i = 0; cards && i < count; ++i) {
+        if (cards[i] == -1)
+            continue;
+        ++held;
+        faceUp = faceUp || cards[i] >= 0;
+    }
+    return held > 10 && !faceUp ? 3 : 12;
+}
+
+void RedrawHandArea(CLayoutController& layout, Rect area, int margin)
+{
+    area.top -= margin;
+    area.bottom += margin;
+    layout.RedrawRect(area, false);
+}

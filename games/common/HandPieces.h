@@ -6,6 +6,7 @@
 #include "foundation/core/Geometry.h"
 
 #include <QSize>
+#include <cstdint>
 #include <functional>
 
 class CLayoutController;
@@ -28,3 +29,13 @@ inline Rect UnionRectOf(const Rect& a, const Rect& b)
 {
     return a.United(b);
 }
+
+// Pixels between neighbouring hand cards of a card table: 19 at the own
+// (bottom) position; 12 at the other positions, closed up to 3 when the
+// hand holds more than 10 cards and none of them face up (entries other
+// than -1 are held; face-up ids are 0 or more).
+int GetHandCardSpacing(int pos, int ownPos, const std::int16_t* cards, int count);
+
+// Repaints a hand's area at once (no culling), widened above and below by
+// the margin.
+void RedrawHandArea(CLayoutController& layout, Rect area, int margin);

@@ -38,10 +38,17 @@ private:
 };
 
 CLandlordDlg::CLandlordDlg(const Edition& edition)
-    : CGameFrameDlg(&m_View, edition)
-    , m_View(this)
+    : CLandlordDlg(edition, [](CLandlordDlg* dlg) { return std::make_unique<CLandlordView>(dlg); })
+{
+}
+
+CLandlordDlg::CLandlordDlg(const Edition& edition, const ViewFactory& makeView)
+    : CGameFrameDlg(nullptr, edition)
+    , m_pView(makeView(this))
+    , m_View(*m_pView)
     , m_pResultHost(std::make_unique<ResultHost>(this))
 {
+    m_pGameView = m_pView.get();
 }
 
 CLandlordDlg::~CLandlordDlg()

@@ -15,6 +15,7 @@
 #include "games/landlord/rules/LandlordGame.h"
 
 #include <QByteArray>
+#include <functional>
 #include <memory>
 
 class CLandlordDlg : public CGameFrameDlg {
@@ -66,6 +67,9 @@ public:
     CCardLogic& Rules() { return m_Game.Rules(); }
     CLandlordGame& Game();
     CLandlordView& View() { return m_View; }
+    // Writes "<c=255>系统消息：您回到游戏中" after a restore that brings the
+    // player back to the table.
+    virtual void OnReturnedToTable();
     CLandlordResultDlg* ResultDlg() const { return m_ResultDlg.get(); }
     const QByteArray& LastResult() const { return m_LastResult; }
     bool IsOwnTurn() const;
@@ -76,14 +80,26 @@ public:
     void WriteResultSummary(const GameOverBody& b);
 
 protected:
+    // An edition of the landlord table: the frame's edition and the view
+    // it draws on.
+    using ViewFactory = std::function<std::unique_ptr<CLandlordView>(CLandlordDlg* dlg)>;
+    CLandlordDlg(const Edition& edition, const ViewFactory& makeView);
+
     bool OnInitDialog() override;
     void CreateGameView() override;
-
-private:
-    class ResultHost;
     // Decodes and handles one landlord message; false when its body was
     // dropped (or the id is not a landlord message).
     bool HandleGameMessage(std::uint32_t id, const void* body, std::uint32_t length);
+    // The end of a hand on the table: every hand face up, auto-play off, the
+    // clock and the play buttons gone.
+    void ShowHandsAtEnd();
+    // A restore in the play phase marks the landlord again.
+    bool m_bRestoreMarksLandlord = true;
+    // The 1002 record of the last hand, kept for its result dialog.
+    QByteArray m_LastResult;
+
+private:
+    class ResultHost;
     // Gives the rules library the own seat as the frame knows it now.
     void SyncViewer();
     void ShowBidButtons(bool show);
@@ -91,10 +107,10 @@ private:
 
     // Members in this order: the table view first, so the frame may keep a
     // pointer to it from its construction on.
-    CLandlordView m_View;
+    std::unique_ptr<CLandlordView> m_pView;
+    CLandlordView& m_View;
     std::unique_ptr<ResultHost> m_pResultHost;
     std::unique_ptr<CLandlordResultDlg> m_ResultDlg;
-    QByteArray m_LastResult;
     CLandlordGame m_Game;
     bool m_bViewFailed = false;
 };

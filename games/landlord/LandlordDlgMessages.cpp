@@ -337,7 +337,7 @@ void CLandlordDlg::OnRestore(const RestoreBody& b)
     // The server also answers a refused move with the table state; that
     // player never left.
     if (!IsLooker() && !b.refusedMove)
-        AddChatLine(QStringLiteral("<c=255>系统消息：您回到游戏中"));
+        OnReturnedToTable();
 
     m_View.DrawAllHands(false);
     m_View.UpdateScoreInfo(true);
@@ -351,7 +351,7 @@ void CLandlordDlg::OnRestore(const RestoreBody& b)
         m_View.ClearCenterDeck(true);
         // A restore may name no landlord (nor a last play): then there is
         // no mark to show.
-        if (IsSeat(s.m_nLandlordSeat))
+        if (m_bRestoreMarksLandlord && IsSeat(s.m_nLandlordSeat))
             m_View.ShowLandlordMark(PosOf(s.m_nLandlordSeat), true);
         if (IsSeat(s.m_nActSeat))
             m_View.Clock().Start(
@@ -373,7 +373,13 @@ void CLandlordDlg::OnGameOver(const GameOverBody& b, const QByteArray& raw)
 {
     Game().ApplyGameOver(b);
     m_LastResult = raw;
+    ShowHandsAtEnd();
+    ShowResultDialog(m_LastResult);
+    WriteResultSummary(b);
+}
 
+void CLandlordDlg::ShowHandsAtEnd()
+{
     m_View.DrawAllHands(true);
     for (int seat = 0; seat < kSeats; ++seat) {
         if (m_View.IsAutoPlay(seat))
@@ -384,9 +390,11 @@ void CLandlordDlg::OnGameOver(const GameOverBody& b, const QByteArray& raw)
         if (CSkinRgnButton* button = m_View.Button(id))
             button->hide();
     }
+}
 
-    ShowResultDialog(m_LastResult);
-    WriteResultSummary(b);
+void CLandlordDlg::OnReturnedToTable()
+{
+    AddChatLine(QStringLiteral("<c=255>系统消息：您回到游戏中"));
 }
 
 void CLandlordDlg::OnAutoPlayState(const AutoPlayStateBody& b)

@@ -141,11 +141,8 @@ bool CLandlordView::GetHandArea(int pos, Rect& out)
 void CLandlordView::RedrawHandArea(int seat)
 {
     Rect area;
-    if (!GetHandArea(PosOf(seat), area))
-        return;
-    area.top -= 20;
-    area.bottom += 20;
-    Layout().RedrawRect(area, false);
+    if (GetHandArea(PosOf(seat), area))
+        ::RedrawHandArea(Layout(), area, kRaise);
 }
 
 int CLandlordView::GetCardStep(int seat, Rect& rect)
@@ -328,13 +325,11 @@ void CLandlordView::DrawHand(CardId* cards, int count, int seat, bool redraw, bo
     LayoutElement* anchor = GetCenterArea(pos);
     if (!anchor)
         return;
-    const Rect client = ClientRect();
     const QSize size = GetCardSize(pos);
     const int W = size.width();
     const int H = size.height();
     const int S = GetHandCardSpacing(pos, cards, count);
     const int n = held;
-    const int centreY = (anchor->m_rcPos.top + anchor->m_rcPos.bottom) / 2;
     const int raise = Truncate(kRaise * m_fScale);
     int k = 0;
     for (int i = 0; i < count; ++i) {
@@ -352,30 +347,56 @@ void CLandlordView::DrawHand(CardId* cards, int count, int seat, bool redraw, bo
         e->m_nTag = card;
         const int w = Truncate(picture->m_rcPos.Width() * m_fScale);
         const int h = Truncate(picture->m_rcPos.Height() * m_fScale);
-        int x = 0;
-        int y = 0;
-        if (pos == kOwnPos) {
-            x = (client.Width() - (n - 1) * S - W) / 2 + i * S;
-            y = client.bottom - H;
-            if (IsCardRaised(card))
-                y -= raise;
-            e->m_nOrder = i + anchor->m_nOrder;
-        } else {
-            x = pos == 0 ? anchor->m_rcPos.left : client.right - W - 92;
-            y = centreY - ((n - 1) * S + H) / 2 + k * S;
-            e->m_nOrder = pos == 0 ? k + anchor->m_nOrder : anchor->m_nOrder - k;
-        }
-        e->m_rcPos = Rect::FromXYWH(x, y, w, h);
+        int order = 0;
+        QPoint at = HandCardPoint({ pos, i, k, n, S, QSize(W, H), anchor }, order);
+        if (pos == kOwnPos && IsCardRaised(card))
+            at.ry() -= raise;
+        e->m_nOrder = order;
+        e->m_rcPos = Rect::FromXYWH(at.x(), at.y(), w, h);
         e->m_bHidden = !visible;
         layout.UpdateAnchors(e, anchor);
         ++k;
     }
-    if (pos == kOwnPos) {
-        anchor->m_rcPos.top = client.bottom - H;
-        anchor->m_rcPos.bottom = client.bottom - 10;
-    }
+    if (pos == kOwnPos)
+        FitOwnHandAnchor(anchor, H);
     if (redraw)
         RedrawHandArea(seat);
+}
+
+QPoint CLandlordView::HandCardPoint(const CardPlace& p, int& order) const
+{
+    const Rect client = ClientRect();
+    const Rect& a = p.anchor->m_rcPos;
+    if (p.pos == kOwnPos) {
+        order = p.slot + p.anchor->m_nOrder;
+        return { (client.Width() - (p.n - 1) * p.step - p.card.width()) / 2 + p.slot * p.step,
+            client.bottom - p.card.height() };
+    }
+    const int centreY = (a.top + a.bottom) / 2;
+    order = p.pos == 0 ? p.k + p.anchor->m_nOrder : p.anchor->m_nOrder - p.k;
+    return { p.pos == 0 ? a.left : client.right - p.card.width() - 92,
+        centreY - ((p.n - 1) * p.step + p.card.height()) / 2 + p.k * p.step };
+}
+
+void CLandlordView::FitOwnHandAnchor(LayoutElement* anchor, int cardHeight)
+{
+    const Rect client = ClientRect();
+    anchor->m_rcPos.top = client.bottom - cardHeight;
+    anchor->m_rcPos.bottom = client.bottom - 10;
+}
+
+QPoint CLandlordView::PlayedCardPoint(const CardPlace& p)
+{
+    const Rect client = ClientRect();
+    const int W = p.card.width();
+    const int H = p.card.height();
+    if (p.pos == 0)
+        return { client.left + 100 + W + p.k * p.step, p.anchor->m_rcPos.top };
+    if (p.pos == 1) {
+        const int W1 = GetCardSize(1).width();
+        return { client.right - W - W1 - 112 - (p.n - 1 - p.k) * p.step, p.anchor->m_rcPos.top };
+    }
+    return { (client.Width() - (p.n - 1) * p.step - W) / 2 + p.k * p.step, client.bottom - 2 * H - 30 };
 }
 
 void CLandlordView::DrawAllHands(bool redraw)
@@ -403,11 +424,7 @@ void CLandlordView::ShowPlayedCards(const CardId* cards, int count, int seat, bo
     const int n = CountCards(play);
     const LayoutElement* anchor = layout.FindElement("出牌位-%02d", pos);
     if (n > 0 && anchor) {
-        const Rect client = ClientRect();
         const QSize size = GetCardSize(kOwnPos);
-        const int W = size.width();
-        const int H = size.height();
-        const int W1 = GetCardSize(1).width();
         const int d = Truncate(19 * m_fScale);
         int k = 0;
         for (CardId card : play) {
@@ -421,17 +438,8 @@ void CLandlordView::ShowPlayedCards(const CardId* cards, int count, int seat, bo
                 continue;
             e->m_fZoom = float(m_fScale);
             e->m_nTag = card;
-            int x = 0;
-            int y = anchor->m_rcPos.top;
-            if (pos == 0) {
-                x = client.left + 100 + W + k * d;
-            } else if (pos == 1) {
-                x = client.right - W - W1 - 112 - (n - 1 - k) * d;
-            } else {
-                x = (client.Width() - (n - 1) * d - W) / 2 + k * d;
-                y = client.bottom - 2 * H - 30;
-            }
-            e->m_rcPos = Rect::FromXYWH(x, y, Truncate(picture->m_rcPos.Width() * m_fScale),
+            const QPoint at = PlayedCardPoint({ pos, k, k, n, d, size, anchor });
+            e->m_rcPos = Rect::FromXYWH(at.x(), at.y(), Truncate(picture->m_rcPos.Width() * m_fScale),
                 Truncate(picture->m_rcPos.Height() * m_fScale));
             e->m_bHidden = false;
             e->m_nOrder = k + anchor->m_nOrder;

@@ -100,68 +100,68 @@ bool CLandlordResultDlg::OnInitDialog()
     return true;
 }
 
-QRect CLandlordResultDlg::ElementRect(const QString& name) const
+namespace LandlordSheet {
+namespace {
+QRect ElementRect(CGameView* view, const QString& name)
 {
-    if (!m_pView)
+    if (!view)
         return {};
-    const Rect r = m_pView->Layout().GetElementOffsetRect(name, kSheetCorner);
+    const Rect r = view->Layout().GetElementOffsetRect(name, kSheetCorner);
     return r.IsEmpty() ? QRect() : r.ToQRect();
 }
 
-COLORREF CLandlordResultDlg::ElementColor(const QString& name) const
+COLORREF ElementColor(CGameView* view, const QString& name)
 {
-    const LayoutElement* e = m_pView ? m_pView->Layout().FindElementByName(name) : nullptr;
+    const LayoutElement* e = view ? view->Layout().FindElementByName(name) : nullptr;
     return e ? e->GetTextColor() : 0;
 }
+} // namespace
 
-std::vector<CLandlordResultDlg::SheetText> CLandlordResultDlg::SheetTexts() const
+std::vector<CLandlordResultDlg::SheetText> Texts(CGameView* view, const Input& in)
 {
-    std::vector<SheetText> texts;
+    std::vector<CLandlordResultDlg::SheetText> texts;
     auto add = [&](const QString& element, const QString& text, COLORREF colour, bool centred) {
         if (!text.isEmpty())
             texts.push_back({ element, text, colour, centred });
     };
-    const int gameType = m_pHost ? m_pHost->GameType() : -1;
     const QString nameHead = QStringLiteral("结果昵称-00");
     const QString scoreHead = QStringLiteral("结果金币-00");
-    add(nameHead, QStringLiteral("昵 称"), ElementColor(nameHead), true);
-    add(scoreHead, LandlordResult::ScoreHeading(gameType), ElementColor(scoreHead), true);
+    add(nameHead, QStringLiteral("昵 称"), ElementColor(view, nameHead), true);
+    add(scoreHead, in.scoreHeading, ElementColor(view, scoreHead), true);
 
     const QString outcome = QStringLiteral("结果文字-00");
-    const int landlord = m_pHost ? m_pHost->LandlordSeat() : -1;
     add(outcome,
-        LandlordResult::OutcomeText(
-            LandlordResult::WonFlag(m_Record, landlord), m_pHost ? m_pHost->Multiplier() : 1),
-        ElementColor(outcome), false);
+        LandlordResult::OutcomeText(LandlordResult::WonFlag(in.record, in.landlordSeat), in.multiplier),
+        ElementColor(view, outcome), false);
 
-    const auto seats = LandlordResult::RowSeats(m_pHost ? m_pHost->GetMySeat() : 255);
+    const auto seats = LandlordResult::RowSeats(in.mySeat);
     for (int u = 1; u <= LandlordResult::kSeats; ++u) {
         const int seat = seats[u - 1];
         const QString nameCell = QString::asprintf("结果昵称-%02d", u);
-        const COLORREF colour = ElementColor(nameCell);
+        const COLORREF colour = ElementColor(view, nameCell);
         if (seat >= 0 && seat < LandlordResult::kSeats)
-            add(nameCell, m_Names[seat], colour, true);
-        if (const auto score = LandlordResult::ScoreOf(m_Record, gameType, seat))
+            add(nameCell, in.names[std::size_t(seat)], colour, true);
+        const auto score = in.scoreOf ? in.scoreOf(seat) : std::nullopt;
+        if (score)
             add(QString::asprintf("结果金币-%02d", u), LandlordResult::ScoreText(*score), colour, true);
     }
     return texts;
 }
 
-void CLandlordResultDlg::OnDrawContent(QPainter& painter)
+void Paint(QPainter& painter, CGameView* view, const QFont& font,
+    const std::vector<CLandlordResultDlg::SheetText>& texts, const CDib* portrait)
 {
     painter.save();
-    painter.setFont(m_font);
+    painter.setFont(font);
     painter.setBackgroundMode(Qt::TransparentMode);
 
-    const int landlord = m_pHost ? m_pHost->LandlordSeat() : -1;
-    const QRect icon = ElementRect(QStringLiteral("结果图标-00"));
-    const CDib* portrait = m_pHost && landlord >= 0 ? m_pHost->GetPortrait(landlord) : nullptr;
+    const QRect icon = ElementRect(view, QStringLiteral("结果图标-00"));
     if (!icon.isNull() && portrait && !portrait->IsNull())
         DrawTransparentBitmap(&painter, icon.left(), icon.top(), 32, 32, portrait->Image(), 0, 0,
-            portrait->Width(), portrait->Height(), kPortraitKey);
+            portrait->Width(), portrait->Height(), CLandlordResultDlg::kPortraitKey);
 
-    for (const SheetText& t : SheetTexts()) {
-        const QRect place = ElementRect(t.element);
+    for (const CLandlordResultDlg::SheetText& t : texts) {
+        const QRect place = ElementRect(view, t.element);
         if (place.isNull())
             continue;
         painter.setPen(ToQColor(t.colour));
@@ -172,6 +172,29 @@ void CLandlordResultDlg::OnDrawContent(QPainter& painter)
                 QString(t.text).replace(QStringLiteral("\r\n"), "\n"));
     }
     painter.restore();
+}
+} // namespace LandlordSheet
+
+std::vector<CLandlordResultDlg::SheetText> CLandlordResultDlg::SheetTexts() const
+{
+    LandlordSheet::Input in;
+    for (int seat = 0; seat < LandlordResult::kSeats; ++seat)
+        in.names[std::size_t(seat)] = m_Names[std::size_t(seat)];
+    const int gameType = m_pHost ? m_pHost->GameType() : -1;
+    in.mySeat = m_pHost ? m_pHost->GetMySeat() : 255;
+    in.landlordSeat = m_pHost ? m_pHost->LandlordSeat() : -1;
+    in.multiplier = m_pHost ? m_pHost->Multiplier() : 1;
+    in.record = m_Record;
+    in.scoreHeading = LandlordResult::ScoreHeading(gameType);
+    in.scoreOf = [this, gameType](int seat) { return LandlordResult::ScoreOf(m_Record, gameType, seat); };
+    return LandlordSheet::Texts(m_pView, in);
+}
+
+void CLandlordResultDlg::OnDrawContent(QPainter& painter)
+{
+    const int landlord = m_pHost ? m_pHost->LandlordSeat() : -1;
+    const CDib* portrait = m_pHost && landlord >= 0 ? m_pHost->GetPortrait(landlord) : nullptr;
+    LandlordSheet::Paint(painter, m_pView, m_font, SheetTexts(), portrait);
 }
 
 void CLandlordResultDlg::OnContinue()

@@ -14,6 +14,8 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class CDib;
@@ -96,10 +98,6 @@ protected:
     void OnDrawContent(QPainter& painter) override;
 
 private:
-    // A result element's place in the sheet; empty when the element or the
-    // sheet's corner element is missing.
-    QRect ElementRect(const QString& name) const;
-    COLORREF ElementColor(const QString& name) const;
     void PlaySound(const QString& file);
     void SetButtonStrip(CSkinButton& button, const QString& file, const QString& caption);
 
@@ -110,3 +108,22 @@ private:
     CSkinButton m_btnLeave;
     QByteArray m_Record;
 };
+
+// The sheet's content for every edition of the landlord table: the texts
+// (headings, outcome, one row per seat with the nickname and a score) and
+// their painting at the view's "结果..." elements.
+namespace LandlordSheet {
+struct Input {
+    std::array<QString, 3> names; // by seat
+    int mySeat = 255;
+    int landlordSeat = -1;
+    int multiplier = 1;
+    QByteArray record; // the hand's result record, hands first
+    QString scoreHeading; // empty: no score column
+    std::function<std::optional<std::int32_t>(int seat)> scoreOf;
+};
+std::vector<CLandlordResultDlg::SheetText> Texts(CGameView* view, const Input& in);
+// Paints the landlord's portrait and the texts.
+void Paint(QPainter& painter, CGameView* view, const QFont& font,
+    const std::vector<CLandlordResultDlg::SheetText>& texts, const CDib* landlordPortrait);
+} // namespace LandlordSheet

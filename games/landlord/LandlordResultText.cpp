@@ -69,7 +69,8 @@ QString ScoreText(std::int32_t value)
 
 bool WonFlag(const QByteArray& record, int seat)
 {
-    if (!IsSeat(seat) || record.size() < kRecordSize)
+    // The flags live in the hands, which every edition's record begins with.
+    if (!IsSeat(seat) || record.size() < kHandsOffset + kHandSize * kSeats)
         return false;
     return record.at(kHandsOffset + kHandSize * seat) != 0;
 }

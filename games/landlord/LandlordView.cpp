@@ -4,7 +4,6 @@
 #include "games/landlord/LandlordView.h"
 
 #include "foundation/core/Log.h"
-#include "foundation/pictures/PictureLoader.h"
 #include "foundation/skin/DlgItem.h"
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
@@ -15,8 +14,6 @@
 #include "games/landlord/LandlordDlg.h"
 #include "layout/editor/LayoutEditor.h"
 
-#include <QFileInfo>
-#include <QResource>
 #include <algorithm>
 #include <variant>
 
@@ -66,7 +63,7 @@ CLandlordView::~CLandlordView()
     // The layout's card pictures come from the library: they go first.
     Layout().Map().Clear();
     ClearPictures();
-    FreeCardArt();
+    m_CardLibrary.Free();
     if (g_pLandlordView == this)
         g_pLandlordView = nullptr;
 }
@@ -131,26 +128,6 @@ CSkinRgnButton* CLandlordView::Button(int id) const
 
 // ---- Creation -----------------------------------------------------------------------
 
-bool CLandlordView::LoadCardArt()
-{
-    CGameApp* app = CGameApp::Instance();
-    const QString path
-        = (app ? app->GetRootDir() : QString()) + QLatin1Char('/') + QLatin1String(kCardArtFile);
-    // The library's pictures answer to its file name, as a resource module.
-    if (!QFileInfo(path).isFile()
-        || !PictureLoader::RegisterResourceBundle(path, QLatin1String(kCardArtFile)))
-        return false;
-    m_strCardArt = path;
-    return true;
-}
-
-void CLandlordView::FreeCardArt()
-{
-    if (!m_strCardArt.isEmpty())
-        QResource::unregisterResource(m_strCardArt, QLatin1Char('/') + QLatin1String(kCardArtFile));
-    m_strCardArt.clear();
-}
-
 CSkinRgnButton* CLandlordView::MakeButton(int id, const QString& caption, bool visible, bool enabled)
 {
     auto* b = new CSkinRgnButton(this);
@@ -195,7 +172,7 @@ bool CLandlordView::OnCreate()
 {
     if (m_bCreated)
         return true;
-    if (!LoadCardArt()) {
+    if (!m_CardLibrary.Load()) {
         SystemMessageBox(
             nullptr, QStringLiteral("Error: 未找到  CardArt.dll文件,请重新下载大厅"), QString(), MB_OK);
         return false;
@@ -214,7 +191,7 @@ bool CLandlordView::OnCreate()
         m_pEditor = CLayoutEditor::Attach(*this);
 
     if (!m_pSetDlg) {
-        m_pSetDlg = new CGameSetDlg(this);
+        m_pSetDlg = MakeSetDlg();
         m_pSetDlg->Create();
         m_pSetDlg->LoadSettings();
         connect(m_pSetDlg, &CGameSetDlg::backSoundSaved, this, [this](bool on, bool changed) {
@@ -229,7 +206,8 @@ bool CLandlordView::OnCreate()
         });
     }
 
-    MakeButton(IDC_START, QString(), false, true);
+    if (m_bHasStartButton)
+        MakeButton(IDC_START, QString(), false, true);
     MakeButton(IDC_HINT, QString(), false, true);
     MakeButton(IDC_SHOW_CARDS, QStringLiteral("请求看牌"), false, true);
     MakeButton(IDC_PASS, QString(), false, true);
@@ -251,6 +229,11 @@ bool CLandlordView::OnCreate()
     m_bCreated = true;
     PlaceButtons();
     return true;
+}
+
+CGameSetDlg* CLandlordView::MakeSetDlg()
+{
+    return new CGameSetDlg(this);
 }
 
 void CLandlordView::PlaceButtons()

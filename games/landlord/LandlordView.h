@@ -12,6 +12,7 @@
 // selection) and LandlordDrawing.cpp (cards, marks, counts, the deal and the
 // bomb effect).
 #include "cards/CardTypes.h"
+#include "games/common/CardLibrary.h"
 #include "games/common/TurnClock.h"
 #include "games/landlord/rules/LandlordMessages.h"
 #include "layout/GameView.h"
@@ -93,17 +94,19 @@ public:
     void ResetTable() override;
     void OnSeatPanelCleared(std::uint8_t seat) override;
     void OnSeatPanelUpdated(std::uint8_t seat) override;
-    void ApplyScale();
+    // Grows the cards with the view (the "large" setting) and redraws the
+    // hands; an edition without card scaling does nothing here.
+    virtual void ApplyScale();
     double GetCardScale() const { return m_fScale; }
 
     // ---- Drawing (LandlordDrawing.cpp). ----
     LayoutElement* GetCardPicture(int kind, CardId card);
     LayoutElement* GetSeatCardPicture(int pos, CardId card);
-    QSize GetCardSize(int pos);
-    int GetHandCardSpacing(int pos, const CardId* cards, int count) const;
+    virtual QSize GetCardSize(int pos);
+    virtual int GetHandCardSpacing(int pos, const CardId* cards, int count) const;
     LayoutElement* GetCenterArea(int pos);
-    bool GetHandArea(int pos, Rect& out);
-    void RedrawHandArea(int seat);
+    virtual bool GetHandArea(int pos, Rect& out);
+    virtual void RedrawHandArea(int seat);
     // Cuts a card rectangle to its visible strip; returns the seat's raise
     // direction (0 up, 1 left, 2 right, 3 down).
     int GetCardStep(int seat, Rect& rect);
@@ -172,12 +175,34 @@ public:
     void SetWaitForTests(WaitFn wait) { m_fnWait = std::move(wait); }
     void Pause(int ms);
 
-    // The card picture library and the layout come from these folders; the
-    // application's by default (tests point them at a run tree).
-    static constexpr const char* kCardArtFile = "CardArt.dll";
+    // The layout files' program name (the application's folder holds them).
     static constexpr const char* kProgramName = "landlord-client";
 
 protected:
+    // Where one card of a fan stands: card k of n (slot i of the row) at a
+    // view position, with the step, the card size and the position's
+    // anchor. The hand's point also gives the card's draw order.
+    struct CardPlace {
+        int pos;
+        int slot;
+        int k;
+        int n;
+        int step;
+        QSize card;
+        const LayoutElement* anchor;
+    };
+    virtual QPoint HandCardPoint(const CardPlace& place, int& order) const;
+    virtual QPoint PlayedCardPoint(const CardPlace& place);
+    // The own hand's anchor follows the drawn hand (the cards stand at the
+    // view's bottom edge).
+    virtual void FitOwnHandAnchor(LayoutElement* anchor, int cardHeight);
+    // The settings dialog the table shows.
+    virtual CGameSetDlg* MakeSetDlg();
+    // The card scale the view's size asks for when the table grows with it.
+    virtual double ScaleForSize() const;
+    // The edition's table has a start button and the ready countdown.
+    bool m_bHasStartButton = true;
+
     void OnTimer(unsigned id) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -185,16 +210,17 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
-    // The layout editor, owned by the view's controller; off unless editing.
-    class CLayoutEditor* m_pEditor = nullptr;
-    LayoutLoader m_fnLoadLayout;
-    friend class CLandlordDlg;
     LandlordState& State() const;
     int MySeat() const;
     bool IsLooker() const;
     int PosOf(int seat) const;
     int SeatOfPos(int pos) const;
+
+private:
+    // The layout editor, owned by the view's controller; off unless editing.
+    class CLayoutEditor* m_pEditor = nullptr;
+    LayoutLoader m_fnLoadLayout;
+    friend class CLandlordDlg;
     void OnClockTick();
     void OnReadyTick();
     void OnAutoPlayTick(int seat);
@@ -206,10 +232,6 @@ private:
     // The "new_发" element that shows a card, or null.
     LayoutElement* HandCardElement(CardId card);
     void UpdateCursor();
-    // The card scale the view's size asks for when the table grows with it.
-    double ScaleForSize() const;
-    bool LoadCardArt();
-    void FreeCardArt();
 
     CLandlordDlg* m_pDlg;
     CGameSetDlg* m_pSetDlg = nullptr;
@@ -224,7 +246,7 @@ private:
     bool m_bOverOwnCard = false;
     double m_fScale = 1.0;
     std::array<CSkinRgnButton*, 11> m_Buttons {}; // by id - 121
-    QString m_strCardArt; // the registered library, empty when none
+    CCardLibrary m_CardLibrary;
     std::array<std::uint8_t, Landlord::kSeats> m_AutoPlay {};
     std::array<std::uint8_t, Landlord::kSeats> m_AutoMovePending {};
     bool m_bBidSent = false; // the own bid is out, the server has not answered yet

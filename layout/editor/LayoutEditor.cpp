@@ -258,6 +258,22 @@ void CLayoutEditor::RefreshAnimationStart()
         m_pPropertyDlg->Page2()->OnCurrentStart();
 }
 
+void CLayoutEditor::ClearCursorMode()
+{
+    m_nHandle = EDITOR_NO_HANDLE;
+    m_nCursorKind = 0;
+}
+
+void CLayoutEditor::TakeAnimationPoint(bool end)
+{
+    if (!m_pPropertyDlg)
+        return;
+    if (end)
+        m_pPropertyDlg->Page2()->OnCurrentEnd();
+    else
+        m_pPropertyDlg->Page2()->OnCurrentStart();
+}
+
 void CLayoutEditor::OnLButtonDown(unsigned flags, Point point)
 {
     if (!IsEditing())

@@ -97,6 +97,15 @@ public:
     void OnLButtonDblClk(unsigned flags, Point point) override;
     void OnRButtonDown(unsigned flags, Point point) override;
     bool SetEditorCursor() override;
+    // The keyboard's two states: a selection built with Ctrl or Shift
+    // clicks extends itself with the arrows; a resize handle under the
+    // cursor makes the arrows size the selection.
+    bool IsExtendingSelection() const override { return IsEditing() && m_bMultiSelect; }
+    bool IsResizing() const override { return IsEditing() && m_nHandle != EDITOR_NO_HANDLE; }
+    void ClearCursorMode() override;
+    void TakeAnimationPoint(bool end) override;
+    void DeleteSelected() override { DeleteSelection(); }
+    void SaveLayout() override { SaveMap(); }
     // The menu commands 32806-32842 (EditorCommands.cpp).
     void RunEditorCommand(std::uint16_t id) override;
 

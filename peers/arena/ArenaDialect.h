@@ -3,7 +3,7 @@
 // in with 560001 and speaks the arena ids; its landlord hands run on the
 // landlord table engine, framed by 560014 (start) and 560015 (result with
 // every seat's health). Health is the server's: every user starts with the
-// maximum, each hand moves it by four times the hand's score change (within
+// maximum, each hand moves it by the hand's score change (within
 // 0 and the maximum), and coins buy it back (560020, answered by 560021).
 // In the knockout a player whose health runs out is out of the match: the
 // award (560023) and the certificate (560006) end it for that player.
@@ -16,7 +16,7 @@ struct ArenaRules {
     std::int32_t maxHealth = 60;
     std::int32_t minHealth = 10; // 继续 needs more than this
     std::int32_t healthPrice = 10; // coins per point of health
-    std::int32_t healthPerScore = 4;
+    std::int32_t healthPerScore = 1;
     bool knockout = false;
     QString roomName = QStringLiteral("竞技场");
     QString matchName = QStringLiteral("斗地主竞技赛");

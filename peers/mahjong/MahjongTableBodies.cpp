@@ -25,7 +25,7 @@ void CMahjongTableEngine::HideHands(QByteArray& body, qsizetype at, int viewer) 
         const HandSlots& hand = m_State.m_Seats[std::size_t(o)].tiles.hand;
         for (int k = 0; k < kHandSlots; ++k) {
             const TileId x = hand[std::size_t(k)];
-            const TileId seen = x == kEmpty ? kEmpty : x >= kDrawnMark ? kHiddenDraw : kFaceDown;
+            const TileId seen = x == kEmpty ? kEmpty : x >= kDrawnMark ? kHiddenDraw : FaceDownAt(k);
             PutTile(body, at + o * SeatTiles::kSize + 2 * k, seen);
         }
     }
@@ -36,9 +36,11 @@ SeatTiles CMahjongTableEngine::SeatSeenBy(int owner, int viewer) const
     SeatTiles t = m_State.m_Seats[std::size_t(owner)].tiles;
     if (owner == viewer)
         return t;
-    for (TileId& x : t.hand)
+    for (int k = 0; k < kHandSlots; ++k) {
+        TileId& x = t.hand[std::size_t(k)];
         if (x != kEmpty)
-            x = x >= kDrawnMark ? kHiddenDraw : kFaceDown;
+            x = x >= kDrawnMark ? kHiddenDraw : FaceDownAt(k);
+    }
     return t;
 }
 
@@ -203,11 +205,14 @@ void CMahjongTableEngine::EndHand()
     m_State.m_byState = kStateIdle;
     m_pHost->SendToTable(MJM_RESULT, MahjongResultBody { r }.Encode());
 
-    GameEndBlock end;
-    for (int s = 0; s < kSeats; ++s) {
-        end.gameValue[std::size_t(s)]
-            = std::int32_t(std::clamp<std::int64_t>(r.total[std::size_t(s)], INT32_MIN, INT32_MAX));
-        end.wealth[std::size_t(s)] = end.gameValue[std::size_t(s)];
+    // The server books each seat's score of the hand on its user, coins and
+    // points alike.
+    std::vector<SeatScore> scores(static_cast<std::size_t>(kSeats));
+    for (std::size_t s = 0; s < scores.size(); ++s) {
+        const std::int64_t amount = r.amount[s];
+        scores[s].gold = amount;
+        scores[s].points = std::int32_t(std::clamp<std::int64_t>(amount, INT32_MIN, INT32_MAX));
+        scores[s].outcome = amount > 0 ? SeatScore::Won : amount < 0 ? SeatScore::Lost : SeatScore::Drawn;
     }
-    m_pHost->EndGame(end);
+    m_pHost->SettleGame(scores);
 }

@@ -6,7 +6,10 @@
 // win alone. Kongs pay at once: 刮风 2 base from the discarder of an
 // exposed kong, 1 base from every seat still playing for an added one;
 // 下雨 (a concealed kong) 2 base from every
-// seat still playing.
+// seat still playing. Only a win's items carry their 台: the client sums a
+// seat's items into the win's multiplier, and a seat that paid before it
+// won, or that kongs, must not change it; what a seat paid or took for a
+// kong shows by name alone.
 #include "peers/mahjong/MahjongHand.h"
 #include "peers/mahjong/MahjongTableEngine.h"
 
@@ -86,13 +89,13 @@ void CMahjongTableEngine::ScoreWin(int seat, int supplier, std::uint8_t kind)
     if (supplier != kNoSeat) {
         const int payer = contractor >= 0 ? contractor : supplier;
         Pay(payer, seat, win);
-        AddItem(payer, QStringLiteral("放冲"), -fan);
+        AddItem(payer, QStringLiteral("放冲"), 0);
         return;
     }
     for (int s = 0; s < kSeats; ++s)
         if (s != seat && IsActive(s)) {
             Pay(contractor >= 0 ? contractor : s, seat, win);
-            AddItem(contractor >= 0 ? contractor : s, QStringLiteral("被自摸"), -fan);
+            AddItem(contractor >= 0 ? contractor : s, QStringLiteral("被自摸"), 0);
         }
 }
 
@@ -100,13 +103,13 @@ void CMahjongTableEngine::ScoreKong(int seat, int supplier, std::uint8_t action)
 {
     const std::int64_t base = m_State.m_nBaseScore;
     if (action == kActConcealedKong) {
-        AddItem(seat, QStringLiteral("下雨"), 1);
+        AddItem(seat, QStringLiteral("下雨"), 0);
         for (int s = 0; s < kSeats; ++s)
             if (s != seat && IsActive(s))
                 Pay(s, seat, 2 * base);
         return;
     }
-    AddItem(seat, QStringLiteral("刮风"), 1);
+    AddItem(seat, QStringLiteral("刮风"), 0);
     if (supplier != kNoSeat) {
         Pay(supplier, seat, 2 * base);
         return;

@@ -578,3 +578,48 @@ TEST(UserListScreenshot, AFewUsers)
 }
 
 } // namespace
+
+TEST_F(UserListTest, ArenaKindsFillTableRowsAndReadStatusTwoAsWaiting)
+{
+    // The free arena's status letters: 2 waits here, as 1 and 10.
+    list.SetArenaKind(QStringLiteral("自由场(参)"));
+    struct Case {
+        std::uint8_t status;
+        std::uint8_t offline;
+        const char* letter;
+    } cases[] = { { 0, 0, "" }, { 1, 0, "等" }, { 2, 0, "等" }, { 10, 0, "等" }, { 7, 0, "休" }, { 15, 0, "" },
+        { 0, 1, "断" }, { 2, 1, "断" } };
+    for (const Case& c : cases) {
+        UserRecord& u = host.Add(100 + c.status * 2 + c.offline, "某", 1);
+        u.status = c.status;
+        u.offline = c.offline;
+        ASSERT_TRUE(list.AddUser(&u));
+        EXPECT_EQ(list.CellText(list.RowCount() - 1, 1), QString::fromUtf8(c.letter))
+            << int(c.status) << " offline " << int(c.offline);
+    }
+
+    // The own user and those at the table are filled, game or not; a user
+    // only in the room is not.
+    host.list.clear();
+    list.SetArenaKind(QStringLiteral("金币场(参)"));
+    host.userId = 5;
+    UserRecord& me = host.Add(5, "甲", 1);
+    UserRecord& seated = host.Add(6, "乙", 2);
+    host.Seat(seated, 1, 1);
+    host.Add(7, "丙", 3);
+    AddAll();
+    list.show();
+    QApplication::processEvents();
+    (void)me;
+    for (bool playing : { false, true }) {
+        host.playing = playing;
+        list.viewport()->update();
+        const QImage shot = Render(list);
+        const QColor expected[] = { QColor(250, 212, 158), QColor(250, 212, 158), QColor(233, 233, 233) };
+        for (int r = 0; r < 3; ++r) {
+            const QRect row = list.visualItemRect(list.topLevelItem(r));
+            const QPoint probe = list.viewport()->mapTo(&list, QPoint(row.left() + 16, row.top() + 1));
+            EXPECT_EQ(shot.pixelColor(probe), expected[r]) << "row " << r << " playing " << playing;
+        }
+    }
+}

@@ -134,7 +134,8 @@ TEST_F(ArenaServer, HandsAreFramedAndHealthFollowsTheScore)
     EXPECT_EQ(hand->health[std::size_t(seat)], dialect->HealthOf(11));
     EXPECT_NE(hand->change[std::size_t(seat)], 0);
     EXPECT_EQ(dialect->HealthOf(11),
-        std::clamp(60 + 4 * hand->change[std::size_t(seat)], 0, dialect->Rules().maxHealth));
+        std::clamp(60 + dialect->Rules().healthPerScore * hand->change[std::size_t(seat)], 0,
+            dialect->Rules().maxHealth));
 
     // Continue starts the next hand (the computers say ready themselves).
     ASSERT_TRUE(me.Send(ArenaMsgId::Continue, Who(11)));

@@ -21,6 +21,7 @@ TEST(MahjongServer, FourComputerPlayersPlaySeveralHandsAtOneTable)
     c.tableCount = 1;
     c.acceptAnyUser = true;
     c.keepAliveMs = 600000;
+    c.startingGold = 5000;
     c.engineFactory = [] { return std::make_unique<CMahjongTableEngine>(MahjongEngineConfig { 77 }); };
     GameServer server(c);
     ASSERT_TRUE(server.Listen());
@@ -28,6 +29,9 @@ TEST(MahjongServer, FourComputerPlayersPlaySeveralHandsAtOneTable)
     std::array<int, kSeats> results {};
     std::array<int, kSeats> newHands {};
     int refused = 0;
+    // Each user's coins after a hand: the start plus every score it was dealt.
+    std::array<std::int64_t, kSeats> scored {};
+    int wrongTotals = 0, totalsSeen = 0;
     for (std::uint32_t user : { 901u, 902u, 903u, 904u }) {
         computers.push_back(std::make_unique<CComputerPlayer>(user, QStringLiteral("-")));
         const auto index = std::size_t(user - 901);
@@ -37,6 +41,16 @@ TEST(MahjongServer, FourComputerPlayersPlaySeveralHandsAtOneTable)
                 if (id >= MJM_ACTION && id <= MJM_HU
                     && (!e || !e->decode(b.constData(), std::size_t(b.size()))))
                     ++refused;
+                const int seat = server.SeatOf(901 + std::uint32_t(index));
+                if (id == MJM_RESULT && IsSeat(seat)) {
+                    if (const auto r = MahjongResultBody::Decode(b.constData(), b.size()))
+                        scored[index] += r->result.amount[std::size_t(seat)];
+                }
+                if (id == MsgId::GameEnded && IsSeat(seat)) {
+                    const auto end = GameEndBlock::Decode(b.constData(), b.size());
+                    ++totalsSeen;
+                    wrongTotals += !end || end->wealth[std::size_t(seat)] != 5000 + scored[index];
+                }
                 results[index] += id == MJM_RESULT ? 1 : 0;
                 newHands[index] += id == MJM_NEW_HAND ? 1 : 0;
             });
@@ -50,6 +64,11 @@ TEST(MahjongServer, FourComputerPlayersPlaySeveralHandsAtOneTable)
         [&] { return std::all_of(results.begin(), results.end(), [](int r) { return r >= kHands; }); }));
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(engine->RefusedMoves(), 0);
+    // The hands are booked on the users: the totals that end each hand move
+    // by the seat's score, and the coins changed hands.
+    ASSERT_TRUE(PumpUntil([&] { return totalsSeen >= kSeats * kHands; }));
+    EXPECT_EQ(wrongTotals, 0);
+    EXPECT_TRUE(std::any_of(scored.begin(), scored.end(), [](std::int64_t a) { return a != 0; }));
     for (int n : newHands)
         EXPECT_GE(n, kHands);
     std::set<int> seats;

@@ -6,6 +6,7 @@
 #include "games/mahjong/rules/MahjongAutoPlay.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace Mahjong;
 
@@ -27,6 +28,11 @@ public:
     }
     void SendToTable(std::uint32_t id, const QByteArray& body) override { Record({ -1, id, body }); }
     void EndGame(const GameEndBlock& result) override { ends.push_back(result); }
+    void SettleGame(const std::vector<SeatScore>& scores) override
+    {
+        settled.push_back(scores);
+        ITableHost::SettleGame(scores);
+    }
 
     std::vector<Sent> To(int seat, std::uint32_t id = 0) const
     {
@@ -40,6 +46,7 @@ public:
     std::array<std::uint32_t, kSeats> users {};
     std::vector<Sent> sent;
     std::vector<GameEndBlock> ends;
+    std::vector<std::vector<SeatScore>> settled;
     int undecodable = 0;
 
 private:
@@ -54,14 +61,26 @@ private:
     }
 };
 
-// Tiles the seat may see of another seat's hand: none.
+// Tiles the seat may see of another seat's hand: none; each hidden tile has
+// a face-down value of its own, or the table would draw them as one.
 bool HidesOthers(const std::array<SeatTiles, kSeats>& seats, int viewer)
 {
-    for (int o = 0; o < kSeats; ++o)
-        if (o != viewer)
-            for (TileId t : seats[std::size_t(o)].hand)
-                if (t != kEmpty && t != kFaceDown && t != kHiddenDraw)
-                    return false;
+    for (int o = 0; o < kSeats; ++o) {
+        if (o == viewer)
+            continue;
+        std::set<TileId> faceDown;
+        int hidden = 0;
+        for (TileId t : seats[std::size_t(o)].hand) {
+            if (t != kEmpty && !IsFaceDown(t) && t != kHiddenDraw)
+                return false;
+            if (IsFaceDown(t)) {
+                faceDown.insert(t);
+                ++hidden;
+            }
+        }
+        if (int(faceDown.size()) != hidden)
+            return false;
+    }
     return true;
 }
 
@@ -111,6 +130,28 @@ TEST(MahjongTableEngine, SeededHandsOfComputerPlayersRunToTheirResult)
             sum += a;
         EXPECT_EQ(sum, 0);
         EXPECT_EQ(result->result.total, result->result.amount);
+        // The hand is settled with the server: each seat's coins move by its score.
+        ASSERT_EQ(table.settled.size(), 1u);
+        ASSERT_EQ(table.settled[0].size(), std::size_t(kSeats));
+        for (int s = 0; s < kSeats; ++s) {
+            const SeatScore& score = table.settled[0][std::size_t(s)];
+            const std::int64_t amount = result->result.amount[std::size_t(s)];
+            EXPECT_EQ(score.gold, amount);
+            EXPECT_EQ(score.points, amount);
+            EXPECT_EQ(score.outcome, amount > 0 ? SeatScore::Won : amount < 0 ? SeatScore::Lost : SeatScore::Drawn);
+        }
+        // Only a win's items carry 台, which the client multiplies out: a
+        // winner's add up to at least 1, everybody else's to nothing.
+        for (int s = 0; s < kSeats; ++s) {
+            int tai = 0;
+            for (const ScoreItem& item : result->result.scoreItems[std::size_t(s)].items)
+                tai += item.count;
+            if (result->result.huKind[std::size_t(s)] != 0) {
+                EXPECT_GE(tai, 1) << "seat " << s;
+            } else {
+                EXPECT_EQ(tai, 0) << "seat " << s;
+            }
+        }
         // Winning tiles from discards sit in the claimed discard rows.
         int claimedWins = 0;
         for (int s = 0; s < kSeats; ++s)

@@ -4,6 +4,7 @@
 #include "games/climb/ClimbDlg.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -14,14 +15,22 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     CClimbApp app;
-    if (!app.InitInstance(QApplication::arguments()))
+    auto* dlg = app.InitInstance(QApplication::arguments()) ? dynamic_cast<CClimbDlg*>(app.GetGameDlg())
+                                                            : nullptr;
+    if (!dlg || dlg->IsWindowDestroyed()) {
+        std::fprintf(stderr, "table ended: the start-up failed\n");
         return 1;
-    auto* dlg = dynamic_cast<CClimbDlg*>(app.GetGameDlg());
-    if (!dlg || dlg->IsWindowDestroyed())
-        return 1;
+    }
     QObject::connect(
         dlg, &CGameFrameDlg::windowDestroyed, &qtApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    const int code = qtApp.exec();
+    int code = qtApp.exec();
+    // A table that ended without the player (the ready countdown ran out,
+    // the server or the lobby closed it) says why, as one line, for
+    // whoever started the program.
+    if (const QString why = dlg->EndReason(); !why.isEmpty()) {
+        std::fprintf(stderr, "table ended: %s\n", why.toUtf8().constData());
+        code = CGameFrameDlg::kExitTableEnded;
+    }
     app.ExitInstance();
     return code;
 }

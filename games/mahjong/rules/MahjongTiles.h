@@ -22,6 +22,16 @@ constexpr std::uint8_t kNoSeat = 255;
 
 constexpr TileId kEmpty = -1;
 constexpr TileId kFaceDown = -10;
+// Another seat's hidden tiles are sent face down, each slot with a value of
+// its own (-10, -11, ...): the table draws a tile per distinct value.
+constexpr TileId FaceDownAt(int slot)
+{
+    return TileId(kFaceDown - slot);
+}
+constexpr bool IsFaceDown(TileId t)
+{
+    return t <= kFaceDown && t > kFaceDown - kHandSlots;
+}
 constexpr TileId kHiddenDraw = -2000;
 constexpr TileId kDrawnMark = 1000;
 constexpr TileId kClaimedMark = 3000;

@@ -76,5 +76,10 @@ TEST_F(ArenaToolkit, MissingBorderPicturesHaveNoSize)
         dlg.GetClientArea(), (Rect { left, top, 300 - sizeOf(219).width(), 200 - sizeOf(212).height() }));
     // Children move only below a title picture.
     EXPECT_EQ(label->pos(), top != 0 ? QPoint(5 + left, 5 + top) : QPoint(5, 5));
+    // The caption buttons take the toolkit's own pictures, never skin files.
+    EXPECT_EQ(dlg.RestoreButton().Image().ResourceId(), 217u);
+    EXPECT_EQ(dlg.CloseButton().Image().ResourceId(), 215u);
+    EXPECT_EQ(dlg.MinButton().Image().ResourceId(), 216u);
+    EXPECT_TRUE(dlg.CloseButton().Image().File().isEmpty());
     SkinPaths::SetRootDir(QString());
 }

@@ -6,6 +6,7 @@
 #include "tests/cards/CardText.h"
 #include "tests/games/climb/ClimbTestTable.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace ClimbTest;
@@ -218,6 +219,7 @@ TEST_F(ClimbDlgTest, AMessageArrivingDuringThePlayStartWaitIsHandledAfterIt)
     play.nextSeat = 3;
     play.cards = Row("h3");
     bool delivered = false;
+    t.waits.clear();
     t.View().SetWaitForTests([&](int ms) {
         t.waits.push_back(ms);
         if (!delivered) {
@@ -288,8 +290,22 @@ TEST_F(ClimbDlgTest, ResultSheetShowsTheRecordAndTheWinnerHearsTheWin)
     EXPECT_EQ(t.Dlg().readies, 1);
     EXPECT_FALSE(sheet->ContinueButton()->isEnabled());
 
-    QImage shot(t.View().size(), QImage::Format_ARGB32_Premultiplied);
-    t.View().render(&shot);
+    // The sheet is cut to its picture: the magenta corners are no part of it.
+    const QRegion shape = sheet->ShapeRegion();
+    ASSERT_FALSE(shape.isEmpty());
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+    EXPECT_TRUE(shape.contains(QPoint(sheet->width() / 2, sheet->height() / 2)));
+    EXPECT_EQ(sheet->mask(), shape);
+
+    // The table as the player sees it: the view with the sheet over it.
+    t.View().PaintAll();
+    QImage shot = t.View().Screen().convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter p(&shot);
+        const QPoint at = t.View().mapFromGlobal(sheet->pos());
+        p.setClipRegion(shape.translated(at));
+        sheet->render(&p, at, QRegion(), QWidget::DrawChildren);
+    }
     EXPECT_TRUE(shot.save(QDir::currentPath() + QStringLiteral("/climb-result.png")));
 }
 

@@ -1,6 +1,7 @@
 // The own player's answers and automatic moves: the claim popup (at most ten
 // rows, its height, the automatic answer, the pass after the countdown),
-// the records 1001, 1003, 1004 and 1005 byte for byte, the automatic
+// the records 1001, 1003, 1004 and 1005 byte for byte, the ready and
+// auto-play records (560030, 560032) as they reach the lobby, the automatic
 // missing suit, the lying player's discard by timer 10, and the result
 // sheet's texts and multiplier.
 #include "tests/games/mahjong/MahjongTestTable.h"
@@ -171,6 +172,52 @@ TEST(MahjongChoices, TheOwnClockAsksForTimeAtFiveAndSwitchesAutoPlayOnWhenItRuns
     EXPECT_TRUE(t.View().IsAutoPlay(0));
     EXPECT_EQ(t.Dlg().autoPlays, (std::vector<int> { 1 }));
     EXPECT_EQ(t.Dlg().Bodies(MJM_C_DISCARD).size(), 1u) << "the expiry discards at once";
+}
+
+TEST(MahjongChoices, ReadyAndAutoPlayReachTheLobbyByteForByte)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.StartWith({ QStringLiteral("/GameType:1"), QStringLiteral("/UserID:11"),
+                                QStringLiteral("/RoomType:3"), QStringLiteral("/MatchID:260") },
+        false));
+    t.SeatUser(0, 11, QStringLiteral("我自己"), 1);
+    t.Dlg().live = true;
+    t.Dlg().holdLobby = true;
+    auto lobby = [&] {
+        QStringList out;
+        for (const Sent& s : t.Dlg().lobby)
+            out << QString::number(s.id) + QLatin1Char(':') + QString::fromLatin1(s.body.toHex());
+        t.Dlg().lobby.clear();
+        return out;
+    };
+
+    // The start button: 560030 {room type, match id}, nothing of the game's.
+    CSkinButton* start = t.View().Button(CMahjongView::IDC_START);
+    ASSERT_NE(start, nullptr);
+    start->click();
+    EXPECT_EQ(lobby(), QStringList { QStringLiteral("560030:0300000004010000") });
+
+    // Asking for auto-play: a "no" sends nothing, a "yes" 560032 {1}.
+    t.answer = IDNO;
+    t.View().OnAutoPlayCommand();
+    EXPECT_EQ(lobby(), QStringList {});
+    t.answer = IDYES;
+    t.View().OnAutoPlayCommand();
+    EXPECT_EQ(lobby(), QStringList { QStringLiteral("560032:01000000") });
+
+    // The own clock running out switches it on at once; the button then
+    // switches it off with 560032 {0}.
+    t.DealAndPlay(kOwn, 0);
+    lobby();
+    t.View().Clock().m_nSeconds = 0;
+    t.View().OnTimer(CMahjongView::TIMER_CLOCK);
+    const QStringList expiry = lobby();
+    ASSERT_FALSE(expiry.isEmpty());
+    EXPECT_EQ(expiry.first(), QStringLiteral("560032:01000000"));
+    ASSERT_TRUE(t.View().IsAutoPlay(0));
+    t.View().OnAutoPlayCommand();
+    EXPECT_EQ(lobby(), QStringList { QStringLiteral("560032:00000000") });
+    EXPECT_FALSE(t.View().IsAutoPlay(0));
 }
 
 TEST(MahjongChoices, ALyingPlayerDiscardsTheLieTileWithOrWithoutItsDrawnMark)

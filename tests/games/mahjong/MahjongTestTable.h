@@ -18,7 +18,22 @@ namespace MahjongTest {
 using namespace Mahjong;
 using TestSupport::kStage;
 
-using CTestMahjongDlg = TestSupport::RecordingReadyDlg<CMahjongDlg>;
+class CTestMahjongDlg : public TestSupport::RecordingReadyDlg<CMahjongDlg> {
+public:
+    // What leaves by the lobby road, the client's only road to the server.
+    bool SendToLobby(std::uint32_t id, const void* body, std::uint32_t length) override
+    {
+        if (!holdLobby)
+            return CMahjongDlg::SendToLobby(id, body, length);
+        lobby.push_back({ id, TestSupport::BodyBytes(body, length) });
+        return true;
+    }
+
+    // Hold the lobby: what the frame hands to the lobby road is recorded in
+    // `lobby` and goes no further.
+    bool holdLobby = false;
+    std::vector<TestSupport::Sent> lobby;
+};
 
 class CTestMahjongApp : public TestSupport::TestGameApp<CMahjongApp, CTestMahjongDlg> {
 public:

@@ -1,0 +1,316 @@
+// The arena client against the real game server in its arena numbering, two
+// computer players and the lobby program that starts the table, offscreen
+// and on auto-play: coin-arena hands with 继续, a knockout played until the
+// own player is out and gets the certificate, a connection dropped in the
+// middle of a hand (reconnect, login, restore) and a free arena through the
+// lobby's channel. A test fails on a protocol error, a crash, a table that
+// stops moving, or health that differs from the server's.
+#include "foundation/core/Log.h"
+#include "foundation/core/SkinPaths.h"
+#include "foundation/pictures/PictureStore.h"
+#include "foundation/skin/SkinMsgBoxDlg.h"
+#include "foundation/skin/SystemMessageBox.h"
+#include "frame/wire/ArenaIds.h"
+#include "games/landlord-arena/ArenaLandlordApp.h"
+#include "games/landlord-arena/ArenaLandlordDlg.h"
+#include "games/landlord/LandlordView.h"
+#include "layout/ElementPictures.h"
+#include "peers/ComputerPlayer.h"
+#include "peers/GameServer.h"
+#include "peers/LobbyProgram.h"
+#include "peers/arena/ArenaDialect.h"
+#include "peers/landlord/LandlordTableEngine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr std::uint32_t kOwnId = 11;
+constexpr std::uint32_t kFirstComputer = 900001;
+constexpr int kGuardMs = 20000;
+const QString kStage = QStringLiteral(GAME_STAGE_DIR);
+const QString kProgram = QStringLiteral("landlord-arena-client");
+
+class CE2eArenaDlg : public CArenaLandlordDlg {
+public:
+    bool StartMaximized() override { return false; }
+    void LeaveTable() override { ++leaves; }
+    void ShowResult() override
+    {
+        ++handResults;
+        CArenaLandlordDlg::ShowResult();
+    }
+    bool OnGameMessage(std::uint32_t id, const void* body, std::uint32_t length) override
+    {
+        if (id == ArenaMsgId::Restore)
+            ++restores;
+        return CArenaLandlordDlg::OnGameMessage(id, body, length);
+    }
+
+    int handResults = 0;
+    int restores = 0;
+    int leaves = 0;
+};
+
+class CE2eArenaApp : public CArenaLandlordApp {
+public:
+    std::unique_ptr<IGameDialog> CreateGameDlg() override { return std::make_unique<CE2eArenaDlg>(); }
+    void PlaySoundFile(const QString&, int, bool) override { }
+    void PlayWaveFile(const QString&, unsigned) override { }
+    CE2eArenaDlg* Dlg() const { return static_cast<CE2eArenaDlg*>(GetGameDlg()); }
+};
+
+class ArenaEndToEnd : public ::testing::Test {
+protected:
+    ArenaEndToEnd()
+    {
+        program = root.path() + u'/' + kProgram;
+        QDir(root.path()).mkpath(kProgram);
+        const QString staged = kStage + u'/' + kProgram;
+        for (const char* name : { "Image", "Sound", "Chat.ini" })
+            QFile::link(staged + u'/' + QLatin1String(name), program + u'/' + QLatin1String(name));
+        for (const char* name : { "Pic", "Sound", "CardArt.dll" })
+            QFile::link(kStage + u'/' + QLatin1String(name), root.path() + u'/' + QLatin1String(name));
+        app.SetExecutablePath(program + u'/' + kProgram);
+        SkinPaths::SetRootDir(root.path());
+        ElementPictures::SetProgramFolder(program);
+        LogFile::SetFolder(root.path() + QStringLiteral("/log"));
+        SystemMessageBoxHook::SetHandler([this](QWidget*, const QString& text, const QString&, int) {
+            systemBoxes << text;
+            return IDOK;
+        });
+        SetModalBoxHook([](CSkinMsgBoxDlg& box) {
+            if (CSkinButton* press = box.Button(IDOK))
+                press->click();
+        });
+        CPictureStore::SetFailureReporter([](const QString&) {});
+    }
+
+    ~ArenaEndToEnd() override
+    {
+        app.ExitInstance();
+        lobby.reset();
+        SetModalBoxHook(nullptr);
+        SystemMessageBoxHook::SetHandler(nullptr);
+        CPictureStore::SetFailureReporter(nullptr);
+        ElementPictures::SetProgramFolder(QString());
+        LogFile::SetFolder(QString());
+        SkinPaths::SetRootDir(QString());
+    }
+
+    void StartServer(ArenaRules rules, int computerDelayMs)
+    {
+        GameServerConfig sc;
+        sc.acceptAnyUser = true;
+        sc.seatCount = 3;
+        sc.tableCount = 1;
+        sc.keepAliveMs = 600000;
+        if (qEnvironmentVariableIsSet("ARENA_E2E_LOG"))
+            sc.logFile = qEnvironmentVariable("ARENA_E2E_LOG");
+        auto arena = std::make_shared<CArenaDialect>(rules);
+        dialect = arena.get();
+        sc.dialect = arena;
+        LandlordEngineConfig engine;
+        engine.seed = 5151;
+        engine.computerDelayMs = computerDelayMs;
+        sc.engineFactory = [engine, this] {
+            auto e = std::make_unique<CLandlordTableEngine>(engine);
+            m_engine = e.get();
+            return e;
+        };
+        server = std::make_unique<GameServer>(sc);
+        ASSERT_TRUE(server->Listen());
+        for (int i = 0; i < 2; ++i) {
+            computers.push_back(std::make_unique<CComputerPlayer>(
+                kFirstComputer + std::uint32_t(i), QStringLiteral("computer")));
+            computers.back()->Connect(server->Port());
+        }
+        ASSERT_TRUE(Pump([&] { return server->SeatOf(kFirstComputer + 1) >= 0; }, 5000));
+    }
+
+    // The lobby starts the table with the arena's command line; the kind
+    // decides whether the table talks to the server itself or through the
+    // lobby.
+    void StartClient(const QString& kind)
+    {
+        LobbyConfig lc;
+        lc.token = QStringLiteral("arena-e2e-%1").arg(QRandomGenerator::global()->generate());
+        lc.edition = ClientEdition::Arena;
+        lc.switches[QStringLiteral("/UserID:")] = QString::number(kOwnId);
+        lc.switches[QStringLiteral("/UserName:")] = QStringLiteral("我自己");
+        lc.switches[QStringLiteral("/RuleParmName:")] = kind;
+        lc.switches[QStringLiteral("/MatchID:")] = QStringLiteral("1");
+        lc.switches[QStringLiteral("/RoomType:")] = QStringLiteral("1");
+        lc.switches[QStringLiteral("/IP:")] = QStringLiteral("127.0.0.1");
+        lc.switches[QStringLiteral("/Port:")] = QString::number(server->Port());
+        lc.serverPort = server->Port();
+        lobby = std::make_unique<LobbyProgram>(lc);
+        ASSERT_TRUE(lobby->Start());
+        ASSERT_TRUE(app.InitInstance(QStringList { kProgram } + lobby->ClientArguments()));
+        ASSERT_NE(app.Dlg(), nullptr);
+        ASSERT_TRUE(Pump([&] { return Dlg().IsInitialised(); }, 5000));
+        EXPECT_TRUE(systemBoxes.isEmpty()) << systemBoxes.join(u'|').toStdString();
+        Dlg().View().SetWaitForTests([](int) {});
+        if (Dlg().UsesTcpRoad())
+            LogIn();
+        ASSERT_TRUE(Pump([&] { return Dlg().GetMySeat() != 255; }, 10000)) << "the server seats the client";
+    }
+
+    // Over TCP: the login a second after the connection (the timer is
+    // fired rather than waited for).
+    void LogIn()
+    {
+        ASSERT_TRUE(Pump([&] { return Dlg().Timers().IsTimerActive(CGameFrameDlg::TIMER_LOGIN); }, 5000))
+            << "the table does not connect to the server";
+        Dlg().Timers().Fire(CGameFrameDlg::TIMER_LOGIN);
+        ASSERT_TRUE(Pump([&] { return server->SessionOfUser(kOwnId) > 0; }, 5000)) << "no login";
+    }
+
+    bool Pump(const std::function<bool()>& done, int guardMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > guardMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            Drive();
+        }
+        return true;
+    }
+
+    // The own seat's auto-play ticks are fired at once instead of every
+    // half second.
+    void Drive()
+    {
+        if (!app.Dlg() || !Dlg().IsInitialised())
+            return;
+        CLandlordView& view = Dlg().View();
+        const int mine = Dlg().GetMySeat();
+        if (mine < 0 || mine > 2)
+            return;
+        if (Dlg().IsPlaying() && !view.IsAutoPlay(mine))
+            view.SetAutoPlayOn(mine, false);
+        for (unsigned timer : { CLandlordView::TIMER_AUTOPLAY + unsigned(mine),
+                 CLandlordView::TIMER_AUTOMOVE + unsigned(mine) }) {
+            if (view.Timers().IsTimerActive(timer))
+                view.Timers().Fire(timer);
+        }
+    }
+
+    // Every seat's health as the client shows it is the server's.
+    void ExpectHealthAsTheServers()
+    {
+        for (int seat = 0; seat < 3; ++seat) {
+            const UserRecord* u = Dlg().GetUserBySeat(std::uint8_t(seat));
+            ASSERT_NE(u, nullptr) << "seat " << seat;
+            EXPECT_EQ(u->gold, dialect->HealthOf(u->userId)) << "seat " << seat << " user " << u->userId;
+        }
+    }
+
+    // Plays hands until `hands` results came, saying ready (and 继续 after
+    // each result).
+    bool PlayHands(int hands, const std::function<bool()>& stop = nullptr)
+    {
+        int answered = Dlg().handResults;
+        if (!Dlg().SendArenaReady())
+            return false;
+        while (Dlg().handResults < hands) {
+            if (!Pump([&] { return Dlg().handResults > answered || (stop && stop()); }, kGuardMs))
+                return false;
+            if (stop && stop())
+                return true;
+            answered = Dlg().handResults;
+            ExpectHealthAsTheServers();
+            if (Dlg().handResults < hands && !Dlg().SendContinue())
+                return false;
+        }
+        return true;
+    }
+
+    CE2eArenaDlg& Dlg() { return *app.Dlg(); }
+
+    QTemporaryDir root;
+    QString program;
+    CE2eArenaApp app;
+    QStringList systemBoxes;
+    std::unique_ptr<GameServer> server;
+    CArenaDialect* dialect = nullptr;
+    CLandlordTableEngine* m_engine = nullptr;
+    std::vector<std::unique_ptr<CComputerPlayer>> computers;
+    std::unique_ptr<LobbyProgram> lobby;
+};
+
+} // namespace
+
+TEST_F(ArenaEndToEnd, ArenaCoinHandsWithContinueKeepTheServersHealth)
+{
+    // Health enough for any three hands: 继续 is never refused.
+    ArenaRules rules;
+    rules.maxHealth = 600;
+    StartServer(rules, 10);
+    StartClient(QStringLiteral("金币场(参)"));
+    EXPECT_TRUE(Dlg().UsesTcpRoad());
+    EXPECT_TRUE(Dlg().IsArena());
+    ASSERT_TRUE(PlayHands(3)) << "hands finished: " << Dlg().handResults;
+    ASSERT_NE(m_engine, nullptr);
+    EXPECT_EQ(m_engine->RefusedMoves(), 0) << "the server refused a move of the client";
+    EXPECT_GE(m_engine->HandsPlayed(), 3);
+    ExpectHealthAsTheServers();
+}
+
+TEST_F(ArenaEndToEnd, ArenaKnockoutEndsWithTheCertificate)
+{
+    // One point of health: the first hand lost knocks a player out.
+    ArenaRules rules;
+    rules.knockout = true;
+    rules.maxHealth = 1;
+    rules.minHealth = 0;
+    rules.healthPerScore = 1;
+    StartServer(rules, 10);
+    StartClient(QStringLiteral("淘汰赛(参)"));
+    const auto over = [&] { return Dlg().ChatText().contains(QStringLiteral("您已经结束比赛")); };
+    ASSERT_TRUE(PlayHands(12, over)) << "hands finished: " << Dlg().handResults;
+    ASSERT_TRUE(Pump(over, 5000)) << "no certificate after " << Dlg().handResults << " hands";
+    EXPECT_EQ(dialect->HealthOf(kOwnId), 0);
+    EXPECT_FALSE(Dlg().IsInMatch());
+    EXPECT_EQ(m_engine->RefusedMoves(), 0);
+}
+
+TEST_F(ArenaEndToEnd, ArenaConnectionDroppedMidHandReconnectsAndRestores)
+{
+    StartServer(ArenaRules {}, 150);
+    StartClient(QStringLiteral("金币场(参)"));
+    ASSERT_TRUE(Dlg().SendArenaReady());
+    ASSERT_TRUE(Pump(
+        [&] { return Dlg().IsPlaying() && Dlg().State().m_byPhase == Landlord::kPhasePlaying; }, kGuardMs));
+    const int session = server->SessionOfUser(kOwnId);
+    ASSERT_GT(session, 0);
+    server->Drop(session);
+    // The arena reconnects at once after a close, and logs in a second
+    // after the connection.
+    LogIn();
+    ASSERT_TRUE(Pump([&] { return Dlg().restores > 0; }, 5000)) << "the server restores the hand";
+    ASSERT_TRUE(Pump([&] { return Dlg().handResults > 0; }, kGuardMs)) << "the restored hand ends";
+    ExpectHealthAsTheServers();
+    EXPECT_EQ(m_engine->RefusedMoves(), 0);
+}
+
+TEST_F(ArenaEndToEnd, ArenaFreeRunThroughTheLobby)
+{
+    ArenaRules rules;
+    rules.maxHealth = 600;
+    StartServer(rules, 10);
+    StartClient(QStringLiteral("自由场(参)"));
+    EXPECT_FALSE(Dlg().UsesTcpRoad());
+    ASSERT_TRUE(PlayHands(2)) << "hands finished: " << Dlg().handResults;
+    EXPECT_EQ(m_engine->RefusedMoves(), 0);
+}

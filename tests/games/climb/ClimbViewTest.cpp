@@ -1,0 +1,385 @@
+// The climbing table view offscreen with the real skin: the own hand's two
+// rows and badges, the 208-card pile and the trick's point cards, the
+// selection buttons and the sort menu, the mouse (badge click, drag, empty
+// space, right click, auto-play), the phrase menu, the speech bubble and the
+// result buttons. Screenshots of the hand and the bubble are written.
+#include "tests/cards/CardText.h"
+#include "tests/games/climb/ClimbTestTable.h"
+
+#include "foundation/skin/SkinMsgBoxDlg.h"
+#include "frame/ChatRichEdit.h"
+
+#include <QMenu>
+#include <gtest/gtest.h>
+
+using namespace ClimbTest;
+
+namespace {
+
+ClimbCardRow Row(const std::string& text)
+{
+    const auto cards = cardtext::Cards(text);
+    return MakeClimbRow(cards);
+}
+
+// 52 cards of four decks: faces held 1, 2, 3, 4 and 11 times among them.
+ClimbCardRow BigHand()
+{
+    ClimbCardRow big = EmptyClimbRow();
+    const auto cards = cardtext::Cards("3 3 3 3 3 4 4 5 5 5 5 6 7 7 8 8 8 9 9 10 10 10 10 J J Q Q Q K K K K "
+                                       "A A A A 2 2 2 2 2 2 2 2 2 2 2 h3 d9 c9 s6 d6");
+    for (std::size_t i = 0; i < cards.size() && i < 52; ++i)
+        big[i] = cards[i];
+    return big;
+}
+
+class ClimbViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(t.Start()); }
+    void DealOwnTurn(const ClimbCardRow& hand) { t.Deliver(CLM_DEAL, Deal(t.Own(), hand, t.Own()).Encode()); }
+
+    LayoutElement* CardElement(CardId c)
+    {
+        std::vector<LayoutElement*> list;
+        t.Layout().CollectElementsByName(QStringLiteral("new_发3_"), list, 1);
+        for (LayoutElement* e : list)
+            if (e->m_nTag == c)
+                return e;
+        return nullptr;
+    }
+    // The own hand's cards of one face, in hand order.
+    std::vector<CardId> OfFace(int face)
+    {
+        std::vector<CardId> out;
+        for (CardId c : t.Table().m_Scene.m_Seats[std::size_t(t.Own())].m_Hand)
+            if (c != -1 && t.Table().m_Rules.FaceOf(c) == face)
+                out.push_back(c);
+        return out;
+    }
+    int Raised() { return t.View().CountRaisedCards(t.Own()); }
+    QPoint CentreOf(const LayoutElement* e) { return { (e->m_rcPos.left + e->m_rcPos.right) / 2, e->m_rcPos.top + 30 }; }
+    QPoint StripOf(const LayoutElement* e) { return { e->m_rcPos.left + 5, e->m_rcPos.top + 30 }; }
+
+    ClimbTable t;
+};
+
+ClimbTable* MakeNarrow()
+{
+    TableOptions o;
+    o.viewSize = QSize(800, 600);
+    return new ClimbTable(o);
+}
+
+} // namespace
+
+TEST(ClimbViewDrawing, TwoRowHandSplitsWhereTheFrontRowEndsAndBadgesCountFaces)
+{
+    std::unique_ptr<ClimbTable> t(MakeNarrow());
+    ASSERT_TRUE(t->Start());
+    const ClimbCardRow hand = BigHand();
+    t->Deliver(CLM_DEAL, Deal(0, hand, 3).Encode());
+    ASSERT_EQ(t->CountShown(QStringLiteral("new_发3_")), 52);
+    const LayoutElement* anchor = t->Layout().FindElementByName(QStringLiteral("下牌-00"));
+    ASSERT_TRUE(anchor);
+    // 800 wide, 71-pixel cards, 19 apart: 38 steps fit, margin 3; slots 0
+    // to 39 in front, 40 to 51 sixty pixels higher from the margin again.
+    const ClimbCardRow& sorted = t->Table().m_Scene.m_Seats[0].m_Hand;
+    std::vector<LayoutElement*> list;
+    t->Layout().CollectElementsByName(QStringLiteral("new_发3_"), list, 1);
+    auto at = [&](int slot) -> const LayoutElement* {
+        for (const LayoutElement* e : list)
+            if (e->m_nTag == sorted[std::size_t(slot)])
+                return e;
+        return nullptr;
+    };
+    const struct {
+        int slot, x, dy;
+    } cases[] = { { 0, 3, 0 }, { 1, 22, 0 }, { 39, 3 + 39 * 19, 0 }, { 40, 3, -60 }, { 51, 3 + 11 * 19, -60 } };
+    for (const auto& c : cases) {
+        const LayoutElement* e = at(c.slot);
+        ASSERT_TRUE(e) << c.slot;
+        EXPECT_EQ(e->m_rcPos.left, c.x) << c.slot;
+        EXPECT_EQ(e->m_rcPos.top, anchor->m_rcPos.top + c.dy) << c.slot;
+    }
+    EXPECT_LT(at(40)->m_nOrder, at(0)->m_nOrder) << "the back row lies under the front row";
+
+    // One badge per face on its first card: 2 held eleven times sits one
+    // pixel left of the card's edge, 4 held twice three pixels right.
+    std::vector<LayoutElement*> badges;
+    t->Layout().CollectElementsByName(QStringLiteral("new_辅助字"), badges, 1);
+    int elevens = 0;
+    for (const LayoutElement* b : badges) {
+        const QString text = Gbk::Decode(b->Text());
+        elevens += text == QStringLiteral("11");
+        if (text == QStringLiteral("11")) {
+            const LayoutElement* card = nullptr;
+            for (const LayoutElement* e : list)
+                if (e->m_nTag == b->m_nTag)
+                    card = e;
+            ASSERT_TRUE(card);
+            EXPECT_EQ(b->m_rcPos.left, card->m_rcPos.left - 1);
+            EXPECT_EQ(b->m_rcPos.top, card->m_rcPos.top + 87);
+        }
+    }
+    EXPECT_EQ(elevens, 1);
+    EXPECT_EQ(int(badges.size()), 13) << "thirteen faces, one badge each";
+}
+
+TEST(ClimbViewDrawing, WithoutGroupingTheHandStaysOneCentredRow)
+{
+    std::unique_ptr<ClimbTable> t(MakeNarrow());
+    ASSERT_TRUE(t->Start());
+    t->Deliver(CLM_DEAL, Deal(0, BigHand(), 3).Encode());
+    ClimbCardRow hand = t->Table().m_Scene.m_Seats[0].m_Hand;
+    t->View().DrawSeatHand(hand.data(), 52, 0, false, true, false);
+    std::vector<LayoutElement*> list;
+    t->Layout().CollectElementsByName(QStringLiteral("new_发3_"), list, 1);
+    ASSERT_EQ(list.size(), 52u);
+    int left = 10000;
+    std::set<int> tops;
+    for (const LayoutElement* e : list) {
+        left = std::min(left, e->m_rcPos.left);
+        tops.insert(e->m_rcPos.top);
+    }
+    EXPECT_EQ(tops.size(), 1u);
+    EXPECT_EQ(left, (800 - 51 * 19 - 71) / 2);
+}
+
+TEST_F(ClimbViewTest, CentrePileTrickPointsAndSeatTexts)
+{
+    // The pile: 208 backs in four columns, laid out once.
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_中间牌")), 208);
+    t.View().LayoutCenterDeck(false);
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_中间牌")), 208);
+
+    DealOwnTurn(Row("3 4 5 5 6 7 8"));
+    ClimbPlayBody play;
+    play.seat = 0;
+    play.nextSeat = 3;
+    play.cards = Row("5 5");
+    t.Deliver(CLM_PLAY, play.Encode());
+    play.seat = 3;
+    play.nextSeat = 2;
+    play.cards = Row("K K");
+    t.Deliver(CLM_PLAY, play.Encode());
+    // Four point cards, zoomed, 12 pixels apart, their sum in the middle.
+    std::vector<LayoutElement*> points;
+    t.Layout().CollectElementsByName(QStringLiteral("new_当前分_"), points, 1);
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_FLOAT_EQ(points[0]->m_fZoom, 0.8f);
+    EXPECT_EQ(std::abs(points[1]->m_rcPos.left - points[0]->m_rcPos.left), 12);
+    EXPECT_EQ(t.TextOf(QStringLiteral("中间分数-00")), QStringLiteral("30"));
+
+    // A play without points leaves the sum; the trick end clears both.
+    play.seat = 2;
+    play.nextSeat = 1;
+    play.cards = Row("A A");
+    t.Deliver(CLM_PLAY, play.Encode());
+    EXPECT_EQ(t.TextOf(QStringLiteral("中间分数-00")), QStringLiteral("30"));
+    EXPECT_EQ(t.TextOf(QStringLiteral("底分文字-01")), QStringLiteral("10金币"));
+    // Seven cards: the count shows; the placeholder hands keep their text.
+    EXPECT_EQ(t.TextOf(QStringLiteral("位置张数-03")), QStringLiteral("（5张）"));
+    EXPECT_EQ(t.TextOf(QStringLiteral("奖励-03")), QStringLiteral("喜:0"));
+}
+
+TEST_F(ClimbViewTest, SelectionButtonsRaiseByFaceCountAndToggleOff)
+{
+    // 5 three times, 9 four times, 7 and J twice, 3 and A once; 3 to 7 run.
+    DealOwnTurn(Row("3 4 4 5 5 5 6 7 7 9 9 9 9 J J A"));
+    const struct {
+        int button;
+        int raised;
+    } presses[] = {
+        { CClimbView::IDC_BOMBS, 7 }, // three and more: 5s and 9s
+        { CClimbView::IDC_TRIPLES, 3 }, // exactly three
+        { CClimbView::IDC_TRIPLES, 0 }, // the same button again lowers
+        { CClimbView::IDC_SINGLES, 3 }, // 3, 6 and A
+        { CClimbView::IDC_PAIRS, 6 }, // switches in one press: 4, 7, J
+        { CClimbView::IDC_RUNS, 0 }, // no straights in climbing
+    };
+    for (const auto& p : presses) {
+        t.View().Button(p.button)->click();
+        EXPECT_EQ(Raised(), p.raised) << p.button;
+    }
+    EXPECT_EQ(t.Dlg().SelectMode(), 4);
+    // Raised cards are drawn 20 pixels up.
+    t.View().Button(CClimbView::IDC_PAIRS)->click();
+    const LayoutElement* anchor = t.Layout().FindElementByName(QStringLiteral("下牌-00"));
+    for (CardId c : OfFace(7))
+        EXPECT_EQ(CardElement(c)->m_rcPos.top, anchor->m_rcPos.top - 20);
+}
+
+TEST_F(ClimbViewTest, SortMenuTicksTheModeAndResorts)
+{
+    DealOwnTurn(Row("3 4 4 5 5 5 A"));
+    QStringList ticked;
+    CGameView::SetMenuRunner([&ticked](QMenu& menu, const QPoint&) {
+        for (QAction* a : menu.actions())
+            if (a->isChecked())
+                ticked << a->text();
+        return CClimbView::ID_SORT_BY_COUNT;
+    });
+    t.Table().m_Scene.m_bySortMode = 0;
+    t.View().Button(CClimbView::IDC_SORT)->click();
+    CGameView::SetMenuRunner(nullptr);
+    EXPECT_EQ(ticked, QStringList { QStringLiteral("按大小排") });
+    EXPECT_EQ(t.Table().m_Scene.m_bySortMode, 2);
+    // By count: the 5s (three of them) lead the hand.
+    EXPECT_EQ(t.Table().m_Rules.FaceOf(t.Table().m_Scene.m_Seats[0].m_Hand[0]), t.Table().m_Rules.FaceOf(Row("5")[0]));
+}
+
+TEST_F(ClimbViewTest, BadgeClickDragEmptySpaceAndAutoPlay)
+{
+    DealOwnTurn(Row("3 4 5 6 7 8 9 9 9 J Q K"));
+    const std::vector<CardId> nines = OfFace(t.Table().m_Rules.FaceOf(Row("9")[0]));
+    ASSERT_EQ(nines.size(), 3u);
+    // The nines' badge raises all three, a second click lowers them.
+    std::vector<LayoutElement*> badges;
+    t.Layout().CollectElementsByName(QStringLiteral("new_辅助字"), badges, 1);
+    const LayoutElement* nineBadge = nullptr;
+    for (const LayoutElement* b : badges)
+        if (std::find(nines.begin(), nines.end(), CardId(b->m_nTag)) != nines.end())
+            nineBadge = b;
+    ASSERT_TRUE(nineBadge);
+    const QPoint badgeAt(nineBadge->m_rcPos.left + 2, nineBadge->m_rcPos.top + 2);
+    t.View().OnLButtonDown(badgeAt.x(), badgeAt.y());
+    t.View().OnLButtonUp();
+    EXPECT_EQ(Raised(), 3);
+    for (CardId c : nines)
+        EXPECT_TRUE(t.View().IsCardRaised(c));
+    // The badge moved up with its card.
+    t.Layout().CollectElementsByName(QStringLiteral("new_辅助字"), badges, 1);
+    t.View().OnLButtonDown(nineBadge->m_rcPos.left + 2, nineBadge->m_rcPos.top + 2);
+    t.View().OnLButtonUp();
+    EXPECT_EQ(Raised(), 0);
+
+    // A drag from the lowest card over four neighbours raises five; back
+    // over them changes nothing.
+    const ClimbCardRow hand = t.Table().m_Scene.m_Seats[0].m_Hand;
+    std::vector<LayoutElement*> cards;
+    for (int i = 0; i < 12; ++i)
+        cards.push_back(CardElement(hand[std::size_t(i)]));
+    std::sort(cards.begin(), cards.end(),
+        [](const LayoutElement* a, const LayoutElement* b) { return a->m_rcPos.left < b->m_rcPos.left; });
+    const QPoint start = StripOf(cards[0]);
+    t.View().OnLButtonDown(start.x(), start.y());
+    for (int i = 1; i <= 4; ++i)
+        t.View().OnMouseMove(true, StripOf(cards[std::size_t(i)]).x(), start.y());
+    EXPECT_EQ(Raised(), 5);
+    for (int i = 4; i >= 0; --i)
+        t.View().OnMouseMove(true, StripOf(cards[std::size_t(i)]).x(), start.y() - 20);
+    EXPECT_EQ(Raised(), 5);
+    t.View().OnLButtonUp();
+
+    // Empty space lowers the hand with one click sound.
+    t.app.sounds.clear();
+    t.View().OnLButtonDown(500, 300);
+    EXPECT_EQ(Raised(), 0);
+    t.View().OnLButtonDown(500, 300);
+    EXPECT_EQ(Raised(), 0);
+
+    // On auto-play clicks change nothing.
+    t.Dlg().SetAutoPlayOn(0, false);
+    t.View().OnLButtonDown(start.x(), start.y());
+    EXPECT_EQ(Raised(), 0);
+}
+
+TEST_F(ClimbViewTest, RightClickPlaysAValidSelectionOrSaysWhyNot)
+{
+    DealOwnTurn(Row("3 4 5 5 9"));
+    const std::vector<CardId> fives = OfFace(t.Table().m_Rules.FaceOf(Row("5")[0]));
+    std::vector<CardId> wrong { fives[0], OfFace(t.Table().m_Rules.FaceOf(Row("9")[0]))[0] };
+    t.View().RaiseCards(wrong.data(), 2, true, false);
+    t.Dlg().UpdatePlayButtons(true);
+    t.View().OnRButtonDown(10, 10);
+    EXPECT_TRUE(t.Dlg().Bodies(CLM_C_PLAY).empty());
+    EXPECT_EQ(theMsgBox().Text(), QStringLiteral("抱歉，这样不能出牌"));
+    EXPECT_EQ(theMsgBox().Seconds(), 3);
+    theMsgBox().hide();
+
+    t.View().SetHandRaised(0, false, false, false);
+    t.View().RaiseCards(fives.data(), 2, true, false);
+    t.Dlg().UpdatePlayButtons(true);
+    t.View().OnRButtonDown(10, 10);
+    ASSERT_EQ(t.Dlg().Bodies(CLM_C_PLAY).size(), 1u);
+    EXPECT_EQ(t.Table().CountHandCards(0), 3);
+}
+
+TEST_F(ClimbViewTest, PhraseMenuSendsTheWholeNameAndResultButtonsToggleTheMatchPanel)
+{
+    ASSERT_FALSE(t.Dlg().Voices().empty());
+    ASSERT_TRUE(t.View().Button(CClimbView::IDC_VOICE));
+    QStringList shown;
+    CGameView::SetMenuRunner([&shown](QMenu& menu, const QPoint&) {
+        for (QAction* a : menu.actions())
+            shown << a->text();
+        return menu.actions().back()->data().toInt();
+    });
+    t.View().Button(CClimbView::IDC_VOICE)->click();
+    CGameView::SetMenuRunner(nullptr);
+    ASSERT_EQ(shown.size(), qsizetype(t.Dlg().Voices().size()));
+    for (const QString& s : shown)
+        EXPECT_FALSE(s.contains(QLatin1Char('.'))) << s.toStdString();
+    const auto bodies = t.Dlg().Bodies(CLM_C_QUICK_CHAT);
+    ASSERT_EQ(bodies.size(), 1u);
+    ASSERT_EQ(bodies[0].size(), 544);
+    const QString sent = Gbk::Decode(bodies[0].mid(40).left(bodies[0].indexOf('\0', 40) - 40));
+    EXPECT_EQ(sent, t.Dlg().Voices().back());
+
+    // 查看成绩 and 关闭成绩 arrive as 41248 and 41249.
+    CSkinButton* show = t.View().Button(CClimbView::IDC_VIEW_RESULT);
+    CSkinButton* hide = t.View().Button(CClimbView::IDC_HIDE_RESULT);
+    ASSERT_TRUE(show && hide);
+    EXPECT_TRUE(t.View().OnCommand(41248));
+    EXPECT_EQ(t.CountShown(QStringLiteral("查看成绩-00")), 1);
+    EXPECT_FALSE(show->isVisibleTo(&t.View()));
+    EXPECT_TRUE(hide->isVisibleTo(&t.View()));
+    hide->click();
+    EXPECT_EQ(t.CountShown(QStringLiteral("查看成绩-00")), 0);
+    EXPECT_TRUE(show->isVisibleTo(&t.View()));
+}
+
+TEST_F(ClimbViewTest, QuickChatBubbleWithEmoteAndScreenshot)
+{
+    t.Dlg().show();
+    ASSERT_TRUE(t.Dlg().ChatBox());
+    DealOwnTurn(Row("3 4 5 5 9 9 9 K K 10 10 J Q A 2 2 2 2"));
+    ClimbQuickChatBody chat;
+    chat.userId = 22; // seat 2, a man
+    chat.nickname = QStringLiteral("西家老王");
+    chat.phrase = Gbk::Encode(QStringLiteral("/:05好牌.wav"));
+    t.app.sounds.clear();
+    t.Deliver(CLM_QUICK_CHAT, chat.Encode());
+    const int pos = t.Dlg().PosOf(2);
+    EXPECT_EQ(t.CountShown(QStringLiteral("说话-%1").arg(pos, 2, 10, QLatin1Char('0'))), 1);
+    EXPECT_EQ(t.TextOf(QStringLiteral("new_说话文字-%1").arg(pos, 2, 10, QLatin1Char('0'))), QStringLiteral("好牌"));
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_表情子项-%1").arg(pos, 2, 10, QLatin1Char('0'))), 1);
+    // The chat line keeps the code (the box draws it as the emote).
+    const QString chatText = t.Dlg().ChatBox()->toPlainText();
+    EXPECT_TRUE(chatText.contains(QStringLiteral("西家老王")) && chatText.contains(QStringLiteral("好牌")));
+
+    // The flag at byte 32: the chat line only.
+    ClimbQuickChatBody quiet = chat;
+    quiet.userId = 21;
+    quiet.nickname = QStringLiteral("南家小红");
+    quiet.noBubble = 1;
+    quiet.phrase = Gbk::Encode(QStringLiteral("大家好.wav"));
+    t.Deliver(CLM_QUICK_CHAT, quiet.Encode());
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_说话文字-%1").arg(t.Dlg().PosOf(1), 2, 10, QLatin1Char('0'))), 0);
+
+    t.View().PaintAll();
+    QImage shot(t.View().size(), QImage::Format_ARGB32_Premultiplied);
+    t.View().render(&shot);
+    EXPECT_TRUE(shot.save(QDir::currentPath() + QStringLiteral("/climb-bubble.png")));
+}
+
+TEST_F(ClimbViewTest, SelectionButtonsScreenshot)
+{
+    DealOwnTurn(BigHand());
+    t.View().Button(CClimbView::IDC_TRIPLES)->click();
+    EXPECT_EQ(Raised(), 9);
+    t.View().PaintAll();
+    QImage shot(t.View().size(), QImage::Format_ARGB32_Premultiplied);
+    t.View().render(&shot);
+    EXPECT_TRUE(shot.save(QDir::currentPath() + QStringLiteral("/climb-select.png")));
+}
