@@ -14,6 +14,7 @@ namespace ClimbTest {
 
 using namespace Climb;
 using TestSupport::kStage;
+using TestSupport::Sent;
 
 using CTestClimbDlg = TestSupport::RecordingReadyDlg<CClimbDlg>;
 

@@ -16,6 +16,7 @@
 namespace LandlordTest {
 
 using TestSupport::kStage;
+using TestSupport::Sent;
 
 class CTestLandlordDlg : public TestSupport::RecordingDlg<CLandlordDlg> {
 public:

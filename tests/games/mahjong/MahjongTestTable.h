@@ -17,6 +17,7 @@ namespace MahjongTest {
 
 using namespace Mahjong;
 using TestSupport::kStage;
+using TestSupport::Sent;
 
 class CTestMahjongDlg : public TestSupport::RecordingReadyDlg<CMahjongDlg> {
 public:
