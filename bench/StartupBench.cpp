@@ -112,6 +112,7 @@ int main(int argc, char** argv)
     lc.switches[QStringLiteral("/Sex:")] = QStringLiteral("1");
     lc.switches[QStringLiteral("/IP:")] = QStringLiteral("127.0.0.1");
     lc.switches[QStringLiteral("/Port:")] = args.at(portAt + 1);
+    lc.switches.insert(program->switches);
     LobbyProgram lobby(lc);
     if (!lobby.Start()) {
         std::fprintf(stderr, "startup-bench: the lobby did not start\n");

@@ -4,6 +4,8 @@
 #include "games/climb/ClimbApp.h"
 #include "games/climb/ClimbDlg.h"
 #include "games/climb/ClimbResultDlg.h"
+#include "games/landlord-arena/ArenaLandlordApp.h"
+#include "games/landlord-arena/ArenaLandlordDlg.h"
 #include "games/landlord/LandlordApp.h"
 #include "games/landlord/LandlordDlg.h"
 #include "games/mahjong/MahjongApp.h"
@@ -78,17 +80,49 @@ bool ClimbStep(CGameApp& app)
     return view.ResultDlg() && view.ResultDlg()->isVisible();
 }
 
+// The arena table: ready once seated, auto-play during the hand; the hand
+// has ended when the frame holds the server's hand result.
+std::function<bool(CGameApp&)> ArenaStep()
+{
+    struct Progress {
+        bool ready = false;
+    };
+    auto progress = std::make_shared<Progress>();
+    return [progress](CGameApp& app) {
+        auto* dlg = dynamic_cast<CArenaLandlordDlg*>(app.GetGameDlg());
+        if (!dlg || !dlg->IsInitialised())
+            return false;
+        if (dlg->Timers().IsTimerActive(CGameFrameDlg::TIMER_LOGIN))
+            dlg->Timers().Fire(CGameFrameDlg::TIMER_LOGIN);
+        const int mine = dlg->GetMySeat();
+        if (mine == 255)
+            return false;
+        if (!progress->ready)
+            progress->ready = dlg->SendArenaReady();
+        CLandlordView& view = dlg->View();
+        if (dlg->IsPlaying() && !view.IsAutoPlay(mine))
+            view.SetAutoPlayOn(mine, false);
+        return !dlg->HandResultBlock().isEmpty();
+    };
+}
+
 } // namespace
 
 const std::vector<StartupProgram>& StartupPrograms()
 {
     static const std::vector<StartupProgram> programs {
         { "landlord-client", "landlord", 2, ClientEdition::Main, 7,
-            [] { return std::unique_ptr<CGameApp>(std::make_unique<CLandlordApp>()); }, LandlordStep },
+            [] { return std::unique_ptr<CGameApp>(std::make_unique<CLandlordApp>()); }, LandlordStep, {} },
         { "mahjong-client", "mahjong", 3, ClientEdition::Edition2014, 1,
-            [] { return std::unique_ptr<CGameApp>(std::make_unique<CMahjongApp>()); }, MahjongStep },
+            [] { return std::unique_ptr<CGameApp>(std::make_unique<CMahjongApp>()); }, MahjongStep, {} },
         { "climb-client", "climb", 3, ClientEdition::Edition2014, 1,
-            [] { return std::unique_ptr<CGameApp>(std::make_unique<CClimbApp>()); }, ClimbStep },
+            [] { return std::unique_ptr<CGameApp>(std::make_unique<CClimbApp>()); }, ClimbStep, {} },
+        // A coin arena, over TCP.
+        { "landlord-arena-client", "arena", 2, ClientEdition::Arena, 0,
+            [] { return std::unique_ptr<CGameApp>(std::make_unique<CArenaLandlordApp>()); }, ArenaStep(),
+            { { QStringLiteral("/RuleParmName:"), QStringLiteral("金币场(参)") },
+                { QStringLiteral("/MatchID:"), QStringLiteral("1") },
+                { QStringLiteral("/RoomType:"), QStringLiteral("1") } } },
     };
     return programs;
 }

@@ -4,6 +4,8 @@
 // until one whole hand has ended. A new client adds one entry here.
 #include "peers/ClientCommandLine.h"
 
+#include <QMap>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,6 +22,9 @@ struct StartupProgram {
     // One look at the running client every 20 ms: says ready, turns
     // auto-play on, and returns true once a whole hand has ended.
     std::function<bool(CGameApp& app)> step;
+    // Switches of the program's edition beyond the common ones ("/Name:"
+    // to value).
+    QMap<QString, QString> switches;
 };
 
 const std::vector<StartupProgram>& StartupPrograms();

@@ -71,7 +71,8 @@ QString MatchClockText(std::int64_t seconds)
 {
     const std::int64_t s = std::max<std::int64_t>(0, seconds);
     return QStringLiteral("已开赛:")
-        + QString::asprintf("%02lld小时%02lld分%02lld秒", static_cast<long long>(s / 3600), static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
+        + QString::asprintf("%02lld小时%02lld分%02lld秒", static_cast<long long>(s / 3600),
+            static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
 }
 
 QString ClipShownName(const QString& clip)

@@ -4,14 +4,14 @@
 // table, the chat input's history and the dialect voice clips of speech.
 #include "frame/GameFrameDlg.h"
 
+#include "foundation/core/ByteIo.h"
+#include "foundation/core/GbkCodec.h"
 #include "foundation/pictures/ColorConvert.h"
 #include "frame/ArenaTexts.h"
 #include "frame/ChatRules.h"
 #include "frame/GameApp.h"
 #include "frame/HtmlPane.h"
 #include "frame/wire/ArenaRecords.h"
-#include "foundation/core/ByteIo.h"
-#include "foundation/core/GbkCodec.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -90,11 +90,13 @@ void CGameFrameDlg::DrawMatchPanel(QPainter& p)
 
     p.setFont(PanelFont(16, true));
     p.setPen(kPanelText);
-    p.drawText(QRect(x0 + 5, y0 + 10, kPanelWidth, 20), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+    p.drawText(QRect(x0 + 5, y0 + 10, kPanelWidth, 20),
+        Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
         TextAt(m_MatchInfo, kFirstPanelText, kPanelTextWidth));
     p.setFont(PanelFont(14, false));
     p.setPen(kPanelTextYellow);
-    p.drawText(QRect(x0 + 5, y0 + 35, kPanelWidth, 20), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+    p.drawText(QRect(x0 + 5, y0 + 35, kPanelWidth, 20),
+        Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
         TextAt(m_MatchInfo, kSecondPanelText, kPanelTextWidth));
 
     // The small lines share the panel's last row: 11 px keeps the clock
@@ -107,7 +109,8 @@ void CGameFrameDlg::DrawMatchPanel(QPainter& p)
     if (I32At(m_RoomBlock, kClockFlag) != 0) {
         const Rect clock = MatchClockRect();
         p.drawText(QRect(clock.left, clock.top, clock.Width(), clock.Height()),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ArenaTexts::MatchClockText(m_nMatchSeconds));
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            ArenaTexts::MatchClockText(m_nMatchSeconds));
     }
 }
 

@@ -11,7 +11,6 @@
 #include "foundation/core/WinPath.h"
 #include "foundation/skin/DlgItem.h"
 #include "foundation/skin/SkinBaseDlg.h"
-#include "foundation/skin/SkinButtonPic.h"
 #include "foundation/skin/SplitterBar.h"
 #include "frame/ChatRichEdit.h"
 #include "frame/GameApp.h"
@@ -364,17 +363,9 @@ void CGameFrameDlg::LoadSkinColors(const QString& skinFolder)
 void CGameFrameDlg::LoadSkinBitmaps(const QString& skinFolder)
 {
     if (m_pGameView && IsArena()) {
-        // The arena view's three picture buttons; its voice button keeps
-        // the picture it was made with.
-        const std::pair<int, const char*> buttons[] = { { 500000, "按钮比赛信息.bmp" },
-            { 500001, "按钮关闭信息.bmp" }, { 500006, "开始.bmp" } };
-        for (const auto& [id, name] : buttons) {
-            QWidget* button = FindDlgItem(m_pGameView, id);
-            if (auto* pic = qobject_cast<CSkinButtonPic*>(button))
-                pic->SetBitmapFile(SkinFile(skinFolder, name));
-            else if (auto* skin = qobject_cast<CSkinButton*>(button))
-                skin->SetBitmapFile(SkinFile(skinFolder, name), false, 0, 0, skin->text());
-        }
+        // The arena view's three picture buttons (查看成绩, 关闭成绩, start);
+        // its voice button keeps the picture it was made with.
+        m_pGameView->LoadArenaButtonPictures(skinFolder);
         LoadImage(m_imgRankDigits, skinFolder, "Match_Rank_Num.bmp");
         LoadImage(m_imgMatchDigits, skinFolder, "Match_Num.bmp");
     } else if (m_pGameView) {

@@ -110,11 +110,11 @@ struct Seat {
 };
 const Seat kSeatsAt[4] = {
     { 8, 250, 96, 280, 180, 300, H::Left, V::Middle },
-    { 300, 8, 400, 20, (1024 - CardArt::kBigW) / 2, 140, H::Centre, V::Top },
+    { 300, 8, 400, 20, (1024 - CardArt::kBigW) / 2, 126, H::Centre, V::Top },
     { 1024 - 96, 250, 1024 - 96 - CardArt::kSmallW, 280, 1024 - 180 - CardArt::kBigW, 300, H::Right,
         V::Middle },
-    { 8, 430, (1024 - CardArt::kBigW) / 2, 768 - CardArt::kBigH - 8, (1024 - CardArt::kBigW) / 2, 410, H::Centre,
-        V::Bottom },
+    { 8, 430, (1024 - CardArt::kBigW) / 2, 768 - CardArt::kBigH - 8, (1024 - CardArt::kBigW) / 2, 410,
+        H::Centre, V::Bottom },
 };
 const char* const kHandNames[4] = { "左牌-00", "上牌-00", "右牌-00", "下牌-00" };
 const char* const kPlayNames[4] = { "出牌左-00", "出牌上-00", "出牌右-00", "出牌下-00" };
@@ -158,9 +158,9 @@ void AddTable(Table& t)
     }
     // The own seat block sits bottom left, out of the hand's way.
     // The trick's point cards and their sum in the middle.
-    t.Add(QStringLiteral("位置当前分-00"), 380, 250, CardArt::kMiniW, CardArt::kMiniH, kOrderPoints,
+    t.Add(QStringLiteral("位置当前分-00"), 380, 252, CardArt::kMiniW, CardArt::kMiniH, kOrderPoints,
         H::Centre, V::Middle);
-    t.Text(QStringLiteral("中间分数-00"), 380, 226, 264, 22, board, kLeftMiddle, kOrderPoints, H::Centre,
+    t.Text(QStringLiteral("中间分数-00"), 380, 228, 264, 22, board, kCentre, kOrderPoints, H::Centre,
         V::Middle);
     t.Add(QStringLiteral("中间牌-00"), (kDesignW - CardArt::kSmallW) / 2, 300, CardArt::kSmallW,
         CardArt::kSmallH, kOrderHand - 10, H::Centre, V::Middle);
@@ -214,8 +214,8 @@ void AddTable(Table& t)
     rowButton("按钮不亮-00", 60);
     t.Add(QStringLiteral("按钮开始-00"), (kDesignW - kStartW) / 2, rowY - 6, kStartW, kStartH, 0, H::Centre,
         V::Bottom);
-    const char* const column[] = { "按钮炸弹-00", "按钮单张-00", "按钮对子-00", "按钮三张-00", "按钮原子-00",
-        "按钮排列-00" };
+    const char* const column[]
+        = { "按钮炸弹-00", "按钮单张-00", "按钮对子-00", "按钮三张-00", "按钮原子-00", "按钮排列-00" };
     for (int i = 0; i < 6; ++i)
         t.Add(QString::fromUtf8(column[i]), kDesignW - 80, 414 + 28 * i, kSmallButtonW, kSmallButtonH, 0,
             H::Right, V::Bottom);
@@ -229,8 +229,8 @@ void AddTable(Table& t)
     cornerButton("按钮关闭成绩-00", 160, 8);
     t.Picture(QStringLiteral("查看成绩-00"), kMatchPanel, kDesignW - 256, 64, kOrderMarks, H::Right, V::Top);
     for (int i = 0; i < 4; ++i)
-        t.Text(Pos("比赛信息", i), kDesignW - 248, 72 + 22 * i, 234, 20, FontText(12, false, kSong, 255, 255, 255),
-            kLeftMiddle, kOrderMarks + 1, H::Right, V::Top);
+        t.Text(Pos("比赛信息", i), kDesignW - 248, 72 + 22 * i, 234, 20,
+            FontText(12, false, kSong, 255, 255, 255), kLeftMiddle, kOrderMarks + 1, H::Right, V::Top);
     t.Picture(QStringLiteral("托管中-00"), kAutoBanner, kDesignW - 220, kDesignH - 122, kOrderMarks, H::Right,
         V::Bottom);
 

@@ -3,6 +3,7 @@
 // divider beside the table), the three top buttons, the panel toggle and the
 // skin-menu button, the chat row's three small buttons as built-in
 // bitmaps, and the window icon "GameLogo".
+#include "assets/generator/ArenaSkin.h"
 #include "assets/generator/Catalog.h"
 #include "assets/generator/Draw.h"
 #include "assets/generator/Parts.h"
@@ -210,7 +211,7 @@ void AddFramePanelSkin(Catalog& c)
     // pane: its own copy is tall enough for the panel and comes after the
     // shared one, so it is the one its folder keeps. The two digit strips
     // are the panel's own rank and match number.
-    const QString arena = QStringLiteral("landlord-arena-client/Image/frame01/");
+    const QString& arena = ArenaSkin::kSkinDir;
     c.AddPicture(arena + "Match_UserWEBMid.bmp", kWidth, 150, MatchPanel);
     c.AddPicture(arena + "Match_Rank_Num.bmp", 10 * 16, 22,
         [](QPainter& p, const QRect& r) { DigitStrip(p, r, QColor(255, 214, 64), true); });

@@ -170,8 +170,7 @@ void CSkinButtonPic::DrawItem(QPainter& painter, unsigned itemState)
         if (m_bStretch)
             m_image.StretchDraw(&painter, 0, 0, client.width(), client.height(), srcX, 0, w, h);
         else if (m_bTransparent)
-            DrawTransparentBitmap(
-                &painter, 0, 0, w, h, m_image.Dib().Image(), srcX, 0, w, h, kMagenta);
+            DrawTransparentBitmap(&painter, 0, 0, w, h, m_image.Dib().Image(), srcX, 0, w, h, kMagenta);
         else
             m_image.DrawPart(&painter, 0, 0, w, h, srcX, 0);
     }
@@ -186,7 +185,8 @@ void CSkinButtonPic::DrawItem(QPainter& painter, unsigned itemState)
     if (label.isEmpty())
         return;
     painter.setFont(m_font);
-    painter.setPen(look.greyText ? palette().color(QPalette::Disabled, QPalette::WindowText) : ToQColor(m_crText));
+    painter.setPen(
+        look.greyText ? palette().color(QPalette::Disabled, QPalette::WindowText) : ToQColor(m_crText));
     painter.drawText(textRect.translated(m_nTextOffsetX, m_nTextOffsetY),
         Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, label);
 }

@@ -11,9 +11,9 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <iterator>
 #include <QScreen>
 #include <QWindow>
+#include <iterator>
 
 namespace {
 

@@ -49,7 +49,7 @@ void CSkinMsgBoxDlg::LayoutButtons()
 {
     m_box.LayoutButtons();
     if (s_layoutChime)
-        PlayWaveResource(SkinPaths::ProgramModule(), QStringLiteral("7"));
+        PlayWaveResource(SkinPaths::ProgramModule(), 7u);
 }
 
 int CSkinMsgBoxDlg::DoModalBox(const QString& text, const QString& caption, int type, int seconds)

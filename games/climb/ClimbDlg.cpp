@@ -464,7 +464,8 @@ void CClimbDlg::OnClimbTimer(unsigned id)
             return;
         m_View.KillTimer(TIMER_READY);
         if (!IsPlaying()) {
-            SetEndReason(QStringLiteral("the ready countdown ran out (开始 or 继续 was not pressed in 30 seconds)"));
+            SetEndReason(
+                QStringLiteral("the ready countdown ran out (开始 or 继续 was not pressed in 30 seconds)"));
             LeaveTable();
         }
         return;

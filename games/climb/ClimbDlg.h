@@ -135,7 +135,6 @@ protected:
 private:
     void PlayCardSound(int seat, const ClimbCardRow& cards);
     void PlayBombEffect(int seat, bool big);
-    void LayoutCenterDeck();
     // The own turn reached by a play or a pass: the last cards go by
     // themselves, and a hand that cannot beat passes after a while.
     void FollowUpAfterPlay(int playedCount);

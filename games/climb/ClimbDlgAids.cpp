@@ -99,8 +99,8 @@ void CClimbDlg::SelectRuns()
                 continue;
             PatternResults kinds;
             rules.Analyse(run.data(), int(run.size()), kinds);
-            const bool straight = std::any_of(
-                kinds.begin(), kinds.end(), [](const PatternResult& r) { return r.kind == PatternKind::Straight; });
+            const bool straight = std::any_of(kinds.begin(), kinds.end(),
+                [](const PatternResult& r) { return r.kind == PatternKind::Straight; });
             if (straight)
                 m_View.RaiseCards(run.data(), int(run.size()), true, true, 0);
         }

@@ -71,7 +71,8 @@ void CClimbDlg::PlayBombEffect(int seat, bool big)
     PlayGated(big ? QStringLiteral("炸弹678.wav") : QStringLiteral("炸弹45.wav"));
     const int pos = PosOf(seat);
     CLayoutController& layout = m_View.Layout();
-    LayoutElement* bomb = layout.FindElementByName(big ? QStringLiteral("爆炸1-00") : QStringLiteral("爆炸2-00"));
+    LayoutElement* bomb
+        = layout.FindElementByName(big ? QStringLiteral("爆炸1-00") : QStringLiteral("爆炸2-00"));
     if (!bomb || pos < 0)
         return;
     std::vector<LayoutElement*> played;
@@ -93,37 +94,11 @@ void CClimbDlg::PlayBombEffect(int seat, bool big)
     }
     bomb->m_nOrder = 9999;
     // The explosion plays on while the table goes on: nothing waits for it.
-    m_View.PlayAnimation(bomb, Gbk::Encode(big ? QStringLiteral("爆炸1") : QStringLiteral("爆炸2")), x, y, x, y);
+    m_View.PlayAnimation(
+        bomb, Gbk::Encode(big ? QStringLiteral("爆炸1") : QStringLiteral("爆炸2")), x, y, x, y);
 }
 
 // ---- The deal ------------------------------------------------------------------------------
-
-void CClimbDlg::LayoutCenterDeck()
-{
-    CLayoutController& layout = m_View.Layout();
-    if (const LayoutElement* first = layout.FindElementByName(QStringLiteral("new_中间牌-00"));
-        first && !first->m_bHidden)
-        return;
-    layout.RemoveElements(QStringLiteral("new_中间牌"), false);
-    LayoutElement* anchor = layout.FindElementByName(QStringLiteral("中间牌-00"));
-    const LayoutElement* back = layout.FindElementByName(QStringLiteral("背面小牌-03"));
-    if (!back)
-        back = layout.FindElementByName(QStringLiteral("背面小牌-00"));
-    if (!anchor || !back)
-        return;
-    const int w = anchor->m_rcPos.Width();
-    anchor->SetPosition((m_View.ClientRect().Width() - (4 * w + 30)) / 2, anchor->m_rcPos.top);
-    for (int c = 0; c < kDecks; ++c)
-        for (int j = 0; j < kCardsPerDeck; ++j) {
-            LayoutElement* e = layout.CloneElement(back, "new_中间牌-%02d", kCardsPerDeck * c + j);
-            if (!e)
-                continue;
-            e->SetPosition(anchor->m_rcPos.left + c * (w + 10), anchor->m_rcPos.top + 2 * (j / 4 + 1));
-            e->m_nOrder = anchor->m_nOrder - j + kCardsPerDeck * c;
-            e->m_bHidden = false;
-            layout.UpdateAnchors(e, anchor);
-        }
-}
 
 void CClimbDlg::AnimateDeal()
 {
@@ -132,7 +107,7 @@ void CClimbDlg::AnimateDeal()
     scene.m_bySortMode = 255;
 
     CLayoutController& layout = m_View.Layout();
-    LayoutCenterDeck();
+    m_View.LayoutCenterDeck(false);
     for (int s = 0; s < kSeats; ++s)
         m_View.DrawSeatHand(s, false);
     // Every hand card waits hidden for its turn, the badges with them.
@@ -167,7 +142,7 @@ void CClimbDlg::AnimateDeal()
         }
         PlayGated(QStringLiteral("发牌.wav"));
     }
-    layout.RemoveElements(QStringLiteral("new_中间牌"), false);
+    m_View.ClearCenterDeck(false);
     scene.m_bySortMode = keptSort;
 }
 

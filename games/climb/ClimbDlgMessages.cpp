@@ -132,8 +132,10 @@ void CClimbDlg::OnPass(const ClimbPassBody& b)
     if (last < 0)
         return;
     const int next = m_Table.ActSeat();
+    m_View.DrawPlayedCards(last, m_Table.m_Play.m_Played[std::size_t(last)].cards, false);
     if (next >= 0 && next != last)
         m_View.ClearPlayedCards(next, false);
+    m_View.DrawSeatHand(last, false);
     m_View.DrawSeatInfo(last, false);
     m_View.PaintAll();
     UpdatePlayButtons(next == OwnSeat());

@@ -11,8 +11,8 @@
 
 #include "foundation/core/GbkCodec.h"
 #include "frame/GameApp.h"
-#include "games/common/HandPieces.h"
 #include "games/climb/ClimbDlg.h"
+#include "games/common/HandPieces.h"
 
 #include <algorithm>
 
@@ -49,10 +49,10 @@ int CentreY(const Rect& r)
 
 const LayoutElement* CClimbView::GetCardPicture(int kind, CardId card)
 {
-    static const char* const kBacks[8] = { "背面大牌-03", "背面大牌-00", "背面大牌-02", "背面大牌-01", "背面小牌-03",
-        "背面小牌-00", "背面小牌-02", "背面小牌-01" };
-    static const char* const kFaces[6]
-        = { "正面大牌-%02d", "正面小牌-%02d", "上侧小牌-%02d", "左侧小牌-%02d", "右侧小牌-%02d", "分数小牌-%02d" };
+    static const char* const kBacks[8] = { "背面大牌-03", "背面大牌-00", "背面大牌-02", "背面大牌-01",
+        "背面小牌-03", "背面小牌-00", "背面小牌-02", "背面小牌-01" };
+    static const char* const kFaces[6] = { "正面大牌-%02d", "正面小牌-%02d", "上侧小牌-%02d", "左侧小牌-%02d",
+        "右侧小牌-%02d", "分数小牌-%02d" };
     if (card <= -10)
         return kind >= 0 && kind <= 7 ? Layout().FindElementByName(QString::fromUtf8(kBacks[kind])) : nullptr;
     if (!IsRealCard(card) || kind < 8 || kind > 13)
@@ -357,7 +357,8 @@ void CClimbView::DrawPlayedCards(int seat, const ClimbCardRow& cards, bool redra
                 x = anchor->m_rcPos.left - kCardStep * (n - 1 - i);
             else
                 x = (W - (kCardStep * (n - 1) + B)) / 2 + kCardStep * i;
-            e->m_rcPos = Rect::FromXYWH(x, anchor->m_rcPos.top, picture->m_rcPos.Width(), picture->m_rcPos.Height());
+            e->m_rcPos
+                = Rect::FromXYWH(x, anchor->m_rcPos.top, picture->m_rcPos.Width(), picture->m_rcPos.Height());
             e->m_nOrder = anchor->m_nOrder + i;
             e->m_bHidden = false;
             layout.UpdateAnchors(e, anchor);
@@ -495,7 +496,9 @@ void CClimbView::DrawBaseStake(bool redraw)
     if (!e)
         return;
     const int type = m_pDlg->GameType();
-    const QString unit = type == 1 ? QStringLiteral("金币") : type == 0 ? QStringLiteral("积分") : QStringLiteral("赛分");
+    const QString unit = type == 1 ? QStringLiteral("金币")
+        : type == 0                ? QStringLiteral("积分")
+                                   : QStringLiteral("赛分");
     e->SetText(QString::number(m_pDlg->Table().m_Scene.m_nBaseStake) + unit);
     Layout().ShowElement(e, true, redraw);
 }
@@ -505,7 +508,8 @@ void CClimbView::DrawBaseStake(bool redraw)
 void CClimbView::LayoutCenterDeck(bool redraw)
 {
     CLayoutController& layout = Layout();
-    if (const LayoutElement* first = layout.FindElementByName(QStringLiteral("new_中间牌-00")); first && !first->m_bHidden)
+    if (const LayoutElement* first = layout.FindElementByName(QStringLiteral("new_中间牌-00"));
+        first && !first->m_bHidden)
         return;
     LayoutElement* anchor = layout.FindElementByName(QStringLiteral("中间牌-00"));
     const LayoutElement* back = layout.FindElementByName(QStringLiteral("背面小牌-03"));
@@ -608,7 +612,8 @@ void CClimbView::RaiseCards(const CardId* cards, int count, bool raise, bool red
         if (c == -1)
             continue;
         const bool raised = IsCardRaised(c);
-        const auto it = std::find_if(shown.begin(), shown.end(), [c](const LayoutElement* e) { return e->m_nTag == c; });
+        const auto it = std::find_if(
+            shown.begin(), shown.end(), [c](const LayoutElement* e) { return e->m_nTag == c; });
         if (it == shown.end()) {
             // Not drawn (yet): the flag alone, so the next layout shows it.
             m_RaisedMap[c] = raise ? 1 : 0;

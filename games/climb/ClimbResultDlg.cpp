@@ -46,8 +46,8 @@ void CClimbResultDlg::ShowRecord(const ClimbResult& record)
     const QString pic = app ? app->GetPicDir() : QString();
     // The window takes the picture's size and shape; the table around the
     // sheet's rounded corners stays in sight.
-    SetShapeFile(pic + QStringLiteral("result.bmp"), kShapeKey, kShapeTolerance, fallback.width(),
-        fallback.height());
+    SetShapeFile(
+        pic + QStringLiteral("result.bmp"), kShapeKey, kShapeTolerance, fallback.width(), fallback.height());
     const QSize size = this->size();
     if (QWidget* view = parentWidget())
         move(view->mapToGlobal(

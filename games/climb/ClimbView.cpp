@@ -4,12 +4,12 @@
 
 #include "foundation/skin/DlgItem.h"
 #include "foundation/skin/SkinButton.h"
+#include "foundation/skin/SkinMsgBoxDlg.h"
 #include "foundation/skin/SystemMessageBox.h"
 #include "frame/GameApp.h"
 #include "games/climb/ClimbDlg.h"
 #include "games/climb/ClimbResultDlg.h"
 #include "games/common/GameSetDlg.h"
-
 
 using namespace Climb;
 
@@ -97,7 +97,7 @@ void CClimbView::RunCommand(int id)
         m_pDlg->SendDeclare(false);
         break;
     case IDC_AUTOPLAY:
-        m_pDlg->OnAutoPlayCommand();
+        OnAutoPlayButton();
         break;
     case IDC_BOMBS:
         m_pDlg->SelectBombFaces();
@@ -129,6 +129,20 @@ void CClimbView::RunCommand(int id)
     default:
         break;
     }
+}
+
+void CClimbView::OnAutoPlayButton()
+{
+    const int mine = m_pDlg->OwnSeat();
+    if (mine < 0 || m_pDlg->IsLooker())
+        return;
+    // Switching off takes effect at once; switching on is asked first.
+    if (!m_pDlg->IsAutoPlay(mine)
+        && SkinMessageBox(QStringLiteral("是否确认托管?"), QStringLiteral("系统信息"),
+               MB_YESNO | MB_ICONINFORMATION, this, 10)
+            != IDYES)
+        return;
+    m_pDlg->OnAutoPlayCommand();
 }
 
 bool CClimbView::OnCommand(std::uintptr_t wParam, std::intptr_t lParam)

@@ -130,6 +130,8 @@ public:
     bool IsOverOwnCard() const { return m_bOverOwnCard; }
     void OnVoiceMenu();
     void OnSortMenu();
+    // 托管: off at once; on after the player confirms.
+    void OnAutoPlayButton();
     // The command handlers of the buttons (and the menus' items).
     void RunCommand(int id);
 

@@ -95,8 +95,9 @@ void CClimbView::OnLButtonDown(int x, int y)
         Rect r = hit->m_rcPos;
         const int direction = GetCardStep(mine, r);
         RaiseCards(&c, 1, !raised, true, direction);
-    } else if (CountRaisedCards(mine) > 0
-        && !HitTestSeatHand(Layout(), mine, x, y, [&table](int card) { return table.FindCardOwner(CardId(card)); })) {
+    } else if (CountRaisedCards(mine) > 0 && !HitTestSeatHand(Layout(), mine, x, y, [&table](int card) {
+                   return table.FindCardOwner(CardId(card));
+               })) {
         SetHandRaised(mine, false, true, true);
     }
     m_pDlg->UpdatePlayButtons(true);
@@ -114,9 +115,9 @@ void CClimbView::OnMouseMove(bool leftDown, int x, int y)
     const int mine = m_pDlg->OwnSeat();
     if (!leftDown) {
         CClimbTable& table = m_pDlg->Table();
-        m_bOverOwnCard = mine >= 0
-            && HitTestSeatHand(
-                Layout(), mine, x, y, [&table](int card) { return table.FindCardOwner(CardId(card)); });
+        m_bOverOwnCard = mine >= 0 && HitTestSeatHand(Layout(), mine, x, y, [&table](int card) {
+            return table.FindCardOwner(CardId(card));
+        });
         UpdateCursor();
         return;
     }

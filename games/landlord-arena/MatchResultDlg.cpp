@@ -117,8 +117,8 @@ bool CMatchResultDlg::OnInitDialog()
         b->hide();
 
     const CGameApp* app = CGameApp::Instance();
-    SetShapeFile(app ? app->GetPicDir() + QStringLiteral("result.bmp") : QString(), kShapeKey, kShapeTolerance,
-        kFallbackWidth, kFallbackHeight);
+    SetShapeFile(app ? app->GetPicDir() + QStringLiteral("result.bmp") : QString(), kShapeKey,
+        kShapeTolerance, kFallbackWidth, kFallbackHeight);
     if (width() == 0 || height() == 0)
         resize(kFallbackWidth, kFallbackHeight);
     if (m_pView) {
@@ -137,39 +137,52 @@ void CMatchResultDlg::PlaceButtons()
 {
     const CGameApp* app = CGameApp::Instance();
     const CLayoutController* layout = m_pView ? &m_pView->Layout() : nullptr;
-    auto strip = [](CSkinButtonPic* b, const QString& path, const QString& caption, const QRect& place) {
+    const bool sheetLayout = layout && layout->FindElementByName(kSheetCorner);
+    auto placeOf = [&](const char* element) {
+        const Rect r
+            = sheetLayout ? layout->GetElementOffsetRect(QString::fromUtf8(element), kSheetCorner) : Rect {};
+        return r.IsEmpty() ? QRect() : r.ToQRect();
+    };
+    // The template's places, for a sheet without the layout's elements: a
+    // row along the bottom, 加血 above 继续.
+    const int y = height() - 36;
+    const int cx = width() / 2;
+    auto templatePlace = [&](int id) {
+        switch (id) {
+        case IDC_CONTINUE:
+            return QRect(cx - 106, y, 64, 24);
+        case IDC_CHANGE_TABLE:
+            return QRect(cx + 42, y, 64, 24);
+        case IDC_BUY_HEALTH:
+            return QRect(cx - 106, y - 30, 64, 24);
+        default:
+            return QRect(cx - 32, y, 64, 24);
+        }
+    };
+    auto load = [](CSkinButtonPic* b, const QString& path, const QString& caption, const QRect& place) {
         // A skin strip carries its label; the built-in strip that stands in
         // for a missing one shows the caption.
         const bool found = !path.isEmpty() && FileExists(path);
-        b->SetFixedSize(!place.isNull());
-        b->SetBitmapFile(found ? path : QStringLiteral("-"), !place.isNull());
+        b->SetFixedSize(true);
+        b->SetBitmapFile(found ? path : QStringLiteral("-"), true);
         b->setText(found ? QString() : caption);
-        if (!place.isNull())
-            b->setGeometry(place);
+        b->setGeometry(place);
     };
-    if (!layout || !layout->FindElementByName(kSheetCorner)) {
-        // The template's places: a row along the bottom, 加血 above 继续.
-        const int y = height() - 40;
-        Button(IDC_CONTINUE)->move(width() / 2 - 105, y);
-        Button(IDC_LEAVE)->move(width() / 2 - 32, y);
-        Button(IDC_CHANGE_TABLE)->move(width() / 2 + 41, y);
-        Button(IDC_OK)->move(width() / 2 - 32, y);
-        Button(IDC_BUY_HEALTH)->move(width() / 2 - 105, y - 30);
-        return;
-    }
     const QString common = app ? app->GetCommonImageDir() : QString();
     for (const ButtonSpec& spec : kPlaced) {
-        const Rect r = layout->GetElementOffsetRect(QString::fromUtf8(spec.element), kSheetCorner);
-        strip(Button(spec.id), common + QString::fromUtf8(spec.picture), QString::fromUtf8(spec.caption),
-            r.IsEmpty() ? QRect() : r.ToQRect());
+        const QRect place = placeOf(spec.element);
+        load(Button(spec.id), common + QString::fromUtf8(spec.picture), QString::fromUtf8(spec.caption),
+            place.isNull() ? templatePlace(spec.id) : place);
     }
     // 确定: one frame of its strip, centred on 继续's line.
     CSkinButtonPic* ok = Button(IDC_OK);
-    strip(ok, app ? app->GetPicDir() + QStringLiteral("确定.bmp") : QString(), QStringLiteral("确定"), QRect());
-    const Rect line = layout->GetElementOffsetRect(QStringLiteral("结果继续-00"), kSheetCorner);
-    const int w = std::max(1, ok->FrameWidth());
-    const int h = std::max(1, ok->Image().Height());
-    ok->setGeometry((width() - w) / 2, line.top, w, h);
+    const QString okPath = app ? app->GetPicDir() + QStringLiteral("确定.bmp") : QString();
+    load(ok, okPath, QStringLiteral("确定"), templatePlace(IDC_OK));
+    const QRect line = placeOf("结果继续-00");
+    if (!line.isNull() && ok->Image().IsLoaded() && FileExists(okPath)) {
+        const int w = std::max(1, ok->FrameWidth());
+        ok->setGeometry((width() - w) / 2, line.top(), w, std::max(1, ok->Image().Height()));
+    }
 }
 
 bool CMatchResultDlg::IsHealthTooLow() const
@@ -190,7 +203,8 @@ void CMatchResultDlg::ApplyKind()
     Button(IDC_OK)->setVisible(shown & kResultOk);
 
     const ArenaKind kind = m_pFrame->GetArenaKind();
-    const auto hand = HandResult::Decode(m_pFrame->HandResultBlock().constData(), m_pFrame->HandResultBlock().size());
+    const auto hand
+        = HandResult::Decode(m_pFrame->HandResultBlock().constData(), m_pFrame->HandResultBlock().size());
     const bool mayContinue = hand && hand->mayContinue != 0;
     bool continueOn = true;
     if (kind == ArenaKind::CoinArena)

@@ -1,20 +1,26 @@
 #include "peers/mahjong/MahjongBot.h"
 
 namespace MahjongBot {
-ChoiceOption ChooseAnswer(const QList<ChoiceOption>& offers, bool mayLieDown)
+ChoiceOption ChooseAnswer(const QList<ChoiceOption>& offers, bool mayLieDown, int roll)
 {
     using namespace Mahjong;
-    auto rank = [mayLieDown](std::uint8_t action) {
+    const bool pung = roll >= 0 && roll % 2 == 0;
+    const bool chow = roll >= 0 && roll % 3 == 0;
+    auto rank = [mayLieDown, pung, chow](std::uint8_t action) {
         switch (action) {
         case kActHu:
-            return 3;
+            return 4;
         case kActKong:
         case kActKong2:
         case kActConcealedKong:
         case kActAddedKong:
-            return 2;
+            return 3;
         case kActLieDown:
-            return mayLieDown ? 1 : 0;
+            return mayLieDown ? 2 : 0;
+        case kActPung:
+            return pung ? 1 : 0;
+        case kActChow:
+            return chow ? 1 : 0;
         default:
             return 0;
         }

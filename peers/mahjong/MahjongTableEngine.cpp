@@ -899,7 +899,9 @@ bool CMahjongTableEngine::ComputerMove(bool dryRun)
             if (IsComputerSeat(s) && !m_Offers[std::size_t(s)].isEmpty() && !m_Answered[std::size_t(s)]) {
                 if (dryRun)
                     return true;
-                Answer(s, MahjongBot::ChooseAnswer(m_Offers[std::size_t(s)], m_config.computersLieDown));
+                Answer(s,
+                    MahjongBot::ChooseAnswer(
+                        m_Offers[std::size_t(s)], m_config.computersLieDown, int(m_Rng() % 6)));
                 return true;
             }
         return false;

@@ -13,6 +13,7 @@
 #include "frame/wire/ArenaIds.h"
 #include "games/landlord-arena/ArenaLandlordApp.h"
 #include "games/landlord-arena/ArenaLandlordDlg.h"
+#include "games/landlord-arena/MatchResultDlg.h"
 #include "games/landlord/LandlordView.h"
 #include "layout/ElementPictures.h"
 #include "peers/ComputerPlayer.h"
@@ -216,8 +217,8 @@ protected:
         }
     }
 
-    // Plays hands until `hands` results came, saying ready (and 继续 after
-    // each result).
+    // Plays hands until `hands` results came, saying ready, then 继续 in
+    // the result window after each result.
     bool PlayHands(int hands, const std::function<bool()>& stop = nullptr)
     {
         int answered = Dlg().handResults;
@@ -230,10 +231,27 @@ protected:
                 return true;
             answered = Dlg().handResults;
             ExpectHealthAsTheServers();
-            if (Dlg().handResults < hands && !Dlg().SendContinue())
+            if (Dlg().handResults < hands && !PressContinue())
                 return false;
         }
         return true;
+    }
+
+    // 继续 of the result window, as the player presses it; it turns off
+    // once sent.
+    bool PressContinue()
+    {
+        if (!Pump([&] { return Dlg().ResultDialog() && Dlg().ResultDialog()->isVisible(); }, 5000))
+            return false;
+        CSkinButtonPic* next = Dlg().ResultDialog()->Button(2301);
+        // The knockout offers only 确定: the frame's continue goes out as
+        // its next round would start it.
+        if (!next || !next->isVisible())
+            return Dlg().SendContinue();
+        if (!next->isEnabled())
+            return false;
+        next->click();
+        return !next->isEnabled();
     }
 
     CE2eArenaDlg& Dlg() { return *app.Dlg(); }

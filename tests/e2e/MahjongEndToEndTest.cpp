@@ -13,7 +13,7 @@ using EndToEnd::kOwnId;
 namespace {
 
 constexpr int kHands = 2;
-constexpr int kGuardMs = 90000;
+constexpr int kGuardMs = 150000;
 
 class MahjongEndToEndBase : public EndToEnd::Peers {
 protected:

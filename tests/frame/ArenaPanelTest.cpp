@@ -1,6 +1,7 @@
 // The arena frame's match panel (own rank and match number in digit
 // pictures, the participants and the match clock), its title, its chat ids
 // and history, and speech with the dialect voice clips.
+#include "foundation/skin/SkinButtonPic.h"
 #include "frame/ArenaTexts.h"
 #include "frame/ChatRichEdit.h"
 #include "frame/HtmlPane.h"
@@ -52,13 +53,13 @@ void Touch(const QString& path)
 
 QStringList Switches(const QString& kind)
 {
-    return { QStringLiteral("/RuleParmName:") + kind, QStringLiteral("/UserID:11"), QStringLiteral("/MatchID:5"),
-        QStringLiteral("/RoomType:3"), QStringLiteral("/IP:255.255.255.255"), QStringLiteral("/Port:1"),
-        QStringLiteral("/GameName:竞技"), QStringLiteral("/UserName:自己") };
+    return { QStringLiteral("/RuleParmName:") + kind, QStringLiteral("/UserID:11"),
+        QStringLiteral("/MatchID:5"), QStringLiteral("/RoomType:3"), QStringLiteral("/IP:255.255.255.255"),
+        QStringLiteral("/Port:1"), QStringLiteral("/GameName:竞技"), QStringLiteral("/UserName:自己") };
 }
 
-QByteArray Arena(std::uint32_t id, const QString& name, std::uint8_t seat, std::int32_t rank = 0,
-    std::int32_t table = 0)
+QByteArray Arena(
+    std::uint32_t id, const QString& name, std::uint8_t seat, std::int32_t rank = 0, std::int32_t table = 0)
 {
     ArenaUserRecord a;
     a.userId = id;
@@ -153,9 +154,8 @@ protected:
 
 TEST(ArenaPanelTexts, PositionsClockAndClipNames)
 {
-    const std::pair<std::int32_t, int> ranks[]
-        = { { 1, 50 }, { 9, 50 }, { 10, 30 }, { 99, 30 }, { 100, 17 }, { 999, 17 }, { 1000, 5 }, { 9999, 5 },
-              { 10000, 0 } };
+    const std::pair<std::int32_t, int> ranks[] = { { 1, 50 }, { 9, 50 }, { 10, 30 }, { 99, 30 }, { 100, 17 },
+        { 999, 17 }, { 1000, 5 }, { 9999, 5 }, { 10000, 0 } };
     for (auto [rank, dx] : ranks)
         EXPECT_EQ(ArenaTexts::RankDigitsX(400, rank), 400 + dx) << rank;
     EXPECT_EQ(ArenaTexts::MatchNumberX(400, 9), 510);
@@ -260,8 +260,8 @@ TEST_F(ArenaPanel, ADialectClipPlaysAndShowsItsNameOnlyForItsExactName)
     EXPECT_TRUE(f().ChatText().contains(QStringLiteral("下家：快点")));
     EXPECT_FALSE(f().ChatText().contains(QStringLiteral("01_")));
 
-    for (const QString& other : { QStringLiteral("快点"), QStringLiteral("01_快点"), QStringLiteral("01_快点.WAV"),
-             QStringLiteral("../本土话/01_快点.wav") })
+    for (const QString& other : { QStringLiteral("快点"), QStringLiteral("01_快点"),
+             QStringLiteral("01_快点.WAV"), QStringLiteral("../本土话/01_快点.wav") })
         speak(other);
     EXPECT_EQ(backend->plays.size(), 1u);
     EXPECT_TRUE(f().ChatText().contains(QStringLiteral("下家：01_快点.WAV")));
@@ -275,6 +275,13 @@ TEST_F(ArenaPanel, Screenshot)
         QFile::copy(QStringLiteral(GAME_STAGE_DIR "/landlord-arena-client/Image/frame01/") + name,
             module + QStringLiteral("/Image/frame01/") + name);
     }
+    // The player pictures of the run tree, for the own portrait.
+    const QString portraits = program.root.path() + QStringLiteral("/Pic/share/Portrait/");
+    QDir().mkpath(portraits);
+    for (QDirIterator it(QStringLiteral(GAME_STAGE_DIR "/Pic/share/Portrait"), QDir::Files); it.hasNext();) {
+        it.next();
+        QFile::copy(it.filePath(), portraits + it.fileName());
+    }
     Start(kCoin);
     Room(QStringLiteral("金币竞技一号场"), ArenaRoomInfo::kRunning, 1, std::uint32_t(now - 3725));
     Tcp(f(), ArenaMsgId::UserEnter, Arena(11, QStringLiteral("自己"), 0, 12));
@@ -285,9 +292,25 @@ TEST_F(ArenaPanel, Screenshot)
     f().UpdateTitle();
     f().m_View.PaintAll();
     const QImage shot = Shot();
-    const QString path
-        = QDir(QStringLiteral(GAME_STAGE_DIR "/..")).absoluteFilePath(QStringLiteral("arena-panel-screenshot.png"));
+    const QString path = QDir(QStringLiteral(GAME_STAGE_DIR "/.."))
+                             .absoluteFilePath(QStringLiteral("arena-panel-screenshot.png"));
     ASSERT_TRUE(shot.save(path));
     // The match panel lies between the HTML pane and the user list.
     EXPECT_GE(f().UserList()->geometry().top(), Y0() + 144);
+}
+
+TEST_F(ArenaPanel, ASkinGivesTheViewButtonsTheirPictures)
+{
+    Start(kCoin);
+    const QString skin = module + QStringLiteral("/Image/frame01/");
+    auto* results = qobject_cast<CSkinButtonPic*>(f().m_View.ArenaButton(500000));
+    auto* start = qobject_cast<CSkinButtonPic*>(f().m_View.ArenaButton(500006));
+    ASSERT_TRUE(results && start);
+    EXPECT_EQ(results->PicturePath(), skin + QStringLiteral("按钮比赛信息.bmp"));
+    EXPECT_EQ(start->PicturePath(), skin + QStringLiteral("开始.bmp"));
+    // Another skin folder reaches them with the frame's pictures.
+    const QString other = module + QStringLiteral("/Image/frame02/");
+    QDir().mkpath(other);
+    f().ApplySkin(other);
+    EXPECT_EQ(start->PicturePath(), other + QStringLiteral("开始.bmp"));
 }

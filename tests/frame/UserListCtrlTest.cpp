@@ -587,8 +587,8 @@ TEST_F(UserListTest, ArenaKindsFillTableRowsAndReadStatusTwoAsWaiting)
         std::uint8_t status;
         std::uint8_t offline;
         const char* letter;
-    } cases[] = { { 0, 0, "" }, { 1, 0, "等" }, { 2, 0, "等" }, { 10, 0, "等" }, { 7, 0, "休" }, { 15, 0, "" },
-        { 0, 1, "断" }, { 2, 1, "断" } };
+    } cases[] = { { 0, 0, "" }, { 1, 0, "等" }, { 2, 0, "等" }, { 10, 0, "等" }, { 7, 0, "休" },
+        { 15, 0, "" }, { 0, 1, "断" }, { 2, 1, "断" } };
     for (const Case& c : cases) {
         UserRecord& u = host.Add(100 + c.status * 2 + c.offline, "某", 1);
         u.status = c.status;

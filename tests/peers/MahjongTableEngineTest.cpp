@@ -4,6 +4,7 @@
 #include "peers/mahjong/MahjongTableEngine.h"
 
 #include "games/mahjong/rules/MahjongAutoPlay.h"
+#include "peers/mahjong/MahjongBot.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -152,11 +153,18 @@ TEST(MahjongTableEngine, SeededHandsOfComputerPlayersRunToTheirResult)
                 EXPECT_EQ(tai, 0) << "seat " << s;
             }
         }
-        // Winning tiles from discards sit in the claimed discard rows.
-        int claimedWins = 0;
-        for (int s = 0; s < kSeats; ++s)
-            claimedWins += result->result.supplier[std::size_t(s)] != kNoSeat ? 1 : 0;
-        EXPECT_EQ(CountTiles(engine, WallLeft(engine.State())) + claimedWins, 108);
+        // Winning tiles from discards sit in the claimed discard rows, and
+        // in the result the winner holds it as its drawn tile; two seats
+        // winning on one discard share the tile.
+        std::set<TileId> claimedWins;
+        for (int s = 0; s < kSeats; ++s) {
+            if (result->result.supplier[std::size_t(s)] == kNoSeat)
+                continue;
+            for (TileId t : result->result.seats[std::size_t(s)].tiles.hand)
+                if (t >= kDrawnMark && t < kDrawnMark + kTiles)
+                    claimedWins.insert(TileId(t - kDrawnMark));
+        }
+        EXPECT_EQ(CountTiles(engine, WallLeft(engine.State())) + int(claimedWins.size()), 108);
         // Every turn given carries the playing state; each seat sees only its own hand.
         for (const FakeTable::Sent& s : table.sent) {
             if (s.id == MJM_STEP) {
@@ -186,6 +194,41 @@ TEST(MahjongTableEngine, SeededHandsOfComputerPlayersRunToTheirResult)
     EXPECT_GT(kongs, 0);
     EXPECT_GT(lies, 0);
     EXPECT_LT(drawn, 60);
+}
+
+TEST(MahjongBot, WinsAndKongsAlwaysPungsAndChowsAsTheRollSays)
+{
+    auto offer = [](std::uint8_t action) {
+        ChoiceOption o;
+        o.action = action;
+        o.claimedTile = 5;
+        return o;
+    };
+    const ChoiceOption pung = offer(kActPung), chow = offer(kActChow), kong = offer(kActKong),
+                       hu = offer(kActHu), lie = offer(kActLieDown);
+    struct Case {
+        QList<ChoiceOption> offers;
+        bool mayLieDown;
+        int roll;
+        std::uint8_t answer; // 0: pass
+    } cases[] = {
+        { { pung, hu }, false, 0, kActHu },
+        { { chow, pung, kong }, false, 0, kActKong },
+        { { pung, lie }, true, 0, kActLieDown },
+        { { pung, lie }, false, 0, kActPung },
+        { { pung }, false, 2, kActPung },
+        { { pung }, false, 3, 0 },
+        { { chow }, false, 3, kActChow },
+        { { chow }, false, 2, 0 },
+        { { chow, pung }, false, 1, 0 },
+        { { chow, pung }, false, -1, 0 },
+        { {}, true, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "roll " << c.roll << " offers " << c.offers.size());
+        const ChoiceOption a = MahjongBot::ChooseAnswer(c.offers, c.mayLieDown, c.roll);
+        EXPECT_EQ(a.IsPass() ? 0 : a.action, c.answer);
+    }
 }
 
 // One person at seat 0 against three computer players, answering through

@@ -15,8 +15,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     CClimbApp app;
-    auto* dlg = app.InitInstance(QApplication::arguments()) ? dynamic_cast<CClimbDlg*>(app.GetGameDlg())
-                                                            : nullptr;
+    auto* dlg
+        = app.InitInstance(QApplication::arguments()) ? dynamic_cast<CClimbDlg*>(app.GetGameDlg()) : nullptr;
     if (!dlg || dlg->IsWindowDestroyed()) {
         std::fprintf(stderr, "table ended: the start-up failed\n");
         return 1;

@@ -52,8 +52,7 @@ TEST(SkinButtonPicFrames, FrameByState)
         bool hover, pushedIn;
         Look expected;
     } cases[] = {
-        { 0, false, false, { 0, false, false } },
-        { FOC, false, false, { 2, false, false } },
+        { 0, false, false, { 0, false, false } }, { FOC, false, false, { 2, false, false } },
         { FOC, true, false, { 3, false, false } }, // hover over focus
         { SEL | FOC, true, false, { 1, false, true } }, // pressed over hover, text lowered
         { DIS | SEL, true, false, { 4, true, false } }, // disabled over everything

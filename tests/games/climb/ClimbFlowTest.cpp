@@ -52,10 +52,7 @@ protected:
         t.Dlg().OnClimbTimer(CClimbDlg::TIMER_TURN);
     }
     std::size_t Count(std::uint32_t id) const { return t.app.Dlg()->Bodies(id).size(); }
-    int SoundCount(const QString& file) const
-    {
-        return int(t.app.sounds.count(t.app.GetSoundDir() + file));
-    }
+    int SoundCount(const QString& file) const { return int(t.app.sounds.count(t.app.GetSoundDir() + file)); }
 
     ClimbTable t;
 };
@@ -150,6 +147,10 @@ TEST_F(ClimbFlowTest, OwnTurnFollowUpsPassForAHandThatCannotBeat)
     t.View().SetWaitForTests([&](int ms) {
         t.waits.push_back(ms);
         signDuringWait = t.CountShown(QStringLiteral("没牌大过-00")) == 1;
+        if (signDuringWait) {
+            t.View().PaintAll();
+            t.View().Screen().save(QDir::currentPath() + QStringLiteral("/climb-no-beat.png"));
+        }
     });
     for (const auto& c : cases) {
         DealTo(c.hand, 3);

@@ -57,7 +57,10 @@ protected:
         return out;
     }
     int Raised() { return t.View().CountRaisedCards(t.Own()); }
-    QPoint CentreOf(const LayoutElement* e) { return { (e->m_rcPos.left + e->m_rcPos.right) / 2, e->m_rcPos.top + 30 }; }
+    QPoint CentreOf(const LayoutElement* e)
+    {
+        return { (e->m_rcPos.left + e->m_rcPos.right) / 2, e->m_rcPos.top + 30 };
+    }
     QPoint StripOf(const LayoutElement* e) { return { e->m_rcPos.left + 5, e->m_rcPos.top + 30 }; }
 
     ClimbTable t;
@@ -94,7 +97,8 @@ TEST(ClimbViewDrawing, TwoRowHandSplitsWhereTheFrontRowEndsAndBadgesCountFaces)
     };
     const struct {
         int slot, x, dy;
-    } cases[] = { { 0, 3, 0 }, { 1, 22, 0 }, { 39, 3 + 39 * 19, 0 }, { 40, 3, -60 }, { 51, 3 + 11 * 19, -60 } };
+    } cases[]
+        = { { 0, 3, 0 }, { 1, 22, 0 }, { 39, 3 + 39 * 19, 0 }, { 40, 3, -60 }, { 51, 3 + 11 * 19, -60 } };
     for (const auto& c : cases) {
         const LayoutElement* e = at(c.slot);
         ASSERT_TRUE(e) << c.slot;
@@ -225,7 +229,8 @@ TEST_F(ClimbViewTest, SortMenuTicksTheModeAndResorts)
     EXPECT_EQ(ticked, QStringList { QStringLiteral("按大小排") });
     EXPECT_EQ(t.Table().m_Scene.m_bySortMode, 2);
     // By count: the 5s (three of them) lead the hand.
-    EXPECT_EQ(t.Table().m_Rules.FaceOf(t.Table().m_Scene.m_Seats[0].m_Hand[0]), t.Table().m_Rules.FaceOf(Row("5")[0]));
+    EXPECT_EQ(t.Table().m_Rules.FaceOf(t.Table().m_Scene.m_Seats[0].m_Hand[0]),
+        t.Table().m_Rules.FaceOf(Row("5")[0]));
 }
 
 TEST_F(ClimbViewTest, BadgeClickDragEmptySpaceAndAutoPlay)
@@ -284,6 +289,27 @@ TEST_F(ClimbViewTest, BadgeClickDragEmptySpaceAndAutoPlay)
     EXPECT_EQ(Raised(), 0);
 }
 
+TEST_F(ClimbViewTest, AutoPlayButtonAsksBeforeSwitchingOn)
+{
+    DealOwnTurn(Row("3 4 5"));
+    for (const int answer : { IDNO, IDYES }) {
+        QString asked;
+        SetModalBoxHook([&asked, answer](CSkinMsgBoxDlg& box) {
+            asked = box.Text();
+            if (CSkinButton* press = box.Button(answer))
+                press->click();
+        });
+        t.View().Button(CClimbView::IDC_AUTOPLAY)->click();
+        EXPECT_EQ(asked, QStringLiteral("是否确认托管?"));
+    }
+    EXPECT_EQ(t.Dlg().autoPlays, std::vector<std::int32_t> { 1 });
+    // Off needs no question.
+    SetModalBoxHook([](CSkinMsgBoxDlg&) { ADD_FAILURE() << "asked to switch off"; });
+    t.View().Button(CClimbView::IDC_AUTOPLAY)->click();
+    EXPECT_EQ(t.Dlg().autoPlays, (std::vector<std::int32_t> { 1, 0 }));
+    SetModalBoxHook(nullptr);
+}
+
 TEST_F(ClimbViewTest, RightClickPlaysAValidSelectionOrSaysWhyNot)
 {
     DealOwnTurn(Row("3 4 5 5 9"));
@@ -325,6 +351,8 @@ TEST_F(ClimbViewTest, PhraseMenuSendsTheWholeNameAndResultButtonsToggleTheMatchP
     ASSERT_EQ(bodies[0].size(), 544);
     const QString sent = Gbk::Decode(bodies[0].mid(40).left(bodies[0].indexOf('\0', 40) - 40));
     EXPECT_EQ(sent, t.Dlg().Voices().back());
+    EXPECT_EQ(Wire::GetU32(bodies[0].constData()), 11u);
+    EXPECT_EQ(Wire::GetU32(bodies[0].constData() + 36), std::uint32_t(Gbk::Encode(sent).size()));
 
     // 查看成绩 and 关闭成绩 arrive as 41248 and 41249.
     CSkinButton* show = t.View().Button(CClimbView::IDC_VIEW_RESULT);
@@ -352,7 +380,8 @@ TEST_F(ClimbViewTest, QuickChatBubbleWithEmoteAndScreenshot)
     t.Deliver(CLM_QUICK_CHAT, chat.Encode());
     const int pos = t.Dlg().PosOf(2);
     EXPECT_EQ(t.CountShown(QStringLiteral("说话-%1").arg(pos, 2, 10, QLatin1Char('0'))), 1);
-    EXPECT_EQ(t.TextOf(QStringLiteral("new_说话文字-%1").arg(pos, 2, 10, QLatin1Char('0'))), QStringLiteral("好牌"));
+    EXPECT_EQ(t.TextOf(QStringLiteral("new_说话文字-%1").arg(pos, 2, 10, QLatin1Char('0'))),
+        QStringLiteral("好牌"));
     EXPECT_EQ(t.CountShown(QStringLiteral("new_表情子项-%1").arg(pos, 2, 10, QLatin1Char('0'))), 1);
     // The chat line keeps the code (the box draws it as the emote).
     const QString chatText = t.Dlg().ChatBox()->toPlainText();
@@ -365,7 +394,8 @@ TEST_F(ClimbViewTest, QuickChatBubbleWithEmoteAndScreenshot)
     quiet.noBubble = 1;
     quiet.phrase = Gbk::Encode(QStringLiteral("大家好.wav"));
     t.Deliver(CLM_QUICK_CHAT, quiet.Encode());
-    EXPECT_EQ(t.CountShown(QStringLiteral("new_说话文字-%1").arg(t.Dlg().PosOf(1), 2, 10, QLatin1Char('0'))), 0);
+    EXPECT_EQ(
+        t.CountShown(QStringLiteral("new_说话文字-%1").arg(t.Dlg().PosOf(1), 2, 10, QLatin1Char('0'))), 0);
 
     t.View().PaintAll();
     QImage shot(t.View().size(), QImage::Format_ARGB32_Premultiplied);

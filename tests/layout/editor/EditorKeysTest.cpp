@@ -4,6 +4,7 @@
 #include "tests/layout/editor/EditorFixture.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -155,4 +156,25 @@ TEST_F(EditorKeys, MovingWithAPrimarySelectionMovesThePictureRectangleToo)
     Press(Layout(), Qt::Key_Right);
     EXPECT_EQ(a->m_rcPos, Rect::FromXYWH(101, 100, 40, 30));
     EXPECT_EQ(a->m_rcPic, Rect::FromXYWH(pic.left + 1, pic.top, pic.Width(), pic.Height()));
+}
+
+TEST_F(EditorKeys, DeleteRemovesTheSelectionAndSSavesOnlyAnExtendingSelection)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("GameMap.xml"));
+    Map().SetPath(path);
+
+    Click({ 110, 110 }); // a plain selection: S is no command
+    Press(Layout(), Qt::Key_S);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    Click({ 310, 110 }, MK_CONTROL);
+    Press(Layout(), Qt::Key_S);
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    // Saving renumbers the records: they are found again by name.
+    Press(Layout(), Qt::Key_Delete);
+    EXPECT_EQ(Layout().FindElementByName(QStringLiteral("a")), nullptr);
+    EXPECT_EQ(Layout().FindElementByName(QStringLiteral("b")), nullptr);
+    EXPECT_NE(Layout().FindElementByName(QStringLiteral("c")), nullptr);
 }
