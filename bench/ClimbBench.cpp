@@ -2,6 +2,7 @@
 // 52-card situations and on the hands that make it search longest, and
 // whole hands of four computer players through the game server's engine.
 
+#include "bench/BotHandBench.h"
 #include "peers/climb/ClimbTableEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -147,34 +148,11 @@ void BM_FindHint_Climb_WorstTriplesOnATwo(benchmark::State& state)
 }
 BENCHMARK(BM_FindHint_Climb_WorstTriplesOnATwo);
 
-// A table whose seats are all free, so the computer plays every one; what
-// the engine sends is counted and dropped.
-class CountingTable : public ITableHost {
-public:
-    int SeatCount() const override { return Climb::kSeats; }
-    std::uint32_t UserAtSeat(int) const override { return 0; }
-    bool IsAutoPlay(int) const override { return false; }
-    void SendToSeat(int, std::uint32_t, const QByteArray& body) override { bytes += body.size(); }
-    void SendToTable(std::uint32_t, const QByteArray& body) override { bytes += body.size(); }
-    void EndGame(const GameEndBlock&) override { ++hands; }
-
-    std::int64_t bytes = 0;
-    std::int64_t hands = 0;
-};
-
 void BM_BotHand_Climb(benchmark::State& state)
 {
-    CountingTable table;
     ClimbEngineConfig config;
     config.seed = 20241215;
-    CClimbTableEngine engine(config);
-    for (auto _ : state)
-        engine.OnGameStart(table);
-    if (table.hands != std::int64_t(state.iterations()))
-        state.SkipWithError("a hand did not reach its result");
-    state.SetItemsProcessed(table.hands);
-    state.counters["bytes/hand"]
-        = benchmark::Counter(double(table.bytes) / double(std::max<std::int64_t>(1, table.hands)));
+    BotHandBench::RunHands<CClimbTableEngine>(state, config, Climb::kSeats);
 }
 BENCHMARK(BM_BotHand_Climb);
 } // namespace

@@ -3,74 +3,36 @@
 // (the 2014 edition's only road), for whole hands with and without the
 // declarations. A test fails on a move the server refused, a crash, a table
 // that stops moving, or a hand result that differs from the server's.
-#include "peers/ComputerPlayer.h"
-#include "peers/GameServer.h"
-#include "peers/LobbyProgram.h"
 #include "peers/climb/ClimbTableEngine.h"
+#include "tests/e2e/EndToEndSupport.h"
 #include "tests/games/climb/ClimbTestTable.h"
-
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QRandomGenerator>
-#include <memory>
 
 using namespace ClimbTest;
 
 namespace {
 
-constexpr std::uint32_t kOwnId = 11;
-constexpr std::uint32_t kFirstComputer = 900001;
 constexpr int kHands = 2;
 constexpr int kGuardMs = 120000;
 
-class ClimbEndToEnd : public ::testing::TestWithParam<bool> {
+class ClimbEndToEnd : public EndToEnd::Peers, public ::testing::TestWithParam<bool> {
 protected:
     void StartServer(bool declarations)
     {
-        GameServerConfig sc;
-        sc.acceptAnyUser = true;
-        sc.seatCount = 4;
-        sc.tableCount = 1;
-        sc.keepAliveMs = 600000;
         ClimbEngineConfig engine;
         engine.seed = 2024;
         engine.computerDelayMs = 0;
         engine.declarations = declarations;
         engine.turnSeconds = 30;
         engine.graceMs = -1;
-        sc.engineFactory = [engine, this] {
-            auto e = std::make_unique<CClimbTableEngine>(engine);
-            m_engine = e.get();
-            return e;
-        };
-        server = std::make_unique<GameServer>(sc);
-        ASSERT_TRUE(server->Listen());
-        for (int i = 0; i < 3; ++i) {
-            computers.push_back(std::make_unique<CComputerPlayer>(
-                kFirstComputer + std::uint32_t(i), QStringLiteral("computer")));
-            computers.back()->Connect(server->Port());
-        }
-        ASSERT_TRUE(Pump([&] { return server->SeatOf(kFirstComputer + 2) >= 0; }, 5000));
+        GameServerConfig sc = EndToEnd::OneTable(4);
+        sc.engineFactory = EndToEnd::EngineMaker(engine, &m_engine);
+        Peers::StartServer(sc);
     }
 
     void StartClientThroughLobby()
     {
-        LobbyConfig lc;
-        lc.token = QStringLiteral("e2e-climb-%1").arg(QRandomGenerator::global()->generate());
-        lc.edition = ClientEdition::Edition2014;
-        lc.switches[QStringLiteral("/GameType:")] = QStringLiteral("1");
-        lc.switches[QStringLiteral("/UserID:")] = QString::number(kOwnId);
-        lc.switches[QStringLiteral("/StationName:")] = QStringLiteral("本机");
-        lc.switches[QStringLiteral("/RoomName:")] = QStringLiteral("一号房");
-        lc.switches[QStringLiteral("/ChannelIndex:")] = QStringLiteral("1");
-        lc.serverPort = server->Port();
-        lc.passwordDigest = QStringLiteral("local");
-        lobby = std::make_unique<LobbyProgram>(lc);
-        ASSERT_TRUE(lobby->Start());
-        ASSERT_TRUE(t.StartWith(lobby->ClientArguments()));
+        ASSERT_TRUE(StartLobby(ClientEdition::Edition2014, 1, QStringLiteral("e2e-climb-")));
+        ASSERT_TRUE(t.StartWith(LobbySwitches()));
         t.Dlg().live = true;
         t.View().SetWaitForTests([](int) {});
         t.Dlg().onMessage = [this](std::uint32_t id, const QByteArray& body) {
@@ -87,22 +49,9 @@ protected:
         ASSERT_TRUE(Pump([&] { return t.Dlg().GetMySeat() != 255; }, 10000)) << "the lobby seats the client";
     }
 
-    bool Pump(const std::function<bool()>& done, int guardMs)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > guardMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            Drive();
-        }
-        return true;
-    }
-
     // The player on auto-play: its auto-play timer fires at once, and it
     // says ready whenever the table offers it.
-    void Drive()
+    void Drive() override
     {
         if (!t.app.Dlg() || !t.Dlg().IsInitialised())
             return;
@@ -122,9 +71,6 @@ protected:
             result->ContinueButton()->click();
     }
 
-    std::unique_ptr<GameServer> server;
-    std::vector<std::unique_ptr<CComputerPlayer>> computers;
-    std::unique_ptr<LobbyProgram> lobby;
     ClimbTable t;
     CClimbTableEngine* m_engine = nullptr;
     int hands = 0;

@@ -5,28 +5,20 @@
 // rebuilds the hand, which plays to its end). A test fails on a move the
 // server refused, a crash, a table that stops moving, or a hand whose
 // result the client and the server see differently.
-#include "peers/ComputerPlayer.h"
-#include "peers/GameServer.h"
 #include "peers/landlord/LandlordTableEngine.h"
-#include "peers/LobbyProgram.h"
+#include "tests/e2e/EndToEndSupport.h"
 #include "tests/games/landlord/LandlordTestTable.h"
 #include "tests/peers/PeerTestClient.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <map>
 #include <memory>
 
 using namespace LandlordTest;
 using namespace Landlord;
+using EndToEnd::kOwnId;
 
 namespace {
-
-constexpr std::uint32_t kOwnId = 11;
-constexpr std::uint32_t kFirstComputer = 900001;
 
 // What the client held just before a hand's result came.
 struct HandEnd {
@@ -34,31 +26,19 @@ struct HandEnd {
     GameOverBody result;
 };
 
-class LandlordEndToEnd : public ::testing::Test {
+constexpr int kHands = 3;
+constexpr int kGuardMs = 45000;
+
+class LandlordEndToEnd : public EndToEnd::Peers, public ::testing::Test {
 protected:
     void StartServer(int computerDelayMs)
     {
-        GameServerConfig sc;
-        sc.acceptAnyUser = true;
-        sc.seatCount = 3;
-        sc.tableCount = 1;
-        sc.keepAliveMs = 600000;
         LandlordEngineConfig engine;
         engine.seed = 4242;
         engine.computerDelayMs = computerDelayMs;
-        sc.engineFactory = [engine, this] {
-            auto e = std::make_unique<CLandlordTableEngine>(engine);
-            m_engine = e.get();
-            return e;
-        };
-        server = std::make_unique<GameServer>(sc);
-        ASSERT_TRUE(server->Listen());
-        for (int i = 0; i < 2; ++i) {
-            computers.push_back(std::make_unique<CComputerPlayer>(
-                kFirstComputer + std::uint32_t(i), QStringLiteral("computer")));
-            computers.back()->Connect(server->Port());
-        }
-        ASSERT_TRUE(Pump([&] { return server->SeatOf(kFirstComputer + 1) >= 0; }, 5000));
+        GameServerConfig sc = EndToEnd::OneTable(3);
+        sc.engineFactory = EndToEnd::EngineMaker(engine, &m_engine);
+        Peers::StartServer(sc);
     }
 
     // The client on auto-play: every message it gets is watched, its sends
@@ -89,19 +69,8 @@ protected:
 
     void StartClientThroughLobby()
     {
-        LobbyConfig lc;
-        lc.token = QStringLiteral("e2e-%1").arg(QRandomGenerator::global()->generate());
-        lc.edition = ClientEdition::Main;
-        lc.switches[QStringLiteral("/GameType:")] = QStringLiteral("1");
-        lc.switches[QStringLiteral("/UserID:")] = QString::number(kOwnId);
-        lc.switches[QStringLiteral("/StationName:")] = QStringLiteral("本机");
-        lc.switches[QStringLiteral("/RoomName:")] = QStringLiteral("一号房");
-        lc.switches[QStringLiteral("/ChannelIndex:")] = QStringLiteral("1");
-        lc.serverPort = server->Port();
-        lc.passwordDigest = QStringLiteral("local");
-        lobby = std::make_unique<LobbyProgram>(lc);
-        ASSERT_TRUE(lobby->Start());
-        ASSERT_TRUE(t.StartWith(lobby->ClientArguments()));
+        ASSERT_TRUE(StartLobby(ClientEdition::Main, 1, QStringLiteral("e2e-")));
+        ASSERT_TRUE(t.StartWith(LobbySwitches()));
         Prepare();
         ASSERT_TRUE(Pump([&] { return t.Dlg().GetMySeat() != 255; }, 10000)) << "the lobby seats the client";
     }
@@ -115,23 +84,9 @@ protected:
         ASSERT_TRUE(Pump([&] { return t.Dlg().GetMySeat() != 255; }, 5000));
     }
 
-    // Runs the event loop until done, at most guardMs. The own seat's
-    // auto-play ticks are fired at once instead of every half second, and
-    // the player says ready whenever the table offers it.
-    bool Pump(const std::function<bool()>& done, int guardMs)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > guardMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            Drive();
-        }
-        return true;
-    }
-
-    void Drive()
+    // The own seat's auto-play ticks are fired at once instead of every
+    // half second, and the player says ready whenever the table offers it.
+    void Drive() override
     {
         if (!t.app.Dlg() || !t.Dlg().IsInitialised())
             return;
@@ -163,6 +118,17 @@ protected:
     {
         return t.Dlg().Bodies(LLM_C_BID).size() + t.Dlg().Bodies(LLM_C_PLAY).size()
             + t.Dlg().Bodies(LLM_C_PASS).size();
+    }
+
+    // kHands whole hands, none refused by the server, none restored.
+    void PlayWholeHands()
+    {
+        ASSERT_TRUE(Pump([&] { return int(ends.size()) >= kHands; }, kGuardMs))
+            << "hands finished: " << ends.size() << ", phase " << int(t.State().m_byPhase);
+        ASSERT_NE(m_engine, nullptr);
+        EXPECT_EQ(m_engine->RefusedMoves(), 0) << "the server refused a move of the client:\n"
+                                               << t.LogText().toStdString();
+        EXPECT_EQ(restores, 0);
     }
 
     // Every hand's result agrees with what the client saw being played.
@@ -203,9 +169,6 @@ protected:
         }
     }
 
-    std::unique_ptr<GameServer> server;
-    std::vector<std::unique_ptr<CComputerPlayer>> computers;
-    std::unique_ptr<LobbyProgram> lobby;
     TableOptions options = [] {
         TableOptions o;
         o.gameType = 7;
@@ -222,9 +185,6 @@ protected:
     int handsWanted = 1 << 20;
 };
 
-constexpr int kHands = 3;
-constexpr int kGuardMs = 45000;
-
 } // namespace
 
 TEST_F(LandlordEndToEnd, WholeHandsOverTcp)
@@ -232,12 +192,7 @@ TEST_F(LandlordEndToEnd, WholeHandsOverTcp)
     StartServer(20);
     StartClientOverTcp();
     EXPECT_TRUE(t.Dlg().UsesTcpRoad());
-    ASSERT_TRUE(Pump([&] { return int(ends.size()) >= kHands; }, kGuardMs))
-        << "hands finished: " << ends.size() << ", phase " << int(t.State().m_byPhase);
-    ASSERT_NE(m_engine, nullptr);
-    EXPECT_EQ(m_engine->RefusedMoves(), 0) << "the server refused a move of the client:\n"
-                                           << t.LogText().toStdString();
-    EXPECT_EQ(restores, 0);
+    ASSERT_NO_FATAL_FAILURE(PlayWholeHands());
     CheckHands();
     EXPECT_GE(m_engine->HandsPlayed(), kHands);
     // The client took part: it bid, played and said ready each time.
@@ -251,12 +206,7 @@ TEST_F(LandlordEndToEnd, WholeHandsThroughTheLobby)
     StartServer(20);
     StartClientThroughLobby();
     EXPECT_FALSE(t.Dlg().UsesTcpRoad());
-    ASSERT_TRUE(Pump([&] { return int(ends.size()) >= kHands; }, kGuardMs))
-        << "hands finished: " << ends.size() << ", phase " << int(t.State().m_byPhase);
-    ASSERT_NE(m_engine, nullptr);
-    EXPECT_EQ(m_engine->RefusedMoves(), 0) << "the server refused a move of the client:\n"
-                                           << t.LogText().toStdString();
-    EXPECT_EQ(restores, 0);
+    ASSERT_NO_FATAL_FAILURE(PlayWholeHands());
     CheckHands();
     EXPECT_FALSE(t.Dlg().Bodies(LLM_C_PLAY).empty());
     EXPECT_GE(int(t.Dlg().Bodies(MsgId::ReadyLobby).size()), kHands);
@@ -282,8 +232,9 @@ TEST_F(LandlordEndToEnd, SeatsMoneyIsTheStakePlusEveryChangeTheServerSent)
     }
 
     handsWanted = kHands;
-    ASSERT_TRUE(Pump(
-        [&] { return room.Count(MsgId::ScoreDelta) >= kHands * kSeats && int(ends.size()) >= kHands; }, kGuardMs))
+    ASSERT_TRUE(
+        Pump([&] { return room.Count(MsgId::ScoreDelta) >= kHands * kSeats && int(ends.size()) >= kHands; },
+            kGuardMs))
         << "hands finished: " << ends.size();
     ASSERT_EQ(int(ends.size()), kHands);
     std::map<std::uint32_t, std::int64_t> changes;
@@ -300,7 +251,8 @@ TEST_F(LandlordEndToEnd, SeatsMoneyIsTheStakePlusEveryChangeTheServerSent)
     auto shows = [&](int seat) {
         const UserRecord* u = t.Dlg().GetUserBySeat(std::uint8_t(seat));
         const UserRecord* listed = u ? t.Dlg().FindListUser(u->userId) : nullptr;
-        const QString panel = t.TextOf(QString::asprintf("金币文字-%02d", t.app.SeatToView(std::uint8_t(seat))));
+        const QString panel
+            = t.TextOf(QString::asprintf("金币文字-%02d", t.app.SeatToView(std::uint8_t(seat))));
         return u && listed && u->gold == stake + changes[u->userId] && listed->gold == u->gold
             && listed->wealth == std::int32_t(u->gold) && panel == QStringLiteral("￥%1").arg(u->gold);
     };

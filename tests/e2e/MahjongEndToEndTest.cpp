@@ -3,54 +3,30 @@
 // (the 2014 edition's only road), for whole hands in game types 1 and 0. A
 // test fails on a move the server refused, a crash, a table that stops
 // moving, or a hand result that differs from the one the server scored.
-#include "peers/ComputerPlayer.h"
-#include "peers/GameServer.h"
-#include "peers/LobbyProgram.h"
 #include "peers/mahjong/MahjongTableEngine.h"
+#include "tests/e2e/EndToEndSupport.h"
 #include "tests/games/mahjong/MahjongTestTable.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QRandomGenerator>
-#include <memory>
-
 using namespace MahjongTest;
+using EndToEnd::kOwnId;
 
 namespace {
 
-constexpr std::uint32_t kOwnId = 11;
-constexpr std::uint32_t kFirstComputer = 900001;
 constexpr int kHands = 2;
 constexpr int kGuardMs = 150000;
 
-class MahjongEndToEndBase {
+class MahjongEndToEndBase : public EndToEnd::Peers {
 protected:
     void StartServer()
     {
-        GameServerConfig sc;
-        sc.acceptAnyUser = true;
-        sc.seatCount = 4;
-        sc.tableCount = 1;
-        sc.keepAliveMs = 600000;
         MahjongEngineConfig engine;
         engine.seed = 777;
         engine.computerDelayMs = 5;
         engine.thinkSeconds = 30;
         engine.suitSeconds = 30;
-        sc.engineFactory = [engine, this] {
-            auto e = std::make_unique<CMahjongTableEngine>(engine);
-            m_engine = e.get();
-            return e;
-        };
-        server = std::make_unique<GameServer>(sc);
-        ASSERT_TRUE(server->Listen());
-        for (int i = 0; i < 3; ++i) {
-            computers.push_back(std::make_unique<CComputerPlayer>(
-                kFirstComputer + std::uint32_t(i), QStringLiteral("computer")));
-            computers.back()->Connect(server->Port());
-        }
-        ASSERT_TRUE(Pump([&] { return server->SeatOf(kFirstComputer + 2) >= 0; }, 5000));
+        GameServerConfig sc = EndToEnd::OneTable(4);
+        sc.engineFactory = EndToEnd::EngineMaker(engine, &m_engine);
+        Peers::StartServer(sc);
     }
 
     void StartClientThroughLobby(int gameType) { StartClientThroughLobby(gameType, t); }
@@ -58,19 +34,8 @@ protected:
     void StartClientThroughLobby(int gameType, MahjongTable& table)
     {
         cur = &table;
-        LobbyConfig lc;
-        lc.token = QStringLiteral("e2e-mj-%1").arg(QRandomGenerator::global()->generate());
-        lc.edition = ClientEdition::Edition2014;
-        lc.switches[QStringLiteral("/GameType:")] = QString::number(gameType);
-        lc.switches[QStringLiteral("/UserID:")] = QString::number(kOwnId);
-        lc.switches[QStringLiteral("/StationName:")] = QStringLiteral("本机");
-        lc.switches[QStringLiteral("/RoomName:")] = QStringLiteral("一号房");
-        lc.switches[QStringLiteral("/ChannelIndex:")] = QStringLiteral("1");
-        lc.serverPort = server->Port();
-        lc.passwordDigest = QStringLiteral("local");
-        lobby = std::make_unique<LobbyProgram>(lc);
-        ASSERT_TRUE(lobby->Start());
-        ASSERT_TRUE(table.StartWith(lobby->ClientArguments()));
+        ASSERT_TRUE(StartLobby(ClientEdition::Edition2014, gameType, QStringLiteral("e2e-mj-")));
+        ASSERT_TRUE(table.StartWith(LobbySwitches()));
         table.Dlg().live = true;
         table.View().SetWaitForTests([](int) {});
         table.Dlg().onMessage = [this](std::uint32_t id, const QByteArray& body) {
@@ -90,22 +55,9 @@ protected:
             << "the lobby seats the client";
     }
 
-    bool Pump(const std::function<bool()>& done, int guardMs)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > guardMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            Drive();
-        }
-        return true;
-    }
-
     // The player on auto-play: its timers fire at once, it declares its
     // missing suit when asked and says ready whenever the table offers it.
-    void Drive()
+    void Drive() override
     {
         MahjongTable& t = *cur;
         if (!t.app.Dlg() || !t.Dlg().IsInitialised())
@@ -133,9 +85,6 @@ protected:
             result->ContinueButton().click();
     }
 
-    std::unique_ptr<GameServer> server;
-    std::vector<std::unique_ptr<CComputerPlayer>> computers;
-    std::unique_ptr<LobbyProgram> lobby;
     MahjongTable t;
     // The table being driven.
     MahjongTable* cur = &t;

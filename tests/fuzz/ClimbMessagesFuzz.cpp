@@ -2,8 +2,9 @@
 // body) records goes through the client's decoders, or into the game
 // server's climbing table as the moves of its seats.
 
-#include "foundation/core/Log.h"
 #include "peers/climb/ClimbTableEngine.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/TableFuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,16 +12,14 @@
 #include <vector>
 
 namespace {
-class NullTable : public ITableHost {
+// The seats' users have nicknames, which the results name.
+class NamedTable : public FuzzSupport::NullTable<Climb::kSeats> {
 public:
-    int SeatCount() const override { return Climb::kSeats; }
-    std::uint32_t UserAtSeat(int seat) const override { return Climb::IsSeat(seat) ? users[seat] : 0; }
+    NamedTable()
+        : NullTable({ 11, 12, 13, 14 })
+    {
+    }
     QString NicknameAtSeat(int seat) const override { return QStringLiteral("n%1").arg(seat); }
-    bool IsAutoPlay(int) const override { return false; }
-    void SendToSeat(int, std::uint32_t, const QByteArray&) override { }
-    void SendToTable(std::uint32_t, const QByteArray&) override { }
-    void EndGame(const GameEndBlock&) override { }
-    std::uint32_t users[Climb::kSeats] = { 11, 12, 13, 14 };
 };
 
 void DecodeAsClient(std::uint32_t id, const char* d, qsizetype n)
@@ -35,10 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // Nearly every input is refused with a log line: the lines go nowhere
     // rather than filling the disk in a long run.
-    static const bool quiet = [] {
-        LogFile::SetFolder(QStringLiteral("/dev/null/climb-fuzz"));
-        return true;
-    }();
+    static const bool quiet = (FuzzSupport::SilenceLog(), true);
     (void)quiet;
     if (size < 2)
         return 0;
@@ -49,18 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data += 2;
     size -= 2;
 
-    NullTable table;
+    NamedTable table;
     CClimbTableEngine engine(config);
     if (server)
         engine.OnGameStart(table);
 
-    static const auto ids = [] {
-        std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>> toClientAndServer;
-        for (const Wire::MessageEntry& m : ClimbWire::Table().Entries())
-            (m.flow == Wire::Flow::ToClient ? toClientAndServer.first : toClientAndServer.second)
-                .push_back(m.id);
-        return toClientAndServer;
-    }();
+    static const auto ids = FuzzSupport::IdsByFlow(ClimbWire::Table());
     // Records: u8 selector, u16 length (the low ten bits count), then the
     // body, so every body size of the messages can be reached.
     while (size >= 3) {
@@ -74,26 +64,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         const int seat = (selector >> 4) % 5 - 1;
-        switch (selector & 0x0F) {
-        case 0x0B:
-            engine.ExpireTurnClock();
-            break;
-        case 0x0C:
-            engine.OnAutoPlay(table, seat, selector & 0x40);
-            break;
-        case 0x0D:
-            engine.OnSeatLeft(table, seat);
-            break;
-        case 0x0E:
-            engine.OnSeatReturned(table, seat);
-            break;
-        case 0x0F:
-            engine.OnGameStart(table);
-            break;
-        default:
-            engine.OnGameMessage(table, seat, ids.second[(selector & 0x0F) % ids.second.size()],
-                QByteArray(body, qsizetype(length)));
-            break;
+        if (!FuzzSupport::ApplySeatEvent(engine, table, selector, seat)) {
+            switch (selector & 0x0F) {
+            case 0x0B:
+                engine.ExpireTurnClock();
+                break;
+            case 0x0F:
+                engine.OnGameStart(table);
+                break;
+            default:
+                engine.OnGameMessage(table, seat, ids.second[(selector & 0x0F) % ids.second.size()],
+                    QByteArray(body, qsizetype(length)));
+                break;
+            }
         }
         int cards = 0;
         for (int s = 0; s < Climb::kSeats; ++s)

@@ -2,8 +2,9 @@
 // body) records goes through the client's decoders into the shared table
 // state, or into the game server's landlord table as the moves of its seats.
 
-#include "foundation/core/Log.h"
 #include "peers/landlord/LandlordTableEngine.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/TableFuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,17 +12,6 @@
 #include <vector>
 
 namespace {
-class NullTable : public ITableHost {
-public:
-    int SeatCount() const override { return Landlord::kSeats; }
-    std::uint32_t UserAtSeat(int seat) const override { return Landlord::IsSeat(seat) ? users[seat] : 0; }
-    bool IsAutoPlay(int) const override { return false; }
-    void SendToSeat(int, std::uint32_t, const QByteArray&) override { }
-    void SendToTable(std::uint32_t, const QByteArray&) override { }
-    void EndGame(const GameEndBlock&) override { }
-    std::uint32_t users[Landlord::kSeats] = { 11, 12, 13 };
-};
-
 void ApplyToClient(CLandlordGame& game, std::uint32_t id, const char* d, qsizetype n)
 {
     using namespace Landlord;
@@ -85,10 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // Nearly every input is refused with a log line: the lines go nowhere
     // rather than filling the disk in a long run.
-    static const bool quiet = [] {
-        LogFile::SetFolder(QStringLiteral("/dev/null/landlord-fuzz"));
-        return true;
-    }();
+    static const bool quiet = (FuzzSupport::SilenceLog(), true);
     (void)quiet;
     if (size < 2)
         return 0;
@@ -101,18 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CLandlordGame client;
     client.SetViewer(viewer, looker);
-    NullTable table;
+    FuzzSupport::NullTable<Landlord::kSeats> table({ 11, 12, 13 });
     CLandlordTableEngine engine(LandlordEngineConfig { seed });
     if (server)
         engine.OnGameStart(table);
 
-    static const auto ids = [] {
-        std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>> toClientAndServer;
-        for (const Wire::MessageEntry& m : LandlordWire::Table().Entries())
-            (m.flow == Wire::Flow::ToClient ? toClientAndServer.first : toClientAndServer.second)
-                .push_back(m.id);
-        return toClientAndServer;
-    }();
+    static const auto ids = FuzzSupport::IdsByFlow(LandlordWire::Table());
     const std::vector<std::uint32_t>& serverIds = ids.first;
     const std::vector<std::uint32_t>& clientIds = ids.second;
     // Records: u8 selector, u8 length, then the body.
@@ -127,23 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         const int seat = (selector >> 4) % 4 - 1;
-        switch (selector & 0x0F) {
-        case 0x0C:
-            engine.OnAutoPlay(table, seat, selector & 0x40);
-            break;
-        case 0x0D:
-            engine.OnSeatLeft(table, seat);
-            break;
-        case 0x0E:
-            engine.OnSeatReturned(table, seat);
-            break;
-        case 0x0F:
-            engine.OnGameStart(table);
-            break;
-        default:
-            engine.OnGameMessage(table, seat, clientIds[(selector & 0x0F) % clientIds.size()],
-                QByteArray(body, qsizetype(length)));
-            break;
+        if (!FuzzSupport::ApplySeatEvent(engine, table, selector, seat)) {
+            switch (selector & 0x0F) {
+            case 0x0F:
+                engine.OnGameStart(table);
+                break;
+            default:
+                engine.OnGameMessage(table, seat, clientIds[(selector & 0x0F) % clientIds.size()],
+                    QByteArray(body, qsizetype(length)));
+                break;
+            }
         }
         for (int s = 0; s < Landlord::kSeats; ++s)
             if (engine.Game().CardCount(s) > 20)

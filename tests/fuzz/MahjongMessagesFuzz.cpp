@@ -5,6 +5,7 @@
 
 #include "peers/mahjong/MahjongTableEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/TableFuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,17 +13,6 @@
 #include <vector>
 
 namespace {
-class NullTable : public ITableHost {
-public:
-    int SeatCount() const override { return Mahjong::kSeats; }
-    std::uint32_t UserAtSeat(int seat) const override { return Mahjong::IsSeat(seat) ? users[seat] : 0; }
-    bool IsAutoPlay(int) const override { return false; }
-    void SendToSeat(int, std::uint32_t, const QByteArray&) override { }
-    void SendToTable(std::uint32_t, const QByteArray&) override { }
-    void EndGame(const GameEndBlock&) override { }
-    std::uint32_t users[Mahjong::kSeats] = { 11, 12, 0, 14 };
-};
-
 // A body a record accepts comes back byte for byte (2008's names aside,
 // which are texts).
 template <class R> void RoundTrip(const char* d, qsizetype n)
@@ -84,20 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data += 2;
     size -= 2;
 
-    NullTable table;
+    FuzzSupport::NullTable<Mahjong::kSeats> table({ 11, 12, 0, 14 });
     MahjongEngineConfig config;
     config.seed = seed;
     CMahjongTableEngine engine(config);
     if (server)
         engine.OnGameStart(table);
 
-    static const auto ids = [] {
-        std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>> toClientAndServer;
-        for (const Wire::MessageEntry& m : MahjongWire::Table().Entries())
-            (m.flow == Wire::Flow::ToClient ? toClientAndServer.first : toClientAndServer.second)
-                .push_back(m.id);
-        return toClientAndServer;
-    }();
+    static const auto ids = FuzzSupport::IdsByFlow(MahjongWire::Table());
     // Records: u8 selector, u16 length, then the body.
     while (size >= 3) {
         const std::uint8_t selector = data[0];
@@ -110,23 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         const int seat = (selector >> 4) % 4;
-        switch (selector & 0x0F) {
-        case 0x0C:
-            engine.OnAutoPlay(table, seat, selector & 0x40);
-            break;
-        case 0x0D:
-            engine.OnSeatLeft(table, seat);
-            break;
-        case 0x0E:
-            engine.OnSeatReturned(table, seat);
-            break;
-        case 0x0F:
-            engine.DeclareForLateSeats();
-            break;
-        default:
-            engine.OnGameMessage(
-                table, seat, ids.second[selector % ids.second.size()], QByteArray(body, qsizetype(length)));
-            break;
+        if (!FuzzSupport::ApplySeatEvent(engine, table, selector, seat)) {
+            switch (selector & 0x0F) {
+            case 0x0F:
+                engine.DeclareForLateSeats();
+                break;
+            default:
+                engine.OnGameMessage(table, seat, ids.second[selector % ids.second.size()],
+                    QByteArray(body, qsizetype(length)));
+                break;
+            }
         }
     }
     return 0;

@@ -45,7 +45,6 @@ const std::vector<std::uint32_t>& Ids()
     return ids;
 }
 
-
 // A plain client socket that reads and drops whatever the server sends.
 struct Client {
     int fd = -1;

@@ -5,109 +5,39 @@
 // the sends, sounds, leaves and boxes recorded instead of reaching a server,
 // a speaker or a person. Four users sit at the table; the tests build the
 // server's messages with the helpers below.
-#include "foundation/core/ByteIo.h"
-#include "foundation/core/GbkCodec.h"
-#include "foundation/core/Log.h"
-#include "foundation/core/SkinPaths.h"
-#include "foundation/pictures/PictureStore.h"
-#include "foundation/skin/SkinMsgBoxDlg.h"
-#include "foundation/skin/SystemMessageBox.h"
-#include "frame/wire/Channel.h"
-#include "frame/wire/MessageIds.h"
 #include "games/mahjong/ActionChoiceDlg.h"
 #include "games/mahjong/MahjongApp.h"
 #include "games/mahjong/MahjongDlg.h"
 #include "games/mahjong/MahjongSetDlg.h"
-#include "layout/ElementPictures.h"
-#include "tests/support/LogFolder.h"
+#include "tests/support/GameTestTable.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
-#include <vector>
 
 namespace MahjongTest {
 
 using namespace Mahjong;
+using TestSupport::kStage;
+using TestSupport::Sent;
 
-inline const QString kStage = QStringLiteral(GAME_STAGE_DIR);
-
-struct Sent {
-    std::uint32_t id;
-    QByteArray body;
-};
-
-class CTestMahjongDlg : public CMahjongDlg {
+class CTestMahjongDlg : public TestSupport::RecordingReadyDlg<CMahjongDlg> {
 public:
-    int SendGameMessage(std::uint32_t id, const void* body, std::uint32_t length) override
-    {
-        sent.push_back({ id, body ? QByteArray(static_cast<const char*>(body), length) : QByteArray() });
-        if (live)
-            return CMahjongDlg::SendGameMessage(id, body, length);
-        return failSends ? 0 : 1;
-    }
-    bool SendReady(const void* body, std::uint32_t length) override
-    {
-        ++readies;
-        return live ? CMahjongDlg::SendReady(body, length) : true;
-    }
-    int SendAutoPlay(std::int32_t on) override
-    {
-        autoPlays.push_back(on);
-        return live ? CMahjongDlg::SendAutoPlay(on) : 1;
-    }
     // What leaves by the lobby road, the client's only road to the server.
     bool SendToLobby(std::uint32_t id, const void* body, std::uint32_t length) override
     {
         if (!holdLobby)
             return CMahjongDlg::SendToLobby(id, body, length);
-        lobby.push_back({ id, body ? QByteArray(static_cast<const char*>(body), length) : QByteArray() });
+        lobby.push_back({ id, TestSupport::BodyBytes(body, length) });
         return true;
     }
-    bool OnGameMessage(std::uint32_t id, const void* body, std::uint32_t length) override
-    {
-        handled.push_back(id);
-        if (onMessage)
-            onMessage(id, body ? QByteArray(static_cast<const char*>(body), length) : QByteArray());
-        return CMahjongDlg::OnGameMessage(id, body, length);
-    }
-    bool StartMaximized() override { return false; }
-    void LeaveTable() override { ++leaves; }
 
-    std::vector<QByteArray> Bodies(std::uint32_t id) const
-    {
-        std::vector<QByteArray> out;
-        for (const Sent& s : sent)
-            if (s.id == id)
-                out.push_back(s.body);
-        return out;
-    }
-
-    using CGameFrameDlg::m_dwUserID;
-    using CGameFrameDlg::m_nGameType;
-    using CGameFrameDlg::m_Users;
-
-    std::vector<Sent> sent;
-    std::vector<std::uint32_t> handled;
-    std::vector<int> autoPlays;
-    int readies = 0;
-    int leaves = 0;
-    bool failSends = false;
-    // Live: the sends also reach the lobby and the server.
-    bool live = false;
     // Hold the lobby: what the frame hands to the lobby road is recorded in
     // `lobby` and goes no further.
     bool holdLobby = false;
-    std::vector<Sent> lobby;
-    std::function<void(std::uint32_t id, const QByteArray& body)> onMessage;
+    std::vector<TestSupport::Sent> lobby;
 };
 
-class CTestMahjongApp : public CMahjongApp {
+class CTestMahjongApp : public TestSupport::TestGameApp<CMahjongApp, CTestMahjongDlg> {
 public:
-    std::unique_ptr<IGameDialog> CreateGameDlg() override { return std::make_unique<CTestMahjongDlg>(); }
     void PlaySoundFile(const QString& path, int, bool) override
     {
         if (m_bSoundOn)
@@ -118,7 +48,6 @@ public:
         if (m_bSoundOn)
             sounds << path;
     }
-    CTestMahjongDlg* Dlg() const { return static_cast<CTestMahjongDlg*>(GetGameDlg()); }
     QStringList sounds;
 };
 
@@ -280,52 +209,12 @@ struct TableOptions {
     QSize viewSize { 1024, 768 };
 };
 
-class MahjongTable {
+class MahjongTable : public TestSupport::StagedTable<CTestMahjongApp> {
 public:
     explicit MahjongTable(const TableOptions& options = {})
-        : opt(options)
+        : StagedTable({ QStringLiteral("mahjong-client"), true, false, options.gameSet })
+        , opt(options)
     {
-        const QString program = root.path() + QStringLiteral("/mahjong-client");
-        QDir(root.path()).mkpath(QStringLiteral("mahjong-client"));
-        const QString stageProgram = kStage + QStringLiteral("/mahjong-client");
-        for (const char* name :
-            { "mahjong-client-GameMap.xml", "mahjong-client-AniMap.xml", "Image", "Sound", "Chat.ini" })
-            QFile::link(stageProgram + QLatin1Char('/') + QLatin1String(name),
-                program + QLatin1Char('/') + QLatin1String(name));
-        for (const char* name : { "Pic", "Sound" })
-            QFile::link(kStage + QLatin1Char('/') + QLatin1String(name),
-                root.path() + QLatin1Char('/') + QLatin1String(name));
-        QFile ini(program + QStringLiteral("/ClientConfig.ini"));
-        if (ini.open(QIODevice::WriteOnly)) {
-            ini.write(Gbk::Encode(QStringLiteral("[皮肤]\r\npath=%1/Image/frame01/\r\n").arg(program)));
-            if (!opt.gameSet.isEmpty())
-                ini.write("[GameSet]\r\n" + opt.gameSet);
-        }
-        app.SetExecutablePath(program + QStringLiteral("/mahjong-client"));
-        SkinPaths::SetRootDir(root.path());
-        ElementPictures::SetProgramFolder(program);
-        LogFile::SetFolder(root.path() + QStringLiteral("/log"));
-        SystemMessageBoxHook::SetHandler([this](QWidget*, const QString& text, const QString&, int) {
-            systemBoxes << text;
-            return IDOK;
-        });
-        SetModalBoxHook([this](CSkinMsgBoxDlg& box) {
-            boxes << box.Text();
-            if (CSkinButton* press = box.Button(answer))
-                press->click();
-        });
-        CPictureStore::SetFailureReporter([](const QString&) {});
-    }
-
-    ~MahjongTable()
-    {
-        app.ExitInstance();
-        SetModalBoxHook(nullptr);
-        SystemMessageBoxHook::SetHandler(nullptr);
-        CPictureStore::SetFailureReporter(nullptr);
-        ElementPictures::SetProgramFolder(QString());
-        LogFile::SetFolder(QString());
-        SkinPaths::SetRootDir(QString());
     }
 
     bool Start(bool seatUsers = true)
@@ -340,59 +229,21 @@ public:
     // Starts the program with these switches (the lobby's command line).
     bool StartWith(const QStringList& args, bool seatUsers = false)
     {
-        if (!app.InitInstance(QStringList { QStringLiteral("mahjong-client") } + args) || !app.Dlg()
-            || !app.Dlg()->IsInitialised())
+        if (!Launch(args))
             return false;
-        View().SetWaitForTests([this](int ms) { waits.push_back(ms); });
         View().SetAfterForTests([this](int ms, std::function<void()> callback) {
             afters.push_back(ms);
             if (callback)
                 callback();
         });
-        if (seatUsers) {
-            static const char* const names[4] = { "东家阿明", "南家小红", "西家老王", "北家<c=255>阿强" };
-            for (int seat = 0; seat < 4; ++seat)
-                SeatUser(seat, seat == opt.ownSeat ? 11u : 20u + std::uint32_t(seat),
-                    seat == opt.ownSeat ? QStringLiteral("我自己") : QString::fromUtf8(names[seat]),
-                    seat % 2 ? 0 : 1);
-        }
+        if (seatUsers)
+            SeatFourUsers(opt.ownSeat);
         View().resize(opt.viewSize);
         return true;
     }
 
-    void SeatUser(int seat, std::uint32_t id, const QString& name, std::uint8_t sex)
-    {
-        UserRecord u = UserRecord::Empty();
-        u.userId = id;
-        u.nickname = name;
-        u.seat = std::uint8_t(seat);
-        u.sex = sex;
-        u.status = UserStatusCode::Playing;
-        Dlg().m_Users[std::size_t(seat)] = u;
-        View().UpdateSeatPanel(std::uint8_t(seat));
-    }
-
-    CTestMahjongDlg& Dlg() { return *app.Dlg(); }
-    CMahjongView& View() { return Dlg().View(); }
     MahjongTableState& State() { return Dlg().State(); }
-    CLayoutController& Layout() { return View().Layout(); }
     int Own() const { return opt.ownSeat; }
-
-    bool Deliver(std::uint32_t id, const QByteArray& body)
-    {
-        return Dlg().OnGameMessage(
-            id, body.isEmpty() ? nullptr : body.constData(), std::uint32_t(body.size()));
-    }
-    // A message as the lobby channel hands it to the frame.
-    void DeliverByLobby(std::uint32_t id, const QByteArray& body)
-    {
-        ChannelHeader h;
-        h.main = Wire::kMainGame;
-        Wire::ByteWriter w;
-        w.U32(id).U32(0).Bytes(body);
-        const QByteArray data = w.Take();
-        Dlg().OnLobbyData(&h, data.constData(), std::uint16_t(data.size()), 0);
-    }
 
     // A new hand with the own hand face up and the others face down, the
     // declaring phase run through, and the missing suits declared.
@@ -419,40 +270,9 @@ public:
         View().OnTimer(CMahjongView::TIMER_DECLARE);
     }
 
-    QStringList Shown(const QString& part)
-    {
-        std::vector<LayoutElement*> list;
-        Layout().CollectElementsByName(part, list, 1);
-        QStringList out;
-        for (const LayoutElement* e : list)
-            out << Gbk::Decode(e->Name());
-        out.sort();
-        return out;
-    }
-    LayoutElement* Element(const QString& name) { return Layout().FindElementByName(name); }
-    bool IsShown(const QString& name)
-    {
-        const LayoutElement* e = Element(name);
-        return e && !e->m_bHidden;
-    }
-    QString TextOf(const QString& name)
-    {
-        const LayoutElement* e = Element(name);
-        return e ? Gbk::Decode(e->Text()) : QString();
-    }
     QString Chat() { return Dlg().ChatText(); }
-    QString LogText() const
-    {
-        return Gbk::Decode(TestSupport::ReadLogFolder(root.path() + QStringLiteral("/log")), false);
-    }
 
     TableOptions opt;
-    QTemporaryDir root;
-    CTestMahjongApp app;
-    QStringList systemBoxes;
-    QStringList boxes;
-    int answer = IDYES;
-    std::vector<int> waits;
     std::vector<int> afters;
 };
 
