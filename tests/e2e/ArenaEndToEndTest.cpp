@@ -5,45 +5,22 @@
 // middle of a hand (reconnect, login, restore) and a free arena through the
 // lobby's channel. A test fails on a protocol error, a crash, a table that
 // stops moving, or health that differs from the server's.
-#include "foundation/core/Log.h"
-#include "foundation/core/SkinPaths.h"
-#include "foundation/pictures/PictureStore.h"
-#include "foundation/skin/SkinMsgBoxDlg.h"
-#include "foundation/skin/SystemMessageBox.h"
-#include "frame/wire/ArenaIds.h"
-#include "games/landlord-arena/ArenaLandlordApp.h"
-#include "games/landlord-arena/ArenaLandlordDlg.h"
-#include "games/landlord-arena/MatchResultDlg.h"
-#include "games/landlord/LandlordView.h"
-#include "layout/ElementPictures.h"
-#include "peers/ComputerPlayer.h"
-#include "peers/GameServer.h"
-#include "peers/LobbyProgram.h"
 #include "peers/arena/ArenaDialect.h"
 #include "peers/landlord/LandlordTableEngine.h"
+#include "tests/e2e/EndToEndSupport.h"
+#include "tests/games/landlord-arena/ArenaTestTable.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <memory>
+using ArenaTest::kProgram;
 
 namespace {
 
-constexpr std::uint32_t kOwnId = 11;
-constexpr std::uint32_t kFirstComputer = 900001;
+using EndToEnd::kOwnId;
 constexpr int kGuardMs = 20000;
-const QString kStage = QStringLiteral(GAME_STAGE_DIR);
-const QString kProgram = QStringLiteral("landlord-arena-client");
 
-class CE2eArenaDlg : public CArenaLandlordDlg {
+// Live: the sends reach the server (or the lobby).
+class CE2eArenaDlg : public TestSupport::RecordingDlg<CArenaLandlordDlg> {
 public:
-    bool StartMaximized() override { return false; }
-    void LeaveTable() override { ++leaves; }
+    CE2eArenaDlg() { live = true; }
     void ShowResult() override
     {
         ++handResults;
@@ -53,67 +30,26 @@ public:
     {
         if (id == ArenaMsgId::Restore)
             ++restores;
-        return CArenaLandlordDlg::OnGameMessage(id, body, length);
+        return RecordingDlg::OnGameMessage(id, body, length);
     }
 
     int handResults = 0;
     int restores = 0;
-    int leaves = 0;
 };
 
-class CE2eArenaApp : public CArenaLandlordApp {
+class CE2eArenaApp : public TestSupport::TestGameApp<CArenaLandlordApp, CE2eArenaDlg> {
 public:
-    std::unique_ptr<IGameDialog> CreateGameDlg() override { return std::make_unique<CE2eArenaDlg>(); }
     void PlaySoundFile(const QString&, int, bool) override { }
     void PlayWaveFile(const QString&, unsigned) override { }
-    CE2eArenaDlg* Dlg() const { return static_cast<CE2eArenaDlg*>(GetGameDlg()); }
 };
 
-class ArenaEndToEnd : public ::testing::Test {
+class ArenaEndToEnd : public EndToEnd::Peers, public ::testing::Test {
 protected:
-    ArenaEndToEnd()
-    {
-        program = root.path() + u'/' + kProgram;
-        QDir(root.path()).mkpath(kProgram);
-        const QString staged = kStage + u'/' + kProgram;
-        for (const char* name : { "Image", "Sound", "Chat.ini" })
-            QFile::link(staged + u'/' + QLatin1String(name), program + u'/' + QLatin1String(name));
-        for (const char* name : { "Pic", "Sound", "CardArt.dll" })
-            QFile::link(kStage + u'/' + QLatin1String(name), root.path() + u'/' + QLatin1String(name));
-        app.SetExecutablePath(program + u'/' + kProgram);
-        SkinPaths::SetRootDir(root.path());
-        ElementPictures::SetProgramFolder(program);
-        LogFile::SetFolder(root.path() + QStringLiteral("/log"));
-        SystemMessageBoxHook::SetHandler([this](QWidget*, const QString& text, const QString&, int) {
-            systemBoxes << text;
-            return IDOK;
-        });
-        SetModalBoxHook([](CSkinMsgBoxDlg& box) {
-            if (CSkinButton* press = box.Button(IDOK))
-                press->click();
-        });
-        CPictureStore::SetFailureReporter([](const QString&) {});
-    }
-
-    ~ArenaEndToEnd() override
-    {
-        app.ExitInstance();
-        lobby.reset();
-        SetModalBoxHook(nullptr);
-        SystemMessageBoxHook::SetHandler(nullptr);
-        CPictureStore::SetFailureReporter(nullptr);
-        ElementPictures::SetProgramFolder(QString());
-        LogFile::SetFolder(QString());
-        SkinPaths::SetRootDir(QString());
-    }
+    ArenaEndToEnd() { t.answer = IDOK; }
 
     void StartServer(ArenaRules rules, int computerDelayMs)
     {
-        GameServerConfig sc;
-        sc.acceptAnyUser = true;
-        sc.seatCount = 3;
-        sc.tableCount = 1;
-        sc.keepAliveMs = 600000;
+        GameServerConfig sc = EndToEnd::OneTable(3);
         if (qEnvironmentVariableIsSet("ARENA_E2E_LOG"))
             sc.logFile = qEnvironmentVariable("ARENA_E2E_LOG");
         auto arena = std::make_shared<CArenaDialect>(rules);
@@ -122,19 +58,8 @@ protected:
         LandlordEngineConfig engine;
         engine.seed = 5151;
         engine.computerDelayMs = computerDelayMs;
-        sc.engineFactory = [engine, this] {
-            auto e = std::make_unique<CLandlordTableEngine>(engine);
-            m_engine = e.get();
-            return e;
-        };
-        server = std::make_unique<GameServer>(sc);
-        ASSERT_TRUE(server->Listen());
-        for (int i = 0; i < 2; ++i) {
-            computers.push_back(std::make_unique<CComputerPlayer>(
-                kFirstComputer + std::uint32_t(i), QStringLiteral("computer")));
-            computers.back()->Connect(server->Port());
-        }
-        ASSERT_TRUE(Pump([&] { return server->SeatOf(kFirstComputer + 1) >= 0; }, 5000));
+        sc.engineFactory = EndToEnd::EngineMaker(engine, &m_engine);
+        Peers::StartServer(sc);
     }
 
     // The lobby starts the table with the arena's command line; the kind
@@ -155,10 +80,10 @@ protected:
         lc.serverPort = server->Port();
         lobby = std::make_unique<LobbyProgram>(lc);
         ASSERT_TRUE(lobby->Start());
-        ASSERT_TRUE(app.InitInstance(QStringList { kProgram } + lobby->ClientArguments()));
-        ASSERT_NE(app.Dlg(), nullptr);
+        ASSERT_TRUE(t.app.InitInstance(QStringList { kProgram } + LobbySwitches()));
+        ASSERT_NE(t.app.Dlg(), nullptr);
         ASSERT_TRUE(Pump([&] { return Dlg().IsInitialised(); }, 5000));
-        EXPECT_TRUE(systemBoxes.isEmpty()) << systemBoxes.join(u'|').toStdString();
+        EXPECT_TRUE(t.systemBoxes.isEmpty()) << t.systemBoxes.join(u'|').toStdString();
         Dlg().View().SetWaitForTests([](int) {});
         if (Dlg().UsesTcpRoad())
             LogIn();
@@ -175,24 +100,11 @@ protected:
         ASSERT_TRUE(Pump([&] { return server->SessionOfUser(kOwnId) > 0; }, 5000)) << "no login";
     }
 
-    bool Pump(const std::function<bool()>& done, int guardMs)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > guardMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            Drive();
-        }
-        return true;
-    }
-
     // The own seat's auto-play ticks are fired at once instead of every
     // half second.
-    void Drive()
+    void Drive() override
     {
-        if (!app.Dlg() || !Dlg().IsInitialised())
+        if (!t.app.Dlg() || !Dlg().IsInitialised())
             return;
         CLandlordView& view = Dlg().View();
         const int mine = Dlg().GetMySeat();
@@ -254,17 +166,11 @@ protected:
         return !next->isEnabled();
     }
 
-    CE2eArenaDlg& Dlg() { return *app.Dlg(); }
+    CE2eArenaDlg& Dlg() { return t.Dlg(); }
 
-    QTemporaryDir root;
-    QString program;
-    CE2eArenaApp app;
-    QStringList systemBoxes;
-    std::unique_ptr<GameServer> server;
+    TestSupport::StagedTable<CE2eArenaApp> t { { kProgram, false, true, {} } };
     CArenaDialect* dialect = nullptr;
     CLandlordTableEngine* m_engine = nullptr;
-    std::vector<std::unique_ptr<CComputerPlayer>> computers;
-    std::unique_ptr<LobbyProgram> lobby;
 };
 
 } // namespace

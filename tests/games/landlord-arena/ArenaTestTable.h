@@ -5,113 +5,49 @@
 // command line aimed at no server. The sends, sounds and boxes are recorded
 // instead of reaching a server, a speaker or a person; the frame's arena
 // messages are routed as the socket would deliver them.
-#include "foundation/core/GbkCodec.h"
-#include "foundation/core/Log.h"
-#include "foundation/core/SkinPaths.h"
-#include "foundation/pictures/PictureStore.h"
-#include "foundation/skin/SkinMsgBoxDlg.h"
-#include "foundation/skin/SystemMessageBox.h"
 #include "frame/wire/ArenaIds.h"
 #include "frame/wire/ArenaRecords.h"
-#include "frame/wire/MessageIds.h"
 #include "games/landlord-arena/ArenaLandlordApp.h"
 #include "games/landlord-arena/ArenaLandlordDlg.h"
 #include "games/landlord-arena/MatchResultDlg.h"
 #include "games/landlord/rules/LandlordState.h"
-#include "layout/ElementPictures.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/GameTestTable.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace ArenaTest {
 
-inline const QString kStage = QStringLiteral(GAME_STAGE_DIR);
+using TestSupport::kStage;
+using TestSupport::Sent;
 inline const QString kProgram = QStringLiteral("landlord-arena-client");
 inline const QString kCoin = QStringLiteral("金币场(参)");
 inline const QString kPoints = QStringLiteral("积分循环(参)");
 inline const QString kFree = QStringLiteral("自由场(参)");
 inline const QString kKnockout = QStringLiteral("淘汰赛(参)");
 
-struct Sent {
-    std::uint32_t id;
-    QByteArray body;
-};
-
-class CTestArenaDlg : public CArenaLandlordDlg {
+class CTestArenaDlg : public TestSupport::RecordingDlg<CArenaLandlordDlg> {
 public:
-    bool StartMaximized() override { return false; }
-    int SendGameMessage(std::uint32_t id, const void* body, std::uint32_t length) override
-    {
-        sent.push_back({ id, body ? QByteArray(static_cast<const char*>(body), length) : QByteArray() });
-        return 1;
-    }
-    std::vector<QByteArray> Bodies(std::uint32_t id) const
-    {
-        std::vector<QByteArray> out;
-        for (const Sent& s : sent)
-            if (s.id == id)
-                out.push_back(s.body);
-        return out;
-    }
     // A message of the server, as the socket hands it over.
     void Route(std::uint32_t id, const QByteArray& body) { RouteTcp(id, body); }
     using CGameFrameDlg::m_dwLookerID;
-
-    std::vector<Sent> sent;
 };
 
-class CTestArenaApp : public CArenaLandlordApp {
+class CTestArenaApp : public TestSupport::TestGameApp<CArenaLandlordApp, CTestArenaDlg> {
 public:
-    std::unique_ptr<IGameDialog> CreateGameDlg() override { return std::make_unique<CTestArenaDlg>(); }
     void PlaySoundFile(const QString& path, int, bool) override { sounds << QFileInfo(path).fileName(); }
     void PlayWaveFile(const QString&, unsigned) override { }
-    CTestArenaDlg* Dlg() const { return static_cast<CTestArenaDlg*>(GetGameDlg()); }
     QStringList sounds;
 };
 
-class ArenaTable {
+class ArenaTable : public TestSupport::StagedTable<CTestArenaApp> {
 public:
     ArenaTable()
+        : StagedTable({ kProgram, false, true, {} })
     {
-        program = root.path() + u'/' + kProgram;
-        QDir(root.path()).mkpath(kProgram);
-        const QString staged = kStage + u'/' + kProgram;
-        for (const char* name : { "Image", "Sound", "Chat.ini" })
-            QFile::link(staged + u'/' + QLatin1String(name), program + u'/' + QLatin1String(name));
-        for (const char* name : { "Pic", "Sound", "CardArt.dll" })
-            QFile::link(kStage + u'/' + QLatin1String(name), root.path() + u'/' + QLatin1String(name));
-        QFile ini(program + QStringLiteral("/ClientConfig.ini"));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write(Gbk::Encode(QStringLiteral("[皮肤]\r\npath=%1/Image/frame01/\r\n").arg(program)));
-        app.SetExecutablePath(program + u'/' + kProgram);
-        SkinPaths::SetRootDir(root.path());
-        ElementPictures::SetProgramFolder(program);
-        LogFile::SetFolder(root.path() + QStringLiteral("/log"));
-        SystemMessageBoxHook::SetHandler([this](QWidget*, const QString& text, const QString&, int) {
-            systemBoxes << text;
-            return IDOK;
-        });
-        SetModalBoxHook([](CSkinMsgBoxDlg& box) {
-            if (CSkinButton* press = box.Button(IDYES))
-                press->click();
-        });
-        CPictureStore::SetFailureReporter([](const QString&) {});
-    }
-    ~ArenaTable()
-    {
-        app.ExitInstance();
-        SetModalBoxHook(nullptr);
-        SystemMessageBoxHook::SetHandler(nullptr);
-        CPictureStore::SetFailureReporter(nullptr);
-        ElementPictures::SetProgramFolder(QString());
-        LogFile::SetFolder(QString());
-        SkinPaths::SetRootDir(QString());
     }
 
     // Starts the client of an arena kind; a looker watches user 11.
@@ -184,22 +120,8 @@ public:
         Dlg().Route(ArenaMsgId::HandResult, r.Encode());
     }
 
-    CTestArenaDlg& Dlg() { return *app.Dlg(); }
-    CLandlordView& View() { return Dlg().View(); }
-    CLayoutController& Layout() { return View().Layout(); }
     LandlordState& State() { return Dlg().State(); }
     CMatchResultDlg* Result() { return Dlg().ResultDialog(); }
-
-    QStringList Shown(const QString& part)
-    {
-        std::vector<LayoutElement*> list;
-        Layout().CollectElementsByName(part, list, 1);
-        QStringList out;
-        for (const LayoutElement* e : list)
-            out << Gbk::Decode(e->Name());
-        out.sort();
-        return out;
-    }
 
     // The table and its visible child windows, as a player sees them.
     QImage Screenshot()
@@ -218,11 +140,6 @@ public:
         QDir().mkpath(dir);
         return dir;
     }
-
-    QTemporaryDir root;
-    QString program;
-    CTestArenaApp app;
-    QStringList systemBoxes;
 };
 
 // A card by rank step (0 = "3" ... 12 = "2") and suit.
