@@ -21,7 +21,6 @@ CClimbTableEngine::CClimbTableEngine(ClimbEngineConfig config)
 {
     const unsigned seed = m_config.seed ? m_config.seed : QRandomGenerator::system()->generate();
     m_Hand.Rules().SeedRandom(seed);
-    m_ComputerTimer.setSingleShot(true);
     QObject::connect(&m_ComputerTimer, &QTimer::timeout, &m_ComputerTimer, [this] {
         const int seat = PendingComputerSeat();
         if (m_bRunning && seat >= 0)
@@ -36,21 +35,9 @@ CClimbTableEngine::CClimbTableEngine(ClimbEngineConfig config)
 
 CClimbTableEngine::~CClimbTableEngine() = default;
 
-bool CClimbTableEngine::IsComputerSeat(int seat) const
-{
-    if (!IsSeat(seat))
-        return false;
-    const auto i = std::size_t(seat);
-    return m_AutoPlay[i] || m_Absent[i] || (m_pHost && m_pHost->UserAtSeat(seat) == 0);
-}
-
 void CClimbTableEngine::OnGameStart(ITableHost& host)
 {
-    m_pHost = &host;
-    m_bRunning = true;
-    m_AutoPlay.fill(false);
-    for (int s = 0; s < kSeats; ++s)
-        m_Absent[std::size_t(s)] = host.UserAtSeat(s) == 0;
+    StartSeats(host);
     m_nSteps = 0;
     m_nClockStep = -1;
     ClimbOutbox out;
@@ -104,38 +91,24 @@ void CClimbTableEngine::OnGameMessage(ITableHost& host, int seat, std::uint32_t 
     ArmTurnClock();
 }
 
-void CClimbTableEngine::OnAutoPlay(ITableHost& host, int seat, bool on)
+QByteArray CClimbTableEngine::AutoPlayState(int seat, bool on) const
 {
-    m_pHost = &host;
-    if (!m_bRunning || !IsSeat(seat))
-        return;
-    m_AutoPlay[std::size_t(seat)] = on;
-    host.SendToTable(
-        MSG_AUTOPLAY_STATE, ClimbAutoPlayStateBody { std::uint8_t(seat), on ? 1u : 0u }.Encode());
+    return ClimbAutoPlayStateBody { std::uint8_t(seat), on ? 1u : 0u }.Encode();
+}
+
+void CClimbTableEngine::SendRestore(int seat)
+{
+    m_pHost->SendToSeat(seat, CLM_RESTORE, m_Hand.RestoreFor(seat).Encode());
+}
+
+void CClimbTableEngine::AfterSeatChange()
+{
     RunComputer();
     ArmTurnClock();
 }
 
-void CClimbTableEngine::OnSeatLeft(ITableHost& host, int seat)
+void CClimbTableEngine::AfterSeatReturned(int)
 {
-    m_pHost = &host;
-    if (!m_bRunning || !IsSeat(seat))
-        return;
-    m_Absent[std::size_t(seat)] = true;
-    RunComputer();
-    ArmTurnClock();
-}
-
-void CClimbTableEngine::OnSeatReturned(ITableHost& host, int seat)
-{
-    m_pHost = &host;
-    if (!m_bRunning || !IsSeat(seat))
-        return;
-    m_Absent[std::size_t(seat)] = false;
-    host.SendToSeat(seat, CLM_RESTORE, m_Hand.RestoreFor(seat).Encode());
-    for (int s = 0; s < kSeats; ++s)
-        if (m_AutoPlay[std::size_t(s)])
-            host.SendToSeat(seat, MSG_AUTOPLAY_STATE, ClimbAutoPlayStateBody { std::uint8_t(s), 1 }.Encode());
     RunComputer();
     m_nClockStep = -1; // the seat gets a whole turn again
     ArmTurnClock();
@@ -214,7 +187,7 @@ int CClimbTableEngine::PendingComputerSeat() const
 
 void CClimbTableEngine::RunComputer()
 {
-    if (!m_bRunning || m_bInComputerLoop)
+    if (!MayRunComputer())
         return;
     if (m_config.computerDelayMs > 0) {
         if (PendingComputerSeat() >= 0) {
@@ -225,13 +198,13 @@ void CClimbTableEngine::RunComputer()
         }
         return;
     }
-    m_bInComputerLoop = true;
-    for (int seat = PendingComputerSeat(); seat >= 0 && m_bRunning; seat = PendingComputerSeat()) {
-        if (!ComputerMove(seat))
-            break;
+    LoopComputer([this] {
+        const int seat = PendingComputerSeat();
+        if (seat < 0 || !ComputerMove(seat))
+            return false;
         FinishIfOver();
-    }
-    m_bInComputerLoop = false;
+        return true;
+    });
 }
 
 bool CClimbTableEngine::ComputerMove(int seat)

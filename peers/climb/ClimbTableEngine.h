@@ -7,7 +7,7 @@
 // that stays silent past its turn clock and a grace is played for once. A
 // move the table refuses is answered with the restore message 1010, so a
 // client that applied it ahead of the server falls back in step.
-#include "peers/TableEngine.h"
+#include "peers/SeatedTableEngine.h"
 #include "peers/climb/ClimbHand.h"
 
 #include <QTimer>
@@ -23,19 +23,15 @@ struct ClimbEngineConfig {
     std::int32_t baseStake = 10;
 };
 
-class CClimbTableEngine : public ITableEngine {
+class CClimbTableEngine : public CSeatedTableEngine<Climb::kSeats, Climb::MSG_AUTOPLAY_STATE> {
 public:
     explicit CClimbTableEngine(ClimbEngineConfig config = {});
     ~CClimbTableEngine() override;
 
     void OnGameStart(ITableHost& host) override;
     void OnGameMessage(ITableHost& host, int seat, std::uint32_t id, const QByteArray& body) override;
-    void OnAutoPlay(ITableHost& host, int seat, bool on) override;
-    void OnSeatLeft(ITableHost& host, int seat) override;
-    void OnSeatReturned(ITableHost& host, int seat) override;
 
     const CClimbHand& Hand() const { return m_Hand; }
-    bool IsComputerSeat(int seat) const;
     bool Running() const { return m_bRunning; }
     int HandsPlayed() const { return m_nHands; }
     int RefusedMoves() const { return m_nRefused; }
@@ -46,6 +42,11 @@ public:
     void ExpireTurnClock();
 
 private:
+    QByteArray AutoPlayState(int seat, bool on) const override;
+    void SendRestore(int seat) override;
+    void AfterSeatChange() override;
+    void AfterSeatReturned(int seat) override;
+
     void Flush(ClimbOutbox& out);
     void Refuse(int seat, const char* why);
     void RelayQuickChat(int seat, const QByteArray& body);
@@ -60,13 +61,7 @@ private:
     void OnTurnClockExpired();
 
     ClimbEngineConfig m_config;
-    ITableHost* m_pHost = nullptr;
     CClimbHand m_Hand;
-    std::array<bool, Climb::kSeats> m_AutoPlay {};
-    std::array<bool, Climb::kSeats> m_Absent {};
-    bool m_bRunning = false;
-    bool m_bInComputerLoop = false;
-    QTimer m_ComputerTimer;
     QTimer m_TurnTimer;
     // Steps taken in the hand; the clock runs for the step it was armed at.
     int m_nSteps = 0;

@@ -35,7 +35,6 @@ CLandlordTableEngine::CLandlordTableEngine(LandlordEngineConfig config)
     const unsigned seed = m_config.seed ? m_config.seed : QRandomGenerator::system()->generate();
     m_Game.Rules().SeedRandom(seed);
     m_Game.SetViewer(-1, false);
-    m_ComputerTimer.setSingleShot(true);
     QObject::connect(&m_ComputerTimer, &QTimer::timeout, &m_ComputerTimer, [this] {
         const int seat = m_Game.State().m_nActSeat;
         if (m_bRunning && IsComputerSeat(seat))
@@ -46,21 +45,9 @@ CLandlordTableEngine::CLandlordTableEngine(LandlordEngineConfig config)
 
 CLandlordTableEngine::~CLandlordTableEngine() = default;
 
-bool CLandlordTableEngine::IsComputerSeat(int seat) const
-{
-    if (!IsSeat(seat))
-        return false;
-    const auto i = std::size_t(seat);
-    return m_AutoPlay[i] || m_Absent[i] || (m_pHost && m_pHost->UserAtSeat(seat) == 0);
-}
-
 void CLandlordTableEngine::OnGameStart(ITableHost& host)
 {
-    m_pHost = &host;
-    m_bRunning = true;
-    m_AutoPlay.fill(false);
-    for (int s = 0; s < kSeats; ++s)
-        m_Absent[std::size_t(s)] = host.UserAtSeat(s) == 0;
+    StartSeats(host);
     Deal();
     RunComputer();
 }
@@ -129,36 +116,14 @@ void CLandlordTableEngine::OnGameMessage(ITableHost& host, int seat, std::uint32
     RunComputer();
 }
 
-void CLandlordTableEngine::OnAutoPlay(ITableHost& host, int seat, bool on)
+QByteArray CLandlordTableEngine::AutoPlayState(int seat, bool on) const
 {
-    m_pHost = &host;
-    if (!m_bRunning || !IsSeat(seat))
-        return;
-    m_AutoPlay[std::size_t(seat)] = on;
-    host.SendToTable(MSG_AUTOPLAY_STATE, AutoPlayStateBody { std::uint8_t(seat), on ? 1u : 0u }.Encode());
-    RunComputer();
+    return AutoPlayStateBody { std::uint8_t(seat), on ? 1u : 0u }.Encode();
 }
 
-void CLandlordTableEngine::OnSeatLeft(ITableHost& host, int seat)
+void CLandlordTableEngine::SendRestore(int seat)
 {
-    m_pHost = &host;
-    if (!m_bRunning || !IsSeat(seat))
-        return;
-    m_Absent[std::size_t(seat)] = true;
-    RunComputer();
-}
-
-void CLandlordTableEngine::OnSeatReturned(ITableHost& host, int seat)
-{
-    m_pHost = &host;
-    if (!m_bRunning || !IsSeat(seat))
-        return;
-    m_Absent[std::size_t(seat)] = false;
-    host.SendToSeat(seat, LLM_RESTORE, RestoreFor(seat).Encode());
-    for (int s = 0; s < kSeats; ++s)
-        if (m_AutoPlay[std::size_t(s)])
-            host.SendToSeat(seat, MSG_AUTOPLAY_STATE, AutoPlayStateBody { std::uint8_t(s), 1 }.Encode());
-    RunComputer();
+    m_pHost->SendToSeat(seat, LLM_RESTORE, RestoreFor(seat).Encode());
 }
 
 RestoreBody CLandlordTableEngine::RestoreFor(int seat) const
@@ -298,7 +263,7 @@ void CLandlordTableEngine::EndHand()
 
 void CLandlordTableEngine::RunComputer()
 {
-    if (!m_bRunning || m_bInComputerLoop)
+    if (!MayRunComputer())
         return;
     if (m_config.computerDelayMs > 0) {
         m_ComputerTimer.stop();
@@ -306,12 +271,10 @@ void CLandlordTableEngine::RunComputer()
             m_ComputerTimer.start(m_config.computerDelayMs);
         return;
     }
-    m_bInComputerLoop = true;
-    while (m_bRunning && IsComputerSeat(m_Game.State().m_nActSeat)) {
-        if (!ComputerMove(m_Game.State().m_nActSeat))
-            break;
-    }
-    m_bInComputerLoop = false;
+    LoopComputer([this] {
+        const int seat = m_Game.State().m_nActSeat;
+        return IsComputerSeat(seat) && ComputerMove(seat);
+    });
 }
 
 bool CLandlordTableEngine::ComputerMove(int seat)

@@ -3,15 +3,11 @@
 // cards to each seat, 3 bottom cards), runs the bidding, gives the bottom
 // cards to the landlord, checks every play against the last play, doubles
 // the stake for every bomb and the rocket, and ends the hand with its
-// result, which the server books on the seats' users. Seats on auto-play, and seats whose user has gone, are played by
-// the computer player. A move the table refuses is answered with the
-// restore message, so a client that applied it ahead of the server falls
-// back in step.
+// result, which the server books on the seats' users. Seats on auto-play, and seats whose user has gone, are
+// played by the computer player. A move the table refuses is answered with the restore message, so a client
+// that applied it ahead of the server falls back in step.
 #include "games/landlord/rules/LandlordGame.h"
-#include "peers/TableEngine.h"
-
-#include <QTimer>
-#include <array>
+#include "peers/SeatedTableEngine.h"
 
 struct LandlordEngineConfig {
     unsigned seed = 0; // 0: deals differ from run to run
@@ -21,29 +17,29 @@ struct LandlordEngineConfig {
     std::int16_t firstPlaySeconds = 30;
 };
 
-class CLandlordTableEngine : public ITableEngine {
+class CLandlordTableEngine : public CSeatedTableEngine<Landlord::kSeats, Landlord::MSG_AUTOPLAY_STATE> {
 public:
     explicit CLandlordTableEngine(LandlordEngineConfig config = {});
     ~CLandlordTableEngine() override;
 
     void OnGameStart(ITableHost& host) override;
     void OnGameMessage(ITableHost& host, int seat, std::uint32_t id, const QByteArray& body) override;
-    void OnAutoPlay(ITableHost& host, int seat, bool on) override;
-    void OnSeatLeft(ITableHost& host, int seat) override;
-    void OnSeatReturned(ITableHost& host, int seat) override;
 
     // The table as the server sees it (every hand face up).
     const CLandlordGame& Game() const { return m_Game; }
     // The restore message as the seat may see it: its own hand face up,
     // the others' as placeholders.
     RestoreBody RestoreFor(int seat) const;
-    bool IsComputerSeat(int seat) const;
 
     int HandsPlayed() const { return m_nHands; }
     int Deals() const { return m_nDeals; }
     int RefusedMoves() const { return m_nRefused; }
 
 private:
+    QByteArray AutoPlayState(int seat, bool on) const override;
+    void SendRestore(int seat) override;
+    void AfterSeatChange() override { RunComputer(); }
+
     void Deal();
     void Bid(int seat, int bid);
     void ChooseLandlord(int seat);
@@ -57,14 +53,8 @@ private:
     bool ComputerMove(int seat);
 
     LandlordEngineConfig m_config;
-    ITableHost* m_pHost = nullptr;
     CLandlordGame m_Game;
     BottomRow m_Bottom { -1, -1, -1 };
-    std::array<bool, Landlord::kSeats> m_AutoPlay {};
-    std::array<bool, Landlord::kSeats> m_Absent {};
-    bool m_bRunning = false;
-    bool m_bInComputerLoop = false;
-    QTimer m_ComputerTimer;
     int m_nHands = 0;
     int m_nDeals = 0;
     int m_nRefused = 0;

@@ -28,7 +28,6 @@ CMahjongTableEngine::CMahjongTableEngine(MahjongEngineConfig config)
 {
     m_Rules.Init(kSeats, kTiles);
     m_Rules.m_pState = &m_State;
-    m_ComputerTimer.setSingleShot(true);
     QObject::connect(&m_ComputerTimer, &QTimer::timeout, &m_ComputerTimer, [this] {
         if (m_bRunning)
             ComputerMove();
@@ -39,14 +38,6 @@ CMahjongTableEngine::CMahjongTableEngine(MahjongEngineConfig config)
 }
 
 CMahjongTableEngine::~CMahjongTableEngine() = default;
-
-bool CMahjongTableEngine::IsComputerSeat(int seat) const
-{
-    if (!IsSeat(seat))
-        return false;
-    const auto i = std::size_t(seat);
-    return m_AutoPlay[i] || m_Absent[i] || (m_pHost && m_pHost->UserAtSeat(seat) == 0);
-}
 
 bool CMahjongTableEngine::IsActive(int seat) const
 {
@@ -84,11 +75,7 @@ QList<ChoiceOption> CMahjongTableEngine::OffersOf(int seat) const
 
 void CMahjongTableEngine::OnGameStart(ITableHost& host)
 {
-    m_pHost = &host;
-    m_bRunning = true;
-    m_AutoPlay.fill(false);
-    for (int s = 0; s < kSeats; ++s)
-        m_Absent[std::size_t(s)] = host.UserAtSeat(s) == 0;
+    StartSeats(host);
     Deal();
     RunComputer();
 }
@@ -260,36 +247,14 @@ void CMahjongTableEngine::OnGameMessage(ITableHost& host, int seat, std::uint32_
     RunComputer();
 }
 
-void CMahjongTableEngine::OnAutoPlay(ITableHost& host, int seat, bool on)
+QByteArray CMahjongTableEngine::AutoPlayState(int seat, bool on) const
 {
-    m_pHost = &host;
-    if (!m_bRunning || !IsSeat(seat))
-        return;
-    m_AutoPlay[std::size_t(seat)] = on;
-    host.SendToTable(MSG_AUTOPLAY_STATE, MahjongAutoPlayBody { std::uint32_t(seat), on ? 1u : 0u }.Encode());
-    RunComputer();
+    return MahjongAutoPlayBody { std::uint32_t(seat), on ? 1u : 0u }.Encode();
 }
 
-void CMahjongTableEngine::OnSeatLeft(ITableHost& host, int seat)
+void CMahjongTableEngine::SendRestore(int seat)
 {
-    m_pHost = &host;
-    if (!m_bRunning || !IsSeat(seat))
-        return;
-    m_Absent[std::size_t(seat)] = true;
-    RunComputer();
-}
-
-void CMahjongTableEngine::OnSeatReturned(ITableHost& host, int seat)
-{
-    m_pHost = &host;
-    if (!m_bRunning || !IsSeat(seat))
-        return;
-    m_Absent[std::size_t(seat)] = false;
-    host.SendToSeat(seat, MJM_RESTORE, RestoreFor(seat).Encode());
-    for (int s = 0; s < kSeats; ++s)
-        if (m_AutoPlay[std::size_t(s)])
-            host.SendToSeat(seat, MSG_AUTOPLAY_STATE, MahjongAutoPlayBody { std::uint32_t(s), 1 }.Encode());
-    RunComputer();
+    m_pHost->SendToSeat(seat, MJM_RESTORE, RestoreFor(seat).Encode());
 }
 
 void CMahjongTableEngine::Refuse(int seat, const char* why)
@@ -861,7 +826,7 @@ QList<ChoiceOption> CMahjongTableEngine::SelfOptions(int seat) const
 
 void CMahjongTableEngine::RunComputer()
 {
-    if (!m_bRunning || m_bInComputerLoop)
+    if (!MayRunComputer())
         return;
     if (m_config.computerDelayMs > 0) {
         // One move per pause, and no pause while the table waits for a person.
@@ -869,13 +834,10 @@ void CMahjongTableEngine::RunComputer()
             m_ComputerTimer.start(m_config.computerDelayMs);
         return;
     }
-    m_bInComputerLoop = true;
-    while (m_bRunning) {
+    LoopComputer([this] {
         const int refused = m_nRefused;
-        if (!ComputerMove() || m_nRefused != refused)
-            break;
-    }
-    m_bInComputerLoop = false;
+        return ComputerMove() && m_nRefused == refused;
+    });
 }
 
 bool CMahjongTableEngine::ComputerMove(bool dryRun)

@@ -11,7 +11,7 @@
 // client that applied it ahead of the server falls back in step.
 #include "games/mahjong/rules/MahjongMessages.h"
 #include "games/mahjong/rules/MahjongRules.h"
-#include "peers/TableEngine.h"
+#include "peers/SeatedTableEngine.h"
 
 #include <QTimer>
 #include <array>
@@ -30,23 +30,19 @@ struct MahjongEngineConfig {
     bool computersLieDown = true;
 };
 
-class CMahjongTableEngine : public ITableEngine {
+class CMahjongTableEngine : public CSeatedTableEngine<Mahjong::kSeats, Mahjong::MSG_AUTOPLAY_STATE> {
 public:
     explicit CMahjongTableEngine(MahjongEngineConfig config = {});
     ~CMahjongTableEngine() override;
 
     void OnGameStart(ITableHost& host) override;
     void OnGameMessage(ITableHost& host, int seat, std::uint32_t id, const QByteArray& body) override;
-    void OnAutoPlay(ITableHost& host, int seat, bool on) override;
-    void OnSeatLeft(ITableHost& host, int seat) override;
-    void OnSeatReturned(ITableHost& host, int seat) override;
 
     // The table as the server sees it (every tile face up).
     const MahjongTableState& State() const { return m_State; }
     const CMahjongRules& Rules() const { return m_Rules; }
     // The restore message as the seat may see it.
     MahjongRestoreBody RestoreFor(int seat) const;
-    bool IsComputerSeat(int seat) const;
     // The claims offered to the seat and not answered yet.
     QList<ChoiceOption> OffersOf(int seat) const;
     // Declares a suit for every seat that has not (what the declaring clock
@@ -63,6 +59,10 @@ public:
 
 private:
     enum class Pending { None, Claims, SelfOptions, Question };
+
+    QByteArray AutoPlayState(int seat, bool on) const override;
+    void SendRestore(int seat) override;
+    void AfterSeatChange() override { RunComputer(); }
 
     // Hand flow.
     void Deal();
@@ -136,7 +136,6 @@ private:
     bool ComputerTurn(int seat);
 
     MahjongEngineConfig m_config;
-    ITableHost* m_pHost = nullptr;
     std::mt19937 m_Rng;
     CMahjongRules m_Rules;
     MahjongTableState m_State;
@@ -165,11 +164,6 @@ private:
     int m_nFirstWinner = -1;
     bool m_bAfterKong = false;
     int m_nNextDealer = 0;
-    std::array<bool, Mahjong::kSeats> m_AutoPlay {};
-    std::array<bool, Mahjong::kSeats> m_Absent {};
-    bool m_bRunning = false;
-    bool m_bInComputerLoop = false;
-    QTimer m_ComputerTimer;
     QTimer m_DeclareTimer;
     MahjongResult m_LastResult;
     std::map<std::uint32_t, std::int64_t> m_Points;
