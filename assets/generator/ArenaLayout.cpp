@@ -7,7 +7,7 @@
 #include "assets/generator/ArenaSkin.h"
 #include "assets/generator/Catalog.h"
 #include "assets/generator/LandlordSkin.h"
-#include "assets/generator/LayoutWriter.h"
+#include "assets/generator/LayoutTable.h"
 #include "assets/generator/Parts.h"
 
 #include <cstdio>
@@ -16,26 +16,19 @@
 using LayoutFile::Element;
 using LayoutFile::H;
 using LayoutFile::V;
+using LayoutTable::kCentre;
+using LayoutTable::Pos;
 
 namespace {
 
-constexpr int kCentre = 4;
 constexpr int kMarksOrder = 3000;
 constexpr int kPanelOrder = 30;
 // The own seat block moves up this far to make room for the two new rows.
 constexpr int kOwnBlockRaise = 20;
 
-QString Pos(const char* group, int n)
-{
-    return QString::fromUtf8(group) + QString::asprintf("-%02d", n);
-}
-
-class ArenaTable {
+class ArenaTable : public LayoutTable::ElementList {
 public:
-    explicit ArenaTable(std::vector<Element> elements)
-        : m_elements(std::move(elements))
-    {
-    }
+    using ElementList::ElementList;
 
     Element* Find(const QString& name)
     {
@@ -57,23 +50,8 @@ public:
 
     Element& Add(const Element& like, const QString& name, int x, int y, int w, int h, int order)
     {
-        Element e;
-        e.name = name;
-        e.x = x;
-        e.y = y;
-        e.w = w;
-        e.h = h;
-        e.order = order;
-        e.across = like.across;
-        e.down = like.down;
-        m_elements.push_back(e);
-        return m_elements.back();
+        return Place(name, x, y, w, h, order, like.across, like.down);
     }
-
-    const std::vector<Element>& Elements() const { return m_elements; }
-
-private:
-    std::vector<Element> m_elements;
 };
 
 void AddSeatPanels(ArenaTable& t)

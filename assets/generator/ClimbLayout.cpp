@@ -14,23 +14,19 @@
 #include "assets/generator/CardArt.h"
 #include "assets/generator/Catalog.h"
 #include "assets/generator/LandlordSkin.h"
-#include "assets/generator/LayoutWriter.h"
+#include "assets/generator/LayoutTable.h"
 #include "assets/generator/Parts.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 using namespace LandlordSkin;
+using namespace LayoutTable;
 using LayoutFile::Element;
 using LayoutFile::H;
 using LayoutFile::V;
 
 namespace {
-
-const QString kSong = QStringLiteral("宋体");
-const QString kHei = QStringLiteral("黑体");
-constexpr int kCentre = 4;
-constexpr int kLeftMiddle = 1;
 
 enum Order {
     kOrderBack = -1000,
@@ -44,22 +40,12 @@ enum Order {
     kOrderEffect = 9999,
 };
 
-class Table {
+class Table : public ElementList {
 public:
     Element& Add(
         const QString& name, int x, int y, int w, int h, int order = 0, H across = H::Left, V down = V::Top)
     {
-        Element e;
-        e.name = name;
-        e.x = x;
-        e.y = y;
-        e.w = w;
-        e.h = h;
-        e.order = order;
-        e.across = across;
-        e.down = down;
-        m_elements.push_back(e);
-        return m_elements.back();
+        return Place(name, x, y, w, h, order, across, down);
     }
     Element& Picture(const QString& name, const LandlordSkin::Picture& pic, int x, int y, int order,
         H h = H::Left, V v = V::Top)
@@ -71,10 +57,7 @@ public:
     Element& Text(const QString& name, int x, int y, int w, int h, const QString& font, int align, int order,
         H across = H::Left, V down = V::Top)
     {
-        Element& e = Add(name, x, y, w, h, order, across, down);
-        e.font = font;
-        e.align = align;
-        return e;
+        return Lettered(Add(name, x, y, w, h, order, across, down), font, align);
     }
     void Card(const QString& name, CardArt::Kind kind, int n, int w, int h)
     {
@@ -82,22 +65,7 @@ public:
         e.library = CardArt::kLibrary;
         e.pictureId = kind + n;
     }
-    const std::vector<Element>& Elements() const { return m_elements; }
-
-private:
-    std::vector<Element> m_elements;
 };
-
-Element& Shown(Element& e)
-{
-    e.visible = true;
-    return e;
-}
-
-QString Pos(const char* group, int n)
-{
-    return QString::fromUtf8(group) + QString::asprintf("-%02d", n);
-}
 
 // Where each view position's parts sit: the seat block's top-left corner,
 // the hand anchor, the played cards' anchor and their anchoring.
@@ -160,8 +128,8 @@ void AddTable(Table& t)
     // The trick's point cards and their sum in the middle.
     t.Add(QStringLiteral("位置当前分-00"), 380, 252, CardArt::kMiniW, CardArt::kMiniH, kOrderPoints,
         H::Centre, V::Middle);
-    t.Text(QStringLiteral("中间分数-00"), 380, 228, 264, 22, board, kCentre, kOrderPoints, H::Centre,
-        V::Middle);
+    t.Text(
+        QStringLiteral("中间分数-00"), 380, 228, 264, 22, board, kCentre, kOrderPoints, H::Centre, V::Middle);
     t.Add(QStringLiteral("中间牌-00"), (kDesignW - CardArt::kSmallW) / 2, 300, CardArt::kSmallW,
         CardArt::kSmallH, kOrderHand - 10, H::Centre, V::Middle);
     t.Text(QStringLiteral("等待亮牌-00"), (kDesignW - 400) / 2, 470, 400, 24, rankFont, kCentre, kOrderMarks,

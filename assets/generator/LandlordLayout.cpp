@@ -17,21 +17,19 @@
 #include "assets/generator/CardArt.h"
 #include "assets/generator/Catalog.h"
 #include "assets/generator/LandlordSkin.h"
-#include "assets/generator/LayoutWriter.h"
+#include "assets/generator/LayoutTable.h"
 #include "assets/generator/Parts.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 using namespace LandlordSkin;
+using namespace LayoutTable;
 using LayoutFile::Element;
 using LayoutFile::H;
 using LayoutFile::V;
 
 namespace {
-
-const QString kSong = QStringLiteral("宋体");
-const QString kHei = QStringLiteral("黑体");
 
 // Draw orders of the families (the client puts its run-time copies relative
 // to the anchors' orders).
@@ -53,19 +51,11 @@ enum Order {
     kOrderEffect = 9999,
 };
 
-class Table {
+class Table : public ElementList {
 public:
     Element& Add(const QString& name, int x, int y, int w, int h, int order = 0)
     {
-        Element e;
-        e.name = name;
-        e.x = x;
-        e.y = y;
-        e.w = w;
-        e.h = h;
-        e.order = order;
-        m_elements.push_back(e);
-        return m_elements.back();
+        return Place(name, x, y, w, h, order, H::Left, V::Top);
     }
     Element& Picture(const QString& name, const LandlordSkin::Picture& pic, int x, int y, int order)
     {
@@ -82,15 +72,8 @@ public:
     }
     Element& Text(const QString& name, int x, int y, int w, int h, const QString& font, int align, int order)
     {
-        Element& e = Add(name, x, y, w, h, order);
-        e.font = font;
-        e.align = align;
-        return e;
+        return Lettered(Add(name, x, y, w, h, order), font, align);
     }
-    const std::vector<Element>& Elements() const { return m_elements; }
-
-private:
-    std::vector<Element> m_elements;
 };
 
 Element& At(Element& e, H h, V v)
@@ -100,25 +83,11 @@ Element& At(Element& e, H h, V v)
     return e;
 }
 
-Element& Shown(Element& e)
-{
-    e.visible = true;
-    return e;
-}
-
 // An element of the left seat mirrored to the right edge.
 int MirrorX(int x, int w)
 {
     return kDesignW - x - w;
 }
-
-QString Pos(const char* group, int n)
-{
-    return QString::fromUtf8(group) + QString::asprintf("-%02d", n);
-}
-
-constexpr int kCentre = 4; // text centred both ways
-constexpr int kLeftMiddle = 1;
 
 void AddTable(Table& t)
 {

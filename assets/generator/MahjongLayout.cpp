@@ -7,7 +7,7 @@
 // action pictures show. Seat blocks (name, dealer and missing-suit marks,
 // wind and rain counts) sit in the corners.
 #include "assets/generator/Catalog.h"
-#include "assets/generator/LayoutWriter.h"
+#include "assets/generator/LayoutTable.h"
 #include "assets/generator/MahjongSkin.h"
 #include "assets/generator/Parts.h"
 
@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 using namespace MahjongSkin;
+using namespace LayoutTable;
 using LayoutFile::Element;
 using LayoutFile::FontText;
 using LayoutFile::H;
@@ -22,28 +23,13 @@ using LayoutFile::V;
 
 namespace {
 
-const QString kSong = QStringLiteral("宋体");
-const QString kHei = QStringLiteral("黑体");
-constexpr int kCentre = 4;
-constexpr int kLeftMiddle = 1;
-
-class Table {
+class Table : public ElementList {
 public:
     Element& Add(const QString& name, int x, int y, int w, int h, H across = H::Centre, V down = V::Middle)
     {
-        Element e;
-        e.name = name;
-        e.x = x;
-        e.y = y;
-        e.w = w;
-        e.h = h;
-        e.across = across;
-        e.down = down;
         // Above the felt; the client gives its run-time copies their own
         // orders from the anchors'.
-        e.order = 100;
-        m_elements.push_back(e);
-        return m_elements.back();
+        return Place(name, x, y, w, h, 100, across, down);
     }
     Element& Pic(const QString& name, const QString& file, int x, int y, int w, int h, H across = H::Centre,
         V down = V::Middle)
@@ -60,27 +46,9 @@ public:
     Element& Text(const QString& name, int x, int y, int w, int h, const QString& font, int align,
         H across = H::Centre, V down = V::Middle)
     {
-        Element& e = Add(name, x, y, w, h, across, down);
-        e.font = font;
-        e.align = align;
-        return e;
+        return Lettered(Add(name, x, y, w, h, across, down), font, align);
     }
-    const std::vector<Element>& Elements() const { return m_elements; }
-
-private:
-    std::vector<Element> m_elements;
 };
-
-Element& Shown(Element& e)
-{
-    e.visible = true;
-    return e;
-}
-
-QString Pos(const char* group, int n)
-{
-    return QString::fromUtf8(group) + QString::asprintf("-%02d", n);
-}
 
 void AddTiles(Table& t)
 {

@@ -1,0 +1,73 @@
+#pragma once
+// What the tables' layout writers share: the element names numbered in
+// their family, the font faces and text alignments they use, and the list
+// the elements are placed in, in the order the layout file keeps them.
+#include "assets/generator/LayoutWriter.h"
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace LayoutTable {
+
+using LayoutFile::Element;
+using LayoutFile::H;
+using LayoutFile::V;
+
+inline const QString kSong = QStringLiteral("宋体");
+inline const QString kHei = QStringLiteral("黑体");
+constexpr int kCentre = 4; // text centred both ways
+constexpr int kLeftMiddle = 1;
+
+// "group-NN": the n-th element of a family.
+inline QString Pos(const char* group, int n)
+{
+    return QString::fromUtf8(group) + QString::asprintf("-%02d", n);
+}
+
+inline Element& Shown(Element& e)
+{
+    e.visible = true;
+    return e;
+}
+
+// The element as a text in this font and alignment.
+inline Element& Lettered(Element& e, const QString& font, int align)
+{
+    e.font = font;
+    e.align = align;
+    return e;
+}
+
+class ElementList {
+public:
+    ElementList() = default;
+    explicit ElementList(std::vector<Element> elements)
+        : m_elements(std::move(elements))
+    {
+    }
+
+    // A new element at its place and size at the design size, drawn in
+    // this order and anchored this way.
+    Element& Place(const QString& name, int x, int y, int w, int h, int order, H across, V down)
+    {
+        Element e;
+        e.name = name;
+        e.x = x;
+        e.y = y;
+        e.w = w;
+        e.h = h;
+        e.order = order;
+        e.across = across;
+        e.down = down;
+        m_elements.push_back(e);
+        return m_elements.back();
+    }
+
+    const std::vector<Element>& Elements() const { return m_elements; }
+
+protected:
+    std::vector<Element> m_elements;
+};
+
+} // namespace LayoutTable
