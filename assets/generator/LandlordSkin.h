@@ -3,7 +3,7 @@
 // the code that draws them and the layout that places them, so the layout
 // names exactly the files that are drawn.
 #include "assets/generator/Catalog.h"
-#include "assets/generator/LayoutWriter.h"
+#include "assets/generator/LayoutTable.h"
 
 #include <QString>
 
@@ -21,16 +21,10 @@ inline const QString kTableDir = InEachProgram(QStringLiteral("Image/Pic01/landl
 inline const QString kPicText = QStringLiteral(".\\image\\pic01\\");
 inline const QString kTableText = QStringLiteral(".\\image\\pic01\\landlord\\");
 
-// The layout is drawn for a table of this size; its anchors move the
-// elements for other sizes.
-constexpr int kDesignW = 1024;
-constexpr int kDesignH = 768;
-
-struct Picture {
-    const char* file;
-    int w;
-    int h;
-};
+using LayoutTable::DigitFile;
+using LayoutTable::kDesignH;
+using LayoutTable::kDesignW;
+using LayoutTable::Picture;
 
 // Table pictures (kTableDir).
 constexpr Picture kFelt { "felt.bmp", 128, 128 };
@@ -70,12 +64,6 @@ constexpr int kSheetButtonH = 28;
 constexpr int kStartW = 100;
 constexpr int kStartH = 40;
 constexpr Picture kResult { "result.bmp", 260, 206 };
-
-// The digit picture of clock digit d.
-inline QString DigitFile(int d)
-{
-    return QStringLiteral("time%1.bmp").arg(d);
-}
 
 // The landlord table's elements and its animation file: the landlord
 // client writes them beside the program, the arena client builds its own

@@ -1,7 +1,9 @@
 #pragma once
-// What the tables' layout writers share: the element names numbered in
-// their family, the font faces and text alignments they use, and the list
-// the elements are placed in, in the order the layout file keeps them.
+// What the tables' skins and layout writers share: the design size, the
+// table pictures' sizes and the clock digits' files, the element names
+// numbered in their family, the font faces and text alignments they use,
+// and the list the elements are placed in, in the order the layout file
+// keeps them.
 #include "assets/generator/LayoutWriter.h"
 
 #include <QString>
@@ -13,6 +15,24 @@ namespace LayoutTable {
 using LayoutFile::Element;
 using LayoutFile::H;
 using LayoutFile::V;
+
+// The layouts are drawn for a table of this size; their anchors move the
+// elements for other sizes.
+constexpr int kDesignW = 1024;
+constexpr int kDesignH = 768;
+
+// A picture of a table folder and its size.
+struct Picture {
+    const char* file;
+    int w;
+    int h;
+};
+
+// The digit picture of clock digit d.
+inline QString DigitFile(int d)
+{
+    return QStringLiteral("time%1.bmp").arg(d);
+}
 
 inline const QString kSong = QStringLiteral("宋体");
 inline const QString kHei = QStringLiteral("黑体");

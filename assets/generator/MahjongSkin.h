@@ -3,6 +3,8 @@
 // the code that draws them and the layout that places them, so the layout
 // names exactly the files that are drawn. Everything lies in the mahjong
 // program's own folder.
+#include "assets/generator/LayoutTable.h"
+
 #include <QString>
 
 namespace MahjongSkin {
@@ -15,14 +17,10 @@ inline const QString kCommonDir = kProgram + QStringLiteral("Image/Common/");
 // The table folder as the layout's picture texts name it.
 inline const QString kTableText = QStringLiteral(".\\image\\pic01\\mahjong\\");
 
-constexpr int kDesignW = 1024;
-constexpr int kDesignH = 768;
-
-struct Picture {
-    const char* file;
-    int w;
-    int h;
-};
+using LayoutTable::DigitFile;
+using LayoutTable::kDesignH;
+using LayoutTable::kDesignW;
+using LayoutTable::Picture;
 
 // Tile faces, one file per kind in each of these folders below kTableDir.
 struct FaceSet {
@@ -96,11 +94,6 @@ constexpr int kSheetButtonW = 80;
 constexpr int kSheetButtonH = 30;
 constexpr int kCancelW = 25;
 constexpr Picture kResult { "result.bmp", 520, 390 };
-
-inline QString DigitFile(int d)
-{
-    return QStringLiteral("time%1.bmp").arg(d);
-}
 
 // The action pictures of the table (code -2 .. -19) by their element's
 // group name, and the claim words of the popup.
