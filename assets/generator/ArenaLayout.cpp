@@ -82,6 +82,16 @@ void AddSeatPanels(ArenaTable& t)
             ArenaSkin::kBarH, kPanelOrder + 10);
         health.font = healthFont;
         health.align = kCentre;
+        if (view != 2) {
+            // After a hand the last plays stay on the table while the seats
+            // get ready: a side seat's ready sign stands under its block,
+            // clear of its played cards.
+            Element& ready = t.Need(Pos("准备", view));
+            ready.x = left + (width - ready.w) / 2;
+            ready.y = top + 196;
+            ready.across = name.across;
+            ready.down = name.down;
+        }
     }
     // The templates the client clones per seat: the background, then the
     // fill above it.
@@ -97,6 +107,12 @@ void AddSeatPanels(ArenaTable& t)
 
 void AddButtons(ArenaTable& t)
 {
+    // This table draws the own plays at the anchor's top at full size and
+    // keeps the play buttons up while the last play stands: the own plays
+    // end above the button row.
+    Element& ownPlayed = t.Need(Pos("出牌位", 2));
+    const Element& row = t.Need(QStringLiteral("按钮出牌-00"));
+    ownPlayed.y = row.y - ownPlayed.h - 8;
     // 查看成绩 and 关闭成绩 swap at one place under the match panel.
     const Element& panel = t.Need(QStringLiteral("查看成绩-00"));
     const int x = panel.x + panel.w - ArenaSkin::kMatchButtonW;

@@ -164,7 +164,9 @@ void CMatchResultDlg::PlaceButtons()
         // for a missing one shows the caption.
         const bool found = !path.isEmpty() && FileExists(path);
         b->SetFixedSize(true);
-        b->SetBitmapFile(found ? path : QStringLiteral("-"), true);
+        // A skin strip is drawn at its size with its magenta corners left
+        // out; only the built-in stand-in is stretched to the place.
+        b->SetBitmapFile(found ? path : QStringLiteral("-"), !found);
         b->setText(found ? QString() : caption);
         b->setGeometry(place);
     };
