@@ -362,27 +362,6 @@ void AddTable(Table& t)
             t.Card(Pos(f.group, i), f.kind, i, f.w, f.h);
 }
 
-std::vector<LayoutFile::AnimationType> AnimationTypes()
-{
-    // The editor's names and parameter captions of the ten animation types.
-    return {
-        { QStringLiteral("平移固定象素"), { QStringLiteral("象素") } },
-        { QStringLiteral("平移固定帧"), { QStringLiteral("帧数") } },
-        { QStringLiteral("旋转按圈数"), { QStringLiteral("圈数"), QStringLiteral("度数") } },
-        { QStringLiteral("横向动画"), { QStringLiteral("帧数") } },
-        { QStringLiteral("竖向动画"), { QStringLiteral("帧数") } },
-        { QStringLiteral("缩小"),
-            { QStringLiteral("初始大小"), QStringLiteral("放大间隔"), QStringLiteral("最终陪数"),
-                QStringLiteral("间隔象素") } },
-        { QStringLiteral("放大"),
-            { QStringLiteral("初始大小"), QStringLiteral("放大间隔"), QStringLiteral("最终陪数"),
-                QStringLiteral("间隔象素") } },
-        { QStringLiteral("闪烁"), {} },
-        { QStringLiteral("浮动后消失"), { QStringLiteral("象素") } },
-        { QStringLiteral("时间停止"), { QStringLiteral("毫秒") } },
-    };
-}
-
 } // namespace
 
 LandlordLayoutTexts LandlordSkin::LandlordTable()

@@ -2,8 +2,8 @@
 // What the tables' skins and layout writers share: the design size, the
 // table pictures' sizes and the clock digits' files, the element names
 // numbered in their family, the font faces and text alignments they use,
-// and the list the elements are placed in, in the order the layout file
-// keeps them.
+// the layout editor's animation types, and the list the elements are
+// placed in, in the order the layout file keeps them.
 #include "assets/generator/LayoutWriter.h"
 
 #include <QString>
@@ -57,6 +57,28 @@ inline Element& Lettered(Element& e, const QString& font, int align)
     e.font = font;
     e.align = align;
     return e;
+}
+
+// The layout editor's names and parameter captions of the ten animation
+// types.
+inline std::vector<LayoutFile::AnimationType> AnimationTypes()
+{
+    return {
+        { QStringLiteral("平移固定象素"), { QStringLiteral("象素") } },
+        { QStringLiteral("平移固定帧"), { QStringLiteral("帧数") } },
+        { QStringLiteral("旋转按圈数"), { QStringLiteral("圈数"), QStringLiteral("度数") } },
+        { QStringLiteral("横向动画"), { QStringLiteral("帧数") } },
+        { QStringLiteral("竖向动画"), { QStringLiteral("帧数") } },
+        { QStringLiteral("缩小"),
+            { QStringLiteral("初始大小"), QStringLiteral("放大间隔"), QStringLiteral("最终陪数"),
+                QStringLiteral("间隔象素") } },
+        { QStringLiteral("放大"),
+            { QStringLiteral("初始大小"), QStringLiteral("放大间隔"), QStringLiteral("最终陪数"),
+                QStringLiteral("间隔象素") } },
+        { QStringLiteral("闪烁"), {} },
+        { QStringLiteral("浮动后消失"), { QStringLiteral("象素") } },
+        { QStringLiteral("时间停止"), { QStringLiteral("毫秒") } },
+    };
 }
 
 class ElementList {
