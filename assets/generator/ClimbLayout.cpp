@@ -40,32 +40,7 @@ enum Order {
     kOrderEffect = 9999,
 };
 
-class Table : public ElementList {
-public:
-    Element& Add(
-        const QString& name, int x, int y, int w, int h, int order = 0, H across = H::Left, V down = V::Top)
-    {
-        return Place(name, x, y, w, h, order, across, down);
-    }
-    Element& Picture(const QString& name, const LandlordSkin::Picture& pic, int x, int y, int order,
-        H h = H::Left, V v = V::Top)
-    {
-        Element& e = Add(name, x, y, pic.w, pic.h, order, h, v);
-        e.picture = kTableText + QString::fromLatin1(pic.file);
-        return e;
-    }
-    Element& Text(const QString& name, int x, int y, int w, int h, const QString& font, int align, int order,
-        H across = H::Left, V down = V::Top)
-    {
-        return Lettered(Add(name, x, y, w, h, order, across, down), font, align);
-    }
-    void Card(const QString& name, CardArt::Kind kind, int n, int w, int h)
-    {
-        Element& e = Add(name, 0, 0, w, h);
-        e.library = CardArt::kLibrary;
-        e.pictureId = kind + n;
-    }
-};
+using Table = CardTableElements;
 
 // Where each view position's parts sit: the seat block's top-left corner,
 // the hand anchor, the played cards' anchor and their anchoring.

@@ -51,30 +51,7 @@ enum Order {
     kOrderEffect = 9999,
 };
 
-class Table : public ElementList {
-public:
-    Element& Add(const QString& name, int x, int y, int w, int h, int order = 0)
-    {
-        return Place(name, x, y, w, h, order, H::Left, V::Top);
-    }
-    Element& Picture(const QString& name, const LandlordSkin::Picture& pic, int x, int y, int order)
-    {
-        Element& e = Add(name, x, y, pic.w, pic.h, order);
-        e.picture = kTableText + QString::fromLatin1(pic.file);
-        return e;
-    }
-    Element& Card(const QString& name, CardArt::Kind kind, int n, int w, int h)
-    {
-        Element& e = Add(name, 0, 0, w, h);
-        e.library = CardArt::kLibrary;
-        e.pictureId = kind + n;
-        return e;
-    }
-    Element& Text(const QString& name, int x, int y, int w, int h, const QString& font, int align, int order)
-    {
-        return Lettered(Add(name, x, y, w, h, order), font, align);
-    }
-};
+using Table = CardTableElements;
 
 Element& At(Element& e, H h, V v)
 {

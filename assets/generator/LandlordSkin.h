@@ -2,6 +2,7 @@
 // Where the landlord table's pictures lie and how large they are: shared by
 // the code that draws them and the layout that places them, so the layout
 // names exactly the files that are drawn.
+#include "assets/generator/CardArt.h"
 #include "assets/generator/Catalog.h"
 #include "assets/generator/LayoutTable.h"
 
@@ -64,6 +65,41 @@ constexpr int kSheetButtonH = 28;
 constexpr int kStartW = 100;
 constexpr int kStartH = 40;
 constexpr Picture kResult { "result.bmp", 260, 206 };
+
+// The elements of a card table's layout (the landlord, arena and climbing
+// tables): pictures of the table folder, texts, and card templates from the
+// card picture library, anchored at the top left unless told otherwise.
+class CardTableElements : public LayoutTable::ElementList {
+public:
+    using H = LayoutFile::H;
+    using V = LayoutFile::V;
+    using Element = LayoutFile::Element;
+
+    Element& Add(
+        const QString& name, int x, int y, int w, int h, int order = 0, H across = H::Left, V down = V::Top)
+    {
+        return Place(name, x, y, w, h, order, across, down);
+    }
+    Element& Picture(const QString& name, const LandlordSkin::Picture& pic, int x, int y, int order,
+        H h = H::Left, V v = V::Top)
+    {
+        Element& e = Add(name, x, y, pic.w, pic.h, order, h, v);
+        e.picture = kTableText + QString::fromLatin1(pic.file);
+        return e;
+    }
+    Element& Text(const QString& name, int x, int y, int w, int h, const QString& font, int align, int order,
+        H across = H::Left, V down = V::Top)
+    {
+        return LayoutTable::Lettered(Add(name, x, y, w, h, order, across, down), font, align);
+    }
+    Element& Card(const QString& name, CardArt::Kind kind, int n, int w, int h)
+    {
+        Element& e = Add(name, 0, 0, w, h);
+        e.library = CardArt::kLibrary;
+        e.pictureId = kind + n;
+        return e;
+    }
+};
 
 // The landlord table's elements and its animation file: the landlord
 // client writes them beside the program, the arena client builds its own
