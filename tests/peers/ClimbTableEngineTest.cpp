@@ -3,6 +3,7 @@
 #include "peers/climb/ClimbBot.h"
 #include "peers/climb/ClimbChat.h"
 #include "peers/climb/ClimbScoring.h"
+#include "tests/peers/RecordingTableHost.h"
 
 #include <gtest/gtest.h>
 
@@ -14,50 +15,22 @@ using namespace Climb;
 namespace {
 // A four-seat table host that records what the engine sends and keeps, per
 // seat, the hand that seat was dealt minus the cards reported played.
-class FakeClimbTable : public ITableHost {
+class FakeClimbTable : public RecordingTableHost<kSeats> {
 public:
-    struct Sent {
-        int seat; // -1: the whole table
-        std::uint32_t id;
-        QByteArray body;
-    };
+    FakeClimbTable() { users = { 11, 12, 13, 14 }; }
 
-    int SeatCount() const override { return kSeats; }
-    std::uint32_t UserAtSeat(int seat) const override { return IsSeat(seat) ? users[std::size_t(seat)] : 0; }
     QString NicknameAtSeat(int seat) const override
     {
         return UserAtSeat(seat) ? QStringLiteral("玩家%1").arg(seat) : QString();
     }
-    bool IsAutoPlay(int) const override { return false; }
-    void SendToSeat(int seat, std::uint32_t id, const QByteArray& body) override
-    {
-        Record({ seat, id, body });
-    }
-    void SendToTable(std::uint32_t id, const QByteArray& body) override { Record({ -1, id, body }); }
-    void EndGame(const GameEndBlock& result) override { ends.push_back(result); }
 
-    int Count(std::uint32_t id) const
-    {
-        return int(std::count_if(sent.begin(), sent.end(), [&](const Sent& s) { return s.id == id; }));
-    }
-    const Sent* Last(std::uint32_t id) const
-    {
-        for (auto it = sent.rbegin(); it != sent.rend(); ++it)
-            if (it->id == id)
-                return &*it;
-        return nullptr;
-    }
-
-    std::array<std::uint32_t, kSeats> users { 11, 12, 13, 14 };
-    std::vector<Sent> sent;
-    std::vector<GameEndBlock> ends;
     std::array<std::multiset<CardId>, kSeats> hands; // as the seat itself saw them
     int problems = 0; // messages a client could not follow
 
 private:
-    void Record(const Sent& s)
+    void Record(const Sent& s) override
     {
-        sent.push_back(s);
+        RecordingTableHost::Record(s);
         if (s.id == CLM_DEAL && IsSeat(s.seat)) {
             const auto deal = ClimbDealBody::Decode(s.body.constData(), s.body.size());
             problems += deal ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include "peers/landlord/LandlordBot.h"
 #include "tests/peers/LandlordReplay.h"
+#include "tests/peers/RecordingTableHost.h"
 #include "tests/support/EventLoopWait.h"
 
 #include <gtest/gtest.h>
@@ -11,60 +12,23 @@ using LandlordTest::SeatReplay;
 
 namespace {
 // A table host that records what the engine sends, seat by seat.
-class FakeTable : public ITableHost {
+class FakeTable : public RecordingTableHost<kSeats> {
 public:
-    struct Sent {
-        int seat; // -1: the whole table
-        std::uint32_t id;
-        QByteArray body;
-    };
+    FakeTable() { users = { 11, 12, 13 }; }
 
-    int SeatCount() const override { return kSeats; }
-    std::uint32_t UserAtSeat(int seat) const override { return IsSeat(seat) ? users[std::size_t(seat)] : 0; }
-    bool IsAutoPlay(int) const override { return false; }
-    void SendToSeat(int seat, std::uint32_t id, const QByteArray& body) override
-    {
-        Record({ seat, id, body });
-    }
-    void SendToTable(std::uint32_t id, const QByteArray& body) override { Record({ -1, id, body }); }
-    void EndGame(const GameEndBlock& result) override { ends.push_back(result); }
     void SettleGame(const std::vector<SeatScore>& hand) override
     {
         scores.push_back(hand);
         ITableHost::SettleGame(hand);
     }
 
-    // What a seat received, in order.
-    std::vector<Sent> To(int seat) const
-    {
-        std::vector<Sent> out;
-        for (const Sent& s : sent)
-            if (s.seat == -1 || s.seat == seat)
-                out.push_back(s);
-        return out;
-    }
-    const Sent* Last(std::uint32_t id, int seat = -2) const
-    {
-        for (auto it = sent.rbegin(); it != sent.rend(); ++it)
-            if (it->id == id && (seat == -2 || it->seat == seat || it->seat == -1))
-                return &*it;
-        return nullptr;
-    }
-    int Count(std::uint32_t id) const
-    {
-        return int(std::count_if(sent.begin(), sent.end(), [&](const Sent& s) { return s.id == id; }));
-    }
-
-    std::array<std::uint32_t, kSeats> users { 11, 12, 13 };
-    std::vector<Sent> sent;
-    std::vector<GameEndBlock> ends;
     std::vector<std::vector<SeatScore>> scores;
     std::array<SeatReplay, kSeats> replays { SeatReplay(0), SeatReplay(1), SeatReplay(2) };
 
 private:
-    void Record(const Sent& s)
+    void Record(const Sent& s) override
     {
-        sent.push_back(s);
+        RecordingTableHost::Record(s);
         for (int seat = 0; seat < kSeats; ++seat)
             if (s.seat == -1 || s.seat == seat)
                 replays[std::size_t(seat)].OnMessage(s.id, s.body);

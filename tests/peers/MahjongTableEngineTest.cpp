@@ -5,6 +5,7 @@
 
 #include "games/mahjong/rules/MahjongAutoPlay.h"
 #include "peers/mahjong/MahjongBot.h"
+#include "tests/peers/RecordingTableHost.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -12,53 +13,26 @@
 using namespace Mahjong;
 
 namespace {
-class FakeTable : public ITableHost {
+class FakeTable : public RecordingTableHost<kSeats> {
 public:
-    struct Sent {
-        int seat; // -1: the whole table
-        std::uint32_t id;
-        QByteArray body;
-    };
-
-    int SeatCount() const override { return kSeats; }
-    std::uint32_t UserAtSeat(int seat) const override { return IsSeat(seat) ? users[std::size_t(seat)] : 0; }
-    bool IsAutoPlay(int) const override { return false; }
-    void SendToSeat(int seat, std::uint32_t id, const QByteArray& body) override
-    {
-        Record({ seat, id, body });
-    }
-    void SendToTable(std::uint32_t id, const QByteArray& body) override { Record({ -1, id, body }); }
-    void EndGame(const GameEndBlock& result) override { ends.push_back(result); }
     void SettleGame(const std::vector<SeatScore>& scores) override
     {
         settled.push_back(scores);
         ITableHost::SettleGame(scores);
     }
 
-    std::vector<Sent> To(int seat, std::uint32_t id = 0) const
-    {
-        std::vector<Sent> out;
-        for (const Sent& s : sent)
-            if ((s.seat == -1 || s.seat == seat) && (id == 0 || s.id == id))
-                out.push_back(s);
-        return out;
-    }
-
-    std::array<std::uint32_t, kSeats> users {};
-    std::vector<Sent> sent;
-    std::vector<GameEndBlock> ends;
     std::vector<std::vector<SeatScore>> settled;
     int undecodable = 0;
 
 private:
-    void Record(const Sent& s)
+    void Record(const Sent& s) override
     {
         // Every body must be one the client's table accepts.
         const Wire::MessageEntry* e = MahjongWire::Table().Find(s.id, Wire::Flow::ToClient);
         if (!e || !Wire::BodyFits(*e, std::size_t(s.body.size()))
             || !e->decode(s.body.constData(), std::size_t(s.body.size())))
             ++undecodable;
-        sent.push_back(s);
+        RecordingTableHost::Record(s);
     }
 };
 
@@ -139,7 +113,10 @@ TEST(MahjongTableEngine, SeededHandsOfComputerPlayersRunToTheirResult)
             const std::int64_t amount = result->result.amount[std::size_t(s)];
             EXPECT_EQ(score.gold, amount);
             EXPECT_EQ(score.points, amount);
-            EXPECT_EQ(score.outcome, amount > 0 ? SeatScore::Won : amount < 0 ? SeatScore::Lost : SeatScore::Drawn);
+            EXPECT_EQ(score.outcome,
+                amount > 0       ? SeatScore::Won
+                    : amount < 0 ? SeatScore::Lost
+                                 : SeatScore::Drawn);
         }
         // Only a win's items carry 台, which the client multiplies out: a
         // winner's add up to at least 1, everybody else's to nothing.
