@@ -117,30 +117,33 @@ void AddTable(Table& t)
         .text
         = QStringLiteral("没有牌大过上家");
 
-    // The clock in the middle, its arrows towards the four positions.
-    const int clockX = (kDesignW - kClock.w) / 2;
-    const int clockY = 330;
-    t.Picture(QStringLiteral("时间外框-00"), kClock, clockX, clockY, kOrderClock, H::Centre, V::Middle);
-    const int digitsX = (kDesignW - 2 * kDigitW) / 2;
-    const int digitsY = clockY + (kClock.h - kDigitH) / 2;
-    t.Add(QStringLiteral("时间位置-00"), digitsX, digitsY, 2 * kDigitW, kDigitH, kOrderClock, H::Centre,
-        V::Middle);
+    // The clock stands by the seat whose turn it is: one frame place and one
+    // digit place per position (left, top, right, own), clear of that
+    // seat's hand and plays; the digits sit inside the frame.
+    struct ClockPlace {
+        int x, y;
+        H h;
+        V v;
+    };
+    const ClockPlace clocks[4] = { { 160, 230, H::Left, V::Middle }, { 630, 20, H::Centre, V::Top },
+        { kDesignW - 160 - kClock.w, 230, H::Right, V::Middle }, { 337, 540, H::Centre, V::Bottom } };
+    t.Picture(
+        QStringLiteral("时间外框-00"), kClock, clocks[3].x, clocks[3].y, kOrderClock, H::Centre, V::Bottom);
+    const int digitsDX = (kClock.w - (2 * kDigitW + 4)) / 2;
+    const int digitsDY = (kClock.h - kDigitH) / 2;
+    for (int pos = 0; pos < 4; ++pos) {
+        const ClockPlace& c = clocks[pos];
+        t.Add(Pos("时间外框位置", pos), c.x, c.y, kClock.w, kClock.h, kOrderClock, c.h, c.v);
+        t.Add(QStringLiteral("时间位置-%1").arg(pos * 10, 2, 10, QLatin1Char('0')), c.x + digitsDX,
+            c.y + digitsDY, 2 * kDigitW + 4, kDigitH, kOrderClock, c.h, c.v);
+    }
     for (int d = 0; d < 10; ++d) {
-        Element& digit = t.Add(
-            Pos("时间", d), digitsX, digitsY, kDigitW, kDigitH, kOrderClock + 1, H::Centre, V::Middle);
+        Element& digit = t.Add(Pos("时间", d), clocks[3].x + digitsDX, clocks[3].y + digitsDY, kDigitW,
+            kDigitH, kOrderClock + 1, H::Centre, V::Bottom);
         digit.picture = kTableText + DigitFile(d);
         digit.picW = kDigitW;
         digit.picH = kDigitH;
     }
-    const int arrowY = clockY + (kClock.h - kArrow[0].h) / 2;
-    t.Picture(
-        Pos("时间方向", 0), kArrow[0], clockX - 2 - kArrow[0].w, arrowY, kOrderClock, H::Centre, V::Middle);
-    t.Picture(Pos("时间方向", 1), kArrow[2], (kDesignW - kArrow[2].w) / 2, clockY - 2 - kArrow[2].h,
-        kOrderClock, H::Centre, V::Middle);
-    t.Picture(
-        Pos("时间方向", 2), kArrow[1], clockX + kClock.w + 2, arrowY, kOrderClock, H::Centre, V::Middle);
-    t.Picture(Pos("时间方向", 3), kArrow[2], (kDesignW - kArrow[2].w) / 2, clockY + kClock.h + 2, kOrderClock,
-        H::Centre, V::Middle);
 
     // The move buttons between the own plays and the own hand (whose back
     // row, raised, reaches up to 768 - 96 - 8 - 60 - 20); the selection and

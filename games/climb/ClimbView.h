@@ -11,7 +11,7 @@
 // badges, points, the centre pile, seat texts).
 #include "games/climb/rules/ClimbMessages.h"
 #include "games/common/CardLibrary.h"
-#include "games/common/TurnClock.h"
+#include "games/climb/ClimbTurnClock.h"
 #include "layout/GameView.h"
 
 #include <QString>
@@ -163,7 +163,7 @@ private:
     CGameSetDlg* m_pSetDlg = nullptr;
     std::unique_ptr<CClimbResultDlg> m_pResultDlg;
     std::map<int, CSkinButton*> m_Buttons;
-    CTurnClock m_Clock;
+    CClimbTurnClock m_Clock;
     CCardLibrary m_CardLibrary;
     std::unordered_map<CardId, std::uint8_t> m_DragMap;
     bool m_bDragRaise = false;

@@ -27,7 +27,7 @@ public:
     // decorations; with kill also stops the view's timer.
     void Hide(bool redraw, bool kill);
     // Shows the seconds at the view position (-1: nothing is drawn).
-    void Draw(int viewPos, int seconds);
+    virtual void Draw(int viewPos, int seconds);
     // Replaces any run: draws the seconds, then keeps seconds - 1 for the
     // next tick and runs the timer while that is 0 or more.
     void Start(int viewPos, int seconds, unsigned timerId);
@@ -53,9 +53,10 @@ public:
     int m_nSeconds = 0;
     int m_nTimerId = 0;
 
-private:
+protected:
     // Hides as Hide does and returns the area it changed.
     Rect HideParts(bool redraw, bool kill);
 
+private:
     CGameView* m_pView;
 };

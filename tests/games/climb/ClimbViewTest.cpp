@@ -413,3 +413,39 @@ TEST_F(ClimbViewTest, SelectionButtonsScreenshot)
     t.View().render(&shot);
     EXPECT_TRUE(shot.save(QDir::currentPath() + QStringLiteral("/climb-select.png")));
 }
+
+TEST_F(ClimbViewTest, TurnClockStandsByTheSeatWhoseTurnItIs)
+{
+    CLayoutController& layout = t.Layout();
+    const LayoutElement* digit = layout.FindElement("时间-%02d", 0);
+    ASSERT_NE(digit, nullptr);
+    const int step = digit->m_rcPicOrig.Width() + 4;
+    for (int pos = 0; pos < 4; ++pos) {
+        SCOPED_TRACE(pos);
+        t.View().Clock().Draw(pos, 7);
+        const LayoutElement* place = layout.FindElement("时间位置-%d%d", pos, 0);
+        const LayoutElement* frameAt = layout.FindElement("时间外框位置-%02d", pos);
+        ASSERT_NE(place, nullptr);
+        ASSERT_NE(frameAt, nullptr);
+        // "07": two digits side by side from the position's digit place.
+        EXPECT_EQ(t.CountShown(QStringLiteral("new_时间")), 2);
+        const LayoutElement* first = layout.FindElement("new_时间_%d_%s", 0, "0");
+        const LayoutElement* second = layout.FindElement("new_时间_%d_%s", 1, "7");
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(first->m_rcPos.left, place->m_rcPos.left);
+        EXPECT_EQ(first->m_rcPos.top, place->m_rcPos.top);
+        EXPECT_EQ(second->m_rcPos.left, place->m_rcPos.left + step);
+        // The frame moves to the position's frame place, under the digits.
+        const LayoutElement* frame = layout.FindElement("时间外框-00");
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(frame->m_bHidden);
+        EXPECT_EQ(frame->m_rcPos.left, frameAt->m_rcPos.left);
+        EXPECT_EQ(frame->m_rcPos.top, frameAt->m_rcPos.top);
+        EXPECT_LT(frame->m_nOrder, first->m_nOrder);
+    }
+    // A position without places shows no clock at all.
+    t.View().Clock().Draw(5, 7);
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_时间")), 0);
+    EXPECT_TRUE(layout.FindElement("时间外框-00")->m_bHidden);
+}
