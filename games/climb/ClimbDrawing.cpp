@@ -75,15 +75,7 @@ const LayoutElement* CClimbView::GetSeatCardPicture(int pos, CardId card)
 
 int CClimbView::GetHandCardSpacing(int pos, const CardId* cards, int count) const
 {
-    if (pos == kOwnPos)
-        return kCardStep;
-    int n = 0;
-    bool anyFace = false;
-    for (int i = 0; i < count; ++i) {
-        n += cards[i] != -1;
-        anyFace = anyFace || cards[i] >= 0;
-    }
-    return n > 10 && !anyFace ? 3 : 12;
+    return ::GetHandCardSpacing(pos, kOwnPos, cards, count);
 }
 
 Rect CClimbView::GetHandArea(int pos) const
