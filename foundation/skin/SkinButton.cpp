@@ -190,7 +190,7 @@ void CSkinButton::OnTimer(unsigned id)
     }
 }
 
-unsigned CSkinButton::CurrentItemState() const
+unsigned CButtonBase::CurrentItemState() const
 {
     unsigned state = 0;
     if (!isEnabled())

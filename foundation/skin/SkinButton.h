@@ -14,6 +14,11 @@
 class CButtonBase : public QPushButton {
     Q_OBJECT
 public:
+    // Item state bits of a draw.
+    static constexpr unsigned ODS_SELECTED = 0x0001;
+    static constexpr unsigned ODS_DISABLED = 0x0004;
+    static constexpr unsigned ODS_FOCUS = 0x0010;
+
     explicit CButtonBase(QWidget* parent = nullptr);
     ~CButtonBase() override;
 
@@ -23,6 +28,8 @@ public:
     void SetSound(bool on) { m_bSound = on; }
     bool IsHover() const { return m_bHover; }
     const QString& ClickSound() const { return m_szClickSound; }
+    // Item state bits of the button now.
+    unsigned CurrentItemState() const;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -41,10 +48,6 @@ protected:
 class CSkinButton : public CButtonBase {
     Q_OBJECT
 public:
-    // Item state bits of a draw.
-    static constexpr unsigned ODS_SELECTED = 0x0001;
-    static constexpr unsigned ODS_DISABLED = 0x0004;
-    static constexpr unsigned ODS_FOCUS = 0x0010;
     // The built-in strip, used when no strip file can be had.
     static constexpr unsigned kDefaultStripResource = 50027;
 
@@ -83,8 +86,6 @@ public:
     CTimerHost& Timers() { return m_timers; }
     virtual void OnTimer(unsigned id);
 
-    // Item state bits of the button now.
-    unsigned CurrentItemState() const;
     // Draws the button's client area for the given item state.
     void DrawItem(QPainter& painter, unsigned itemState);
 

@@ -141,18 +141,6 @@ void CSkinButtonPic::SetTextOffset(int dx, int dy)
     update();
 }
 
-unsigned CSkinButtonPic::CurrentItemState() const
-{
-    unsigned state = 0;
-    if (!isEnabled())
-        state |= ODS_DISABLED;
-    if (isDown())
-        state |= ODS_SELECTED;
-    if (hasFocus())
-        state |= ODS_FOCUS;
-    return state;
-}
-
 void CSkinButtonPic::DrawItem(QPainter& painter, unsigned itemState)
 {
     // A new skin reaches the button on its next paint, once its picture is

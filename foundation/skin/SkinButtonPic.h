@@ -14,9 +14,6 @@ class CSkinButtonPic : public CButtonBase {
     Q_OBJECT
 public:
     static constexpr unsigned kDefaultResource = 228;
-    static constexpr unsigned ODS_SELECTED = CSkinButton::ODS_SELECTED;
-    static constexpr unsigned ODS_DISABLED = CSkinButton::ODS_DISABLED;
-    static constexpr unsigned ODS_FOCUS = CSkinButton::ODS_FOCUS;
 
     struct Look {
         int frame = 0;
@@ -55,7 +52,6 @@ public:
     void SetTextColor(COLORREF colour) { m_crText = colour; }
     void SetTextOffset(int dx, int dy);
 
-    unsigned CurrentItemState() const;
     void DrawItem(QPainter& painter, unsigned itemState);
 
     const CSkinImage& Image() const { return m_image; }
