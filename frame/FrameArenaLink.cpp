@@ -7,9 +7,9 @@
 #include "foundation/core/Helpers.h"
 #include "foundation/core/Log.h"
 #include "foundation/skin/DlgItem.h"
-#include "foundation/skin/SystemMessageBox.h"
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
+#include "foundation/skin/SystemMessageBox.h"
 #include "foundation/sound/SoundManager.h"
 #include "frame/GameApp.h"
 #include "frame/SkinScan.h"
@@ -92,15 +92,7 @@ void CGameFrameDlg::StartUp2()
     CGameApp* app = CGameApp::Instance();
     if (app)
         GetSoundManager()->Init(app->GetRootDir() + QStringLiteral("/bass.dll"));
-    if (m_pGameView && !FindDlgItem(m_pGameView, 500002)
-        && m_pGameView->Layout().FindElementByName(QStringLiteral("按钮本土话"))) {
-        auto* voice = new CSkinButton(m_pGameView);
-        voice->setText(QStringLiteral("本土话"));
-        SetDlgItemId(voice, 500002);
-        voice->resize(25, 25);
-        voice->show();
-        m_pGameView->SetVoiceButton(voice);
-    }
+    CreateVoiceButton(QStringLiteral("按钮本土话"), QStringLiteral("本土话"));
     if (app) {
         ApplyConfiguredSkin();
         m_VoiceFiles = ScanVoiceFiles(app->GetSoundDir() + QStringLiteral("本土话"));

@@ -388,6 +388,18 @@ void CGameFrameDlg::StartUpControls()
     }
 }
 
+void CGameFrameDlg::CreateVoiceButton(const QString& element, const QString& caption)
+{
+    if (!m_pGameView || FindDlgItem(m_pGameView, 500002) || !m_pGameView->Layout().FindElementByName(element))
+        return;
+    auto* voice = new CSkinButton(m_pGameView);
+    voice->setText(caption);
+    SetDlgItemId(voice, 500002);
+    voice->resize(25, 25);
+    voice->show();
+    m_pGameView->SetVoiceButton(voice);
+}
+
 bool CGameFrameDlg::StartUp()
 {
     StartUpControls();
@@ -428,15 +440,7 @@ bool CGameFrameDlg::StartUp()
     if (app)
         GetSoundManager()->Init(app->GetRootDir() + QStringLiteral("/bass.dll"));
 
-    if (m_pGameView && !FindDlgItem(m_pGameView, 500002)
-        && m_pGameView->Layout().FindElementByName(QStringLiteral("按钮语音-00"))) {
-        auto* voice = new CSkinButton(m_pGameView);
-        voice->setText(QStringLiteral("语 音"));
-        SetDlgItemId(voice, 500002);
-        voice->resize(25, 25);
-        voice->show();
-        m_pGameView->SetVoiceButton(voice);
-    }
+    CreateVoiceButton(QStringLiteral("按钮语音-00"), QStringLiteral("语 音"));
 
     if (app) {
         ApplyConfiguredSkin();

@@ -416,6 +416,9 @@ protected:
     void StartUpControls();
     // The skin named by the configuration, when it lies under "Image".
     void ApplyConfiguredSkin();
+    // Makes the view's voice button (id 500002) once, when the layout has the
+    // element that says this table has one.
+    void CreateVoiceButton(const QString& element, const QString& caption);
     // The match information texts and the results element on top.
     void OrderMatchInfoElements();
     // The chat message of the road in use.

@@ -2,8 +2,8 @@
 // command, the cloned health bars, and the seat panels with level, ready
 // sign and coins or health.
 #include "foundation/core/GbkCodec.h"
-#include "foundation/pictures/FaceDraw.h"
 #include "foundation/core/Helpers.h"
+#include "foundation/pictures/FaceDraw.h"
 #include "foundation/skin/DlgItem.h"
 #include "foundation/skin/SkinButtonPic.h"
 #include "layout/ElementPictures.h"
@@ -15,14 +15,14 @@
 
 namespace {
 
-struct ArenaButtonSpec {
+struct ArenaButtonDef {
     int controlId;
     const char* picture;
     const char* element;
     bool visible;
 };
 
-constexpr ArenaButtonSpec kArenaButtons[3] = {
+constexpr ArenaButtonDef kArenaButtons[3] = {
     { ViewCommand::ID_SHOW_MATCH_INFO_BUTTON, "按钮比赛信息.bmp", "按钮查看成绩-00", true },
     { ViewCommand::ID_HIDE_MATCH_INFO_BUTTON, "按钮关闭信息.bmp", "按钮关闭成绩-00", false },
     { ViewCommand::ID_START_BUTTON, "开始.bmp", "按钮开始-00", false },
@@ -42,13 +42,13 @@ void CGameView::UseArenaEdition()
     m_bArena = true;
     m_strVoiceElement = QStringLiteral("按钮本土话-00");
     for (std::size_t i = 0; i < std::size(kArenaButtons); ++i) {
-        const ArenaButtonSpec& spec = kArenaButtons[i];
+        const ArenaButtonDef& def = kArenaButtons[i];
         auto* button = new CSkinButtonPic(this);
-        SetDlgItemId(button, spec.controlId);
+        SetDlgItemId(button, def.controlId);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setVisible(spec.visible);
+        button->setVisible(def.visible);
         // A click arrives as its command: the control id's low 16 bits.
-        const int id = spec.controlId;
+        const int id = def.controlId;
         connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(std::uintptr_t(id)); });
         m_pArenaButtons[i] = button;
     }

@@ -17,14 +17,14 @@
 namespace {
 const QString kSheetCorner = QStringLiteral("结果图片-00");
 
-struct ButtonSpec {
+struct PlacedButton {
     int id;
     const char* caption;
     const char* element; // place relative to the sheet's corner element
     const char* picture; // strip in the common image folder
 };
 // The four buttons the layout places; 确定 is centred on 继续's line.
-constexpr ButtonSpec kPlaced[] = {
+constexpr PlacedButton kPlaced[] = {
     { CMatchResultDlg::IDC_BUY_HEALTH, "加血", "结果加血-00", "加血.bmp" },
     { CMatchResultDlg::IDC_CONTINUE, "继续", "结果继续-00", "继续.bmp" },
     { CMatchResultDlg::IDC_LEAVE, "离开", "结果退出-00", "离开.bmp" },
@@ -171,10 +171,10 @@ void CMatchResultDlg::PlaceButtons()
         b->setGeometry(place);
     };
     const QString common = app ? app->GetCommonImageDir() : QString();
-    for (const ButtonSpec& spec : kPlaced) {
-        const QRect place = placeOf(spec.element);
-        load(Button(spec.id), common + QString::fromUtf8(spec.picture), QString::fromUtf8(spec.caption),
-            place.isNull() ? templatePlace(spec.id) : place);
+    for (const PlacedButton& placed : kPlaced) {
+        const QRect place = placeOf(placed.element);
+        load(Button(placed.id), common + QString::fromUtf8(placed.picture), QString::fromUtf8(placed.caption),
+            place.isNull() ? templatePlace(placed.id) : place);
     }
     // 确定: one frame of its strip, centred on 继续's line.
     CSkinButtonPic* ok = Button(IDC_OK);
