@@ -105,6 +105,11 @@ void CGameFrameDlg::SetScreenHeightForTests(int height)
     g_screenHeightForTests = height;
 }
 
+int CGameFrameDlg::ScreenHeight()
+{
+    return ::ScreenHeight();
+}
+
 FrameSkinMetrics& CGameFrameDlg::SkinMetrics()
 {
     static FrameSkinMetrics metrics;

@@ -397,6 +397,8 @@ public:
 
     // Screen height for the panel sizes; 0: the primary screen's.
     static void SetScreenHeightForTests(int height);
+    // The screen height the panel sizes are taken from.
+    static int ScreenHeight();
     // Calendar seconds now (a seam for the chat lock and the match clock).
     static void SetCalendarClockForTests(std::function<std::int64_t()> clock);
     static std::int64_t CalendarNow();

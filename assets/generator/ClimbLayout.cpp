@@ -13,6 +13,7 @@
 //   bottom       own played cards, the button row, the own hand in two rows
 #include "assets/generator/CardArt.h"
 #include "assets/generator/Catalog.h"
+#include "assets/generator/Draw.h"
 #include "assets/generator/LandlordSkin.h"
 #include "assets/generator/LayoutTable.h"
 #include "assets/generator/Parts.h"
@@ -84,7 +85,8 @@ void AddTable(Table& t)
         const int bx = s.blockX;
         const int by = s.blockY;
         Shown(t.Picture(Pos("座位底板", p), kSeat, bx + 4, by, kOrderPanel, s.h, s.v));
-        t.Picture(Pos("位置托管", p), kRobot, bx + 48, by, kOrderMarks, s.h, s.v);
+        // Where a seat on auto-play shows its mark (a copy of "机器1-00").
+        t.Add(Pos("位置托管", p), bx + 48, by, kRobot.w, kRobot.h, kOrderMarks, s.h, s.v);
         t.Text(Pos("名字", p), bx - 4, by + 82, 96, 18, nameFont, kCentre, kOrderPanel, s.h, s.v);
         t.Text(Pos("位置张数", p), bx - 4, by + 100, 96, 18, infoFont, kCentre, kOrderPanel, s.h, s.v);
         t.Text(Pos("奖励", p), bx - 4, by + 118, 96, 18, infoFont, kCentre, kOrderPanel, s.h, s.v);
@@ -177,6 +179,7 @@ void AddTable(Table& t)
     for (int i = 0; i < 4; ++i)
         t.Text(Pos("比赛信息", i), kDesignW - 248, 72 + 22 * i, 234, 20,
             FontText(12, false, kSong, 255, 255, 255), kLeftMiddle, kOrderMarks + 1, H::Right, V::Top);
+    t.Picture(QStringLiteral("机器1-00"), kRobot, 0, 0, kOrderMarks);
     t.Picture(QStringLiteral("托管中-00"), kAutoBanner, kDesignW - 220, kDesignH - 122, kOrderMarks, H::Right,
         V::Bottom);
 
@@ -242,10 +245,66 @@ void AddTable(Table& t)
     }
 }
 
+// Five states of a coloured face with a caption (none for the plain
+// strips whose buttons write their own captions), side by side.
+void CaptionStrip(QPainter& p, const QRect& area, const QColor& base, const QString& text, int pixelSize)
+{
+    const int w = area.width() / Skin::kStates;
+    for (int s = 0; s < Skin::kStates; ++s) {
+        const QRect r(area.left() + s * w, area.top(), w, area.height());
+        QColor top = base.lighter(130), bottom = base.darker(110), ink(255, 255, 255);
+        if (s == Skin::Pressed) {
+            top = base.darker(120);
+            bottom = base;
+        } else if (s == Skin::Hover) {
+            top = base.lighter(160);
+            bottom = base.lighter(115);
+            ink = QColor(255, 255, 210);
+        } else if (s == Skin::Disabled) {
+            top = QColor(200, 200, 200);
+            bottom = QColor(160, 160, 160);
+            ink = QColor(236, 236, 236);
+        }
+        Skin::ColouredFace(p, r, top, bottom, s == Skin::Focused ? QColor(30, 80, 200) : base.darker(220), 4);
+        if (!text.isEmpty())
+            Skin::CentredText(p, r.translated(0, s == Skin::Pressed ? 1 : 0), text, ink, pixelSize, true);
+    }
+}
+
+// The climbing table's button faces the shared card-table pictures do not
+// give: 开始, 亮喜 and 不亮 in the picture folder, the plain small strips in
+// the common image folder and the match buttons in the skin folder. 出牌
+// and 不出 come with the landlord pictures every program gets.
+void AddClimbButtons(Catalog& c)
+{
+    const QString program = QStringLiteral("climb-client/");
+    const QString pic = program + QStringLiteral("Image/Pic01/");
+    const QString common = program + QStringLiteral("Image/Common/");
+    const QString skin = program + QStringLiteral("Image/frame01/");
+    auto strip = [&c](const QString& path, int w, int h, const QColor& base, const QString& text, int px) {
+        c.AddPicture(path, w * Skin::kStates, h,
+            [base, text, px](QPainter& p, const QRect& r) { CaptionStrip(p, r, base, text, px); });
+    };
+    strip(pic + QStringLiteral("开始.bmp"), kStartW, kStartH, QColor(40, 150, 70), QStringLiteral("开始"), 20);
+    strip(pic + QStringLiteral("亮喜.bmp"), kPlayButtonW, kPlayButtonH, QColor(196, 120, 30),
+        QStringLiteral("亮喜"), 17);
+    strip(pic + QStringLiteral("不亮.bmp"), kPlayButtonW, kPlayButtonH, QColor(110, 116, 130),
+        QStringLiteral("不亮"), 17);
+    strip(common + QStringLiteral("smallbutton.bmp"), kSmallButtonW, kSmallButtonH, QColor(96, 130, 170),
+        QString(), 12);
+    strip(common + QStringLiteral("smallbutton1.bmp"), kSmallButtonW, kSmallButtonH, QColor(70, 140, 120),
+        QString(), 12);
+    strip(skin + QStringLiteral("按钮比赛信息.bmp"), kSmallButtonW, kSmallButtonH, QColor(60, 100, 170),
+        QStringLiteral("查看成绩"), 12);
+    strip(skin + QStringLiteral("按钮关闭信息.bmp"), kSmallButtonW, kSmallButtonH, QColor(60, 100, 170),
+        QStringLiteral("关闭成绩"), 12);
+}
+
 } // namespace
 
 void AddClimbLayout(Catalog& c)
 {
+    AddClimbButtons(c);
     Table table;
     AddTable(table);
     const QByteArray gameMap = LayoutFile::WriteGameMap(table.Elements(), kDesignW, kDesignH);

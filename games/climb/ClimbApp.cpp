@@ -30,6 +30,12 @@ bool CClimbApp::IsSoundOn() const
     return set && set->IsSoundOn();
 }
 
+void CClimbApp::PlayWaveFile(const QString& path, unsigned flags)
+{
+    if (IsSoundOn())
+        CGameApp::PlayWaveFile(path, flags);
+}
+
 void CClimbApp::PlaySoundGated(const QString& file)
 {
     if (IsSoundOn())

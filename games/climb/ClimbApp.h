@@ -12,6 +12,8 @@ public:
 
     bool InitInstance(const QStringList& arguments) override;
     std::unique_ptr<IGameDialog> CreateGameDlg() override;
+    // A wave file (the card clicks), only while the sound switch is on.
+    void PlayWaveFile(const QString& path, unsigned flags) override;
     // A game sound from the sound folder, only while the sound switch is on.
     void PlaySoundGated(const QString& file);
     // True when the table's settings dialog exists with its sound switch on.

@@ -59,6 +59,14 @@ bool CClimbDlg::OnInitDialog()
     const bool ok = CGameFrameDlg::OnInitDialog();
     if (m_bViewFailed)
         return false;
+    // A low screen cannot hold the hand and the user list side by side: the
+    // list goes, the table takes the width.
+    if (ScreenHeight() <= 600 && (600 - m_nPanelWidth) / 52 < 10)
+        ToggleUserList();
+    // The match panel's buttons wait for a match to show.
+    for (int id : { CClimbView::IDC_VIEW_RESULT, CClimbView::IDC_HIDE_RESULT })
+        if (CSkinButton* b = m_View.Button(id))
+            b->hide();
     if (CGameApp* app = CGameApp::Instance()) {
         const QString folder = app->GetSoundDir() + QStringLiteral("语音/")
             + (m_bSex == 1 ? QStringLiteral("man2") : QStringLiteral("women2"));
@@ -86,14 +94,28 @@ void CClimbDlg::LoadSkinBitmaps(const QString& skinFolder)
     if (!app)
         return;
     const QString pic = app->GetPicDir();
-    const std::pair<int, const char*> strips[] = { { CClimbView::IDC_PLAY, "出牌.bmp" },
-        { CClimbView::IDC_PASS, "不出.bmp" }, { CClimbView::IDC_HINT, "提示.bmp" },
-        { CClimbView::IDC_AUTOPLAY, "smallbutton.bmp" }, { CClimbView::IDC_SORT, "smallbutton.bmp" },
-        { CClimbView::IDC_DECLARE, "smallbutton.bmp" }, { CClimbView::IDC_REFUSE, "smallbutton.bmp" },
-        { CClimbView::IDC_VIEW_RESULT, "smallbutton.bmp" } };
-    for (const auto& [id, file] : strips)
-        if (CSkinButton* b = m_View.Button(id))
-            b->SetBitmapFile(pic + QString::fromUtf8(file), false, 0, 0, b->text());
+    const QString common = app->GetCommonImageDir();
+    const QString skin = app->GetSkinDir();
+    // The faces of the move buttons carry their words; the small strips
+    // take the captions the buttons were made with.
+    const std::pair<int, QString> faces[] = { { CClimbView::IDC_START, pic + QStringLiteral("开始.bmp") },
+        { CClimbView::IDC_PLAY, pic + QStringLiteral("出牌.bmp") },
+        { CClimbView::IDC_DECLARE, pic + QStringLiteral("亮喜.bmp") },
+        { CClimbView::IDC_REFUSE, pic + QStringLiteral("不亮.bmp") },
+        { CClimbView::IDC_PASS, pic + QStringLiteral("不出.bmp") },
+        { CClimbView::IDC_VOICE, common + QStringLiteral("smallbutton.bmp") },
+        { CClimbView::IDC_AUTOPLAY, common + QStringLiteral("smallbutton.bmp") },
+        { CClimbView::IDC_SORT, common + QStringLiteral("smallbutton.bmp") },
+        { CClimbView::IDC_BOMBS, common + QStringLiteral("smallbutton1.bmp") },
+        { CClimbView::IDC_SINGLES, common + QStringLiteral("smallbutton1.bmp") },
+        { CClimbView::IDC_PAIRS, common + QStringLiteral("smallbutton1.bmp") },
+        { CClimbView::IDC_RUNS, common + QStringLiteral("smallbutton1.bmp") },
+        { CClimbView::IDC_TRIPLES, common + QStringLiteral("smallbutton1.bmp") },
+        { CClimbView::IDC_VIEW_RESULT, skin + QStringLiteral("按钮比赛信息.bmp") },
+        { CClimbView::IDC_HIDE_RESULT, skin + QStringLiteral("按钮关闭信息.bmp") } };
+    for (const auto& [id, file] : faces)
+        if (auto* b = dynamic_cast<CSkinRgnButton*>(m_View.Button(id)))
+            b->SetBitmapFile(file, false);
     m_View.PlaceButtons();
 }
 
@@ -130,10 +152,12 @@ void CClimbDlg::ResetTable()
 
 void CClimbDlg::OnStart()
 {
+    m_View.Clock().Hide(true, true);
+    if (IsLooker())
+        return;
     if (SendReady(nullptr, 0)) {
         if (CSkinButton* start = m_View.Button(CClimbView::IDC_START))
             start->hide();
-        m_View.Clock().Hide(true, true);
     }
 }
 
@@ -171,8 +195,7 @@ bool CClimbDlg::SendPlay()
 bool CClimbDlg::SendPass()
 {
     const int mine = OwnSeat();
-    if (m_Table.m_Scene.m_byState != kStatePlaying || IsLooker() || mine < 0 || m_Table.ActSeat() != mine
-        || m_Table.m_Play.m_bFreeLead)
+    if (m_Table.m_Scene.m_byState != kStatePlaying || IsLooker() || mine < 0 || m_Table.ActSeat() != mine)
         return false;
     ClimbClientPassBody body;
     body.seat = std::uint8_t(mine);
@@ -214,9 +237,11 @@ bool CClimbDlg::SendQuickChat(int index)
 {
     if (index < 0 || index >= int(m_Voices.size()))
         return false;
+    // The speaker is the own seat's user as the table knows it.
+    const int mine = OwnSeat();
     ClimbClientQuickChatBody body;
-    body.userId = m_dwUserID;
-    body.nickname = m_strUserName;
+    body.userId = mine >= 0 ? GetUserIdBySeat(std::uint8_t(mine)) : 0;
+    body.nickname = mine >= 0 ? GetUserNameBySeat(std::uint8_t(mine)) : QString();
     body.phrase = Gbk::Encode(m_Voices[std::size_t(index)]);
     const QByteArray bytes = body.Encode();
     return SendGameMessage(CLM_C_QUICK_CHAT, bytes.constData(), std::uint32_t(bytes.size())) > 0;
@@ -293,8 +318,7 @@ void CClimbDlg::UpdatePlayButtons(bool show)
         && m_Table.ActSeat() == mine;
     CSkinButton* play = m_View.Button(CClimbView::IDC_PLAY);
     CSkinButton* pass = m_View.Button(CClimbView::IDC_PASS);
-    CSkinButton* hint = m_View.Button(CClimbView::IDC_HINT);
-    for (CSkinButton* b : { play, pass, hint })
+    for (CSkinButton* b : { play, pass })
         if (b)
             b->setVisible(ownTurn);
     if (!ownTurn)
@@ -320,15 +344,25 @@ void CClimbDlg::UpdatePlayButtons(bool show)
 
 void CClimbDlg::ShowDeclareButtons(bool show)
 {
-    const bool on = show && !IsLooker() && OwnSeat() >= 0 && m_Table.m_Scene.m_byState == kStateDeclaring;
-    if (CSkinButton* b = m_View.Button(CClimbView::IDC_DECLARE)) {
-        b->setVisible(on);
-        b->setEnabled(m_bMayDeclare != 0);
+    CLayoutController& layout = m_View.Layout();
+    const QString waiting = QStringLiteral("等待亮牌-00");
+    // A looker has no buttons: it only waits with everyone.
+    if (IsLooker()) {
+        layout.ShowElementByName(waiting, true, true);
+        return;
     }
-    if (CSkinButton* b = m_View.Button(CClimbView::IDC_REFUSE))
-        b->setVisible(on);
-    m_View.Layout().ShowElementByName(
-        QStringLiteral("等待亮牌-00"), !show && m_Table.m_Scene.m_byState == kStateDeclaring, true);
+    CSkinButton* declare = m_View.Button(CClimbView::IDC_DECLARE);
+    CSkinButton* refuse = m_View.Button(CClimbView::IDC_REFUSE);
+    const bool on = show && m_Table.m_Scene.m_byState == kStateDeclaring;
+    if (declare) {
+        declare->setVisible(on);
+        declare->setEnabled(m_bMayDeclare != 0);
+    }
+    if (refuse)
+        refuse->setVisible(on);
+    if (!show)
+        layout.ShowElementByName(waiting, true, false);
+    m_View.PaintAll();
 }
 
 void CClimbDlg::AutoPlayMove(int seat)

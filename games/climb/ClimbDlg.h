@@ -33,6 +33,8 @@ public:
     static constexpr int kNoBeatAfterPlayMs = 3000;
     // The plain pause before an automatic play or pass.
     static constexpr int kAutoMovePauseMs = 200;
+    // The plain pause a looker sees a play raised in the watched hand.
+    static constexpr int kLookerPlayPauseMs = 500;
 
     CClimbDlg();
     ~CClimbDlg() override;

@@ -17,6 +17,7 @@
 #include "games/climb/ClimbResultDlg.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace Climb;
 
@@ -99,7 +100,10 @@ void CClimbDlg::OnPlayBegin(const ClimbPlayBeginBody& b)
     for (int p = 0; p < kSeats; ++p)
         m_View.ShowRefusal(p, false, false);
     m_View.Layout().ShowElementByName(QStringLiteral("等待亮牌-00"), false, false);
-    ShowDeclareButtons(false);
+    // A declaration still open goes with the declaring.
+    for (int id : { CClimbView::IDC_DECLARE, CClimbView::IDC_REFUSE })
+        if (CSkinButton* button = m_View.Button(id))
+            button->hide();
     m_View.ClearPlayedCards(-1, false);
     m_View.RedrawAllSeats(true);
     StartTurnClock();
@@ -109,8 +113,20 @@ void CClimbDlg::OnPlayBegin(const ClimbPlayBeginBody& b)
 void CClimbDlg::OnPlay(const ClimbPlayBody& b)
 {
     const int mine = OwnSeat();
-    m_Table.ApplyPlay(b, IsLooker() ? -1 : mine);
+    const bool looker = IsLooker();
+    m_Table.ApplyPlay(b, mine, looker);
     ClearHints();
+    // A looker sees the cards leave the hand it watches: they rise first,
+    // and stand there a moment.
+    if (looker && IsSeat(b.seat)) {
+        const ClimbCardRow& hand = m_Table.m_Scene.m_Seats[std::size_t(b.seat)].m_Hand;
+        if (std::any_of(hand.begin(), hand.end(), [](CardId c) { return c >= 0; })) {
+            Rect strip;
+            const int direction = m_View.GetCardStep(b.seat, strip);
+            m_View.RaiseCards(b.cards.data(), kHandPlaces, true, true, direction);
+            Sleep(kLookerPlayPauseMs);
+        }
+    }
     const int next = m_Table.ActSeat();
     m_View.DrawPlayedCards(b.seat, b.cards, false);
     if (next >= 0 && next != b.seat)
@@ -199,6 +215,8 @@ void CClimbDlg::OnRestore(const ClimbRestoreBody& b)
         m_View.DrawPlayedCards(s, m_Table.m_Play.m_Played[std::size_t(s)].cards, false);
     m_View.DrawTrickPoints(false);
     m_View.RedrawAllSeats(true);
+    // A client that comes back mid-hand still shows the undealt pile.
+    m_View.ClearCenterDeck(true);
     m_View.DrawBaseStake(true);
     if (state == kStateDeclaring) {
         ShowDeclareButtons(true);
@@ -290,8 +308,9 @@ void CClimbDlg::OnQuickChat(const ClimbQuickChatBody& b)
     if (!ChatBox() || !ChatBox()->isVisible())
         return;
     const QString text = ClimbText::VoiceDisplayText(phrase);
-    m_ChatOut.AddUserLine(
-        ChatPlainText(b.nickname), nullptr, ChatPlainText(text), 0, false, 0, QString(), false);
+    // The writer shows the nickname as text; the phrase is the table's own,
+    // and its emote codes show as pictures.
+    m_ChatOut.AddUserLine(b.nickname, nullptr, text, 0, false, 0, QString(), false);
     if (b.noBubble == 0)
         ShowSpeechBubble(b.userId, text);
 }

@@ -196,13 +196,16 @@ void CClimbView::DrawSeatHand(CardId* cards, int count, int seat, bool redraw, b
 
     // The own hand wraps when one row does not fit: the front row takes the
     // k cards that fit, centred by the margin M; the rest go 60 pixels up.
+    // The front row ends with the last slot that still fits the view.
     const bool twoRows = pos == kOwnPos && grouping && W < F + cx + 20;
     int M = 0;
+    int frontSlots = 0;
     if (twoRows) {
         int k = 0;
         while ((k + 1) * S + cx <= W)
             ++k;
         M = k >= 1 ? (W - (k * S + cx)) / 2 : 0;
+        frontSlots = k;
     }
 
     std::vector<int> facesDone;
@@ -230,7 +233,7 @@ void CClimbView::DrawSeatHand(CardId* cards, int count, int seat, bool redraw, b
             if (!twoRows) {
                 x = (W - F - cx) / 2 + i * S;
                 order += i;
-            } else if ((i - 1) * S + cx <= W) {
+            } else if (i <= frontSlots) {
                 x = M + i * S;
                 order += i;
             } else {
@@ -372,7 +375,7 @@ void CClimbView::ClearPlayedCards(int seat, bool redraw)
         Layout().RemoveElements(PlayedGroup(pos), redraw);
 }
 
-void CClimbView::DrawSeatInfo(int seat, bool redraw)
+void CClimbView::DrawSeatInfo(int seat, bool redraw, bool show)
 {
     const int pos = PosOf(seat);
     if (pos < 0)
@@ -380,7 +383,8 @@ void CClimbView::DrawSeatInfo(int seat, bool redraw)
     CLayoutController& layout = Layout();
     const ClimbSeat& s = m_pDlg->Table().m_Scene.m_Seats[std::size_t(seat)];
     const bool seated = m_pDlg->GetUserBySeat(std::uint8_t(seat)) != nullptr;
-    const bool show = seated && m_pDlg->Table().m_Scene.m_byState != kStateNone;
+    // A free seat has no texts; a seated one shows them as asked.
+    const bool visible = seated && show;
     if (LayoutElement* name = layout.FindElement("名字-%02d", pos)) {
         name->SetText(seated ? m_pDlg->NameOf(seat) : QString());
         name->m_bHidden = !seated;
@@ -398,7 +402,7 @@ void CClimbView::DrawSeatInfo(int seat, bool redraw)
         bonus->SetText(QStringLiteral("喜:%1").arg(std::uint32_t(s.m_nBonus)));
     for (LayoutElement* e : { count, points, bonus })
         if (e)
-            layout.ShowElement(e, show, redraw);
+            layout.ShowElement(e, visible, redraw);
     if (redraw)
         layout.RedrawElement(layout.FindElement("名字-%02d", pos), false);
 }
@@ -569,8 +573,26 @@ void CClimbView::ShowRefusal(int pos, bool show, bool redraw)
 void CClimbView::ShowAutoPlayMark(int seat, bool show, bool redraw)
 {
     const int pos = PosOf(seat);
-    if (pos >= 0)
-        Layout().ShowElement(Layout().FindElement("位置托管-%02d", pos), show, redraw);
+    if (pos < 0)
+        return;
+    CLayoutController& layout = Layout();
+    if (show) {
+        // The seat's robot: a copy of the template standing on the seat's place.
+        const LayoutElement* robot = layout.FindElementByName(QStringLiteral("机器1-00"));
+        const LayoutElement* place = layout.FindElement("位置托管-%02d", pos);
+        LayoutElement* mark = robot && place ? layout.CloneElement(robot, "new_机器_%02d", pos) : nullptr;
+        if (mark) {
+            mark->m_rcPos = Rect::FromXYWH(
+                place->m_rcPos.left, place->m_rcPos.top, robot->m_rcPos.Width(), robot->m_rcPos.Height());
+            mark->m_nOrder = place->m_nOrder;
+            layout.UpdateAnchors(mark, place);
+            layout.ShowElement(mark, true, redraw);
+        }
+    } else {
+        layout.ShowElement(layout.FindElement("new_机器_%02d", pos), false, redraw);
+    }
+    if (seat == m_pDlg->OwnSeat())
+        layout.ShowElementByName(QStringLiteral("托管中-00"), show, redraw);
 }
 
 // ---- Raised cards ------------------------------------------------------------------------

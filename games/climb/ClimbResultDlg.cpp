@@ -5,8 +5,10 @@
 #include "games/climb/ClimbApp.h"
 #include "games/climb/ClimbDlg.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 
 using namespace Climb;
 
@@ -109,8 +111,7 @@ void CClimbResultDlg::OnDrawContent(QPainter& p)
     const LayoutElement* sheet = layout.FindElementByName(QStringLiteral("结果图片-00"));
     if (!sheet)
         return;
-    QFont font(QStringLiteral("新宋体"));
-    font.setPixelSize(12);
+    const QFont font = TextFont();
     p.setFont(font);
     auto cell = [&](const QString& name, const QString& text, int flags) {
         const LayoutElement* e = layout.FindElementByName(name);
@@ -129,5 +130,69 @@ void CClimbResultDlg::OnDrawContent(QPainter& p)
         cell(QString::asprintf("结果昵称-%02d", u), m_Names[std::size_t(u - 1)], centred);
         cell(QString::asprintf("结果金币-%02d", u), m_Values[std::size_t(u - 1)], centred);
     }
-    cell(QStringLiteral("结果文字-00"), m_Record.text, Qt::AlignCenter | Qt::TextWordWrap);
+    // The server's text: wrapped into its place, the last line that fits
+    // ending with an ellipsis when more would follow, in the colour of the
+    // last score cell drawn.
+    const LayoutElement* textCell = layout.FindElementByName(QStringLiteral("结果文字-00"));
+    if (!textCell)
+        return;
+    const QRect area = TextArea();
+    p.setPen(TextColour());
+    const int step = QFontMetrics(font).lineSpacing();
+    const QStringList lines = WrapResultText(m_Record.text, font, area.size());
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(QRect(area.left(), area.top() + i * step, area.width(), step),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lines.at(i));
+}
+
+QFont CClimbResultDlg::TextFont()
+{
+    QFont font(QStringLiteral("新宋体"));
+    font.setPixelSize(12);
+    return font;
+}
+
+QRect CClimbResultDlg::TextArea() const
+{
+    CLayoutController& layout = m_pDlg->View().Layout();
+    const LayoutElement* sheet = layout.FindElementByName(QStringLiteral("结果图片-00"));
+    const LayoutElement* e = layout.FindElementByName(QStringLiteral("结果文字-00"));
+    if (!sheet || !e)
+        return {};
+    return QRect(e->m_rcPos.left - sheet->m_rcPos.left, e->m_rcPos.top - sheet->m_rcPos.top,
+        e->m_rcPos.Width(), e->m_rcPos.Height());
+}
+
+QColor CClimbResultDlg::TextColour() const
+{
+    const LayoutElement* last = m_pDlg->View().Layout().FindElementByName(QStringLiteral("结果金币-04"));
+    return last ? ColorOf(last->GetTextColor()) : QColor(Qt::black);
+}
+
+QStringList CClimbResultDlg::WrapResultText(const QString& text, const QFont& font, const QSize& area)
+{
+    QStringList lines;
+    if (text.isEmpty() || area.width() <= 0)
+        return lines;
+    const QFontMetrics metrics(font);
+    const int step = metrics.lineSpacing();
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lastStart = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(area.width());
+        // A line below the area: the line before takes the rest, cut with an
+        // ellipsis. The first line always shows (nothing is clipped).
+        if (!lines.isEmpty() && (lines.size() + 1) * step > area.height()) {
+            lines.back() = metrics.elidedText(text.mid(lastStart).simplified(), Qt::ElideRight, area.width());
+            break;
+        }
+        lastStart = line.textStart();
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
 }

@@ -8,6 +8,10 @@
 #include "foundation/skin/SkinShapeDlg.h"
 #include "games/climb/rules/ClimbMessages.h"
 
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QStringList>
 #include <array>
 
 class CClimbDlg;
@@ -32,6 +36,16 @@ public:
     // The texts of the rows as drawn: names and changes in row order.
     std::array<QString, Climb::kSeats> m_Names;
     std::array<QString, Climb::kSeats> m_Values;
+
+    // The result text's place on the sheet, its font and its colour (that of
+    // the last score cell).
+    QRect TextArea() const;
+    static QFont TextFont();
+    QColor TextColour() const;
+    // The text as drawn in an area: word-wrapped, and when it needs more
+    // lines than the area holds, the last line that fits ends with an
+    // ellipsis.
+    static QStringList WrapResultText(const QString& text, const QFont& font, const QSize& area);
 
 protected:
     void OnDrawContent(QPainter& p) override;

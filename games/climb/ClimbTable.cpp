@@ -127,7 +127,7 @@ int CClimbTable::CaptureTrickPoints(int winner)
     return credited;
 }
 
-void CClimbTable::ApplyPlay(const ClimbPlayBody& play, int ownSeat)
+void CClimbTable::ApplyPlay(const ClimbPlayBody& play, int ownSeat, bool looker)
 {
     if (!IsSeat(play.seat)) {
         WriteLog("climbing play of no seat (%d) dropped", int(play.seat));
@@ -152,15 +152,24 @@ void CClimbTable::ApplyPlay(const ClimbPlayBody& play, int ownSeat)
         }
     }
     // Other seats' hands may hold placeholders instead of the ids: one place
-    // goes per card. The own hand holds real ids, so an echo of the own play
-    // (its cards gone already) changes nothing.
-    if (found == 0 && play.seat != ownSeat) {
+    // goes per card, from the front; the seat a looker watches loses its
+    // places from the back. The own hand of a player holds real ids, so an
+    // echo of the own play (its cards gone already) changes nothing.
+    const bool watched = looker && play.seat == ownSeat;
+    if (found == 0 && (watched || play.seat != ownSeat)) {
         for (CardId c : play.cards) {
             if (c == -1)
                 continue;
-            const auto it = std::find_if(hand.begin(), hand.end(), [](CardId h) { return h != -1; });
-            if (it != hand.end())
-                *it = -1;
+            const auto held = [](CardId h) { return h != -1; };
+            if (watched) {
+                const auto it = std::find_if(hand.rbegin(), hand.rend(), held);
+                if (it != hand.rend())
+                    *it = -1;
+            } else {
+                const auto it = std::find_if(hand.begin(), hand.end(), held);
+                if (it != hand.end())
+                    *it = -1;
+            }
         }
     }
 }
@@ -226,16 +235,24 @@ void CClimbTable::ApplyResult(const ClimbResult& result)
 
 void CClimbTable::ResetRound()
 {
+    // The trick state of the hand just over goes whole: a fresh record, then
+    // the values a hand starts from.
+    m_Play = ClimbPlayState {};
+    m_Play.m_nTurnSeconds = 25;
     m_Play.m_nLastPlayer = -1;
-    m_Scene.m_nActSeat = kNoSeatByte;
-    for (ClimbCards& row : m_Play.m_Played)
-        row.cards = EmptyClimbRow();
-    for (ClimbCards& row : m_Play.m_Taken)
-        row.cards = EmptyClimbRow();
-    m_Play.m_TrickPoints = EmptyClimbRow();
+    m_Play.m_bFreeLead = 1;
     m_Play.m_nTrickSeat = kNoSeatByte;
-    m_Play.m_bFreeLead = 0;
-    m_Scene.m_Declared = {};
+    m_Scene.m_byState = kStateNone;
+    m_Scene.m_nActSeat = kNoSeatByte;
+    // The seats lose their hands, ranks and counts; the other scene fields
+    // (sort mode, stake, declarations) keep their values.
+    for (ClimbSeat& seat : m_Scene.m_Seats) {
+        seat.m_bWon = 0;
+        seat.m_nRank = kNoRank;
+        seat.m_nPoints = 0;
+        seat.m_nBonus = 0;
+        seat.m_Hand = EmptyClimbRow();
+    }
 }
 
 std::optional<CClimbTable::LocalPass> CClimbTable::MakeLocalPass() const

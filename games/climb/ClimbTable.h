@@ -53,8 +53,9 @@ public:
     // ---- The handlers' state changes. ----
     // A play (1002): the seat's play stands, its point cards are collected,
     // its cards leave the hand (for other seats, placeholders when the ids
-    // are not there). ownSeat is the client's seat, -1 for none.
-    void ApplyPlay(const ClimbPlayBody& play, int ownSeat);
+    // are not there). ownSeat is the client's seat (the watched one for a
+    // looker), -1 for none.
+    void ApplyPlay(const ClimbPlayBody& play, int ownSeat, bool looker = false);
     // A pass (1003).
     void ApplyPass(const ClimbPassBody& pass);
     // A trick end (1004).

@@ -16,10 +16,38 @@ using namespace Climb;
 namespace {
 
 // The climbing settings: sound effects and background music, no "large".
+// The sound switch is the table's own: it silences the game's sounds, not
+// the frame's (the chat's, 继续's click).
 class CClimbSetDlg : public CGameSetDlg {
 public:
     using CGameSetDlg::CGameSetDlg;
     bool HasLargeSwitch() const override { return false; }
+    bool IsSoundOn() const override { return m_bSound != 0; }
+    void SetSoundOn(bool on) override { m_bSound = on ? 1 : 0; }
+
+protected:
+    void CreateControls() override
+    {
+        SetTemplateSize(184, 86);
+        AddCheckBox(IDC_SOUND, QStringLiteral("声音效果"), 37, 22, 48, 10);
+        AddCheckBox(IDC_BACKSOUND, QStringLiteral("背景音乐"), 103, 22, 48, 10);
+        AddButton(IDOK, QStringLiteral("确 定"), 33, 55, 49, 16, true);
+        AddButton(IDCANCEL, QStringLiteral("取 消"), 103, 55, 49, 16, false);
+    }
+    // A setting that is on ticks its box; one that is off leaves the box as
+    // the player left it.
+    void ShowSettingsInBoxes() override
+    {
+        if (!IsCreated())
+            return;
+        if (m_bBackSound)
+            SetChecked(IDC_BACKSOUND, true);
+        if (m_bSound)
+            SetChecked(IDC_SOUND, true);
+    }
+
+private:
+    int m_bSound = 1;
 };
 
 } // namespace
@@ -210,18 +238,11 @@ bool CClimbView::OnCreate()
     MakeButton(IDC_RUNS, QStringLiteral("顺"), true);
     MakeButton(IDC_SORT, QStringLiteral("排列方式"), true);
     MakeButton(IDC_START, QString(), false);
-    CSkinButton* showInfo = MakeButton(IDC_VIEW_RESULT, QStringLiteral("查看成绩"), true);
-    CSkinButton* hideInfo = MakeButton(IDC_HIDE_RESULT, QStringLiteral("关闭成绩"), false);
+    CSkinButton* showInfo = MakeButton(IDC_VIEW_RESULT, QString(), true);
+    CSkinButton* hideInfo = MakeButton(IDC_HIDE_RESULT, QString(), false);
     SetMatchInfoButtons(showInfo, hideInfo);
     if (Layout().FindElementByName(QStringLiteral("按钮语音-01")))
         MakeButton(IDC_VOICE, QStringLiteral("语音2"), true);
-    // Pictured buttons: their strips carry the word.
-    for (int id : { IDC_PLAY, IDC_PASS, IDC_DECLARE, IDC_REFUSE, IDC_START })
-        Button(id)->setText(id == IDC_PLAY ? QStringLiteral("出 牌")
-                : id == IDC_PASS           ? QStringLiteral("不 出")
-                : id == IDC_DECLARE        ? QStringLiteral("亮 牌")
-                : id == IDC_REFUSE         ? QStringLiteral("不 亮")
-                                           : QStringLiteral("开 始"));
 
     CLayoutController& layout = Layout();
     for (const char* name : { "文字叫分-00", "文字扣底-00", "文字庄家-00" })

@@ -83,7 +83,9 @@ public:
     void ShowFaceCount(int seat, CardId card, const LayoutElement* cardElement, int value);
     void DrawPlayedCards(int seat, const ClimbCardRow& cards, bool redraw);
     void ClearPlayedCards(int seat, bool redraw); // -1: every seat
-    void DrawSeatInfo(int seat, bool redraw);
+    // The seat's card count, 喜 count and captured points; shown with show
+    // (never at a free seat), hidden without.
+    void DrawSeatInfo(int seat, bool redraw, bool show = true);
     void ShowCapturedPoints(int seat, bool redraw);
     void DrawTrickPoints(bool redraw);
     void ClearTrickPoints(bool redraw);

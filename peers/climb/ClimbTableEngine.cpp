@@ -158,16 +158,17 @@ void CClimbTableEngine::FinishIfOver()
     m_ComputerTimer.stop();
     m_TurnTimer.stop();
     ++m_nHands;
+    // The server books each seat's coins and points of the hand on its user.
     const ClimbResult& result = m_Hand.Result();
-    GameEndBlock end;
-    for (int s = 0; s < kSeats; ++s) {
-        const std::uint32_t user = m_pHost->UserAtSeat(s);
-        if (!user)
-            continue;
-        end.gameValue[std::size_t(s)] = m_Points[user] += result.scores[std::size_t(s)];
-        end.wealth[std::size_t(s)] = m_Coins[user] += result.coins[std::size_t(s)];
+    std::vector<SeatScore> scores(static_cast<std::size_t>(kSeats));
+    for (std::size_t s = 0; s < scores.size(); ++s) {
+        scores[s].gold = result.coins[s];
+        scores[s].points = result.scores[s];
+        scores[s].outcome = result.coins[s] > 0 ? SeatScore::Won
+            : result.coins[s] < 0               ? SeatScore::Lost
+                                                : SeatScore::Drawn;
     }
-    m_pHost->EndGame(end);
+    m_pHost->SettleGame(scores);
 }
 
 int CClimbTableEngine::PendingComputerSeat() const

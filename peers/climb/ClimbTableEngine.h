@@ -12,7 +12,6 @@
 
 #include <QTimer>
 #include <array>
-#include <map>
 
 struct ClimbEngineConfig {
     unsigned seed = 0; // 0: deals differ from run to run
@@ -66,8 +65,6 @@ private:
     // Steps taken in the hand; the clock runs for the step it was armed at.
     int m_nSteps = 0;
     int m_nClockStep = -1;
-    std::map<std::uint32_t, std::int32_t> m_Points;
-    std::map<std::uint32_t, std::int32_t> m_Coins;
     int m_nHands = 0;
     int m_nRefused = 0;
 };

@@ -21,6 +21,7 @@ struct ClimbServer : ::testing::Test {
     void Start(int computerDelayMs)
     {
         GameServerConfig c;
+        c.startingGold = 1000;
         c.seatCount = kSeats;
         c.tableCount = 1;
         c.acceptAnyUser = true;
@@ -43,21 +44,43 @@ struct ClimbServer : ::testing::Test {
 };
 } // namespace
 
-TEST_F(ClimbServer, FourComputerPlayersPlaySeveralHands)
+TEST_F(ClimbServer, FourComputerPlayersPlaySeveralHandsAndTheirGoldMoves)
 {
     Start(0);
     std::array<int, kSeats> results {};
+    // Each user's gold after a hand: the start plus every change it was dealt.
+    std::array<std::int64_t, kSeats> scored {};
+    int wrongTotals = 0, totalsSeen = 0, deltasSeen = 0;
     for (std::uint32_t user : { 901u, 902u, 903u, 904u }) {
         AddComputer(user);
+        const auto index = std::size_t(user - 901);
         QObject::connect(computers.back().get(), &CComputerPlayer::MessageReceived, computers.back().get(),
-            [&results, i = std::size_t(user - 901)](
-                std::uint32_t id, const QByteArray&) { results[i] += id == CLM_RESULT ? 1 : 0; });
+            [&, index](std::uint32_t id, const QByteArray& b) {
+                const int seat = server->SeatOf(901 + std::uint32_t(index));
+                if (id == CLM_RESULT && IsSeat(seat)) {
+                    ++results[index];
+                    if (const auto r = ClimbResult::Decode(b.constData(), b.size()))
+                        scored[index] += r->coins[std::size_t(seat)];
+                }
+                deltasSeen += id == MsgId::ScoreDelta;
+                if (id == MsgId::GameEnded && IsSeat(seat)) {
+                    const auto end = GameEndBlock::Decode(b.constData(), b.size());
+                    ++totalsSeen;
+                    wrongTotals += !end || end->wealth[std::size_t(seat)] != 1000 + scored[index];
+                }
+            });
     }
     constexpr int kHands = 3;
     ASSERT_TRUE(PumpUntil([&] { return Engine() && Engine()->HandsPlayed() >= kHands; }, 30000));
     ASSERT_TRUE(PumpUntil(
         [&] { return std::all_of(results.begin(), results.end(), [](int n) { return n >= kHands; }); }));
     EXPECT_EQ(Engine()->RefusedMoves(), 0);
+    // The hands are booked on the users: the room hears each change, and the
+    // totals that end each hand move by the seat's coins.
+    ASSERT_TRUE(PumpUntil([&] { return totalsSeen >= kSeats * kHands; }));
+    EXPECT_EQ(wrongTotals, 0);
+    EXPECT_GT(deltasSeen, 0);
+    EXPECT_TRUE(std::any_of(scored.begin(), scored.end(), [](std::int64_t a) { return a != 0; }));
 }
 
 TEST_F(ClimbServer, QuickChatCarriesTheSessionsIdAndNickname)

@@ -9,12 +9,11 @@ template <class R> bool Reads(const void* body, std::size_t length)
 
 bool ReadsQuickChat(const void* body, std::size_t length)
 {
-    return length <= std::size_t(Climb::kQuickChatSize)
-        && ClimbQuickChatBody::Decode(body, qsizetype(length)).has_value();
+    return ClimbQuickChatBody::Decode(body, qsizetype(length)).has_value();
 }
 
 constexpr auto Exact = Wire::BodyRule::Exact;
-constexpr auto AtMost = Wire::BodyRule::AtMost;
+constexpr auto Any = Wire::BodyRule::Any;
 constexpr auto ToClient = Wire::Flow::ToClient;
 constexpr auto ToServer = Wire::Flow::ToServer;
 using namespace Climb;
@@ -32,7 +31,7 @@ constexpr Wire::MessageEntry kClimb[] = {
     { CLM_RESULT,         "CLM_RESULT",         Exact,  588,  0,  false, false, ToClient, 0,    Reads<ClimbResult> },
     { CLM_DECLARE_RESULT, "CLM_DECLARE_RESULT", Exact,  108,  0,  false, false, ToClient, 0,    Reads<ClimbDeclareResultBody> },
     { CLM_FINISH_RANK,    "CLM_FINISH_RANK",    Exact,  2,    0,  false, false, ToClient, 0,    Reads<ClimbFinishRankBody> },
-    { CLM_QUICK_CHAT,     "CLM_QUICK_CHAT",     AtMost, 544,  0,  false, false, ToClient, 0,    ReadsQuickChat },
+    { CLM_QUICK_CHAT,     "CLM_QUICK_CHAT",     Any,    544,  0,  false, false, ToClient, 0,    ReadsQuickChat },
     { MSG_AUTOPLAY_STATE, "MSG_AUTOPLAY_STATE", Exact,  8,    0,  false, false, ToClient, 0,    Reads<ClimbAutoPlayStateBody> },
     { CLM_C_PLAY,         "CLM_C_PLAY",         Exact,  104,  0,  false, false, ToServer, 0,    Reads<ClimbClientPlayBody> },
     { CLM_C_PASS,         "CLM_C_PASS",         Exact,  1,    0,  false, false, ToServer, 0,    Reads<ClimbClientPassBody> },

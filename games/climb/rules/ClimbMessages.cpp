@@ -240,7 +240,9 @@ QByteArray ClimbQuickChatBody::Encode() const
 
 std::optional<ClimbQuickChatBody> ClimbQuickChatBody::Decode(const void* data, qsizetype size)
 {
-    if (size < 0 || size > kQuickChatSize || (!data && size > 0))
+    // Any length is taken: the fields are read where the body holds them,
+    // and bytes past the record are left unread.
+    if (size < 0 || (!data && size > 0))
         return std::nullopt;
     const auto* body = static_cast<const char*>(data);
     ClimbQuickChatBody b;

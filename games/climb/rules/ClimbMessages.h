@@ -316,7 +316,7 @@ struct ClimbFinishRankBody {
     CLIMB_MESSAGE_CODEC(ClimbFinishRankBody);
 };
 
-// 1014, any length up to 544 bytes: a player's quick-chat phrase, in the
+// 1014, any length (544 bytes as relayed): a player's quick-chat phrase, in the
 // layout of 2009 with a flag in the last four bytes of the nickname field.
 // Each field is read within its own bytes and within the body; what the
 // body does not hold reads as zero or empty.

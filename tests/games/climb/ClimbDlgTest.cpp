@@ -6,6 +6,8 @@
 #include "tests/cards/CardText.h"
 #include "tests/games/climb/ClimbTestTable.h"
 
+#include "frame/ChatRichEdit.h"
+
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -336,4 +338,129 @@ TEST_F(ClimbDlgTest, HandInProgressScreenshot)
     QImage shot(t.View().size(), QImage::Format_ARGB32_Premultiplied);
     t.View().render(&shot);
     EXPECT_TRUE(shot.save(QDir::currentPath() + QStringLiteral("/climb-hand.png")));
+}
+
+TEST_F(ClimbDlgTest, ARestoreMidHandTakesThePileAway)
+{
+    // A client that comes back: no deal ran, the 208 backs still stand.
+    ASSERT_EQ(t.CountShown(QStringLiteral("new_中间牌")), 208);
+    for (std::uint8_t state : { kStateDeclaring, kStatePlaying }) {
+        t.View().LayoutCenterDeck(false);
+        ASSERT_EQ(t.CountShown(QStringLiteral("new_中间牌")), 208);
+        ClimbRestoreBody restore;
+        restore.scene.m_byState = state;
+        restore.scene.m_nActSeat = 1;
+        restore.scene.m_Seats[0].m_Hand = hand;
+        restore.play.m_nTurnSeconds = 25;
+        t.Deliver(CLM_RESTORE, restore.Encode());
+        EXPECT_EQ(t.CountShown(QStringLiteral("new_中间牌")), 0) << int(state);
+        EXPECT_EQ(t.CountShown(QStringLiteral("new_发3_")), 17) << int(state);
+    }
+}
+
+TEST_F(ClimbDlgTest, TheResultLeavesAFreshTableStateAndTheLeftOverCardsStill)
+{
+    DealOwnTurn();
+    ClimbPlayBody play;
+    play.seat = 0;
+    play.nextSeat = 3;
+    play.cards = Row("5 5");
+    t.Deliver(CLM_PLAY, play.Encode());
+    ClimbBonusBody bonus;
+    bonus.seat = 1;
+    bonus.count = 2;
+    t.Deliver(CLM_BONUS, bonus.Encode());
+
+    ClimbResult r;
+    r.seats[0].m_bWon = 1;
+    r.seats[0].m_nRank = 0;
+    r.seats[0].m_nPoints = 30;
+    r.seats[0].m_Hand = Row("3 K");
+    r.seats[1].m_nBonus = 2;
+    t.Deliver(CLM_RESULT, r.Encode());
+
+    const ClimbPlayState& play2 = t.Table().m_Play;
+    EXPECT_EQ(play2.m_nTurnSeconds, 25);
+    EXPECT_EQ(play2.m_nLastPlayer, -1);
+    EXPECT_EQ(play2.m_bFreeLead, 1);
+    EXPECT_EQ(play2.m_nTrickSeat, kNoSeatByte);
+    for (int s = 0; s < kSeats; ++s) {
+        EXPECT_EQ(play2.m_Played[std::size_t(s)].cards, EmptyClimbRow()) << s;
+        EXPECT_EQ(play2.m_Taken[std::size_t(s)].cards, EmptyClimbRow()) << s;
+        const ClimbSeat& seat = t.Table().m_Scene.m_Seats[std::size_t(s)];
+        EXPECT_EQ(seat.m_bWon, 0) << s;
+        EXPECT_EQ(seat.m_nRank, -1) << s;
+        EXPECT_EQ(seat.m_nPoints, 0) << s;
+        EXPECT_EQ(seat.m_nBonus, 0) << s;
+        EXPECT_EQ(seat.m_Hand, EmptyClimbRow()) << s;
+    }
+    EXPECT_EQ(play2.m_TrickPoints, EmptyClimbRow());
+    EXPECT_EQ(t.Table().m_Scene.m_byState, kStateNone);
+    EXPECT_EQ(t.Table().ActSeat(), -1);
+    EXPECT_EQ(t.Table().m_Scene.m_nBaseStake, 10u) << "the other scene fields stay";
+
+    // The cards left over stay on the table until the next deal, but they are
+    // no hand any more: a click raises nothing.
+    std::vector<LayoutElement*> left;
+    t.Layout().CollectElementsByName(QStringLiteral("new_发3_"), left, 1);
+    ASSERT_EQ(left.size(), 2u);
+    const Rect r0 = left[0]->m_rcPos;
+    t.View().OnLButtonDown(r0.left + 5, r0.top + 30);
+    EXPECT_EQ(left[0]->m_rcPos.top, r0.top);
+    EXPECT_TRUE(t.View().m_RaisedMap.empty());
+}
+
+TEST_F(ClimbDlgTest, QuickChatOfAnyLengthAndTheOwnSeatSpeaks)
+{
+    t.Dlg().show();
+    ASSERT_TRUE(t.Dlg().ChatBox());
+    // A body longer than the relayed record still plays and writes its phrase.
+    ClimbQuickChatBody chat;
+    chat.userId = 21;
+    chat.nickname = QStringLiteral("南家小红");
+    chat.phrase = Gbk::Encode(QStringLiteral("大家好.wav"));
+    t.app.sounds.clear();
+    t.Deliver(CLM_QUICK_CHAT, chat.Encode() + QByteArray(100, '\x7f'));
+    ASSERT_EQ(t.app.sounds.size(), 1);
+    EXPECT_TRUE(t.app.sounds.front().endsWith(QStringLiteral("语音/women2/大家好.wav")));
+
+    // The emote code of a phrase is the table's own: it reaches the chat box
+    // as an emote, while a nickname's markup stays text.
+    chat.userId = 24;
+    chat.nickname = QStringLiteral("北家<c=255>阿强");
+    chat.phrase = Gbk::Encode(QStringLiteral("/:05好牌.wav"));
+    t.Deliver(CLM_QUICK_CHAT, chat.Encode());
+    const QString html = t.Dlg().ChatBox()->toHtml();
+    const QString plain = t.Dlg().ChatBox()->toPlainText();
+    EXPECT_FALSE(plain.contains(QStringLiteral("/:05"))) << plain.toStdString();
+    EXPECT_FALSE(plain.contains(QStringLiteral("／:05"))) << plain.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<img"))) << "the emote shows as its picture";
+    EXPECT_TRUE(plain.contains(QStringLiteral("北家＜c=255>阿强"))) << plain.toStdString();
+
+    // 2009 carries the own seat's user as the table knows it, not the
+    // command line's name.
+    t.Dlg().sent.clear();
+    ASSERT_TRUE(t.Dlg().SendQuickChat(0));
+    const auto bodies = t.Dlg().Bodies(CLM_C_QUICK_CHAT);
+    ASSERT_EQ(bodies.size(), 1u);
+    const auto sent = ClimbClientQuickChatBody::Decode(bodies[0].constData(), bodies[0].size());
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->userId, 11u);
+    EXPECT_EQ(sent->nickname, QStringLiteral("我自己"));
+}
+
+TEST_F(ClimbDlgTest, APassGoesOutOnTheOwnTurnInPlayLikeAPlay)
+{
+    // The own lead: the pass goes out as a play would (the server answers it).
+    DealOwnTurn();
+    ASSERT_EQ(t.Table().m_Play.m_bFreeLead, 1);
+    EXPECT_TRUE(t.Dlg().SendPass());
+    EXPECT_EQ(t.Dlg().Bodies(CLM_C_PASS).size(), 1u);
+    // Not the own turn, or not in play: nothing.
+    t.Dlg().sent.clear();
+    t.Deliver(CLM_DEAL, Deal(0, hand, 2).Encode());
+    EXPECT_FALSE(t.Dlg().SendPass());
+    t.Deliver(CLM_DEAL, Deal(0, hand, 0, kStateDeclaring).Encode());
+    EXPECT_FALSE(t.Dlg().SendPass());
+    EXPECT_TRUE(t.Dlg().Bodies(CLM_C_PASS).empty());
 }

@@ -337,3 +337,113 @@ TEST_F(ClimbFlowTest, TheReadyCountdownLeavesOnTheTickAfterZeroAndSaysWhy)
     EXPECT_EQ(t.Dlg().leaves, 1);
     EXPECT_TRUE(t.Dlg().EndReason().contains(QStringLiteral("ready countdown")));
 }
+
+namespace {
+// The dialog-unit measure the settings templates are laid out in.
+struct DialogUnits : CGameSetDlg {
+    using CGameSetDlg::DialogUnitsToPixels;
+};
+} // namespace
+
+TEST_F(ClimbFlowTest, SettingsHaveTheTwoSwitchesOnlyAndAnOffValueLeavesItsBox)
+{
+    t.Dlg().ShowSettings();
+    CGameSetDlg* set = t.View().SetDlg();
+    ASSERT_TRUE(set && set->IsCreated());
+    EXPECT_TRUE(set->Control(CGameSetDlg::IDC_SOUND));
+    EXPECT_TRUE(set->Control(CGameSetDlg::IDC_BACKSOUND));
+    EXPECT_EQ(set->Control(CGameSetDlg::IDC_LARGE), nullptr) << "no 自动放大";
+    const QSize units = DialogUnits::DialogUnitsToPixels(0, 0, 184, 86).size();
+    EXPECT_EQ(set->width() - set->GetLeftBorderWidth() - set->GetRightBorderWidth(), units.width());
+    EXPECT_EQ(set->height() - set->GetTopBorderHeight() - set->GetBottomBorderHeight(), units.height());
+    set->hide();
+
+    // The file says off: the switches are off, the boxes stay as they were.
+    ASSERT_TRUE(set->IsChecked(CGameSetDlg::IDC_SOUND));
+    {
+        QSettings ini(set->ConfigPath(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("GameSet/sound"), 0);
+        ini.setValue(QStringLiteral("GameSet/backsound"), 0);
+    }
+    set->LoadSettings();
+    EXPECT_FALSE(set->IsSoundOn());
+    EXPECT_FALSE(set->m_bBackSound);
+    EXPECT_TRUE(set->IsChecked(CGameSetDlg::IDC_SOUND));
+    EXPECT_TRUE(set->IsChecked(CGameSetDlg::IDC_BACKSOUND));
+}
+
+TEST_F(ClimbFlowTest, TheGameSoundSwitchSilencesTheTableButNotContinuesClick)
+{
+    CGameSetDlg* set = t.View().SetDlg();
+    ASSERT_TRUE(set);
+    set->Create();
+    set->SetChecked(CGameSetDlg::IDC_SOUND, false);
+    set->accept();
+    ASSERT_FALSE(set->IsSoundOn());
+    EXPECT_TRUE(t.app.m_bSoundOn) << "the frame's own sounds keep their gate";
+
+    DealTo("3 4", 1);
+    ClimbResult r;
+    r.seats[0].m_bWon = 1;
+    t.app.sounds.clear();
+    t.Deliver(CLM_RESULT, r.Encode());
+    EXPECT_EQ(SoundCount(QStringLiteral("win.wav")), 0);
+    t.View().ResultDlg()->OnContinue();
+    EXPECT_EQ(SoundCount(QStringLiteral("Hit.wav")), 1);
+    EXPECT_EQ(t.Dlg().readies, 1);
+}
+
+TEST(ClimbStartUp, ALowScreenStartsWithoutTheUserList)
+{
+    for (const int height : { 600, 768 }) {
+        CGameFrameDlg::SetScreenHeightForTests(height);
+        ClimbTable t;
+        ASSERT_TRUE(t.Start());
+        EXPECT_EQ(t.Dlg().IsPanelHidden(), height <= 600) << height;
+        CGameFrameDlg::SetScreenHeightForTests(0);
+    }
+}
+
+TEST(ClimbLooker, ALookerWaitsWithTheTableAndSeesTheWatchedPlaysRise)
+{
+    ClimbTable t;
+    ASSERT_TRUE(t.StartWith({ QStringLiteral("/GameType:1"), QStringLiteral("/UserID:99"),
+        QStringLiteral("/LookerID:11"), QStringLiteral("/RoomName:一号房") }));
+    t.SeatFourUsers(0);
+    ASSERT_TRUE(t.Dlg().IsLooker());
+    ASSERT_EQ(t.Dlg().OwnSeat(), 0);
+
+    // 开始 only stops the clock: a looker is never ready.
+    t.View().Clock().Start(CClimbView::kOwnPos, 30, CClimbDlg::TIMER_READY);
+    t.Dlg().OnStart();
+    EXPECT_EQ(t.Dlg().readies, 0);
+    EXPECT_FALSE(t.View().Clock().IsRunning());
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_时间")), 0);
+
+    // The declarations: no buttons, the waiting line.
+    t.Deliver(CLM_DEAL, Deal(0, Row("3 4 5 5 K"), 0, kStateDeclaring).Encode());
+    EXPECT_EQ(t.CountShown(QStringLiteral("等待亮牌-00")), 1);
+    EXPECT_FALSE(t.View().Button(CClimbView::IDC_DECLARE)->isVisibleTo(&t.View()));
+
+    // The watched seat plays: the cards rise, a plain pause, then they go.
+    ClimbPlayBeginBody begin;
+    begin.leadSeat = 0;
+    begin.turnSeconds = 25;
+    t.Deliver(CLM_PLAY_BEGIN, begin.Encode());
+    t.sleeps.clear();
+    ClimbPlayBody play;
+    play.seat = 0;
+    play.nextSeat = 3;
+    play.cards = Row("5 5");
+    int risen = 0;
+    t.Dlg().SetSleeperForTests([&](int ms) {
+        t.sleeps.push_back(ms);
+        for (CardId c : play.cards)
+            risen += c != -1 && t.View().IsCardRaised(c);
+    });
+    t.Deliver(CLM_PLAY, play.Encode());
+    EXPECT_EQ(t.sleeps, std::vector<int> { 500 });
+    EXPECT_EQ(risen, 2);
+    EXPECT_EQ(t.Table().CountHandCards(0), 3);
+    EXPECT_TRUE(t.Dlg().Bodies(CLM_C_PLAY).empty());
+}

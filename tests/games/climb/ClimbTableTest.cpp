@@ -203,3 +203,35 @@ TEST(ClimbText, OnlyBareVoiceNamesArePlayed)
     EXPECT_EQ(ClimbText::VoiceDisplayText(QStringLiteral("Hello.MP3")), QStringLiteral("hello"));
     EXPECT_EQ(ClimbText::VoiceDisplayText(QStringLiteral("/:05good.wav")), QStringLiteral("/:05good"));
 }
+
+TEST(ClimbTable, AWatchedSeatLosesItsLastPlacesAndAPlayersOwnHandNothing)
+{
+    CClimbTable table;
+    table.m_Scene.m_byState = kStatePlaying;
+    for (int s = 0; s < kSeats; ++s)
+        for (int i = 0; i < 5; ++i)
+            table.m_Scene.m_Seats[std::size_t(s)].m_Hand[std::size_t(i)] = CardId(-10 - i);
+    ClimbPlayBody play;
+    play.nextSeat = 3;
+    play.cards = EmptyClimbRow();
+    play.cards[0] = 5;
+    play.cards[1] = 105;
+    // Seat 0 watched by a looker: the last two places go.
+    play.seat = 0;
+    table.ApplyPlay(play, 0, true);
+    const ClimbCardRow& watched = table.m_Scene.m_Seats[0].m_Hand;
+    EXPECT_EQ(watched[0], -10);
+    EXPECT_EQ(watched[2], -12);
+    EXPECT_EQ(watched[3], -1);
+    EXPECT_EQ(watched[4], -1);
+    // Another seat: its first places.
+    play.seat = 1;
+    table.ApplyPlay(play, 0, true);
+    EXPECT_EQ(table.m_Scene.m_Seats[1].m_Hand[0], -1);
+    EXPECT_EQ(table.m_Scene.m_Seats[1].m_Hand[1], -1);
+    EXPECT_EQ(table.m_Scene.m_Seats[1].m_Hand[2], -12);
+    // A player's own seat without the cards: nothing.
+    play.seat = 2;
+    table.ApplyPlay(play, 2, false);
+    EXPECT_EQ(table.CountHandCards(2), 5);
+}

@@ -20,7 +20,12 @@ using CTestClimbDlg = TestSupport::RecordingReadyDlg<CClimbDlg>;
 
 class CTestClimbApp : public TestSupport::TestGameApp<CClimbApp, CTestClimbDlg> {
 public:
-    void PlaySoundFile(const QString& path, int, bool) override { sounds << path; }
+    // The frame's own gate stands before every sound, as in the application.
+    void PlaySoundFile(const QString& path, int, bool) override
+    {
+        if (m_bSoundOn)
+            sounds << path;
+    }
     QStringList sounds;
 };
 

@@ -9,6 +9,8 @@
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "frame/ChatRichEdit.h"
 
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -85,7 +87,8 @@ TEST(ClimbViewDrawing, TwoRowHandSplitsWhereTheFrontRowEndsAndBadgesCountFaces)
     const LayoutElement* anchor = t->Layout().FindElementByName(QStringLiteral("下牌-00"));
     ASSERT_TRUE(anchor);
     // 800 wide, 71-pixel cards, 19 apart: 38 steps fit, margin 3; slots 0
-    // to 39 in front, 40 to 51 sixty pixels higher from the margin again.
+    // to 38 in front (the last ends at 796), 39 to 51 sixty pixels higher
+    // from the margin again.
     const ClimbCardRow& sorted = t->Table().m_Scene.m_Seats[0].m_Hand;
     std::vector<LayoutElement*> list;
     t->Layout().CollectElementsByName(QStringLiteral("new_发3_"), list, 1);
@@ -98,14 +101,14 @@ TEST(ClimbViewDrawing, TwoRowHandSplitsWhereTheFrontRowEndsAndBadgesCountFaces)
     const struct {
         int slot, x, dy;
     } cases[]
-        = { { 0, 3, 0 }, { 1, 22, 0 }, { 39, 3 + 39 * 19, 0 }, { 40, 3, -60 }, { 51, 3 + 11 * 19, -60 } };
+        = { { 0, 3, 0 }, { 1, 22, 0 }, { 38, 3 + 38 * 19, 0 }, { 39, 3, -60 }, { 51, 3 + 12 * 19, -60 } };
     for (const auto& c : cases) {
         const LayoutElement* e = at(c.slot);
         ASSERT_TRUE(e) << c.slot;
         EXPECT_EQ(e->m_rcPos.left, c.x) << c.slot;
         EXPECT_EQ(e->m_rcPos.top, anchor->m_rcPos.top + c.dy) << c.slot;
     }
-    EXPECT_LT(at(40)->m_nOrder, at(0)->m_nOrder) << "the back row lies under the front row";
+    EXPECT_LT(at(39)->m_nOrder, at(0)->m_nOrder) << "the back row lies under the front row";
 
     // One badge per face on its first card: 2 held eleven times sits one
     // pixel left of the card's edge, 4 held twice three pixels right.
@@ -448,4 +451,183 @@ TEST_F(ClimbViewTest, TurnClockStandsByTheSeatWhoseTurnItIs)
     t.View().Clock().Draw(5, 7);
     EXPECT_EQ(t.CountShown(QStringLiteral("new_时间")), 0);
     EXPECT_TRUE(layout.FindElement("时间外框-00")->m_bHidden);
+}
+
+TEST(ClimbViewDrawing, AFiftyTwoCardHandFitsTheViewAtEveryWidth)
+{
+    // About 1024 pixels wide (the table beside the user list) and around it:
+    // no card of either row reaches past an edge of the view.
+    for (int width : { 800, 1000, 1020, 1024, 1040, 1053, 1059, 1060, 1280 }) {
+        TableOptions o;
+        o.viewSize = QSize(width, 700);
+        ClimbTable t(o);
+        ASSERT_TRUE(t.Start());
+        t.Deliver(CLM_DEAL, Deal(0, BigHand(), 3).Encode());
+        std::vector<LayoutElement*> list;
+        t.Layout().CollectElementsByName(QStringLiteral("new_发3_"), list, 1);
+        ASSERT_EQ(list.size(), 52u) << width;
+        for (const LayoutElement* e : list) {
+            EXPECT_GE(e->m_rcPos.left, 0) << width;
+            EXPECT_LE(e->m_rcPos.right, width) << width;
+        }
+    }
+}
+
+TEST_F(ClimbViewTest, AutoPlayShowsTheRobotOnTheSeatAndTheOwnBanner)
+{
+    DealOwnTurn(Row("3 4 5"));
+    const QString banner = QStringLiteral("托管中-00");
+    EXPECT_EQ(t.CountShown(banner), 0);
+    EXPECT_EQ(t.CountShown(QStringLiteral("机器1-00")), 0) << "the template stays hidden";
+    ClimbAutoPlayStateBody on;
+    on.seat = 2;
+    on.on = 1;
+    t.Deliver(MSG_AUTOPLAY_STATE, on.Encode());
+    const int pos2 = t.Dlg().PosOf(2);
+    const QString mark2 = QStringLiteral("new_机器_%1").arg(pos2, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(t.CountShown(mark2), 1);
+    EXPECT_EQ(t.CountShown(banner), 0) << "another seat's auto-play is no own banner";
+    const LayoutElement* place = t.Layout().FindElement("位置托管-%02d", pos2);
+    const LayoutElement* mark = t.Layout().FindElementByName(mark2);
+    ASSERT_TRUE(place && mark);
+    EXPECT_EQ(mark->m_rcPos.left, place->m_rcPos.left);
+    EXPECT_EQ(mark->m_rcPos.top, place->m_rcPos.top);
+
+    on.seat = 0;
+    t.Deliver(MSG_AUTOPLAY_STATE, on.Encode());
+    EXPECT_EQ(t.CountShown(banner), 1);
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_机器_03")), 1);
+    EXPECT_EQ(t.View().Button(CClimbView::IDC_AUTOPLAY)->text(), QStringLiteral("取消托管"));
+
+    ClimbAutoPlayStateBody off = on;
+    off.on = 0;
+    t.Deliver(MSG_AUTOPLAY_STATE, off.Encode());
+    EXPECT_EQ(t.CountShown(banner), 0);
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_机器_03")), 0);
+    EXPECT_EQ(t.CountShown(mark2), 1);
+    EXPECT_EQ(t.View().Button(CClimbView::IDC_AUTOPLAY)->text(), QStringLiteral("托 管"));
+}
+
+TEST_F(ClimbViewTest, ButtonsWearTheirSkinFilesAndTheResultButtonsWaitHidden)
+{
+    // At start-up neither match button shows.
+    EXPECT_FALSE(t.View().Button(CClimbView::IDC_VIEW_RESULT)->isVisibleTo(&t.View()));
+    EXPECT_FALSE(t.View().Button(CClimbView::IDC_HIDE_RESULT)->isVisibleTo(&t.View()));
+    // No 提示: no control sends the hint command.
+    EXPECT_EQ(t.View().Button(CClimbView::IDC_HINT), nullptr);
+
+    t.Dlg().LoadSkinBitmaps(t.app.GetSkinDir());
+    const QString pic = t.app.GetPicDir();
+    const QString common = t.app.GetCommonImageDir();
+    const QString skin = t.app.GetSkinDir();
+    const struct {
+        int id;
+        QString file;
+        const char* caption;
+    } cases[] = { { CClimbView::IDC_START, pic + QStringLiteral("开始.bmp"), "" },
+        { CClimbView::IDC_PLAY, pic + QStringLiteral("出牌.bmp"), "" },
+        { CClimbView::IDC_DECLARE, pic + QStringLiteral("亮喜.bmp"), "" },
+        { CClimbView::IDC_REFUSE, pic + QStringLiteral("不亮.bmp"), "" },
+        { CClimbView::IDC_PASS, pic + QStringLiteral("不出.bmp"), "" },
+        { CClimbView::IDC_VOICE, common + QStringLiteral("smallbutton.bmp"), "语音2" },
+        { CClimbView::IDC_AUTOPLAY, common + QStringLiteral("smallbutton.bmp"), "托 管" },
+        { CClimbView::IDC_SORT, common + QStringLiteral("smallbutton.bmp"), "排列方式" },
+        { CClimbView::IDC_BOMBS, common + QStringLiteral("smallbutton1.bmp"), "炸" },
+        { CClimbView::IDC_SINGLES, common + QStringLiteral("smallbutton1.bmp"), "单" },
+        { CClimbView::IDC_PAIRS, common + QStringLiteral("smallbutton1.bmp"), "对" },
+        { CClimbView::IDC_RUNS, common + QStringLiteral("smallbutton1.bmp"), "顺" },
+        { CClimbView::IDC_TRIPLES, common + QStringLiteral("smallbutton1.bmp"), "三" },
+        { CClimbView::IDC_VIEW_RESULT, skin + QStringLiteral("按钮比赛信息.bmp"), "" },
+        { CClimbView::IDC_HIDE_RESULT, skin + QStringLiteral("按钮关闭信息.bmp"), "" } };
+    for (const auto& c : cases) {
+        CSkinButton* b = t.View().Button(c.id);
+        ASSERT_TRUE(b) << c.id;
+        EXPECT_TRUE(QFileInfo(c.file).isFile()) << c.file.toStdString();
+        EXPECT_EQ(QFileInfo(b->Image().File()).canonicalFilePath(), QFileInfo(c.file).canonicalFilePath())
+            << c.id;
+        EXPECT_EQ(b->text(), QString::fromUtf8(c.caption)) << c.id;
+    }
+}
+
+TEST_F(ClimbViewTest, SeatTextsShowAsAskedAndNeverAtAFreeSeat)
+{
+    const int pos1 = t.Dlg().PosOf(1);
+    const QString bonus = QStringLiteral("奖励-%1").arg(pos1, 2, 10, QLatin1Char('0'));
+    const QString points = QStringLiteral("抓分-%1").arg(pos1, 2, 10, QLatin1Char('0'));
+    // Between hands too: the seat's texts follow the flag.
+    ASSERT_EQ(t.Table().m_Scene.m_byState, kStateNone);
+    t.View().DrawSeatInfo(1, false, true);
+    EXPECT_EQ(t.CountShown(bonus), 1);
+    EXPECT_EQ(t.CountShown(points), 1);
+    EXPECT_EQ(t.TextOf(bonus), QStringLiteral("喜:0"));
+    t.View().DrawSeatInfo(1, false, false);
+    EXPECT_EQ(t.CountShown(bonus), 0);
+    EXPECT_EQ(t.CountShown(points), 0);
+}
+
+TEST_F(ClimbViewTest, ResultTextWrapsEndsWithAnEllipsisAndTakesTheLastScoreCellsColour)
+{
+    DealOwnTurn(Row("3 4 5"));
+    ClimbResult r;
+    r.coins = { 20, -20, 20, -20 };
+    r.text = QStringLiteral("上游东家阿明，二游西家老王，双上游加倍，本局得分一百二十分，喜四个，对家过关，下局北家先出牌");
+    t.Deliver(CLM_RESULT, r.Encode());
+    CClimbResultDlg* sheet = t.View().ResultDlg();
+    ASSERT_TRUE(sheet && sheet->isVisibleTo(&t.View()));
+    const QRect area = sheet->TextArea();
+    ASSERT_FALSE(area.isEmpty());
+    const QFont font = CClimbResultDlg::TextFont();
+    const QFontMetrics metrics(font);
+    const QStringList lines = CClimbResultDlg::WrapResultText(sheet->Record().text, font, area.size());
+    ASSERT_GE(lines.size(), 1);
+    EXPECT_LE(lines.size() * metrics.lineSpacing(), std::max(area.height(), metrics.lineSpacing()));
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), area.width()) << line.toStdString();
+    // The field's 64 bytes fill two lines of the sheet; a smaller place cuts
+    // the last line that fits with an ellipsis.
+    EXPECT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()), sheet->Record().text);
+    const QSize small(area.width() / 2, metrics.lineSpacing() * 2);
+    const QStringList cut = CClimbResultDlg::WrapResultText(sheet->Record().text, font, small);
+    ASSERT_EQ(cut.size(), 2);
+    EXPECT_TRUE(cut.back().endsWith(QChar(0x2026))) << cut.back().toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(cut.back()), small.width());
+    // A short text is one line as it stands.
+    EXPECT_EQ(CClimbResultDlg::WrapResultText(QStringLiteral("上游"), font, area.size()),
+        QStringList { QStringLiteral("上游") });
+
+    // Drawn in the colour of row 4's score cell, not that of its own element.
+    const LayoutElement* row4 = t.Layout().FindElementByName(QStringLiteral("结果金币-04"));
+    const LayoutElement* own = t.Layout().FindElementByName(QStringLiteral("结果文字-00"));
+    ASSERT_TRUE(row4 && own);
+    const COLORREF c4 = row4->GetTextColor();
+    const QColor wanted(int(c4 & 0xFF), int((c4 >> 8) & 0xFF), int((c4 >> 16) & 0xFF));
+    const COLORREF co = own->GetTextColor();
+    const QColor notWanted(int(co & 0xFF), int((co >> 8) & 0xFF), int((co >> 16) & 0xFF));
+    ASSERT_NE(wanted, notWanted);
+    auto shoot = [sheet] {
+        QImage shot(sheet->size(), QImage::Format_RGB32);
+        shot.fill(Qt::black);
+        sheet->render(&shot);
+        return shot;
+    };
+    const QImage withText = shoot();
+    ClimbResult blank = r;
+    blank.text.clear();
+    sheet->ShowRecord(blank);
+    const QImage without = shoot();
+    // The pixels the text changed: some in the wanted colour, none in the other.
+    int inWanted = 0, inOther = 0, changed = 0;
+    for (int y = 0; y < withText.height(); ++y)
+        for (int x = 0; x < withText.width(); ++x) {
+            if (withText.pixel(x, y) == without.pixel(x, y))
+                continue;
+            ++changed;
+            const QColor px = withText.pixelColor(x, y);
+            inWanted += px == wanted;
+            inOther += px == notWanted;
+        }
+    EXPECT_GT(changed, 0);
+    EXPECT_GT(inWanted, 0);
+    EXPECT_EQ(inOther, 0);
 }

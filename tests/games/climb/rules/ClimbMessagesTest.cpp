@@ -309,8 +309,15 @@ TEST(ClimbMessages, QuickChatReadsWithinItsFieldsAndTheBody)
         else
             EXPECT_EQ(got->phrase, QByteArray("/:05good.wav").left(std::max<qsizetype>(0, n - 40))) << n;
     }
-    EXPECT_FALSE(table.BodyFits(CLM_QUICK_CHAT, 545, Wire::Flow::ToClient));
-    EXPECT_FALSE(ClimbQuickChatBody::Decode(QByteArray(545, 'a').constData(), 545).has_value());
+    // A longer body is taken too: its fields are read, the rest left.
+    for (qsizetype n : { 545, 600, 4096 }) {
+        const QByteArray longer = full + QByteArray(n - full.size(), 'a');
+        EXPECT_TRUE(table.BodyFits(CLM_QUICK_CHAT, std::size_t(n), Wire::Flow::ToClient)) << n;
+        const auto got = ClimbQuickChatBody::Decode(longer.constData(), n);
+        ASSERT_TRUE(got.has_value()) << n;
+        EXPECT_EQ(got->userId, 900001u);
+        EXPECT_EQ(got->phrase, QByteArray("/:05good.wav"));
+    }
 
     // A nickname and a phrase without their zeros stop at the end of their
     // fields: the flag is not part of the name, byte 300 not of the phrase.
