@@ -109,4 +109,9 @@ private:
     QList<Record> m_received;
     std::unique_ptr<COutputLines> m_logOut;
     QMap<std::uint32_t, UserRecord> m_users;
+    // Game messages the server sent before the client opened its channel
+    // (the table as it stands for a user coming back), in order; at most
+    // kHeldForClient, the oldest dropped first.
+    static constexpr qsizetype kHeldForClient = 256;
+    QList<QByteArray> m_heldForClient;
 };

@@ -176,6 +176,8 @@ void CClimbDlg::OnDeal(const ClimbDealBody& b)
 {
     m_View.HideResultDialog();
     m_nTimeouts = 0;
+    // The hand is on: no ready countdown outlives the deal.
+    m_View.Clock().Hide(false, true);
     m_View.ResetTable();
     m_View.m_RaisedMap.clear();
     ClearHints();

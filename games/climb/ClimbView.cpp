@@ -308,7 +308,13 @@ void CClimbView::ResetTable()
         UpdateSeatPanel(std::uint8_t(s));
     LayoutCenterDeck(false);
     CLayoutController& layout = Layout();
-    m_Clock.Hide(false, true);
+    // The frame resets the table whenever the own user's record changes
+    // (seated, the hand's gold booked). Between hands that must not stop
+    // the ready countdown: only 开始, 继续 and the deal end it.
+    const bool keepReady = m_pDlg->Table().m_Scene.m_byState == kStateNone && m_Clock.IsRunning()
+        && unsigned(m_Clock.m_nTimerId) == CClimbDlg::TIMER_READY;
+    if (!keepReady)
+        m_Clock.Hide(false, true);
     layout.RemoveElements(QStringLiteral("new_小底"), false);
     ClearPlayedCards(-1, false);
     ClearHandCards(255, false);

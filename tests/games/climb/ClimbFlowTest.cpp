@@ -447,3 +447,61 @@ TEST(ClimbLooker, ALookerWaitsWithTheTableAndSeesTheWatchedPlaysRise)
     EXPECT_EQ(t.Table().CountHandCards(0), 3);
     EXPECT_TRUE(t.Dlg().Bodies(CLM_C_PLAY).empty());
 }
+
+namespace {
+UserRecord Seated(int seat)
+{
+    UserRecord u = UserRecord::Empty();
+    u.userId = seat == 0 ? 11u : 900001u + std::uint32_t(seat);
+    u.nickname = seat == 0 ? QStringLiteral("我自己") : QStringLiteral("电脑%1").arg(seat);
+    u.seat = std::uint8_t(seat);
+    u.status = seat == 0 ? UserStatusCode::Seated : UserStatusCode::Ready;
+    return u;
+}
+// A room event as the lobby hands it to the frame.
+void RoomEventOf(ClimbTable& t, std::uint32_t code, const UserRecord& u)
+{
+    RoomEvent e;
+    e.seat = u.seat;
+    e.user = u;
+    ChannelHeader h;
+    h.main = Wire::kMainRoomEvent;
+    const QByteArray body = Wire::BuildRoomEventBody(code, e.Encode());
+    t.Dlg().OnLobbyData(&h, body.constData(), std::uint16_t(body.size()), 0);
+}
+} // namespace
+
+TEST(ClimbStartUp, TheReadyCountdownRunsWhileTheOwnRecordChangesBetweenHands)
+{
+    ClimbTable t;
+    ASSERT_TRUE(t.StartWith({ QStringLiteral("/GameType:1"), QStringLiteral("/UserID:11"),
+        QStringLiteral("/RoomName:一号房") }));
+    // The lobby sits the users down, the own one first.
+    for (int seat = 0; seat < kSeats; ++seat)
+        RoomEventOf(t, RoomEventCode::UserSit, Seated(seat));
+    CSkinButton* start = t.View().Button(CClimbView::IDC_START);
+    EXPECT_TRUE(start->isVisibleTo(&t.View()));
+    EXPECT_TRUE(t.View().Clock().IsRunning());
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_时间")), 2);
+
+    // The own record changes (the frame refreshes the table): the countdown
+    // goes on.
+    RoomEventOf(t, RoomEventCode::UserUpdate, Seated(0));
+    EXPECT_TRUE(t.View().Clock().IsRunning());
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_时间")), 2);
+
+    // 开始 stops it, the deal replaces it by the turn clock.
+    t.Dlg().OnStart();
+    EXPECT_FALSE(t.View().Clock().IsRunning());
+    t.Deliver(CLM_DEAL, Deal(0, Row("3 4 5"), 1).Encode());
+    EXPECT_EQ(unsigned(t.View().Clock().m_nTimerId), CClimbDlg::TIMER_TURN);
+
+    // After the hand: the sheet's countdown outlives the booking of the gold.
+    t.Deliver(CLM_RESULT, ClimbResult {}.Encode());
+    ASSERT_EQ(unsigned(t.View().Clock().m_nTimerId), CClimbDlg::TIMER_READY);
+    RoomEventOf(t, RoomEventCode::UserUpdate, Seated(0));
+    EXPECT_TRUE(t.View().Clock().IsRunning());
+    for (int tick = 0; tick <= 30; ++tick)
+        t.Dlg().OnClimbTimer(CClimbDlg::TIMER_READY);
+    EXPECT_EQ(t.Dlg().leaves, 1);
+}

@@ -493,6 +493,34 @@ TEST_F(ClimbViewTest, AutoPlayShowsTheRobotOnTheSeatAndTheOwnBanner)
     EXPECT_EQ(mark->m_rcPos.left, place->m_rcPos.left);
     EXPECT_EQ(mark->m_rcPos.top, place->m_rcPos.top);
 
+    // Every seat's robot stands on its own place, inside the view.
+    for (std::uint8_t seat : { 1, 3 }) {
+        on.seat = seat;
+        t.Deliver(MSG_AUTOPLAY_STATE, on.Encode());
+        const int pos = t.Dlg().PosOf(seat);
+        const LayoutElement* m = t.Layout().FindElement("new_机器_%02d", pos);
+        const LayoutElement* at = t.Layout().FindElement("位置托管-%02d", pos);
+        ASSERT_TRUE(m && at) << int(seat);
+        EXPECT_FALSE(m->m_bHidden) << int(seat);
+        EXPECT_EQ(m->m_rcPos.left, at->m_rcPos.left) << int(seat);
+        EXPECT_EQ(m->m_rcPos.top, at->m_rcPos.top) << int(seat);
+        EXPECT_TRUE(t.View().ClientRect().Contains(m->m_rcPos.left, m->m_rcPos.top)) << int(seat);
+    }
+    // A new window size moves each robot with its place.
+    t.View().resize(1040, 770);
+    for (std::uint8_t seat : { 1, 2, 3 }) {
+        const int pos = t.Dlg().PosOf(seat);
+        const LayoutElement* m = t.Layout().FindElement("new_机器_%02d", pos);
+        const LayoutElement* at = t.Layout().FindElement("位置托管-%02d", pos);
+        ASSERT_TRUE(m && at) << int(seat);
+        EXPECT_EQ(m->m_rcPos.left, at->m_rcPos.left) << int(seat);
+        EXPECT_EQ(m->m_rcPos.top, at->m_rcPos.top) << int(seat);
+    }
+    t.View().PaintAll();
+    QImage shot(t.View().size(), QImage::Format_ARGB32_Premultiplied);
+    t.View().render(&shot);
+    EXPECT_TRUE(shot.save(QDir::currentPath() + QStringLiteral("/climb-autoplay.png")));
+
     on.seat = 0;
     t.Deliver(MSG_AUTOPLAY_STATE, on.Encode());
     EXPECT_EQ(t.CountShown(banner), 1);
