@@ -334,6 +334,17 @@ void CClimbView::ResetTable()
     PaintAll();
 }
 
+void CClimbView::RefreshTable()
+{
+    // A user coming back, or the own status moving, must not wipe the hands
+    // and bring back the pile in the middle of a hand.
+    if (m_pDlg->Table().m_Scene.m_byState != kStateNone) {
+        PaintAll();
+        return;
+    }
+    CGameView::RefreshTable();
+}
+
 void CClimbView::OnTimer(unsigned id)
 {
     m_pDlg->OnClimbTimer(id);

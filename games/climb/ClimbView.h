@@ -70,6 +70,9 @@ public:
     void ShowResultDialog(const ClimbResult& result);
     void HideResultDialog();
     void ResetTable() override;
+    // The frame's refresh (the own user's record changed): a hand in play
+    // stays as the table state has it; without one the table is reset.
+    void RefreshTable() override;
     bool OnCommand(std::uintptr_t wParam, std::intptr_t lParam = 0) override;
 
     // ---- Drawing (ClimbDrawing.cpp). ----

@@ -505,3 +505,29 @@ TEST(ClimbStartUp, TheReadyCountdownRunsWhileTheOwnRecordChangesBetweenHands)
         t.Dlg().OnClimbTimer(CClimbDlg::TIMER_READY);
     EXPECT_EQ(t.Dlg().leaves, 1);
 }
+
+TEST(ClimbStartUp, TheOwnRecordChangingMidHandLeavesTheTableAsItIs)
+{
+    ClimbTable t;
+    ASSERT_TRUE(t.StartWith({ QStringLiteral("/GameType:1"), QStringLiteral("/UserID:11"),
+        QStringLiteral("/RoomName:一号房") }));
+    for (int seat = 0; seat < kSeats; ++seat)
+        RoomEventOf(t, RoomEventCode::UserSit, Seated(seat));
+    t.Deliver(CLM_DEAL, Deal(0, Row("3 4 5 5 K"), 1).Encode());
+    ClimbPlayBody play;
+    play.seat = 1;
+    play.nextSeat = 0;
+    play.cards = Row("9");
+    t.Deliver(CLM_PLAY, play.Encode());
+    ASSERT_EQ(t.CountShown(QStringLiteral("new_发3_")), 5);
+    ASSERT_EQ(t.CountShown(QStringLiteral("new_中间牌")), 0);
+
+    // Coming back to the table, the own status moves: the frame refreshes.
+    UserRecord own = Seated(0);
+    own.status = UserStatusCode::Playing;
+    RoomEventOf(t, RoomEventCode::UserUpdate, own);
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_发3_")), 5);
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_出_")), 1);
+    EXPECT_EQ(t.CountShown(QStringLiteral("new_中间牌")), 0);
+    EXPECT_TRUE(t.View().Clock().IsRunning());
+}

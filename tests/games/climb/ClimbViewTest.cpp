@@ -659,3 +659,20 @@ TEST_F(ClimbViewTest, ResultTextWrapsEndsWithAnEllipsisAndTakesTheLastScoreCells
     EXPECT_GT(inWanted, 0);
     EXPECT_EQ(inOther, 0);
 }
+
+TEST_F(ClimbViewTest, RobotsSetBeforeTheDealStayThroughIt)
+{
+    // The server puts its computer players on auto-play as the game starts,
+    // before the deal.
+    for (std::uint8_t seat : { 1, 2, 3 }) {
+        ClimbAutoPlayStateBody on;
+        on.seat = seat;
+        on.on = 1;
+        t.Deliver(MSG_AUTOPLAY_STATE, on.Encode());
+    }
+    DealOwnTurn(BigHand());
+    for (std::uint8_t seat : { 1, 2, 3 }) {
+        const int pos = t.Dlg().PosOf(seat);
+        EXPECT_EQ(t.CountShown(QStringLiteral("new_机器_%1").arg(pos, 2, 10, QLatin1Char('0'))), 1) << int(seat);
+    }
+}
