@@ -16,6 +16,7 @@
 #include "frame/GameApp.h"
 #include "games/mahjong/ActionChoiceDlg.h"
 #include "games/mahjong/MahjongDlg.h"
+#include "games/mahjong/MahjongResultDlg.h"
 #include "games/mahjong/MahjongSetDlg.h"
 #include "layout/editor/LayoutEditor.h"
 
@@ -961,6 +962,12 @@ void CMahjongView::OnStart()
 void CMahjongView::ResetTable()
 {
     CGameView::ResetTable();
+    // The own user's record changes with the hand's coins while the result
+    // sheet is up, and the frame refreshes the table for it: the hands
+    // shown face up and the sheet's ready clock stay until the next deal,
+    // which clears the table itself.
+    if (m_pDlg->ResultDlg() && m_pDlg->ResultDlg()->isVisible())
+        return;
     Layout().ShowElements(QStringLiteral("左叫牌人-01"), false, true);
     Layout().ShowElements(QStringLiteral("左叫牌牌-01"), false, true);
     StopAllAutoPlay();

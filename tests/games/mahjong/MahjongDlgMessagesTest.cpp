@@ -484,3 +484,23 @@ TEST(MahjongDlgMessages, ClaimArrowsStandAtTheirFixedPlacesFromTheMarkedTile)
         EXPECT_EQ(arrow->m_rcPos.top, tile->m_rcPos.top + offsets[v].y());
     }
 }
+
+TEST(MahjongDlgMessages, TheHandsStayFaceUpUnderTheResultSheetWhenTheOwnRecordChanges)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    MahjongResultBody b;
+    b.result.seats[0].tiles.hand = kOwn;
+    for (int s = 1; s < kSeats; ++s)
+        b.result.seats[std::size_t(s)].tiles.hand = Hand({ Tiao(1, s), Tiao(2, s), Tiao(3, s) });
+    t.Deliver(MJM_RESULT, b.Encode());
+    ASSERT_NE(t.Dlg().ResultDlg(), nullptr);
+    const QStringList shown = t.Shown(QStringLiteral("new_发"));
+    ASSERT_FALSE(shown.isEmpty());
+    // The coins of the hand reach the own user's record: the frame
+    // refreshes the table.
+    t.View().RefreshTable();
+    EXPECT_EQ(t.Shown(QStringLiteral("new_发")), shown) << "every hand stays shown";
+    EXPECT_TRUE(t.View().Timers().IsTimerActive(CMahjongView::TIMER_READY)) << "the ready clock runs on";
+}
