@@ -84,11 +84,13 @@ void CommandLineFields::ReadSwitches(const QString& commandLine, bool directRoad
     m_strUserName = text("/UserName:");
     m_nMatchPoint = number("/MatchPoint:");
     m_bMember = std::uint8_t(number("/bMember:"));
-    if (!directRoad)
+    // An edition without the direct connection's switches (the 2014 one)
+    // keeps the server's address and port whatever the road.
+    if (!directRoad && directSwitches)
         return;
     m_strServerIP = text("/IP:");
     m_strServerPort = text("/Port:");
-    if (!directSwitches)
+    if (!directRoad || !directSwitches)
         return;
     m_strMD5Pass = text("/MD5Pass:");
     m_strUserPlace = text("/UserPlace:");

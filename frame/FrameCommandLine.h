@@ -48,8 +48,9 @@ struct CommandLineFields {
     // The arena kind's name ("/RuleParmName:"), read by the arena edition.
     QString m_strRuleParmName;
 
-    // Reads the switches every client reads; with directRoad also the
-    // server's address and port, and, when the edition has them, the five
+    // Reads the switches every client reads; with directRoad (or in an
+    // edition without the direct switches) also the server's address and
+    // port, and with directRoad, when the edition has them, the five
     // switches of the direct connection.
     void ReadSwitches(const QString& commandLine, bool directRoad, bool directSwitches);
     // The game type alone, which decides the road before the rest is read.

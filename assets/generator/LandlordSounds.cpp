@@ -3,6 +3,7 @@
 // voice), all in the program's sound folder, and two short background tunes
 // that loop without a seam, in the root's.
 #include "assets/generator/Catalog.h"
+#include "assets/generator/Music.h"
 #include "assets/generator/OggVorbis.h"
 #include "assets/generator/Parts.h"
 
@@ -93,6 +94,11 @@ std::vector<Tone> BidVoice(int points, double base)
 }
 
 } // namespace
+
+QByteArray LoopingTune(const std::vector<int>& melody, const std::vector<int>& bass, int beats, double bpm)
+{
+    return Music(Tune(melody, bass), beats, bpm);
+}
 
 void AddLandlordSounds(Catalog& c)
 {

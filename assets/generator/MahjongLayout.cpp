@@ -129,7 +129,7 @@ void AddCentre(Table& t)
     t.Pic(Pos("时间方向", 3), kArrow[3], (kDesignW - kArrow[3].w) / 2, cy + kClock.h + 4);
     // Claim arrows on melds and in the popup, pointing at a view position.
     for (int v = 0; v < 4; ++v)
-        t.Pic(Pos("方向", v), kArrow[v], 0, 0, H::Left, V::Top);
+        t.Pic(Pos("方向", v), kClaimArrow[v], 0, 0, H::Left, V::Top);
 
     // Dice: faces, start places by the thrower's view position, end places.
     for (int f = 0; f <= 6; ++f)

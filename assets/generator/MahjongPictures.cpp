@@ -34,23 +34,29 @@ QFont Smooth(int pixelSize, bool bold)
     return f;
 }
 
-void Label(QPainter& p, const QRectF& r, const QString& text, const QColor& colour, int pixelSize, bool bold)
+void Label(QPainter& p, const QRectF& r, const QString& text, const QColor& colour, int pixelSize, bool bold,
+    bool smooth = true)
 {
     p.save();
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setFont(Smooth(pixelSize, bold));
+    p.setRenderHint(QPainter::TextAntialiasing, smooth);
+    QFont font = Smooth(pixelSize, bold);
+    if (!smooth)
+        font.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(font);
     p.setPen(colour);
     p.drawText(r, Qt::AlignCenter, text);
     p.restore();
 }
 
+// Drawn on the key colour without smoothing: a smoothed edge would mix
+// the key into its pixels, which then show as a magenta fringe.
 void OutlinedLabel(QPainter& p, const QRectF& r, const QString& text, const QColor& fill, int pixelSize)
 {
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
             if (dx != 0 || dy != 0)
-                Label(p, r.translated(dx, dy), text, QColor(30, 20, 10), pixelSize, true);
-    Label(p, r, text, fill, pixelSize, true);
+                Label(p, r.translated(dx, dy), text, QColor(30, 20, 10), pixelSize, true, false);
+    Label(p, r, text, fill, pixelSize, true, false);
 }
 
 // A tile body: the face on top, a green side strip below (its thickness).
@@ -246,9 +252,12 @@ void AddClockAndDice(Catalog& c)
             p.fillRect(r, QColor(250, 240, 210));
             CentredText(p, r, QString::number(d), QColor(160, 20, 20), 22, true);
         });
-    for (int a = 0; a < 4; ++a)
+    for (int a = 0; a < 4; ++a) {
         c.AddPicture(kTableDir + QString::fromLatin1(kArrow[a].file), kArrow[a].w, kArrow[a].h,
             [a](QPainter& p, const QRect& r) { Arrow(p, r, a); });
+        c.AddPicture(kTableDir + QString::fromLatin1(kClaimArrow[a].file), kClaimArrow[a].w, kClaimArrow[a].h,
+            [a](QPainter& p, const QRect& r) { Arrow(p, r, a); });
+    }
     // Die faces 0 (blank) to 6, one picture each.
     for (int f = 0; f < 7; ++f)
         c.AddPicture(kTableDir + DieFile(f), kDieSize, kDieSize, [f](QPainter& p, const QRect& cell) {

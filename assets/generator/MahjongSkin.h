@@ -82,6 +82,10 @@ constexpr Picture kRowHighlight2 { "row2.bmp", 186, 72 };
 constexpr Picture kClaimWord { "word.bmp", 44, 24 }; // one per claim, see the pictures
 // Claim arrows on melds, by the claimed-from seat's view position.
 constexpr Picture kMeldArrow { "meldarrow.bmp", 14, 14 };
+// The claim arrows "方向-%02d" (melds and the popup): small enough to sit
+// at the meld tile's fixed places, beside or on the tile's edge.
+constexpr Picture kClaimArrow[4] = { { "claimarrow0.bmp", 12, 12 }, { "claimarrow1.bmp", 12, 12 },
+    { "claimarrow2.bmp", 12, 12 }, { "claimarrow3.bmp", 12, 12 } };
 
 // Common image folder (kCommonDir).
 constexpr int kStartW = 100;

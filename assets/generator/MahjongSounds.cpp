@@ -2,9 +2,11 @@
 // the claim popup's chime, and the spoken claims and tile names as short
 // tone figures: lower for the male voices, higher for the female ones, and
 // a second, bent figure for the dialect's voices. The plain voices lie in
-// the root's sound folder, the dialect's in the program's.
+// the root's sound folder, the dialect's in the program's, with the short
+// pentatonic background piece the settings' music switch plays.
 #include "assets/generator/Catalog.h"
 #include "assets/generator/MahjongSkin.h"
+#include "assets/generator/Music.h"
 #include "assets/generator/Parts.h"
 
 #include <QStringList>
@@ -55,4 +57,8 @@ void AddMahjongSounds(Catalog& c)
         c.AddSound(sound + QStringLiteral("绵阳话/man/") + file, Voice(word, 170, true));
         c.AddSound(sound + QStringLiteral("绵阳话/women/") + file, Voice(word, 340, true));
     }
+    // Sixteen beats, slow, on the five-note scale.
+    c.AddFile(sound + QStringLiteral("背景音乐.ogg"),
+        LoopingTune({ 67, 69, 72, 74, 76, 74, 72, 69, 67, 64, 67, 69, 72, 69, 67, 67 },
+            { 48, 48, 45, 45, 43, 43, 48, 48 }, 16, 90));
 }

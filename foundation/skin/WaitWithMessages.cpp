@@ -41,6 +41,9 @@ protected:
         auto* target = qobject_cast<QWidget*>(watched);
         if (!target)
             return false;
+        for (const QWidget* w = target; w; w = w->parentWidget())
+            if (w->property(kKeepsClicksInWaits).toBool())
+                return false;
         if (m_anyWidget)
             return true;
         return m_window && (target == m_window || m_window->isAncestorOf(target));

@@ -13,6 +13,11 @@ class QWidget;
 // after the same real time, so it cannot hang. User-interface thread only.
 void WaitWithMessages(int ms, QWidget* window);
 
+// A widget that sets this property (true) keeps its left clicks during a
+// wait, as do its own children: a control whose press must never be lost
+// (a switch that ends automatic play) while its window waits.
+inline constexpr const char* kKeepsClicksInWaits = "keepsClicksInWaits";
+
 // A 100 x 100 rectangle whose top-left corner is the mouse position in the
 // window's coordinates (screen coordinates without a window).
 Rect GetCursorRect(QWidget* window);

@@ -50,7 +50,8 @@ CActionChoiceDlg::CActionChoiceDlg(CMahjongView* view)
     , m_btnCancel(this)
 {
     setModal(false);
-    SetDrag(false);
+    // Dragged aside, it lets the player see the hand beneath it.
+    SetDrag(true);
     SetDlgItemId(&m_btnCancel, IDC_CANCEL);
     connect(&m_btnCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     resize(kWidth, 242);
@@ -245,14 +246,14 @@ const QImage* CActionChoiceDlg::Picture(const QString& name) const
 }
 
 // Pictures are drawn transparent where they have their top-left pixel's
-// colour.
-void CActionChoiceDlg::DrawPicture(QPainter& p, const QString& name, int x, int y) const
+// colour, or the given key colour.
+void CActionChoiceDlg::DrawPicture(QPainter& p, const QString& name, int x, int y, std::optional<QRgb> keyColor) const
 {
     const QImage* img = Picture(name);
     if (!img)
         return;
     QImage keyed = img->convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = keyed.pixel(0, 0);
+    const QRgb key = keyColor ? *keyColor : keyed.pixel(0, 0);
     for (int yy = 0; yy < keyed.height(); ++yy) {
         QRgb* line = reinterpret_cast<QRgb*>(keyed.scanLine(yy));
         for (int xx = 0; xx < keyed.width(); ++xx)
@@ -355,6 +356,11 @@ void CActionChoiceDlg::OnDrawContent(QPainter& p)
         if (n == 0)
             continue;
         static const int starts[4] = { 75, 45, 33, 15 };
+        // The arrow marks the claimed tile of a chow, as the tiles say.
+        Meld first;
+        for (int s = 0; s < 4; ++s)
+            first.tiles[std::size_t(s)] = o.tiles[std::size_t(s)];
+        const bool chow = m_pView && ClassifyMeld(first, m_pView->m_pDlg->Rules()) == 1;
         int k = 0;
         for (int s = 0; s < 8; ++s) {
             const TileId t = o.tiles[std::size_t(s)];
@@ -368,17 +374,17 @@ void CActionChoiceDlg::OnDrawContent(QPainter& p)
             DrawPicture(p, QStringLiteral("最小牌-%1").arg(TileKind(t), 2, 10, QChar(u'0')), x, ty);
             if (row.hover)
                 LiftHandTile(t, true);
-            if (o.action == 1 && t == o.claimedTile) {
+            if (chow && t == o.claimedTile) {
                 if (const QImage* arrow = Picture(QStringLiteral("方向-00")))
                     DrawPicture(p, QStringLiteral("方向-00"), x + (tw - arrow->width()) / 2,
-                        ty + (th - arrow->height()) / 2);
+                        ty + (th - arrow->height()) / 2, qRgb(255, 0, 255));
             }
             ++k;
         }
         if (const char* word = WordOf(o.action)) {
             if (const QImage* img = Picture(QString::fromUtf8(word)))
                 DrawPicture(
-                    p, QString::fromUtf8(word), W - 10 - img->width(), n > 4 ? y + th - 15 + 8 : y + 8);
+                    p, QString::fromUtf8(word), W - 10 - img->width(), n > 4 ? y + th - 15 : y + 8);
         }
         const QString highlight = n > 4 ? QStringLiteral("罩子-01") : QStringLiteral("罩子-00");
         const QImage* hl = Picture(highlight);

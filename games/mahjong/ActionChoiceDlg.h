@@ -12,7 +12,9 @@
 #include "games/mahjong/rules/MahjongRules.h"
 
 #include <QRect>
+#include <QRgb>
 #include <array>
+#include <optional>
 #include <vector>
 
 class CMahjongView;
@@ -70,7 +72,8 @@ protected:
 private:
     const QImage* Picture(const LayoutElement* e) const;
     const QImage* Picture(const QString& name) const;
-    void DrawPicture(QPainter& p, const QString& name, int x, int y) const;
+    void DrawPicture(
+        QPainter& p, const QString& name, int x, int y, std::optional<QRgb> keyColor = std::nullopt) const;
     void LiftHandTile(int tile, bool lift);
     void DropLiftedTiles();
 

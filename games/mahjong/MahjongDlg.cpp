@@ -62,6 +62,20 @@ int CMahjongDlg::OwnSeat() const
     return seat < 4 ? seat : -1;
 }
 
+MahjongTurnGroup CMahjongDlg::TurnGroup() const
+{
+    MahjongTurnGroup g;
+    g.reserved4 = m_Reserved4;
+    g.reserved1 = m_TurnReserved1;
+    g.lastDiscardSeat = m_nLastDiscardSeat;
+    g.reserved3 = m_TurnReserved3;
+    g.thinkTime = m_nThinkTime;
+    g.reserved12 = m_TurnReserved;
+    g.choicePending = m_bChoicePending;
+    g.questionPending = m_bQuestionPending;
+    return g;
+}
+
 int CMahjongDlg::PosOf(int seat) const
 {
     CGameApp* app = CGameApp::Instance();
@@ -250,10 +264,10 @@ void CMahjongDlg::AutoDiscard()
 
 // ---- Taking a discard ----------------------------------------------------------------
 
-void CMahjongDlg::TakeDiscard(int seat, TileId tile, bool clearHighlight)
+bool CMahjongDlg::TakeDiscard(int seat, TileId tile, bool clearHighlight)
 {
     if (seat < 0 || seat > 3)
-        return;
+        return false;
     SeatTiles& t = m_State.m_Seats[std::size_t(seat)].tiles;
     bool appended = false;
     if (std::find(t.discards.begin(), t.discards.end(), tile) == t.discards.end()) {
@@ -272,19 +286,22 @@ void CMahjongDlg::TakeDiscard(int seat, TileId tile, bool clearHighlight)
     // A discard the row already held (the server's echo of the own discard,
     // or a repeated message) has left the hand already.
     if (!appended)
-        return;
+        return false;
     auto it = std::find(t.hand.begin(), t.hand.end(), tile);
     if (it == t.hand.end() && tile >= 0)
         it = std::find(t.hand.begin(), t.hand.end(), TileId(tile + 1000));
     if (it == t.hand.end())
         it = std::find(t.hand.begin(), t.hand.end(), TileId(-2000));
     if (it == t.hand.end()) {
+        // Only a face-down tile stands for an unseen discard: a face-up
+        // tile the hand holds (一万 is id 0) is never taken in its place.
         for (auto h = t.hand.begin(); h != t.hand.end(); ++h)
-            if (*h < 1 && *h != -1 && (it == t.hand.end() || *h < *it))
+            if (*h < -9 && (it == t.hand.end() || *h < *it))
                 it = h;
     }
     if (it != t.hand.end())
         *it = -1;
+    return true;
 }
 
 // ---- Missing suit ----------------------------------------------------------------------
@@ -391,6 +408,8 @@ void CMahjongDlg::ResetHandState()
     m_State.byte4 = 1;
     m_Reserved4 = 0;
     m_TurnReserved = {};
+    m_TurnReserved1 = 0;
+    m_TurnReserved3 = 0;
     m_bChoicePending = {};
     m_bQuestionPending = {};
     m_nThinkTime = { 15, 15, 15, 15 };
@@ -410,7 +429,7 @@ void CMahjongDlg::ResetHandState()
 void CMahjongDlg::ShowResult(const MahjongResult& result)
 {
     m_ResultDlg.reset();
-    auto dlg = std::make_unique<CMahjongResultDlg>(m_pResultHost.get(), &m_View);
+    auto dlg = std::make_unique<CMahjongResultDlg>(m_pResultHost.get(), &m_View, this);
     if (!dlg->SetResult(result))
         return;
     m_ResultDlg = std::move(dlg);

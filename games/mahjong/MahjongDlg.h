@@ -53,8 +53,10 @@ public:
     void ShowMissingSuitMarks(bool redraw);
     void ShowWindRainCounts(bool redraw);
     void ResetHandState();
-    // Takes a discard from a seat's hand into its discard row.
-    void TakeDiscard(int seat, TileId tile, bool clearHighlight);
+    // Takes a discard from a seat's hand into its discard row; false when
+    // the row held it already (the server's echo of the own discard, or a
+    // discard shown again after its claims were passed).
+    bool TakeDiscard(int seat, TileId tile, bool clearHighlight);
 
     // ---- State and parts. ----
     MahjongTableState& State() { return m_State; }
@@ -81,6 +83,10 @@ public:
     std::array<std::uint8_t, 4> m_bChoicePending {};
     std::array<std::uint8_t, 4> m_bQuestionPending {};
     std::array<std::uint8_t, 4> m_TurnReserved {};
+    std::uint8_t m_TurnReserved1 = 0;
+    std::uint8_t m_TurnReserved3 = 0;
+    // The turn group as the dialog holds it, every byte as 2010 gave it.
+    MahjongTurnGroup TurnGroup() const;
     std::uint32_t m_Reserved1 = 0;
     std::uint8_t m_Reserved2 = 0;
     std::uint8_t m_byDice1 = 0;
@@ -113,6 +119,7 @@ protected:
 private:
     class ResultHost;
     void ApplySeatTiles(const std::array<SeatTiles, Mahjong::kSeats>& seats);
+    void CloseChoicePopupOutsideChoice();
     int ShowHuAction(int seat, int kind);
     void WriteResultChat(const MahjongResult& result);
 

@@ -115,6 +115,14 @@ bool CMahjongDlg::OnGameMessage(std::uint32_t id, const void* body, std::uint32_
     return true;
 }
 
+void CMahjongDlg::CloseChoicePopupOutsideChoice()
+{
+    // The server has moved on for the seat (its answer came from auto-play
+    // or the server's own computer): an open popup could only be refused.
+    if (m_State.m_byState != kStateChoice && m_State.m_byState != kStateQuestion)
+        m_View.DestroyChoicePopup();
+}
+
 void CMahjongDlg::ApplySeatTiles(const std::array<SeatTiles, kSeats>& seats)
 {
     for (int s = 0; s < kSeats; ++s)
@@ -291,13 +299,17 @@ void CMahjongDlg::OnDrawDiscard(const MahjongStepBody& b)
         if (m_State.m_bLying[std::size_t(cur)] && cur == OwnSeat())
             m_nLieTile = b.drawn;
     }
-    TakeDiscard(discarder, b.discarded, true);
+    // A discard the row holds already was shown and spoken when it was
+    // made (the own one at once, another after its claims were offered).
+    const bool fresh = TakeDiscard(discarder, b.discarded, true);
     m_State.m_nLastDiscard = b.discarded;
     m_State.m_Wall = b.wall;
     m_View.UpdateSeatHand(discarder, false, false);
     m_View.RedrawSeatHand(discarder);
     m_View.update();
-    m_View.ShowAction(discarder, b.discarded, nullptr, true);
+    if (fresh)
+        m_View.ShowAction(discarder, b.discarded, nullptr, true);
+    CloseChoicePopupOutsideChoice();
     m_View.RedrawTable(true, false);
     if (IsSeat(cur))
         m_View.Clock().Start(PosOf(cur), m_nThinkTime[std::size_t(cur)], CMahjongView::TIMER_CLOCK);
@@ -335,8 +347,8 @@ void CMahjongDlg::OnDiscardOptions(const MahjongDiscardOptionsBody& b)
     m_nLastDiscardSeat = std::uint8_t(discarder);
     m_bChoicePending = b.choicePending;
     m_State.m_nLastDiscard = b.discarded;
-    TakeDiscard(discarder, b.discarded, b.drawn == -1);
-    if (!b.silent)
+    const bool fresh = TakeDiscard(discarder, b.discarded, b.drawn == -1);
+    if (!b.silent && fresh)
         m_View.ShowAction(discarder, b.discarded, nullptr, true);
     m_View.UpdateSeatHand(discarder, false, true);
     m_View.RedrawSeatHand(discarder);
@@ -350,6 +362,9 @@ void CMahjongDlg::OnDiscardOptions(const MahjongDiscardOptionsBody& b)
         PutDrawn(m_State.m_Seats[std::size_t(cur)].tiles.hand, b.drawn);
     m_View.RedrawTable(true, false);
     m_View.Clock().ShowWaiting();
+    const int mine = OwnSeat();
+    if (mine < 0 || !m_bChoicePending[std::size_t(mine)])
+        m_View.DestroyChoicePopup(); // an earlier offer the server has settled
     m_View.ShowChoicePopup(std::vector<ChoiceOption>(b.options.begin(), b.options.end()));
 }
 
@@ -363,14 +378,14 @@ void CMahjongDlg::WriteResultChat(const MahjongResult& rec)
     QString lines;
     int seat = PrevSeat(mine);
     for (int i = 0; i < kSeats; ++i) {
-        const QString name = ChatPlainText(NameOf(seat));
-        // Columns line up by the bytes a name takes on the wire.
+        // The blank in front belongs to the padded column; columns line up
+        // by the bytes the text takes on the wire.
+        const QString name = QStringLiteral(" ") + ChatPlainText(NameOf(seat));
         const qsizetype used = Gbk::Encode(name).size();
         const QString padded = name + QString(std::max<qsizetype>(0, width - used), QLatin1Char(' '));
         const std::int64_t amount
             = m_nGameType == 1 ? rec.amount[std::size_t(seat)] : rec.total[std::size_t(seat)];
-        lines += QStringLiteral(" ") + padded + QStringLiteral(" ") + QString::number(amount)
-            + QStringLiteral("\r\n");
+        lines += padded + QStringLiteral(" ") + QString::number(amount) + QStringLiteral("\r\n");
         seat = PrevSeat(seat);
     }
     m_ChatOut.AddText(lines, true);
@@ -411,6 +426,8 @@ void CMahjongDlg::OnRestore(const MahjongRestoreBody& b)
     m_State = b.state;
     m_Rules.BuildTileTable(m_Rules.WildKindOf(m_State.m_nWildIndicator));
     m_Reserved4 = b.turn.reserved4;
+    m_TurnReserved1 = b.turn.reserved1;
+    m_TurnReserved3 = b.turn.reserved3;
     m_nLastDiscardSeat = b.turn.lastDiscardSeat;
     m_nThinkTime = b.turn.thinkTime;
     m_TurnReserved = b.turn.reserved12;
@@ -486,7 +503,15 @@ void CMahjongDlg::OnPlayBegins(const MahjongPlayBeginBody& b)
     m_State.byte1226 = b.byte0;
     m_State.m_nCurrentSeat = b.currentSeat;
     m_State.m_byState = b.state;
+    CloseChoicePopupOutsideChoice();
     m_State.m_nMissingSuit = b.missingSuit;
+    for (int seat = 0; seat < kSeats; ++seat) {
+        std::int16_t& suit = m_State.m_nMissingSuit[std::size_t(seat)];
+        if (suit != kSuitNone && (suit < 0 || suit > 2)) {
+            WriteLog("mahjong: missing suit %d of seat %d is no suit; taken as none declared", int(suit), seat);
+            suit = kSuitNone;
+        }
+    }
     HideMissingSuitChoice();
     ShowMissingSuitMarks(true);
     m_View.RedrawTable(true, false);

@@ -257,14 +257,14 @@ void CMahjongView::PlaceMeldArrow(
         = Layout().CloneElement(templ, "new_碰方向%d%d_%d%d-00", pos, from, index, int(meld.tiles[0]));
     if (!e)
         return;
+    // Fixed places from the tile's corner: beside the left seat's tiles,
+    // below the top seat's, on the right and bottom seats' tiles; the
+    // skin's tiles and arrows are sized for them.
     static const QPoint offsets[4] = { { 53, 7 }, { 14, 25 }, { 0, 5 }, { 14, 0 } };
-    // The arrow stands over the tile it marks.
     const QPoint off = offsets[pos];
-    e->SetPosition(
-        ref->m_rcPos.left + std::min(off.x(), std::max(0, ref->m_rcPos.Width() - e->m_rcPos.Width())),
-        ref->m_rcPos.top + std::min(off.y(), std::max(0, ref->m_rcPos.Height() - e->m_rcPos.Height())));
+    e->SetPosition(ref->m_rcPos.left + off.x(), ref->m_rcPos.top + off.y());
     const LayoutElement* order = Layout().FindElementByName(QStringLiteral("方向-00"));
-    e->m_nOrder = std::max(order ? order->m_nOrder : templ->m_nOrder, ref->m_nOrder + 1);
+    e->m_nOrder = order ? order->m_nOrder : templ->m_nOrder;
     e->m_bHidden = false;
     e->CopyAnchors(*ref);
 }

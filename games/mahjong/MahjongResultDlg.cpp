@@ -27,8 +27,8 @@ QFont FontOf(const LayoutElement* e, const QFont& fallback)
 }
 } // namespace
 
-CMahjongResultDlg::CMahjongResultDlg(IMahjongResultHost* host, CGameView* view)
-    : CSkinShapeDlg(view)
+CMahjongResultDlg::CMahjongResultDlg(IMahjongResultHost* host, CGameView* view, QWidget* parent)
+    : CSkinShapeDlg(parent ? parent : view)
     , m_pHost(host)
     , m_pView(view)
     , m_btnContinue(this)

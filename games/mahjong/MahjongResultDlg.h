@@ -42,7 +42,10 @@ public:
     static constexpr int kFallbackWidth = 261;
     static constexpr int kFallbackHeight = 200;
 
-    CMahjongResultDlg(IMahjongResultHost* host, CGameView* view);
+    // view: the table whose layout places the texts and which the sheet is
+    // centred over; parent: the window that owns it (the frame), the view
+    // when none is given.
+    CMahjongResultDlg(IMahjongResultHost* host, CGameView* view, QWidget* parent = nullptr);
     ~CMahjongResultDlg() override;
 
     // Copies the result; a record of another size is refused.

@@ -8,12 +8,15 @@
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
 #include "foundation/skin/DlgItem.h"
+#include "foundation/sound/SoundManager.h"
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "foundation/skin/SystemMessageBox.h"
+#include "foundation/skin/WaitWithMessages.h"
 #include "frame/GameApp.h"
 #include "games/mahjong/ActionChoiceDlg.h"
 #include "games/mahjong/MahjongDlg.h"
+#include "games/mahjong/MahjongResultDlg.h"
 #include "games/mahjong/MahjongSetDlg.h"
 #include "layout/editor/LayoutEditor.h"
 
@@ -149,6 +152,10 @@ CSkinButton* CMahjongView::MakeButton(int id, const QString& caption, bool visib
     b->setVisible(visible);
     b->SetBitmapFile(CSkinButton::DefaultStripFile(), false, 0, 0, caption);
     m_Buttons[std::size_t(id - IDC_DISCARD)] = b;
+    // The handlers' waits drop the table's clicks; a press on 托管 /
+    // 取消托管 must still switch auto-play.
+    if (id == IDC_AUTOPLAY)
+        b->setProperty(kKeepsClicksInWaits, true);
     connect(b, &QPushButton::clicked, this, [this, id] {
         switch (id) {
         case IDC_AUTOPLAY:
@@ -225,7 +232,18 @@ bool CMahjongView::OnCreate()
         m_pSetDlg = new CMahjongSetDlg(this);
         m_pSetDlg->Create();
         m_pSetDlg->LoadSettings();
+        connect(m_pSetDlg, &CGameSetDlg::backSoundSaved, this, [this](bool on, bool changed) {
+            if (!changed)
+                return;
+            if (on)
+                PlayBackgroundMusic(m_strMusic);
+            else
+                StopBackgroundMusic();
+        });
     }
+    // The default skin's piece in the program's sound folder.
+    if (app)
+        m_strMusic = app->GetSoundDir() + QStringLiteral("背景音乐.ogg");
     ApplyDrawOrders();
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen && screen->geometry().height() <= 800) {
@@ -812,7 +830,10 @@ void CMahjongView::StartDeclaringPhase()
 
 void CMahjongView::DeclaringStep2()
 {
-    m_Clock.Hide(true, true);
+    // Once play has begun (2013 came before the dice chain ended) the clock
+    // is the current seat's turn clock: it stays.
+    if (State().m_byState == kStateDeclaring)
+        m_Clock.Hide(true, true);
     ClearSeatTiles(-1, false);
     MahjongTableState& s = State();
     const int mine = MySeat();
@@ -830,8 +851,10 @@ void CMahjongView::DeclaringStep3()
     for (const char* part : { "new_底中牌", "new_底中", "new_底百搭标记" })
         layout.RemoveElements(QString::fromUtf8(part), false);
     layout.ShowElements(QStringLiteral("当前下精文字"), false, false);
-    ClearSeatDiscards(-1, false);
     MahjongTableState& s = State();
+    const bool declaring = s.m_byState == kStateDeclaring;
+    if (declaring)
+        ClearSeatDiscards(-1, false);
     if (s.m_byDealer < 4)
         ShowDealerMark(PosOf(s.m_byDealer), false);
     ShowTableLabels(false);
@@ -842,6 +865,8 @@ void CMahjongView::DeclaringStep3()
     DrawWall(s.m_Wall, false);
     Layout().RemoveElements(QStringLiteral("new_骰子"), false);
     Layout().RedrawRect(ClientRect(), false);
+    if (!declaring)
+        return;
     m_pDlg->ShowMissingSuitChoice(true);
     if (mine >= 0)
         m_Clock.Start(PosOf(mine), s.m_nSuitSeconds, TIMER_SUIT);
@@ -898,6 +923,21 @@ void CMahjongView::ShowQuestionPopup()
     }
 }
 
+void CMahjongView::PlayBackgroundMusic(const QString& path)
+{
+    if (m_pSetDlg && m_pSetDlg->m_bBackSound && m_pDlg->IsPlaying() && !path.isEmpty())
+        if (CSoundManager* sound = GetSoundManager())
+            sound->PlayFile(path, kMusicVolume, true);
+    m_strMusic = path;
+}
+
+void CMahjongView::StopBackgroundMusic()
+{
+    if (!m_strMusic.isEmpty())
+        if (CSoundManager* sound = GetSoundManager())
+            sound->FreeSample(m_strMusic);
+}
+
 void CMahjongView::CloseChoicePopupOf(int seat)
 {
     if (PosOf(seat) == kOwnPos)
@@ -922,6 +962,12 @@ void CMahjongView::OnStart()
 void CMahjongView::ResetTable()
 {
     CGameView::ResetTable();
+    // The own user's record changes with the hand's coins while the result
+    // sheet is up, and the frame refreshes the table for it: the hands
+    // shown face up and the sheet's ready clock stay until the next deal,
+    // which clears the table itself.
+    if (m_pDlg->ResultDlg() && m_pDlg->ResultDlg()->isVisible())
+        return;
     Layout().ShowElements(QStringLiteral("左叫牌人-01"), false, true);
     Layout().ShowElements(QStringLiteral("左叫牌牌-01"), false, true);
     StopAllAutoPlay();

@@ -97,6 +97,14 @@ public:
     // ---- Claim popup. ----
     void ShowChoicePopup(const std::vector<ChoiceOption>& options);
     void ShowQuestionPopup();
+    // ---- Background music (the settings' 背景音乐 switch). ----
+    // Plays the piece looping at volume 10 when the setting is on and a
+    // hand runs, and keeps the path.
+    void PlayBackgroundMusic(const QString& path);
+    // Frees the kept piece, which stops it.
+    void StopBackgroundMusic();
+    const QString& MusicFile() const { return m_strMusic; }
+    static constexpr int kMusicVolume = 10;
     void CloseChoicePopupOf(int seat);
     void DestroyChoicePopup();
     CActionChoiceDlg* ChoicePopup() const { return m_pChoiceDlg.get(); }

@@ -280,15 +280,8 @@ void CMahjongTableEngine::Discard(int seat, TileId raw)
     const TileId stored = *it;
     const TileId tile = StripDrawn(stored);
     const int missing = m_State.m_nMissingSuit[std::size_t(seat)];
-    if (m_Rules.CheckDiscard(seat, &stored, 1).refused) {
-        // A seat that gave up discards its draw, unless its missing suit
-        // must go first.
-        const int drawn = DrawnSlot(seat);
-        const bool drawnBarred
-            = drawn >= 0 && !m_Rules.CanDiscard(hand.data(), kHandSlots, missing, hand[std::size_t(drawn)]);
-        if (!drawnBarred)
-            return Refuse(seat, "an ordinary tile after giving up");
-    }
+    if (m_Rules.CheckDiscard(seat, &stored, 1).refused)
+        return Refuse(seat, "an ordinary tile after giving up");
     if (m_State.m_bLying[std::size_t(seat)] && StripDrawn(m_LieTile[std::size_t(seat)]) != tile)
         return Refuse(seat, "a tile other than the lie tile");
     if (!m_Rules.CanDiscard(hand.data(), kHandSlots, missing, tile))
@@ -901,10 +894,6 @@ bool CMahjongTableEngine::ComputerTurn(int seat)
     TileId tile = m_State.m_bLying[i] ? m_LieTile[i]
                                       : TileId(MahjongAutoPlay::ChooseAutoDiscard(m_Rules, st.hand,
                                           m_State.m_nMissingSuit[i], m_State.m_byStatus[i]));
-    if (m_State.m_byStatus[i] == kStatusGaveUp && drawn >= 0
-        && !m_Rules.CanDiscard(
-            st.hand.data(), kHandSlots, m_State.m_nMissingSuit[i], st.hand[std::size_t(drawn)]))
-        tile = TileId(m_Rules.HintInSuit(st.hand.data(), kHandSlots, m_State.m_nMissingSuit[i]));
     if (tile == kEmpty)
         return false;
     Discard(seat, tile);

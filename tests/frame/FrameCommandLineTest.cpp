@@ -78,6 +78,12 @@ TEST(FrameCommandLine, TheRoadDecidesWhichSwitchesCount)
     }
     EXPECT_TRUE(lobby.m_strServerIP.isEmpty());
     EXPECT_EQ(edition2014.m_strServerIP, QStringLiteral("10.0.0.1"));
+    // The 2014 edition only has the lobby road and keeps both all the same.
+    CommandLineFields lobby2014;
+    lobby2014.ReadSwitches(line, false, false);
+    EXPECT_EQ(lobby2014.m_strServerIP, QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(lobby2014.m_strServerPort, QStringLiteral("8000"));
+    EXPECT_TRUE(lobby2014.m_strMD5Pass.isEmpty());
 
     CommandLineFields none;
     none.ReadSwitches(QString(), false, true);

@@ -1,11 +1,21 @@
 #include "games/mahjong/rules/MahjongAutoPlay.h"
 
+#include <algorithm>
+
+namespace {
+bool HoldsSuit(const HandSlots& hand, int suit)
+{
+    return suit >= 0 && suit <= 2
+        && std::any_of(hand.begin(), hand.end(), [suit](TileId t) { return t != -1 && TileSuit(t) == suit; });
+}
+} // namespace
+
 namespace MahjongAutoPlay {
 int ChooseAutoDiscard(const CMahjongRules& rules, const HandSlots& hand, int missingSuit, int status)
 {
     HandSlots copy = hand;
     rules.SortTiles(copy.data(), Mahjong::kHandSlots, CMahjongRules::kSortWildDesc);
-    int c = rules.HintInSuit(copy.data(), Mahjong::kHandSlots, missingSuit);
+    int c = HoldsSuit(copy, missingSuit) ? rules.HintInSuit(copy.data(), Mahjong::kHandSlots, missingSuit) : -1;
     if (c == -1) {
         for (TileId t : copy)
             if (rules.IsLooseTile(t, copy.data(), Mahjong::kHandSlots)) {
@@ -23,7 +33,9 @@ int ChooseAutoDiscard(const CMahjongRules& rules, const HandSlots& hand, int mis
                 }
         }
     }
-    if (status == Mahjong::kStatusGaveUp) {
+    // The missing suit goes first; only without it does a seat that gave
+    // up send its drawn tile.
+    if (status == Mahjong::kStatusGaveUp && !HoldsSuit(copy, missingSuit)) {
         for (TileId t : copy)
             if (t >= Mahjong::kDrawnMark && t < 2 * Mahjong::kDrawnMark) {
                 c = t;

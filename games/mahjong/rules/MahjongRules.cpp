@@ -136,8 +136,11 @@ bool CMahjongRules::HasNoTileOfSuit(const TileId* tiles, int count, int suit) co
 
 bool CMahjongRules::CanDiscard(const TileId* hand, int count, int missingSuit, int tile) const
 {
-    if (missingSuit == Mahjong::kSuitNone)
-        return false;
+    // Without a declared suit (or with a value no suit has) there is no
+    // missing suit to play off first: refusing every tile would leave the
+    // seat unable to discard at all.
+    if (missingSuit < 0 || missingSuit > 2)
+        return true;
     if (TileSuit(tile) == missingSuit)
         return true;
     return HasNoTileOfSuit(hand, count, missingSuit);
@@ -151,12 +154,35 @@ DiscardCheckResult CMahjongRules::CheckDiscard(int seat, const TileId* tiles, in
         result.text = QStringLiteral("只能出一张");
         return result;
     }
-    if (m_pState && Mahjong::IsSeat(seat) && m_pState->m_byStatus[std::size_t(seat)] == Mahjong::kStatusGaveUp
-        && tiles && count > 0 && tiles[0] < Mahjong::kDrawnMark) {
+    if (!m_pState || !Mahjong::IsSeat(seat) || m_pState->m_byStatus[std::size_t(seat)] != Mahjong::kStatusGaveUp
+        || !tiles || count < 1 || tiles[0] >= Mahjong::kDrawnMark)
+        return result;
+    // A seat that gave up discards what it draws; but while its hand still
+    // holds the missing suit, that suit goes first (CanDiscard), and a turn
+    // without a drawn tile (after a claim) leaves it any tile.
+    const auto i = std::size_t(seat);
+    const HandSlots& hand = m_pState->m_Seats[i].tiles.hand;
+    const int missing = m_pState->m_nMissingSuit[i];
+    const bool holdsMissing = missing >= 0 && missing <= 2 && !HasNoTileOfSuit(hand.data(), Mahjong::kHandSlots, missing);
+    const bool hasDrawn = std::any_of(hand.begin(), hand.end(),
+        [](TileId t) { return t >= Mahjong::kDrawnMark && t < 2 * Mahjong::kDrawnMark; });
+    if (!holdsMissing && hasDrawn) {
         result.refused = 1;
         result.text = QStringLiteral("您是放弃方，只能摸一张打一张");
     }
     return result;
+}
+
+bool CMahjongRules::IsLegalDiscard(int seat, int tile) const
+{
+    if (!m_pState || !Mahjong::IsSeat(seat) || tile < 0)
+        return false;
+    const TileId t = TileId(tile);
+    if (CheckDiscard(seat, &t, 1).refused)
+        return false;
+    const auto i = std::size_t(seat);
+    return CanDiscard(
+        m_pState->m_Seats[i].tiles.hand.data(), Mahjong::kHandSlots, m_pState->m_nMissingSuit[i], tile);
 }
 
 bool CMahjongRules::IsLooseTile(int tile, const TileId* list, int count) const

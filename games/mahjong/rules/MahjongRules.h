@@ -58,6 +58,13 @@ public:
     bool HasNoTileOfSuit(const TileId* tiles, int count, int suit) const;
     bool CanDiscard(const TileId* hand, int count, int missingSuit, int tile) const;
     DiscardCheckResult CheckDiscard(int seat, const TileId* tiles, int count) const;
+    // The one discard rule of the client, its automatic discard and the
+    // server: the tile (as stored, a drawn tile with its +1000) passes
+    // CheckDiscard and CanDiscard for the seat's hand and missing suit in
+    // the table state. While the hand holds the missing suit only that suit
+    // may go; otherwise a seat that gave up sends its drawn tile (any tile
+    // when it has none); any other seat any tile.
+    bool IsLegalDiscard(int seat, int tile) const;
     int HintInSuit(const TileId* hand, int count, int suit) const;
     // The loose-tile test: a single tile that completes no run of three with
     // the list and is neither wild nor part of a pair.

@@ -58,6 +58,31 @@ TEST(WaitWithMessages, DropsLeftClicksAimedAtTheWindowOnly)
     EXPECT_EQ(child.left, 1);
 }
 
+TEST(WaitWithMessages, AControlThatKeepsItsClicksGetsThemInsideTheWait)
+{
+    Clock::ScopedFake clock(1000);
+    ClickCounter window;
+    ClickCounter keeper(&window);
+    keeper.setProperty(kKeepsClicksInWaits, true);
+    ClickCounter inner(&keeper);
+    ClickCounter plain(&window);
+    int seenInside = -1;
+    QTimer::singleShot(0, [&] {
+        for (ClickCounter* w : { &keeper, &inner, &plain }) {
+            PostClick(w, QEvent::MouseButtonPress, Qt::LeftButton);
+            PostClick(w, QEvent::MouseButtonRelease, Qt::LeftButton);
+        }
+        QTimer::singleShot(0, [&] {
+            seenInside = keeper.left;
+            clock.Advance(500);
+        });
+    });
+    WaitWithMessages(500, &window);
+    EXPECT_EQ(seenInside, 2) << "press and release reach the control during the wait";
+    EXPECT_EQ(inner.left, 2);
+    EXPECT_EQ(plain.left, 0);
+}
+
 TEST(WaitWithMessages, NestedWaitMovesTheOuterEnd)
 {
     Clock::ScopedFake clock(1000);

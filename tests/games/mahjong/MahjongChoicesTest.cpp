@@ -5,6 +5,16 @@
 // missing suit, the lying player's discard by timer 10, and the result
 // sheet's texts and multiplier.
 #include "tests/games/mahjong/MahjongTestTable.h"
+#include "tests/support/RecordingSoundBackend.h"
+
+#include "foundation/core/Clock.h"
+#include "foundation/sound/SoundManager.h"
+#include "foundation/skin/WaitWithMessages.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTimer>
 
 using namespace MahjongTest;
 
@@ -319,4 +329,191 @@ TEST(MahjongChoices, SettingsShowTheLoadedValuesBothWaysAndADialectClickIsSavedA
     QFile ini(t.root.path() + QStringLiteral("/mahjong-client/ClientConfig.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("Place=1"));
+}
+
+namespace {
+// The centre of the own hand's picture of the tile (as stored).
+QPoint OwnTileCentre(MahjongTable& t, TileId tile)
+{
+    std::vector<LayoutElement*> list;
+    t.Layout().CollectElementsByName(QStringLiteral("new_发3"), list, 1);
+    for (const LayoutElement* e : list)
+        if (e->m_nTag == tile)
+            return QPoint(e->m_rcPos.left + e->m_rcPos.Width() / 2, e->m_rcPos.top + e->m_rcPos.Height() / 2);
+    return QPoint(-1, -1);
+}
+
+void GiveUp(MahjongTable& t, int seat)
+{
+    MahjongAnnounceBody b;
+    b.seat = std::uint8_t(seat);
+    b.action = kActGiveUp;
+    for (int s = 0; s < kSeats; ++s)
+        b.seats[std::size_t(s)] = t.State().m_Seats[std::size_t(s)].tiles;
+    t.Deliver(MJM_ANNOUNCE, b.Encode());
+}
+} // namespace
+
+TEST(MahjongChoices, ASeatThatGaveUpDiscardsItsMissingSuitFirstThenItsDrawByClickAndByAutoPlay)
+{
+    const TileId drawn = TileId(Tong(6) + 1000);
+    struct Case {
+        const char* what;
+        TileId kept; // the 13th tile
+        TileId expected; // the one legal discard the automatic play sends
+        TileId refused; // a click on it sends nothing
+    };
+    const Case cases[] = {
+        { "holding its missing suit 条", Tiao(9), Tiao(9), drawn },
+        { "without its missing suit", Wan(8), drawn, Wan(8) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool byClick : { false, true }) {
+            MahjongTable t;
+            ASSERT_TRUE(t.Start());
+            HandSlots own = Hand({ Wan(1), Wan(2), Wan(3), Wan(5), Wan(6), Wan(7), Tong(2), Tong(3), Tong(4),
+                Tong(7), Tong(8), Tong(9), c.kept, drawn });
+            t.DealAndPlay(own, 0, { 1, 1, 1, 1 });
+            GiveUp(t, 0);
+            ASSERT_EQ(t.State().m_byStatus[0], kStatusGaveUp);
+            if (byClick) {
+                const QPoint bad = OwnTileCentre(t, c.refused);
+                ASSERT_GE(bad.x(), 0);
+                t.View().OnLButtonDown(bad.x(), bad.y());
+                EXPECT_TRUE(t.Dlg().Bodies(MJM_C_DISCARD).empty());
+                t.View().OnMouseMove(0, 0);
+                const QPoint good = OwnTileCentre(t, c.expected);
+                ASSERT_GE(good.x(), 0);
+                t.View().OnLButtonDown(good.x(), good.y());
+            } else {
+                t.View().AutoPlayOn(0, false);
+                t.View().OnTimer(CMahjongView::TIMER_AUTOPLAY);
+                t.View().OnTimer(CMahjongView::TIMER_AUTO_DISCARD);
+            }
+            const auto sent = t.Dlg().Bodies(MJM_C_DISCARD);
+            ASSERT_EQ(sent.size(), 1u) << (byClick ? "click" : "auto-play") << " " << qPrintable(t.Chat());
+            MahjongDiscardBody expected;
+            expected.seat = 0;
+            expected.tile = c.expected;
+            EXPECT_EQ(sent[0], expected.Encode());
+        }
+    }
+}
+
+TEST(MahjongChoices, AMissingSuitOutsideTheSuitsIsNoneDeclaredLoggedAndDimsNothing)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 0, { 7, 1, 1, 1 });
+    EXPECT_EQ(t.State().m_nMissingSuit[0], kSuitNone);
+    EXPECT_TRUE(t.LogText().contains(QStringLiteral("missing suit 7 of seat 0"))) << qPrintable(t.LogText());
+    EXPECT_TRUE(t.View().m_DimmedSet.empty() || std::none_of(t.View().m_DimmedSet.begin(),
+        t.View().m_DimmedSet.end(), [](const auto& e) { return e.second != 0; }));
+    const QPoint at = OwnTileCentre(t, Tong(9));
+    ASSERT_GE(at.x(), 0);
+    t.View().OnLButtonDown(at.x(), at.y());
+    EXPECT_EQ(t.Dlg().Bodies(MJM_C_DISCARD).size(), 1u) << "the seat can discard";
+}
+
+TEST(MahjongChoices, ThePopupDragsItsWordsStandByTheirRowsAndTheArrowMarksARealChow)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    auto offer = [&](const ChoiceOption& o) {
+        t.Deliver(MJM_DISCARD,
+            DiscardOptions(kStateChoice, 0, 1, o.claimedTile, -1, { 1, 0, 0, 0 }, WallWithout(0, 54), { o }));
+        CActionChoiceDlg* popup = t.View().ChoicePopup();
+        return popup ? popup->grab().toImage() : QImage();
+    };
+
+    // A row of five tiles: its word stands 15 pixels above the second row's
+    // top, beside the tiles.
+    QImage img = offer(Option(kActLieDown, { Wan(1), Wan(2), Wan(3), Tiao(4), Tiao(5) }, -1));
+    ASSERT_FALSE(img.isNull());
+    ASSERT_TRUE(t.View().ChoicePopup()->CanDrag()) << "dragged aside it shows the hand beneath";
+    const QRgb fill = img.pixel(img.width() / 2, 16);
+    const int wordX = img.width() - 10 - 22;
+    EXPECT_NE(img.pixel(wordX, 24 + 34 - 15 + 2), fill) << "the word's top";
+    EXPECT_EQ(img.pixel(wordX, 24 + 34 - 15 + 24 + 3), fill) << "below the word";
+
+    // The arrow stands on the claimed tile of a chow, centred; tiles that
+    // make a pung get none whatever the code says.
+    const QPoint claimed(33 + 24 + 12, 24 + 2 + 17);
+    img = offer(Option(kActChow, { Wan(3), Wan(4), Wan(5) }, Wan(4)));
+    EXPECT_EQ(QColor(img.pixel(claimed)), QColor(255, 200, 40));
+    img = offer(Option(kActChow, { Wan(4), Wan(4, 1), Wan(4, 2) }, Wan(4, 1)));
+    EXPECT_NE(QColor(img.pixel(claimed)), QColor(255, 200, 40));
+}
+
+TEST(MahjongChoices, TheMusicSwitchStartsAndStopsTheSkinsBackgroundPiece)
+{
+    // The sound manager is the program's: start it on a recording backend.
+    GetSoundManager()->Shutdown();
+    RecordingSoundBackend* backend = nullptr;
+    CSoundManager::SetBackendFactory([&](const QString&) {
+        auto b = std::make_unique<RecordingSoundBackend>();
+        backend = b.get();
+        return std::unique_ptr<ISoundBackend>(std::move(b));
+    });
+    {
+        MahjongTable t;
+        ASSERT_TRUE(t.Start());
+        if (!GetSoundManager()->IsLoaded())
+            GetSoundManager()->Init(QStringLiteral("sound"));
+        ASSERT_NE(backend, nullptr);
+        const QString music = t.View().MusicFile();
+        EXPECT_TRUE(music.endsWith(QStringLiteral("/Sound/背景音乐.ogg"))) << qPrintable(music);
+        EXPECT_TRUE(QFile::exists(music)) << "the default skin ships the piece";
+        CMahjongSetDlg* set = t.View().SetDlg();
+        auto switchTo = [&](bool on) {
+            set->SetChecked(CGameSetDlg::IDC_BACKSOUND, on);
+            set->SaveSettings();
+        };
+        // Between hands the switch plays nothing.
+        switchTo(false);
+        switchTo(true);
+        EXPECT_TRUE(backend->loads.filter(QStringLiteral("背景音乐")).isEmpty());
+        t.DealAndPlay(kOwn, 1);
+        switchTo(false);
+        switchTo(true);
+        ASSERT_EQ(backend->loads.filter(QStringLiteral("背景音乐")).size(), 1);
+        ASSERT_FALSE(backend->plays.empty());
+        const RecordingSoundBackend::Play& play = backend->plays.back();
+        EXPECT_EQ(play.path, music);
+        EXPECT_EQ(play.volume, CMahjongView::kMusicVolume);
+        EXPECT_EQ(backend->ActivePlays(play.sample), 1);
+        switchTo(false);
+        EXPECT_EQ(backend->ActivePlays(play.sample), 0) << "switched off, the piece stops";
+    }
+    GetSoundManager()->Shutdown();
+    CSoundManager::SetBackendFactory(nullptr);
+}
+
+TEST(MahjongChoices, APressOnTheAutoPlayButtonDuringAHandlersWaitStillEndsAutoPlay)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    t.View().AutoPlayOn(0, true);
+    CSkinButton* button = t.View().Button(CMahjongView::IDC_AUTOPLAY);
+    ASSERT_NE(button, nullptr);
+    button->show();
+    button->resize(72, 24);
+    ASSERT_EQ(button->text(), QStringLiteral("取消托管"));
+    // The claim wait of 2007 drops the table's clicks; the button's press
+    // and release arrive inside it.
+    Clock::ScopedFake clock(1000);
+    QTimer::singleShot(0, [&] {
+        for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease })
+            QCoreApplication::postEvent(button,
+                new QMouseEvent(type, QPointF(10, 10), button->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+        QTimer::singleShot(0, [&] { clock.Advance(300); });
+    });
+    WaitWithMessages(300, &t.View());
+    EXPECT_FALSE(t.View().IsAutoPlay(0));
+    EXPECT_EQ(t.Dlg().autoPlays, (std::vector<int> { 0 }));
+    EXPECT_EQ(button->text(), QStringLiteral("托 管"));
 }

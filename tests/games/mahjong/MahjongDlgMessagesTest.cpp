@@ -320,3 +320,187 @@ TEST(MahjongDlgMessages, ResultChatListsTheSeatAfterTheOwnFirstAndTheOwnLast)
     EXPECT_LT(chat.indexOf(QStringLiteral("北家")), last);
     EXPECT_TRUE(chat.contains(QStringLiteral(" 11"))) << "coins in game type 1";
 }
+
+TEST(MahjongDlgMessages, ADiscardIsAnnouncedOnceTheOwnAtOnceAnotherWhenFirstShown)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    HandSlots own = kOwn;
+    own[13] = TileId(Tong(5) + 1000);
+    t.DealAndPlay(own, 0);
+    auto knocks = [&] { return int(t.app.sounds.filter(QStringLiteral("打牌.wav")).size()); };
+    auto voices = [&] { return int(t.app.sounds.filter(QStringLiteral("五筒.wav")).size()); };
+    const TileId drawn = TileId(Tong(5) + 1000);
+    t.View().RaiseHandTiles(3, &drawn, 1, true, false, 0);
+    t.Dlg().SendDiscard();
+    EXPECT_EQ(knocks(), 1);
+    EXPECT_EQ(voices(), 1);
+    t.Deliver(MJM_STEP, Step(kStatePlaying, 3, 0, Tong(5), -2000, WallWithout(0, 54)));
+    EXPECT_EQ(knocks(), 1) << "the server's echo is not announced again";
+    EXPECT_EQ(voices(), 1);
+
+    // Another seat's discard shown with its claims, then again with the
+    // next draw once the claims were passed: one announcement.
+    t.Deliver(MJM_DISCARD,
+        DiscardOptions(kStateChoice, 2, 3, Wan(6, 2), -1, { 0, 1, 0, 0 }, WallWithout(0, 54), {}));
+    EXPECT_EQ(knocks(), 2);
+    t.Deliver(MJM_STEP, Step(kStatePlaying, 2, 3, Wan(6, 2), -2000, WallWithout(0, 55)));
+    EXPECT_EQ(knocks(), 2);
+    EXPECT_EQ(int(t.app.sounds.filter(QStringLiteral("六万.wav")).size()), 1);
+}
+
+TEST(MahjongDlgMessages, AStepNamingATileTheOwnHandDoesNotHoldRemovesNothing)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    ASSERT_EQ(Wan(1), 0) << "一万 is tile id 0";
+    t.DealAndPlay(kOwn, 0);
+    const HandSlots before = t.State().m_Seats[0].tiles.hand;
+    t.Deliver(MJM_STEP, Step(kStatePlaying, 3, 0, Tiao(1, 3), -2000, WallWithout(0, 54)));
+    EXPECT_EQ(t.State().m_Seats[0].tiles.hand, before);
+    EXPECT_EQ(t.State().m_Seats[0].tiles.discards[0], Tiao(1, 3)) << "the row still gets the discard";
+}
+
+TEST(MahjongDlgMessages, TheClaimPopupClosesWhenTheServerLeavesTheChoice)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t id;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        { "2005 in state 2", MJM_STEP, Step(kStatePlaying, 0, 1, Wan(2, 1), -2000, WallWithout(0, 55)) },
+        { "2013 in state 2", MJM_PLAY_BEGIN, PlayBegin(0, { 2, 2, 2, 2 }) },
+        { "2007 offering only others", MJM_DISCARD,
+            DiscardOptions(kStateChoice, 3, 0, Wan(9), -1, { 0, 0, 1, 0 }, WallWithout(0, 55), {}) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MahjongTable t;
+        ASSERT_TRUE(t.Start());
+        t.DealAndPlay(kOwn, 1);
+        t.Deliver(MJM_DISCARD,
+            DiscardOptions(kStateChoice, 0, 1, Wan(2, 1), -1, { 1, 0, 0, 0 }, WallWithout(0, 54),
+                { Option(kActPung, { Wan(2), Wan(2, 1), Wan(2, 2) }, Wan(2, 1)) }));
+        ASSERT_NE(t.View().ChoicePopup(), nullptr);
+        t.Deliver(c.id, c.body);
+        EXPECT_EQ(t.View().ChoicePopup(), nullptr);
+        EXPECT_FALSE(t.Chat().contains(QStringLiteral("当前不是选择状态")));
+    }
+}
+
+TEST(MahjongDlgMessages, TheSuitClockRunsOnlyWhileDeclaring)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.Deliver(MJM_NEW_HAND, NewHand(1, Dealt(0)).Encode());
+    // Every seat declared before the dice chain ended: play has begun.
+    t.Deliver(MJM_PLAY_BEGIN, PlayBegin(1, { 2, 2, 2, 2 }));
+    const int pos = t.View().PosOf(1);
+    ASSERT_EQ(t.View().Clock().m_nViewPos, pos);
+    t.FinishDeclaring();
+    EXPECT_EQ(t.View().Clock().m_nViewPos, pos) << "the current seat's clock stays";
+    EXPECT_TRUE(t.View().Timers().IsTimerActive(CMahjongView::TIMER_CLOCK));
+    EXPECT_FALSE(t.View().Timers().IsTimerActive(CMahjongView::TIMER_SUIT));
+    EXPECT_FALSE(t.View().Button(CMahjongView::IDC_WAN)->isVisibleTo(&t.View()));
+}
+
+TEST(MahjongDlgMessages, ResultChatPadsBlankAndNicknameTogetherAndNeedsAnOwnSeat)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    MahjongResultBody b;
+    b.result.amount = { 10, 11, 12, 13 };
+    t.Deliver(MJM_RESULT, b.Encode());
+    // " 南家小红" takes 9 bytes: five blanks fill it to 14, one parts it
+    // from the amount.
+    const QString chat = t.Chat();
+    EXPECT_TRUE(chat.contains(QStringLiteral(" 南家小红      11"))) << qPrintable(chat);
+    EXPECT_FALSE(chat.contains(QStringLiteral("小红       11")));
+
+    MahjongTable watcher;
+    ASSERT_TRUE(watcher.Start(false));
+    watcher.SeatUser(1, 21, QStringLiteral("南家小红"), 0);
+    watcher.Deliver(MJM_RESULT, b.Encode());
+    EXPECT_TRUE(watcher.Chat().contains(QStringLiteral("本局游戏结果：")));
+    EXPECT_FALSE(watcher.Chat().contains(QStringLiteral("南家小红"))) << "no seat lines without an own seat";
+}
+
+TEST(MahjongDlgMessages, TheTurnGroupKeepsEveryByteOfTheRestore)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    MahjongRestoreBody b;
+    b.state = t.State();
+    b.turn.reserved4 = 5;
+    b.turn.reserved1 = 7;
+    b.turn.lastDiscardSeat = 2;
+    b.turn.reserved3 = 9;
+    b.turn.thinkTime = { 11, 12, 13, 14 };
+    b.turn.reserved12 = { 1, 2, 3, 4 };
+    t.Deliver(MJM_RESTORE, b.Encode());
+    EXPECT_TRUE(t.Dlg().TurnGroup() == b.turn);
+}
+
+TEST(MahjongDlgMessages, TheResultSheetIsAChildOfTheFrameWindow)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    t.Deliver(MJM_RESULT, MahjongResultBody {}.Encode());
+    ASSERT_NE(t.Dlg().ResultDlg(), nullptr);
+    EXPECT_EQ(t.Dlg().ResultDlg()->parentWidget(), static_cast<QWidget*>(&t.Dlg()));
+}
+
+TEST(MahjongDlgMessages, ClaimArrowsStandAtTheirFixedPlacesFromTheMarkedTile)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    MahjongRefreshBody b;
+    b.seats = Dealt(0);
+    b.wall = WallWithout(0, 60);
+    // Every seat a pung of its own kind, claimed from the seat before it.
+    for (int s = 0; s < kSeats; ++s) {
+        Meld& m = b.seats[std::size_t(s)].melds[0];
+        m.tiles = { Tong(1 + s), Tong(1 + s, 1), Tong(1 + s, 2), -1 };
+        m.fromSeat = std::int16_t((s + 1) % 4);
+        m.claimedTile = Tong(1 + s, 1);
+    }
+    t.Deliver(MJM_REFRESH, b.Encode());
+    const QPoint offsets[4] = { { 53, 7 }, { 14, 25 }, { 0, 5 }, { 14, 0 } };
+    for (int s = 0; s < kSeats; ++s) {
+        const int v = t.View().PosOf(s);
+        SCOPED_TRACE(v);
+        // The pung's arrow is measured from its middle tile.
+        const LayoutElement* tile = t.Element(QStringLiteral("new_碰%1_0%2").arg(v).arg(Tong(1 + s, 1)));
+        const QStringList arrows = t.Shown(QStringLiteral("new_碰方向%1").arg(v));
+        ASSERT_NE(tile, nullptr);
+        ASSERT_EQ(arrows.size(), 1);
+        const LayoutElement* arrow = t.Element(arrows[0]);
+        EXPECT_EQ(arrow->m_rcPos.left, tile->m_rcPos.left + offsets[v].x());
+        EXPECT_EQ(arrow->m_rcPos.top, tile->m_rcPos.top + offsets[v].y());
+    }
+}
+
+TEST(MahjongDlgMessages, TheHandsStayFaceUpUnderTheResultSheetWhenTheOwnRecordChanges)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 1);
+    MahjongResultBody b;
+    b.result.seats[0].tiles.hand = kOwn;
+    for (int s = 1; s < kSeats; ++s)
+        b.result.seats[std::size_t(s)].tiles.hand = Hand({ Tiao(1, s), Tiao(2, s), Tiao(3, s) });
+    t.Deliver(MJM_RESULT, b.Encode());
+    ASSERT_NE(t.Dlg().ResultDlg(), nullptr);
+    const QStringList shown = t.Shown(QStringLiteral("new_发"));
+    ASSERT_FALSE(shown.isEmpty());
+    // The coins of the hand reach the own user's record: the frame
+    // refreshes the table.
+    t.View().RefreshTable();
+    EXPECT_EQ(t.Shown(QStringLiteral("new_发")), shown) << "every hand stays shown";
+    EXPECT_TRUE(t.View().Timers().IsTimerActive(CMahjongView::TIMER_READY)) << "the ready clock runs on";
+}

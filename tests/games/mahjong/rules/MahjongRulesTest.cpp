@@ -199,8 +199,11 @@ TEST_F(MahjongRules, DiscardRules)
         { &withTiao, 1, 1000 + T(3), true },
         { &noTiao, 1, W(1), true },
         { &noTiao, 1, B(5), true },
-        { &withTiao, -1, T(3), false },
-        { &noTiao, -1, W(1), false },
+        // Without a declared suit (or with a value no suit has) nothing is
+        // held back: the seat can always discard.
+        { &withTiao, -1, T(3), true },
+        { &noTiao, -1, W(1), true },
+        { &withTiao, 5, W(1), true },
     };
     for (const Case& c : cases)
         EXPECT_EQ(rules.CanDiscard(c.hand->data(), 18, c.missing, c.tile), c.can)
@@ -209,8 +212,10 @@ TEST_F(MahjongRules, DiscardRules)
     EXPECT_FALSE(rules.HasNoTileOfSuit(noTiao.data(), 18, 3));
 
     state.m_byStatus[2] = Mahjong::kStatusGaveUp;
+    state.m_nMissingSuit[2] = 1;
+    state.m_Seats[2].tiles.hand = Hand({ W(4), B(5), TileId(1000 + W(6)) });
     const TileId plain[] = { W(4) };
-    const TileId drawn[] = { TileId(1000 + W(4)) };
+    const TileId drawn[] = { TileId(1000 + W(6)) };
     const TileId two[] = { W(4), W(5) };
     EXPECT_EQ(rules.CheckDiscard(2, plain, 1).refused, 1);
     EXPECT_EQ(rules.CheckDiscard(2, plain, 1).text, QStringLiteral("您是放弃方，只能摸一张打一张"));
@@ -218,6 +223,43 @@ TEST_F(MahjongRules, DiscardRules)
     EXPECT_TRUE(rules.CheckDiscard(2, drawn, 1).text.isEmpty());
     EXPECT_EQ(rules.CheckDiscard(1, plain, 1).refused, 0);
     EXPECT_EQ(rules.CheckDiscard(1, two, 2).text, QStringLiteral("只能出一张"));
+}
+
+TEST_F(MahjongRules, ASeatThatGaveUpHasExactlyTheLegalDiscards)
+{
+    // The one rule the client, its automatic discard and the server share:
+    // while the hand holds the missing suit only that suit goes; otherwise
+    // a seat that gave up sends its drawn tile, or any tile without one.
+    struct Case {
+        const char* what;
+        HandSlots hand;
+        int missing;
+        std::vector<TileId> legal;
+        int automatic;
+    };
+    const TileId drawnB7 = TileId(1000 + B(7));
+    const TileId drawnT8 = TileId(1000 + T(8));
+    const Case cases[] = {
+        { "holding the missing suit, drawing another", Hand({ W(2), T(3), B(5), drawnB7 }), 1, { T(3) }, T(3) },
+        { "drawing the missing suit", Hand({ W(2), T(3), B(5), drawnT8 }), 1, { T(3), drawnT8 }, T(3) },
+        { "no missing suit left", Hand({ W(2), W(3), B(5), drawnB7 }), 1, { drawnB7 }, drawnB7 },
+        { "no drawn tile (after a claim)", Hand({ W(2), W(9), B(5) }), 1, { W(2), W(9), B(5) }, B(5) },
+        { "no suit declared", Hand({ W(2), T(3), drawnB7 }), -1, { drawnB7 }, drawnB7 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.m_byStatus[1] = Mahjong::kStatusGaveUp;
+        state.m_nMissingSuit[1] = std::int16_t(c.missing);
+        state.m_Seats[1].tiles.hand = c.hand;
+        std::vector<TileId> legal;
+        for (TileId t : c.hand)
+            if (t != -1 && rules.IsLegalDiscard(1, t))
+                legal.push_back(t);
+        EXPECT_EQ(legal, c.legal);
+        const int automatic = MahjongAutoPlay::ChooseAutoDiscard(rules, c.hand, c.missing, Mahjong::kStatusGaveUp);
+        EXPECT_EQ(automatic, c.automatic);
+        EXPECT_TRUE(rules.IsLegalDiscard(1, automatic)) << "the automatic discard is always legal";
+    }
 }
 
 TEST_F(MahjongRules, AutomaticDiscardAndMissingSuit)
