@@ -89,8 +89,9 @@ void AddHandsWallDiscards(Table& t)
     // Hands and melds.
     t.Add(Pos("手里牌位", 0), 70, 240, kBackSide.w, kBackSide.h, H::Left, V::Middle).order = 5000;
     t.Add(Pos("碰位", 0), 76, 200, kLeftFace.w, kLeftFace.h, H::Left, V::Middle);
-    t.Add(Pos("手里牌位", 1), 740, 16, kBackTop.w, kBackTop.h, H::Centre, V::Top).order = 5000;
-    t.Add(Pos("碰位", 1), 790, 18, kUpFace.w, kUpFace.h, H::Centre, V::Top);
+    t.Add(Pos("手里牌位", 1), 740, 28, kBackTop.w, kBackTop.h, H::Centre, V::Top).order = 5000;
+    // Low enough that a kong's stacked fourth tile stays on the table.
+    t.Add(Pos("碰位", 1), 790, 30, kUpFace.w, kUpFace.h, H::Centre, V::Top);
     t.Add(Pos("手里牌位", 2), 930, 500, kBackSide.w, kBackSide.h, H::Right, V::Middle).order = 5000;
     t.Add(Pos("碰位", 2), 936, 550, kRightFace.w, kRightFace.h, H::Right, V::Middle).order = 6000;
     // The own row starts right of the own seat's block on the narrowest
