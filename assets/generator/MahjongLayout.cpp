@@ -1,6 +1,8 @@
 // The mahjong table's layout files, "mahjong-client-GameMap.xml" and
-// "mahjong-client-AniMap.xml", beside the program. The table is drawn for
-// 1024 x 768: the own hand along the bottom with its melds at its left, the
+// "mahjong-client-AniMap.xml", beside the program. The places are given for
+// 1024 x 768 and anchored so that the narrowest table (832 x 739, a 1024 x
+// 768 screen beside the frame's panel) keeps hands, walls, discards and
+// seat blocks apart: the own hand along the bottom with its melds at its left, the
 // top seat's hand along the top, the side seats' hands down the edges; the
 // wall's four segments frame the middle, each seat's discards lie between
 // its wall segment and the middle, where the turn clock, the dice and the
@@ -85,26 +87,31 @@ void AddTiles(Table& t)
 void AddHandsWallDiscards(Table& t)
 {
     // Hands and melds.
-    t.Add(Pos("手里牌位", 0), 70, 140, kBackSide.w, kBackSide.h, H::Left, V::Middle).order = 5000;
-    t.Add(Pos("碰位", 0), 76, 100, kLeftFace.w, kLeftFace.h, H::Left, V::Middle);
-    t.Add(Pos("手里牌位", 1), 740, 16, kBackTop.w, kBackTop.h, H::Centre, V::Top).order = 5000;
-    t.Add(Pos("碰位", 1), 790, 18, kUpFace.w, kUpFace.h, H::Centre, V::Top);
-    t.Add(Pos("手里牌位", 2), 930, 560, kBackSide.w, kBackSide.h, H::Right, V::Middle).order = 5000;
-    t.Add(Pos("碰位", 2), 936, 610, kRightFace.w, kRightFace.h, H::Right, V::Middle).order = 6000;
-    t.Add(Pos("手里牌位", 3), 250, 690, kHandFace.w, kHandFace.h, H::Centre, V::Bottom);
-    t.Add(Pos("碰位", 3), 60, 706, kDownFace.w, kDownFace.h, H::Centre, V::Bottom).order = 1010100;
+    t.Add(Pos("手里牌位", 0), 70, 240, kBackSide.w, kBackSide.h, H::Left, V::Middle).order = 5000;
+    t.Add(Pos("碰位", 0), 76, 200, kLeftFace.w, kLeftFace.h, H::Left, V::Middle);
+    t.Add(Pos("手里牌位", 1), 740, 28, kBackTop.w, kBackTop.h, H::Centre, V::Top).order = 5000;
+    // Low enough that a kong's stacked fourth tile stays on the table.
+    t.Add(Pos("碰位", 1), 790, 30, kUpFace.w, kUpFace.h, H::Centre, V::Top);
+    t.Add(Pos("手里牌位", 2), 930, 500, kBackSide.w, kBackSide.h, H::Right, V::Middle).order = 5000;
+    t.Add(Pos("碰位", 2), 936, 550, kRightFace.w, kRightFace.h, H::Right, V::Middle).order = 6000;
+    // The own row starts right of the own seat's block on the narrowest
+    // table (832 wide on a 1024 x 768 screen, beside the frame's panel).
+    t.Add(Pos("手里牌位", 3), 208, 690, kHandFace.w, kHandFace.h, H::Centre, V::Bottom);
+    t.Add(Pos("碰位", 3), 208, 706, kDownFace.w, kDownFace.h, H::Centre, V::Bottom).order = 1010100;
 
     // The wall's segments.
     t.Add(QStringLiteral("未出下位-00"), 497, 606, kWallDown.w, kWallDown.h);
     t.Add(QStringLiteral("未出上位-00"), 527, 118, kWallDown.w, kWallDown.h);
-    t.Add(QStringLiteral("未出左位-00"), 180, 370, kWallSide.w, kWallSide.h);
-    t.Add(QStringLiteral("未出右位-00"), 790, 417, kWallSide.w, kWallSide.h);
+    // The side segments keep their distance to the side hands, which hold
+    // the table's edges, whatever the table's width.
+    t.Add(QStringLiteral("未出左位-00"), 120, 370, kWallSide.w, kWallSide.h, H::Left);
+    t.Add(QStringLiteral("未出右位-00"), 790, 417, kWallSide.w, kWallSide.h, H::Right);
 
     // Discards.
     t.Add(QStringLiteral("出牌位下-00"), 377, 530, kDownFace.w, kDownFace.h);
     t.Add(QStringLiteral("出牌位上-00"), 632, 200, kUpFace.w, kUpFace.h);
-    t.Add(QStringLiteral("出牌位左-00"), 330, 240, kLeftFace.w, kLeftFace.h);
-    t.Add(QStringLiteral("出牌位右-00"), 730, 480, kRightFace.w, kRightFace.h);
+    t.Add(QStringLiteral("出牌位左-00"), 250, 240, kLeftFace.w, kLeftFace.h, H::Left);
+    t.Add(QStringLiteral("出牌位右-00"), 730, 480, kRightFace.w, kRightFace.h, H::Right);
 }
 
 void AddCentre(Table& t)
@@ -203,23 +210,24 @@ void AddSeats(Table& t)
     // The right seat's block sits in the bottom right corner, below its
     // hand and melds, so that the top seat's block alone holds the top right
     // corner and the marks end inside the table.
-    const Block blocks[4] = { { 8, 70, H::Left, V::Top }, { 850, 6, H::Right, V::Top },
-        { 850, 648, H::Right, V::Bottom }, { 8, 606, H::Left, V::Bottom } };
+    const Block blocks[4] = { { 8, 100, H::Left, V::Top }, { 914, 70, H::Right, V::Top },
+        { 914, 598, H::Right, V::Bottom }, { 8, 598, H::Left, V::Bottom } };
     const QString nameFont = FontText(13, true, kSong, 255, 255, 255);
     const QString countFont = FontText(12, false, kSong, 200, 232, 200);
     for (int v = 0; v < 4; ++v) {
         const Block& b = blocks[v];
-        t.Text(Pos("名字", v), b.x, b.y, 110, 18, nameFont, kLeftMiddle, b.h, b.v);
-        t.Pic(Pos("图片庄", v), kDealer, b.x + 112, b.y - 4, b.h, b.v);
+        // A block 100 wide: the name, the marks below it, then the counts.
+        t.Text(Pos("名字", v), b.x, b.y, 100, 18, nameFont, kLeftMiddle, b.h, b.v);
+        t.Pic(Pos("图片庄", v), kDealer, b.x, b.y + 20, b.h, b.v);
         for (int s = 0; s < 3; ++s) {
             static const char* const groups[3] = { "图片万", "图片条", "图片筒" };
-            t.Pic(Pos(groups[s], v), kSuitMark[s], b.x + 142, b.y - 4, b.h, b.v);
+            t.Pic(Pos(groups[s], v), kSuitMark[s], b.x + 30, b.y + 20, b.h, b.v);
         }
-        t.Add(Pos("位置托管", v), b.x + 60, b.y + 20, kRobot.w, kRobot.h, b.h, b.v);
-        t.Text(Pos("刮风", v), b.x, b.y + 20, 58, 16, countFont, kLeftMiddle, b.h, b.v);
-        t.Text(Pos("下雨", v), b.x, b.y + 38, 58, 16, countFont, kLeftMiddle, b.h, b.v);
-        // Below the marks' row, clear of the missing-suit mark.
-        t.Pic(Pos("准备", v), kReady, b.x + 96, b.y + 26, b.h, b.v);
+        t.Add(Pos("位置托管", v), b.x + 62, b.y + 18, kRobot.w, kRobot.h, b.h, b.v);
+        t.Text(Pos("刮风", v), b.x, b.y + 52, 58, 16, countFont, kLeftMiddle, b.h, b.v);
+        t.Text(Pos("下雨", v), b.x, b.y + 68, 58, 16, countFont, kLeftMiddle, b.h, b.v);
+        // Before a hand, in the marks' row.
+        t.Pic(Pos("准备", v), kReady, b.x, b.y + 20, b.h, b.v);
     }
     t.Pic(QStringLiteral("机器1-00"), kRobot, 0, 0, H::Left, V::Top);
 }

@@ -54,3 +54,9 @@ void CMahjongSetDlg::ShowSettingsInBoxes()
     SetChecked(IDC_MANDARIN, m_nPlace == 0);
     SetChecked(IDC_DIALECT, m_nPlace == 1);
 }
+
+void CMahjongSetDlg::OnOK()
+{
+    SaveSettings();
+    CGameSetDlg::OnOK();
+}

@@ -25,4 +25,6 @@ protected:
     void LoadMoreSettings() override;
     void SaveMoreSettings() override;
     void ShowSettingsInBoxes() override;
+    // The OK command saves, then the dialog's OK saves again and closes.
+    void OnOK() override;
 };

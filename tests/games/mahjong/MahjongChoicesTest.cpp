@@ -517,3 +517,27 @@ TEST(MahjongChoices, APressOnTheAutoPlayButtonDuringAHandlersWaitStillEndsAutoPl
     EXPECT_EQ(t.Dlg().autoPlays, (std::vector<int> { 0 }));
     EXPECT_EQ(button->text(), QStringLiteral("托 管"));
 }
+
+TEST(MahjongChoices, OkWritesTheThreeKeysAndCloses)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    CMahjongSetDlg* set = t.View().SetDlg();
+    t.Dlg().ShowSettings();
+    ASSERT_TRUE(set->isVisible());
+    int saves = 0;
+    QObject::connect(set, &CGameSetDlg::backSoundSaved, [&](bool, bool) { ++saves; });
+    set->SetChecked(CGameSetDlg::IDC_SOUND, false);
+    set->SetChecked(CMahjongSetDlg::IDC_MANDARIN, false);
+    set->SetChecked(CMahjongSetDlg::IDC_DIALECT, true);
+    set->Control(CGameSetDlg::IDOK)->click();
+    EXPECT_FALSE(set->isVisible());
+    EXPECT_EQ(saves, 2) << "the OK command and the dialog's OK each write";
+    QFile ini(t.root.path() + QStringLiteral("/mahjong-client/ClientConfig.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    const qsizetype back = text.indexOf("backsound=1"), sound = text.indexOf("sound=0\r"), place = text.indexOf("Place=1");
+    EXPECT_GE(back, 0);
+    EXPECT_GT(sound, back) << qPrintable(QString::fromLatin1(text));
+    EXPECT_GT(place, sound);
+}
