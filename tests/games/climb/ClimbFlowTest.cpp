@@ -531,3 +531,41 @@ TEST(ClimbStartUp, TheOwnRecordChangingMidHandLeavesTheTableAsItIs)
     EXPECT_EQ(t.CountShown(QStringLiteral("new_中间牌")), 0);
     EXPECT_TRUE(t.View().Clock().IsRunning());
 }
+
+TEST(ClimbStartUp, ComingBackToAHandInPlayEndsTheReadyCountdown)
+{
+    ClimbTable t;
+    ASSERT_TRUE(t.StartWith({ QStringLiteral("/GameType:1"), QStringLiteral("/UserID:11"),
+        QStringLiteral("/RoomName:一号房") }));
+    // The lobby tells the client who sits here, then the table as it stands.
+    for (int seat = 0; seat < kSeats; ++seat)
+        RoomEventOf(t, RoomEventCode::UserSit, Seated(seat));
+    ASSERT_TRUE(t.View().Timers().IsTimerActive(CClimbDlg::TIMER_READY));
+    for (std::uint8_t state : { kStateDeclaring, kStatePlaying }) {
+        ClimbRestoreBody restore;
+        restore.scene.m_byState = state;
+        restore.scene.m_nActSeat = 1;
+        restore.scene.m_Seats[0].m_Hand = Row("3 4 5");
+        restore.play.m_nTurnSeconds = 25;
+        t.Deliver(CLM_RESTORE, restore.Encode());
+        EXPECT_FALSE(t.View().Timers().IsTimerActive(CClimbDlg::TIMER_READY)) << int(state);
+        EXPECT_TRUE(t.View().Timers().IsTimerActive(CClimbDlg::TIMER_TURN)) << int(state);
+    }
+}
+
+TEST(ClimbStartUp, TheTableBeforeTheSeatsStillNoReadyCountdown)
+{
+    ClimbTable t;
+    ASSERT_TRUE(t.StartWith({ QStringLiteral("/GameType:1"), QStringLiteral("/UserID:11"),
+        QStringLiteral("/RoomName:一号房") }));
+    ClimbRestoreBody restore;
+    restore.scene.m_byState = kStatePlaying;
+    restore.scene.m_nActSeat = 1;
+    restore.scene.m_Seats[0].m_Hand = Row("3 4 5");
+    restore.play.m_nTurnSeconds = 25;
+    t.Deliver(CLM_RESTORE, restore.Encode());
+    for (int seat = 0; seat < kSeats; ++seat)
+        RoomEventOf(t, RoomEventCode::UserSit, Seated(seat));
+    EXPECT_FALSE(t.View().Timers().IsTimerActive(CClimbDlg::TIMER_READY));
+    EXPECT_EQ(t.Table().m_Scene.m_byState, kStatePlaying);
+}

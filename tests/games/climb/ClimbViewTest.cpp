@@ -670,9 +670,17 @@ TEST_F(ClimbViewTest, RobotsSetBeforeTheDealStayThroughIt)
         on.on = 1;
         t.Deliver(MSG_AUTOPLAY_STATE, on.Encode());
     }
-    DealOwnTurn(BigHand());
+    t.Deliver(CLM_DEAL, Deal(t.Own(), BigHand(), t.Own(), kStateDeclaring).Encode());
+    const QImage screen = t.View().Screen().copy();
+    t.View().PaintAll();
+    const QImage repainted = t.View().Screen().copy();
     for (std::uint8_t seat : { 1, 2, 3 }) {
         const int pos = t.Dlg().PosOf(seat);
         EXPECT_EQ(t.CountShown(QStringLiteral("new_机器_%1").arg(pos, 2, 10, QLatin1Char('0'))), 1) << int(seat);
+        // What the screen shows is what a full repaint shows.
+        const LayoutElement* m = t.Layout().FindElement("new_机器_%02d", pos);
+        ASSERT_TRUE(m);
+        const QRect r(m->m_rcPos.left, m->m_rcPos.top, m->m_rcPos.Width(), m->m_rcPos.Height());
+        EXPECT_EQ(screen.copy(r), repainted.copy(r)) << int(seat);
     }
 }
