@@ -486,6 +486,9 @@ void CGameFrameDlg::DestroyWindow()
     if (m_bWindowDestroyed)
         return;
     m_bWindowDestroyed = true;
+    // Nothing the lobby sends from now on has a window to go to; the game's
+    // own parts may go before the frame's.
+    m_Lobby.Channel().SetDataSink(nullptr);
     m_Timers.KillAll();
     m_Socket.Close(false);
     if (qApp)

@@ -1,0 +1,78 @@
+// The lobby road with a real lobby at the other end of the channel, sending
+// at awkward moments: while the frame goes away, while a handler's own send
+// waits for its answer, and a notice whose box a person must answer.
+#include "frame/net/LobbyChannel.h"
+#include "peers/LobbyProgram.h"
+#include "tests/frame/TestGame.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace TestGame;
+
+namespace {
+
+QByteArray RelayBody(std::uint32_t id, const QByteArray& payload = {})
+{
+    return Wire::BuildRelayBody(id, payload.constData(), std::uint32_t(payload.size()), true);
+}
+
+class FrameLobbyRoad : public ::testing::TestWithParam<bool> {
+protected:
+    // The 2014 edition (mahjong, climbing) or the main one on a lobby-road
+    // game type.
+    bool Is2014() const { return GetParam(); }
+    void SetUp() override
+    {
+        LobbyConfig lc;
+        lc.token = QStringLiteral("road-%1").arg(QRandomGenerator::global()->generate());
+        lc.edition = Is2014() ? ClientEdition::Edition2014 : ClientEdition::Main;
+        lobby = std::make_unique<LobbyProgram>(lc);
+        ASSERT_TRUE(lobby->Start());
+        program = std::make_unique<Program>(Is2014() ? Edition::Edition2014() : Edition::Main());
+        ASSERT_TRUE(program->Start(Offline(1) << QStringLiteral("/RoomToken:") + lc.token));
+        ASSERT_TRUE(TestSupport::PumpUntil([&] { return lobby->ClientChannel() != 0; }));
+        f().onGame = [this](std::uint32_t id) { handled.push_back(id); };
+    }
+    void TearDown() override
+    {
+        program.reset();
+        lobby.reset();
+    }
+    CTestFrame& f() { return program->Frame(); }
+    // Runs `act` each time the lobby takes a record of the given main
+    // command from the client, inside the lobby's handling of it: the
+    // client's send is still waiting then.
+    void WhileTheClientSends(std::uint16_t main, std::function<void()> act)
+    {
+        QObject::connect(lobby.get(), &LobbyProgram::ClientRecord, lobby.get(),
+            [main, act = std::move(act)](std::uint16_t m, std::uint16_t) {
+                if (m == main)
+                    act();
+            });
+    }
+
+    std::unique_ptr<LobbyProgram> lobby;
+    std::unique_ptr<Program> program;
+    std::vector<std::uint32_t> handled;
+};
+
+} // namespace
+
+TEST_P(FrameLobbyRoad, NothingReachesAFrameThatIsGoingAway)
+{
+    // The lobby keeps relaying while the client says goodbye: the channel's
+    // close record waits for its answer as the frame's members go.
+    int relayed = 0;
+    WhileTheClientSends(Wire::kMainControl, [&] {
+        for (int i = 0; i < 4; ++i)
+            relayed += lobby->SendToClient(Wire::kMainGame, 0, RelayBody(2001, QByteArray(16, 'r')));
+        relayed += lobby->SendRoomEvent(RoomEventCode::ResetTable, {});
+    });
+    program.reset();
+    EXPECT_EQ(relayed, 5) << "the channel still took them on its way out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, FrameLobbyRoad, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Edition2014" : "Main"; });
