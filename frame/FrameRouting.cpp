@@ -61,8 +61,15 @@ void CGameFrameDlg::RouteTcp(std::uint32_t id, const QByteArray& body)
 
 void CGameFrameDlg::Deliver(Pending message)
 {
-    if (m_nDispatchDepth > 0) {
+    // A send on the lobby road waits for its answer and serves the lobby
+    // meanwhile: what arrives then would run inside the handler that sent
+    // (a click's, say), which may be freed by it. It waits until that
+    // handler has returned.
+    const bool ownSendWaits = m_Lobby.Channel().IsSending();
+    if (m_nDispatchDepth > 0 || ownSendWaits) {
         Hold(std::move(message));
+        if (m_nDispatchDepth == 0)
+            PostDrain();
         return;
     }
     // Messages held before (an answered box lifted the hold inside a
@@ -90,6 +97,26 @@ void CGameFrameDlg::Hold(Pending message)
         m_Timers.KillTimer(TIMER_WATCHDOG);
         m_Socket.Close(true);
     }
+}
+
+void CGameFrameDlg::PostDrain()
+{
+    if (m_bDrainPosted)
+        return;
+    m_bDrainPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bDrainPosted = false;
+            if (m_Pending.empty() || m_nDispatchDepth > 0)
+                return; // the outer handling takes them
+            if (m_Lobby.Channel().IsSending()) {
+                PostDrain();
+                return;
+            }
+            DrainPending();
+        },
+        Qt::QueuedConnection);
 }
 
 void CGameFrameDlg::DrainPending()

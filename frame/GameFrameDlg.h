@@ -283,8 +283,10 @@ public:
     static FrameSkinMetrics& SkinMetrics();
 
     // ---- Held messages. ----
-    // Beyond either bound the held messages are dropped and the connection
-    // is closed and made again, as after the watchdog.
+    // Messages are held while another is handled and while a send on the
+    // lobby road waits. Beyond either bound the held messages are dropped;
+    // on the TCP road the connection is then closed and made again, as after
+    // the watchdog.
     void SetHeldLimits(std::size_t messages, std::size_t bytes)
     {
         m_nHeldMaxMessages = messages;
@@ -659,7 +661,11 @@ private:
     void Deliver(Pending message);
     void Hold(Pending message);
     void DrainPending();
+    // Handles the held messages once the event loop is back, after the
+    // handler whose own send they arrived in.
+    void PostDrain();
     int m_nDispatchDepth = 0;
+    bool m_bDrainPosted = false;
     std::deque<Pending> m_Pending;
     std::size_t m_nPendingBytes = 0;
     std::size_t m_nHeldMaxMessages = kDefaultHeldMessages;

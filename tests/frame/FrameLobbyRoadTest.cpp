@@ -74,5 +74,47 @@ TEST_P(FrameLobbyRoad, NothingReachesAFrameThatIsGoingAway)
     EXPECT_EQ(relayed, 5) << "the channel still took them on its way out";
 }
 
+TEST_P(FrameLobbyRoad, RecordsArrivingWhileAHandlersOwnSendWaitsComeAfterTheHandler)
+{
+    // A claim popup sends the player's choice from its own click; the
+    // records the lobby relays meanwhile close the popup.
+    struct Popup {
+        int state = 0;
+    };
+    auto popup = std::make_unique<Popup>();
+    f().onGame = [&](std::uint32_t id) {
+        handled.push_back(id);
+        if (id == 2001)
+            popup.reset();
+    };
+    bool once = false;
+    WhileTheClientSends(Wire::kMainGame, [&] {
+        if (std::exchange(once, true))
+            return;
+        EXPECT_TRUE(lobby->SendToClient(Wire::kMainGame, 0, RelayBody(2001)));
+        EXPECT_TRUE(lobby->SendToClient(Wire::kMainGame, 0, RelayBody(MsgId::KeepAlive)));
+        EXPECT_TRUE(lobby->SendToClient(Wire::kMainGame, 0, RelayBody(2006, QByteArray(4, '\6'))));
+        EXPECT_TRUE(
+            lobby->SendRoomEvent(RoomEventCode::UserSit, EventRecord(User(12, QStringLiteral("对家"), 1))));
+    });
+    const auto click = [&] {
+        Popup* self = popup.get();
+        EXPECT_EQ(f().SendGameMessage(3001, "c", 1), 1);
+        self->state = 5;
+    };
+    click();
+    ASSERT_NE(popup, nullptr) << "nothing ran inside the click";
+    EXPECT_EQ(popup->state, 5);
+    EXPECT_TRUE(handled.empty());
+    EXPECT_EQ(f().HeldCount(), 3u);
+    ASSERT_FALSE(f().relayed.empty());
+    EXPECT_EQ(f().relayed.back().id, MsgId::KeepAlive) << "the keep-alive is answered at once";
+
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return f().HeldCount() == 0; }));
+    EXPECT_EQ(handled, (std::vector<std::uint32_t> { 2001, 2006 })) << "in their order, after the click";
+    EXPECT_EQ(popup, nullptr);
+    EXPECT_EQ(f().m_Users[1].userId, 12u) << "the room event came in its turn";
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, FrameLobbyRoad, ::testing::Values(true, false),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Edition2014" : "Main"; });
