@@ -224,9 +224,19 @@ void CGameFrameDlg::OnSystemNotice(const void* body, std::uint32_t length)
         }
         break;
     case 4:
-        AnsweredMessageBox(notice->text, QStringLiteral("系统消息"), MB_OK);
-        if (notice->closeFlag)
-            LeaveTable();
+        // The box waits for a person; the delivery that brought the notice
+        // is answered first, so the connection that carried it is free for
+        // the records after it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, text = notice->text, closing = notice->closeFlag != 0] {
+                if (m_bWindowDestroyed)
+                    return;
+                AnsweredMessageBox(text, QStringLiteral("系统消息"), MB_OK);
+                if (closing)
+                    LeaveTable();
+            },
+            Qt::QueuedConnection);
         return;
     default:
         break;

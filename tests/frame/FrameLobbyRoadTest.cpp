@@ -116,5 +116,36 @@ TEST_P(FrameLobbyRoad, RecordsArrivingWhileAHandlersOwnSendWaitsComeAfterTheHand
     EXPECT_EQ(f().m_Users[1].userId, 12u) << "the room event came in its turn";
 }
 
+TEST_P(FrameLobbyRoad, AnAnsweredNoticeFreesTheLobbyBeforeItsBoxShows)
+{
+    bool delivered = false;
+    bool boxOpen = false;
+    QStringList texts;
+    SetModalBoxHook([&](CSkinMsgBoxDlg& box) {
+        texts << box.Text();
+        EXPECT_TRUE(delivered) << "the lobby's send came back before the box showed";
+        // Relays go on while the person reads.
+        boxOpen = true;
+        EXPECT_TRUE(lobby->SendToClient(Wire::kMainGame, 0, RelayBody(2002)));
+        boxOpen = false;
+        box.Button(IDOK)->click();
+    });
+    f().onGame = [&](std::uint32_t id) {
+        if (id == 2002) {
+            EXPECT_TRUE(boxOpen) << "handled while the box is open";
+        }
+        handled.push_back(id);
+    };
+    const QByteArray notice = SystemNotice { 1, 4, QStringLiteral("比赛结束") }.Encode();
+    ASSERT_TRUE(lobby->SendToClient(Wire::kMainGame, 0, RelayBody(MsgId::SystemNotice, notice)));
+    delivered = true;
+    EXPECT_TRUE(texts.isEmpty());
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return f().IsWindowDestroyed(); }))
+        << "the closing notice leaves the table once the box is answered";
+    EXPECT_EQ(texts, QStringList { QStringLiteral("比赛结束") });
+    EXPECT_EQ(handled, (std::vector<std::uint32_t> { MsgId::SystemNotice, 2002 }));
+    SetModalBoxHook(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, FrameLobbyRoad, ::testing::Values(true, false),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Edition2014" : "Main"; });
