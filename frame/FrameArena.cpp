@@ -187,6 +187,7 @@ void CGameFrameDlg::OnArenaGameStart(const void* body, std::uint32_t length)
         ShowStartButton(false);
     CloseResultDialog();
     HideStaticTexts();
+    DestroyMatchPopup();
     m_Timers.SetTimer(m_Edition.matchClockTimer, 1000);
     setFocus();
     raise();

@@ -468,6 +468,7 @@ protected:
     virtual void HideStaticTexts();
     virtual void ShowFloatingNotice(const QString& text, bool alsoToChat);
     virtual void ShowMatchMessage(const QString& text);
+    void DestroyMatchPopup();
     // The certificate of a finished match, made and shown once. ids40: the
     // five prize ids and the five shop ids as they arrived, or null.
     virtual void ShowAwardCertificate(const QString& name, const QString& match, std::int32_t rank,

@@ -5,6 +5,7 @@
 // person to look at (match-message.png beside the run tree).
 #include "frame/AwardDlg.h"
 #include "frame/MatchMessagePopup.h"
+#include "frame/wire/ArenaIds.h"
 #include "tests/frame/TestGame.h"
 
 #include <QPainter>
@@ -388,4 +389,54 @@ TEST_F(FrameMatch, TheMatchMessageBox)
     Tcp(f(), MsgId::LeftMatch);
     EXPECT_EQ(f().MatchPopup(), nullptr);
     EXPECT_TRUE(program.pictureFailures.isEmpty());
+}
+
+TEST(MatchMessageBox, KeepsTheLatestNoticesAndGoesWhenAGameStarts)
+{
+    struct Case {
+        const char* name;
+        Edition edition;
+        QStringList switches;
+        bool tcp;
+        std::uint32_t notice;
+        std::uint32_t started;
+    } cases[] = {
+        { "main", Edition::Main(), Offline(7), true, MsgId::SystemNotice, MsgId::ReadyOrStarted },
+        { "2014", Edition::Edition2014(), Offline(1), false, MsgId::SystemNotice, MsgId::ReadyOrStarted },
+        { "arena", Edition::Arena(),
+            { QStringLiteral("/RuleParmName:金币场(参)"), QStringLiteral("/UserID:11"),
+                QStringLiteral("/MatchID:5"), QStringLiteral("/RoomType:3"),
+                QStringLiteral("/IP:255.255.255.255"), QStringLiteral("/Port:1") },
+            true, ArenaMsgId::Notice, ArenaMsgId::GameStart },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program program(c.edition);
+        ASSERT_TRUE(program.Start(c.switches));
+        CTestFrame& f = program.Frame();
+        ASSERT_TRUE(TestSupport::PumpUntil([&] { return f.IsInitialised(); }));
+        const auto send = [&](std::uint32_t id, const QByteArray& body) {
+            if (c.tcp)
+                Tcp(f, id, body);
+            else
+                Relay(f, id, body);
+        };
+        // A flood of news while the first one shows.
+        for (int i = 0; i < 100; ++i)
+            send(c.notice, SystemNotice { 0, 1, QStringLiteral("消息%1").arg(i) }.Encode());
+        CMatchMessagePopup* popup = f.MatchPopup();
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->Box().m_strText, QStringLiteral("消息0"));
+        const std::deque<MsgBoxItem>& queue = popup->Box().m_arQueue;
+        ASSERT_EQ(queue.size(), MsgBoxCore::kMaxQueued);
+        EXPECT_EQ(queue.front().text, QStringLiteral("消息68")) << "the oldest went";
+        EXPECT_EQ(queue.back().text, QStringLiteral("消息99"));
+        EXPECT_EQ(program.LogText().count(QStringLiteral("the oldest are dropped")), 1)
+            << "one line for the run";
+
+        // The game starts: the box does not stay over the table.
+        send(c.started, Wire::EncodeI32(1));
+        EXPECT_TRUE(f.IsPlaying());
+        EXPECT_EQ(f.MatchPopup(), nullptr);
+    }
 }
