@@ -3,6 +3,7 @@
 // match and the departure of the watched player, and the certificate.
 #include "frame/GameFrameDlg.h"
 
+#include "foundation/core/Log.h"
 #include "frame/AwardDlg.h"
 #include "frame/ChatMarkup.h"
 #include "frame/MatchTexts.h"
@@ -117,6 +118,12 @@ void CGameFrameDlg::OnLeftMatch(const void*, std::uint32_t)
 
 void CGameFrameDlg::OnWatchedPlayerLeft(const void*, std::uint32_t)
 {
+    // The connection closes for good: only a looker has lost what it came
+    // for. A player told so keeps playing.
+    if (!IsLooker()) {
+        WriteLog("the watched player left, but this client plays: ignored");
+        return;
+    }
     HideStaticTexts();
     ShowStatusText(QStringLiteral("您旁观的玩家已经离开了!"));
     m_Socket.Close(false);

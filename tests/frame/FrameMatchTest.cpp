@@ -10,6 +10,8 @@
 
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace TestGame;
 
@@ -285,21 +287,39 @@ TEST_F(FrameMatch, LeavingTheMatchAndLosingTheWatchedPlayer)
 {
     struct Case {
         std::uint32_t id;
-        const char* status;
+        std::uint32_t looker;
+        const char* status; // nullptr: the old text stays
         bool leavesMatch;
+        bool closesForGood;
     } cases[] = {
-        { MsgId::LeftMatch, "您已经离开了比赛!", true },
-        { MsgId::WatchedPlayerLeft, "您旁观的玩家已经离开了!", false },
+        { MsgId::LeftMatch, 0, "您已经离开了比赛!", true, true },
+        { MsgId::WatchedPlayerLeft, 9, "您旁观的玩家已经离开了!", false, true },
+        // A player has nobody to watch: a server's word cannot silence it.
+        { MsgId::WatchedPlayerLeft, 0, nullptr, false, false },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(testing::Message() << c.id << " looker " << c.looker);
         EnterMatch();
+        int fds[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        ASSERT_TRUE(f().Socket().Attach(fds[0]));
+        f().Timers().KillTimer(CGameFrameDlg::TIMER_RECONNECT);
+        f().m_dwLookerID = c.looker;
         f().ShowStaticText(QStringLiteral("旧的"));
         Tcp(f(), c.id, QByteArray("any"));
-        EXPECT_EQ(f().StillTexts(), QStringList { QString::fromUtf8(c.status) });
+        EXPECT_EQ(f().StillTexts(),
+            QStringList { c.status ? QString::fromUtf8(c.status) : QStringLiteral("旧的") });
         EXPECT_EQ(f().IsInMatch(), !c.leavesMatch);
         EXPECT_EQ(f().Timers().IsTimerActive(CGameFrameDlg::TIMER_MATCH), !c.leavesMatch);
+        EXPECT_EQ(
+            f().Socket().GetState(), c.closesForGood ? CClientSocket::Closed : CClientSocket::Connected);
+        EXPECT_FALSE(f().Timers().IsTimerActive(CGameFrameDlg::TIMER_RECONNECT));
+        f().Socket().Close(false);
+        ::close(fds[1]);
+        f().m_View.Layout().ShowElements(QStringLiteral("new_静止文字"), false, false);
     }
+    f().m_dwLookerID = 0;
+    EXPECT_TRUE(program.LogText().contains(QStringLiteral("the watched player left, but this client plays")));
 }
 
 TEST_F(FrameMatch, TenTextsRiseAtOnceTheEleventhIsDropped)
