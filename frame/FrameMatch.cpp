@@ -3,6 +3,7 @@
 // match and the departure of the watched player, and the certificate.
 #include "frame/GameFrameDlg.h"
 
+#include "foundation/core/Log.h"
 #include "frame/AwardDlg.h"
 #include "frame/ChatMarkup.h"
 #include "frame/MatchTexts.h"
@@ -10,6 +11,7 @@
 #include "layout/GameView.h"
 
 #include <QDateTime>
+#include <limits>
 
 namespace {
 constexpr int kAwardMinuteMs = 60000;
@@ -64,7 +66,10 @@ void CGameFrameDlg::OnAwardCountdown(const void* body, std::uint32_t length)
     m_nAwardMinutes = *minutes;
     m_Timers.SetTimer(TIMER_AWARD, kAwardMinuteMs);
     ShowFloatingNotice(MatchTexts::CountdownText(m_nAwardMinutes), true);
-    --m_nAwardMinutes;
+    // The lowest count has no number below it; at or below 0 the timer
+    // stops at its first tick all the same.
+    if (m_nAwardMinutes > std::numeric_limits<std::int32_t>::min())
+        --m_nAwardMinutes;
 }
 
 void CGameFrameDlg::OnAward(const void* body, std::uint32_t length)
@@ -117,6 +122,12 @@ void CGameFrameDlg::OnLeftMatch(const void*, std::uint32_t)
 
 void CGameFrameDlg::OnWatchedPlayerLeft(const void*, std::uint32_t)
 {
+    // The connection closes for good: only a looker has lost what it came
+    // for. A player told so keeps playing.
+    if (!IsLooker()) {
+        WriteLog("the watched player left, but this client plays: ignored");
+        return;
+    }
     HideStaticTexts();
     ShowStatusText(QStringLiteral("您旁观的玩家已经离开了!"));
     m_Socket.Close(false);

@@ -92,8 +92,14 @@ void CGameFrameDlg::HideStaticTexts()
                 layout.ShowElement(e, false, true);
         }
     }
-    if (m_Edition.hideTextsClosesPopup && m_pMatchPopup)
-        delete m_pMatchPopup.data();
+    if (m_Edition.hideTextsClosesPopup)
+        DestroyMatchPopup();
+}
+
+void CGameFrameDlg::DestroyMatchPopup()
+{
+    // Its queued notices go with it.
+    delete m_pMatchPopup.data();
 }
 
 void CGameFrameDlg::ShowFloatingText(const QString& text)

@@ -61,8 +61,15 @@ void CGameFrameDlg::RouteTcp(std::uint32_t id, const QByteArray& body)
 
 void CGameFrameDlg::Deliver(Pending message)
 {
-    if (m_nDispatchDepth > 0) {
+    // A send on the lobby road waits for its answer and serves the lobby
+    // meanwhile: what arrives then would run inside the handler that sent
+    // (a click's, say), which may be freed by it. It waits until that
+    // handler has returned.
+    const bool ownSendWaits = m_Lobby.Channel().IsSending();
+    if (m_nDispatchDepth > 0 || ownSendWaits) {
         Hold(std::move(message));
+        if (m_nDispatchDepth == 0)
+            PostDrain();
         return;
     }
     // Messages held before (an answered box lifted the hold inside a
@@ -80,16 +87,40 @@ void CGameFrameDlg::Hold(Pending message)
         m_Pending.push_back(std::move(message));
         return;
     }
-    WriteLog("held messages over the bound (%lu messages, %lu bytes): dropped, the connection starts again",
-        static_cast<unsigned long>(m_Pending.size() + 1), static_cast<unsigned long>(m_nPendingBytes + size));
-    // They belong to the session that is given up; the new one's login
-    // brings the table again.
+    const bool restarts = UsesTcpRoad();
+    WriteLog("held messages over the bound (%lu messages, %lu bytes): dropped, %s",
+        static_cast<unsigned long>(m_Pending.size() + 1), static_cast<unsigned long>(m_nPendingBytes + size),
+        restarts ? "the server connection is closed and made again"
+                 : "the lobby road goes on with the messages after them");
     m_Pending.clear();
     m_nPendingBytes = 0;
-    if (UsesTcpRoad()) {
+    // On the TCP road they belong to the session that is given up; the new
+    // one's login brings the table again. The lobby road has no session of
+    // its own to start again.
+    if (restarts) {
         m_Timers.KillTimer(TIMER_WATCHDOG);
         m_Socket.Close(true);
     }
+}
+
+void CGameFrameDlg::PostDrain()
+{
+    if (m_bDrainPosted)
+        return;
+    m_bDrainPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bDrainPosted = false;
+            if (m_Pending.empty() || m_nDispatchDepth > 0)
+                return; // the outer handling takes them
+            if (m_Lobby.Channel().IsSending()) {
+                PostDrain();
+                return;
+            }
+            DrainPending();
+        },
+        Qt::QueuedConnection);
 }
 
 void CGameFrameDlg::DrainPending()

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <algorithm>
 
 namespace {
 // The question's default button is No.
@@ -114,6 +115,9 @@ void CGameFrameDlg::OnTimer(unsigned id)
         if (!m_Edition.routesTcp)
             break;
         m_Timers.KillTimer(id);
+        if (m_Socket.GetState() == CClientSocket::Connected
+            && Clock::NowMs() - m_tConnected >= kShortConnectionMs)
+            EndShortCloseRun();
         if (IsArena())
             SendArenaLogin();
         else
@@ -169,6 +173,7 @@ bool CGameFrameDlg::OnConnect(int error, CClientSocket*)
         m_Timers.SetTimer(TIMER_RECONNECT, 3000);
         return true;
     }
+    m_tConnected = Clock::NowMs();
     if (m_Edition.connectStartsWatchdog) {
         m_tLastReceive = Clock::NowMs();
         m_Timers.SetTimer(TIMER_WATCHDOG, 1000);
@@ -186,12 +191,34 @@ bool CGameFrameDlg::OnClose(CClientSocket*)
         return true;
     HideStaticTexts();
     ShowStatusText(QStringLiteral("您断线了！正在重新连接，请等待……"));
-    WriteLog("断线2");
-    if (m_Edition.reconnectAfterCloseMs > 0)
-        m_Timers.SetTimer(TIMER_RECONNECT, m_Edition.reconnectAfterCloseMs);
+    // A server that takes every connection and drops it at once would be
+    // connected to as fast as it answers, each time with a log line: such a
+    // run waits between tries and is one line and a count in the log.
+    const bool shortLived = Clock::NowMs() - m_tConnected < kShortConnectionMs;
+    if (shortLived && m_bShortCloseLogged) {
+        ++m_nShortClosesUnlogged;
+    } else {
+        EndShortCloseRun();
+        WriteLog("断线2");
+        m_bShortCloseLogged = shortLived;
+    }
+    int wait = m_Edition.reconnectAfterCloseMs;
+    if (shortLived)
+        wait = std::max(wait, kShortConnectionWaitMs);
+    if (wait > 0)
+        m_Timers.SetTimer(TIMER_RECONNECT, unsigned(wait));
     else
         StartReconnect();
     return true;
+}
+
+void CGameFrameDlg::EndShortCloseRun()
+{
+    if (m_nShortClosesUnlogged > 0)
+        WriteLog("断线2 %d more times, each connection dropped within %lld ms", m_nShortClosesUnlogged,
+            static_cast<long long>(kShortConnectionMs));
+    m_nShortClosesUnlogged = 0;
+    m_bShortCloseLogged = false;
 }
 
 // ---- System notice ----------------------------------------------------------
@@ -224,9 +251,19 @@ void CGameFrameDlg::OnSystemNotice(const void* body, std::uint32_t length)
         }
         break;
     case 4:
-        AnsweredMessageBox(notice->text, QStringLiteral("系统消息"), MB_OK);
-        if (notice->closeFlag)
-            LeaveTable();
+        // The box waits for a person; the delivery that brought the notice
+        // is answered first, so the connection that carried it is free for
+        // the records after it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, text = notice->text, closing = notice->closeFlag != 0] {
+                if (m_bWindowDestroyed)
+                    return;
+                AnsweredMessageBox(text, QStringLiteral("系统消息"), MB_OK);
+                if (closing)
+                    LeaveTable();
+            },
+            Qt::QueuedConnection);
         return;
     default:
         break;
@@ -486,6 +523,9 @@ void CGameFrameDlg::DestroyWindow()
     if (m_bWindowDestroyed)
         return;
     m_bWindowDestroyed = true;
+    // Nothing the lobby sends from now on has a window to go to; the game's
+    // own parts may go before the frame's.
+    m_Lobby.Channel().SetDataSink(nullptr);
     m_Timers.KillAll();
     m_Socket.Close(false);
     if (qApp)

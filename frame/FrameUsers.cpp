@@ -373,6 +373,9 @@ void CGameFrameDlg::OnGameStarted(const void* body, std::uint32_t length)
         ListInvalidate();
     }
     HideStaticTexts();
+    // Whatever the editions' still texts do with it, the news box does not
+    // stay over a table that plays.
+    DestroyMatchPopup();
     setFocus();
     raise();
     activateWindow();

@@ -228,6 +228,10 @@ CGameFrameDlg::CGameFrameDlg(CGameView* gameView, const Edition& edition)
 
 CGameFrameDlg::~CGameFrameDlg()
 {
+    // The channel goes with the members below and says goodbye to the lobby
+    // on its way, serving the lobby's records while it waits: none of them
+    // may reach a frame whose parts are already gone.
+    m_Lobby.Channel().SetDataSink(nullptr);
     if (qApp)
         qApp->removeEventFilter(this);
     m_Timers.KillAll();

@@ -127,6 +127,10 @@ public:
     static constexpr unsigned TIMER_BUBBLE = 1000; // + view position 0-10
     // Silence on the TCP road that counts as a lost connection.
     static constexpr std::int64_t kWatchdogMs = 35000;
+    // A connection the server drops sooner than this is tried again only
+    // after kShortConnectionWaitMs, even where a close reconnects at once.
+    static constexpr std::int64_t kShortConnectionMs = 1000;
+    static constexpr int kShortConnectionWaitMs = 3000;
     // Messages held while a handler waits. The server chooses how long a
     // handler waits, so what it sends meanwhile must not grow without end;
     // a table's own traffic during the longest wait stays far below these.
@@ -283,8 +287,10 @@ public:
     static FrameSkinMetrics& SkinMetrics();
 
     // ---- Held messages. ----
-    // Beyond either bound the held messages are dropped and the connection
-    // is closed and made again, as after the watchdog.
+    // Messages are held while another is handled and while a send on the
+    // lobby road waits. Beyond either bound the held messages are dropped;
+    // on the TCP road the connection is then closed and made again, as after
+    // the watchdog.
     void SetHeldLimits(std::size_t messages, std::size_t bytes)
     {
         m_nHeldMaxMessages = messages;
@@ -468,6 +474,7 @@ protected:
     virtual void HideStaticTexts();
     virtual void ShowFloatingNotice(const QString& text, bool alsoToChat);
     virtual void ShowMatchMessage(const QString& text);
+    void DestroyMatchPopup();
     // The certificate of a finished match, made and shown once. ids40: the
     // five prize ids and the five shop ids as they arrived, or null.
     virtual void ShowAwardCertificate(const QString& name, const QString& match, std::int32_t rank,
@@ -490,6 +497,8 @@ protected:
     void OnCommand(int id) override;
     void SendLogin();
     void StartReconnect();
+    // Writes how many closes of short connections went unlogged, if any.
+    void EndShortCloseRun();
     void OnCancel();
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
@@ -595,6 +604,11 @@ protected:
     bool m_bWindowDestroyed = false;
     bool m_bMatch = false;
     std::int64_t m_tLastReceive = 0; // monotonic milliseconds
+    // When the current connection was made (monotonic milliseconds), and the
+    // closes of short connections not yet written to the log one by one.
+    std::int64_t m_tConnected = 0;
+    bool m_bShortCloseLogged = false;
+    int m_nShortClosesUnlogged = 0;
     int m_nPanelWidth = kPanelWidth;
     int m_nHtmlHeight = 98;
     int m_nMaxListHeight = 245;
@@ -661,7 +675,11 @@ private:
     void Deliver(Pending message);
     void Hold(Pending message);
     void DrainPending();
+    // Handles the held messages once the event loop is back, after the
+    // handler whose own send they arrived in.
+    void PostDrain();
     int m_nDispatchDepth = 0;
+    bool m_bDrainPosted = false;
     std::deque<Pending> m_Pending;
     std::size_t m_nPendingBytes = 0;
     std::size_t m_nHeldMaxMessages = kDefaultHeldMessages;

@@ -3,6 +3,7 @@
 #include "foundation/pictures/ColorConvert.h"
 
 #include "foundation/core/GbkCodec.h"
+#include "foundation/core/Log.h"
 #include "foundation/core/SkinPaths.h"
 #include "foundation/skin/DlgItem.h"
 #include "foundation/skin/UiGlobals.h"
@@ -256,6 +257,13 @@ void MsgBoxCore::Enqueue(const QString& text, const QString& caption, int type, 
     item.type = type;
     item.seconds = seconds;
     item.flag = 1;
+    if (m_arQueue.size() >= kMaxQueued) {
+        // One line for a run of drops, not one per request of a flood.
+        if (m_nDropped++ == 0)
+            WriteLog("message box: %lu requests wait, the oldest are dropped",
+                static_cast<unsigned long>(kMaxQueued));
+        m_arQueue.pop_front();
+    }
     m_arQueue.push_back(item);
 }
 
@@ -265,6 +273,10 @@ bool MsgBoxCore::TakeQueued(MsgBoxItem& item)
         return false;
     item = m_arQueue.front();
     m_arQueue.pop_front();
+    if (m_nDropped > 0) {
+        WriteLog("message box: %d waiting requests were dropped", m_nDropped);
+        m_nDropped = 0;
+    }
     return true;
 }
 

@@ -39,6 +39,9 @@ public:
     static constexpr unsigned kCountdownTimer = 1;
     static constexpr unsigned kQueueTimer = 22;
     static constexpr int kQueueDelayMs = 300;
+    // The most requests that wait; a further one drops the oldest, so a
+    // flood of notices cannot grow the queue without end.
+    static constexpr std::size_t kMaxQueued = 32;
     // The shaped box's small eighth button, which answers Cancel.
     static constexpr int kSmallCloseControl = 50036;
     // Its id in the toolkit edition the program runs.
@@ -106,4 +109,6 @@ private:
     CSkinBaseDlg* m_box;
     std::function<void()> m_layout;
     std::vector<std::pair<CSkinButton*, int>> m_buttons;
+    // Requests dropped since the queue last came down from its bound.
+    int m_nDropped = 0;
 };

@@ -68,7 +68,18 @@ bool CLobbyChannelWnd::SendRecord(std::uint32_t target, const QByteArray& record
 {
     // The answer's value is not read; a send that is not answered within the
     // guard time fails.
-    return !record.isEmpty() && m_endpoint.Send(target, Wire::kChannelTag, record);
+    if (record.isEmpty())
+        return false;
+    struct Waiting {
+        int& count;
+        explicit Waiting(int& c)
+            : count(c)
+        {
+            ++count;
+        }
+        ~Waiting() { --count; }
+    } waiting(m_nSending);
+    return m_endpoint.Send(target, Wire::kChannelTag, record);
 }
 
 bool CLobbyChannelWnd::SendCommand(std::uint16_t main, std::uint16_t sub)

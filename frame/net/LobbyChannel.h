@@ -51,6 +51,10 @@ public:
     QString WindowText() const { return m_windowText; }
     // The queue of received records, not yet processed.
     const CDataStorage& Queue() const { return m_queue; }
+    // True while a send of this channel waits for the lobby's answer. The
+    // wait serves the lobby's own sends meanwhile, so records reach the sink
+    // from inside the call that sent.
+    bool IsSending() const { return m_nSending > 0; }
 
     // One delivery at the endpoint: 1 when the record was taken, 0 when it
     // was left to the default handling.
@@ -68,5 +72,6 @@ private:
     ILobbyDataSink* m_sink = nullptr;
     std::uint32_t m_peer = 0;
     pid_t m_peerPid = 0;
+    int m_nSending = 0;
     QString m_windowText;
 };

@@ -125,6 +125,8 @@ TEST_F(Edition2014, NoticeKinds)
         ASSERT_TRUE(f().Timers().IsTimerActive(CGameFrameDlg::TIMER_WATCHDOG));
         f().ShowStaticText(QStringLiteral("旧文字"));
         Relay(f(), MsgId::SystemNotice, SystemNotice { c.closing, c.kind, QStringLiteral("通知") }.Encode());
+        // An answered box shows once the delivery is done.
+        QCoreApplication::processEvents();
         EXPECT_EQ(f().StillTexts().contains(QStringLiteral("通知")), c.status);
         if (c.kind == 3) {
             EXPECT_TRUE(f().StillTexts().contains(QStringLiteral("旧文字"))) << "the other texts stay";

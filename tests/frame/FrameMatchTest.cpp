@@ -5,10 +5,13 @@
 // person to look at (match-message.png beside the run tree).
 #include "frame/AwardDlg.h"
 #include "frame/MatchMessagePopup.h"
+#include "frame/wire/ArenaIds.h"
 #include "tests/frame/TestGame.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace TestGame;
 
@@ -210,6 +213,20 @@ TEST_F(FrameMatch, TheAwardCountdownRunsOnTimerThree)
     EXPECT_FALSE(f().Timers().IsTimerActive(CGameFrameDlg::TIMER_AWARD));
     EXPECT_EQ(f().ChatText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
         (QStringList { QStringLiteral("距离颁奖剩余 2 分钟"), QStringLiteral("距离颁奖剩余 1 分钟") }));
+
+    // A count with nothing left: shown once, and the timer stops at its
+    // first tick, the lowest count included.
+    for (const std::int32_t minutes : { 0, -5, std::numeric_limits<std::int32_t>::min() }) {
+        SCOPED_TRACE(minutes);
+        f().ClearChatBox();
+        Tcp(f(), MsgId::AwardCountdown, Wire::EncodeI32(minutes));
+        const bool lowest = minutes == std::numeric_limits<std::int32_t>::min();
+        EXPECT_EQ(f().AwardMinutes(), lowest ? minutes : minutes - 1) << "the lowest has none below it";
+        f().OnTimer(CGameFrameDlg::TIMER_AWARD);
+        EXPECT_FALSE(f().Timers().IsTimerActive(CGameFrameDlg::TIMER_AWARD));
+        EXPECT_EQ(f().ChatText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            QStringList { QStringLiteral("距离颁奖剩余 %1 分钟").arg(minutes) });
+    }
 }
 
 TEST_F(FrameMatch, TheAwardListWritesTheTopTenAndTheOwnAward)
@@ -284,21 +301,39 @@ TEST_F(FrameMatch, LeavingTheMatchAndLosingTheWatchedPlayer)
 {
     struct Case {
         std::uint32_t id;
-        const char* status;
+        std::uint32_t looker;
+        const char* status; // nullptr: the old text stays
         bool leavesMatch;
+        bool closesForGood;
     } cases[] = {
-        { MsgId::LeftMatch, "您已经离开了比赛!", true },
-        { MsgId::WatchedPlayerLeft, "您旁观的玩家已经离开了!", false },
+        { MsgId::LeftMatch, 0, "您已经离开了比赛!", true, true },
+        { MsgId::WatchedPlayerLeft, 9, "您旁观的玩家已经离开了!", false, true },
+        // A player has nobody to watch: a server's word cannot silence it.
+        { MsgId::WatchedPlayerLeft, 0, nullptr, false, false },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(testing::Message() << c.id << " looker " << c.looker);
         EnterMatch();
+        int fds[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        ASSERT_TRUE(f().Socket().Attach(fds[0]));
+        f().Timers().KillTimer(CGameFrameDlg::TIMER_RECONNECT);
+        f().m_dwLookerID = c.looker;
         f().ShowStaticText(QStringLiteral("旧的"));
         Tcp(f(), c.id, QByteArray("any"));
-        EXPECT_EQ(f().StillTexts(), QStringList { QString::fromUtf8(c.status) });
+        EXPECT_EQ(f().StillTexts(),
+            QStringList { c.status ? QString::fromUtf8(c.status) : QStringLiteral("旧的") });
         EXPECT_EQ(f().IsInMatch(), !c.leavesMatch);
         EXPECT_EQ(f().Timers().IsTimerActive(CGameFrameDlg::TIMER_MATCH), !c.leavesMatch);
+        EXPECT_EQ(
+            f().Socket().GetState(), c.closesForGood ? CClientSocket::Closed : CClientSocket::Connected);
+        EXPECT_FALSE(f().Timers().IsTimerActive(CGameFrameDlg::TIMER_RECONNECT));
+        f().Socket().Close(false);
+        ::close(fds[1]);
+        f().m_View.Layout().ShowElements(QStringLiteral("new_静止文字"), false, false);
     }
+    f().m_dwLookerID = 0;
+    EXPECT_TRUE(program.LogText().contains(QStringLiteral("the watched player left, but this client plays")));
 }
 
 TEST_F(FrameMatch, TenTextsRiseAtOnceTheEleventhIsDropped)
@@ -388,4 +423,54 @@ TEST_F(FrameMatch, TheMatchMessageBox)
     Tcp(f(), MsgId::LeftMatch);
     EXPECT_EQ(f().MatchPopup(), nullptr);
     EXPECT_TRUE(program.pictureFailures.isEmpty());
+}
+
+TEST(MatchMessageBox, KeepsTheLatestNoticesAndGoesWhenAGameStarts)
+{
+    struct Case {
+        const char* name;
+        Edition edition;
+        QStringList switches;
+        bool tcp;
+        std::uint32_t notice;
+        std::uint32_t started;
+    } cases[] = {
+        { "main", Edition::Main(), Offline(7), true, MsgId::SystemNotice, MsgId::ReadyOrStarted },
+        { "2014", Edition::Edition2014(), Offline(1), false, MsgId::SystemNotice, MsgId::ReadyOrStarted },
+        { "arena", Edition::Arena(),
+            { QStringLiteral("/RuleParmName:金币场(参)"), QStringLiteral("/UserID:11"),
+                QStringLiteral("/MatchID:5"), QStringLiteral("/RoomType:3"),
+                QStringLiteral("/IP:255.255.255.255"), QStringLiteral("/Port:1") },
+            true, ArenaMsgId::Notice, ArenaMsgId::GameStart },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program program(c.edition);
+        ASSERT_TRUE(program.Start(c.switches));
+        CTestFrame& f = program.Frame();
+        ASSERT_TRUE(TestSupport::PumpUntil([&] { return f.IsInitialised(); }));
+        const auto send = [&](std::uint32_t id, const QByteArray& body) {
+            if (c.tcp)
+                Tcp(f, id, body);
+            else
+                Relay(f, id, body);
+        };
+        // A flood of news while the first one shows.
+        for (int i = 0; i < 100; ++i)
+            send(c.notice, SystemNotice { 0, 1, QStringLiteral("消息%1").arg(i) }.Encode());
+        CMatchMessagePopup* popup = f.MatchPopup();
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->Box().m_strText, QStringLiteral("消息0"));
+        const std::deque<MsgBoxItem>& queue = popup->Box().m_arQueue;
+        ASSERT_EQ(queue.size(), MsgBoxCore::kMaxQueued);
+        EXPECT_EQ(queue.front().text, QStringLiteral("消息68")) << "the oldest went";
+        EXPECT_EQ(queue.back().text, QStringLiteral("消息99"));
+        EXPECT_EQ(program.LogText().count(QStringLiteral("the oldest are dropped")), 1)
+            << "one line for the run";
+
+        // The game starts: the box does not stay over the table.
+        send(c.started, Wire::EncodeI32(1));
+        EXPECT_TRUE(f.IsPlaying());
+        EXPECT_EQ(f.MatchPopup(), nullptr);
+    }
 }

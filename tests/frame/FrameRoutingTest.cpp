@@ -194,6 +194,9 @@ TEST_F(FrameRouting, AnAnsweredBoxLetsTheTableGoOnAHandlersWaitStillHolds)
         }
     };
     Tcp(f(), 1);
+    EXPECT_EQ(order, (std::vector<std::uint32_t> { 1, 2 }));
+    // The box shows once the delivery that brought it is done.
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return !handledWhileOpen.empty(); }));
     EXPECT_EQ(handledWhileOpen, (std::vector<std::uint32_t> { 1, 2, 3, 4 }))
         << "handled in arrival order while the box is open";
     EXPECT_EQ(order, (std::vector<std::uint32_t> { 1, 2, 3, 4 }));
@@ -244,7 +247,9 @@ TEST_F(FrameRouting, HeldMessagesPastTheirBoundRestartTheConnection)
         f().Socket().Close(false);
         ::close(fds[1]);
     }
-    EXPECT_TRUE(program.LogText().contains(QStringLiteral("held messages over the bound")));
+    EXPECT_TRUE(program.LogText().contains(QStringLiteral(
+        "held messages over the bound (4 messages, 0 bytes): dropped, the server connection is "
+        "closed and made again")));
 }
 
 TEST_F(FrameRouting, RoomInformation)

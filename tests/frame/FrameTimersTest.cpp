@@ -134,6 +134,8 @@ TEST_F(FrameTimers, NoticeKinds)
         SCOPED_TRACE(c.kind);
         Start(Offline(7));
         Tcp(f(), MsgId::SystemNotice, SystemNotice { 0, c.kind, QStringLiteral("通知") }.Encode());
+        // An answered box shows once the delivery is done.
+        QCoreApplication::processEvents();
         EXPECT_EQ(f().StillTexts().contains(QStringLiteral("通知")), c.status);
         EXPECT_EQ(f().ChatText().contains(QStringLiteral("通知")), c.chat);
         EXPECT_EQ(program->boxes.contains(QStringLiteral("通知")), c.box);
@@ -141,6 +143,8 @@ TEST_F(FrameTimers, NoticeKinds)
     }
     // Kind 4 with the close flag leaves once the box is answered.
     Tcp(f(), MsgId::SystemNotice, SystemNotice { 1, 4, QStringLiteral("再见") }.Encode());
+    EXPECT_FALSE(f().IsWindowDestroyed()) << "not from inside the delivery";
+    QCoreApplication::processEvents();
     EXPECT_TRUE(f().IsWindowDestroyed());
     // The 2014 edition's kind 3 is the status text alone.
     Start(Offline(5), Edition::Edition2014());
