@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <algorithm>
 
 namespace {
 // The question's default button is No.
@@ -114,6 +115,9 @@ void CGameFrameDlg::OnTimer(unsigned id)
         if (!m_Edition.routesTcp)
             break;
         m_Timers.KillTimer(id);
+        if (m_Socket.GetState() == CClientSocket::Connected
+            && Clock::NowMs() - m_tConnected >= kShortConnectionMs)
+            EndShortCloseRun();
         if (IsArena())
             SendArenaLogin();
         else
@@ -169,6 +173,7 @@ bool CGameFrameDlg::OnConnect(int error, CClientSocket*)
         m_Timers.SetTimer(TIMER_RECONNECT, 3000);
         return true;
     }
+    m_tConnected = Clock::NowMs();
     if (m_Edition.connectStartsWatchdog) {
         m_tLastReceive = Clock::NowMs();
         m_Timers.SetTimer(TIMER_WATCHDOG, 1000);
@@ -186,12 +191,34 @@ bool CGameFrameDlg::OnClose(CClientSocket*)
         return true;
     HideStaticTexts();
     ShowStatusText(QStringLiteral("您断线了！正在重新连接，请等待……"));
-    WriteLog("断线2");
-    if (m_Edition.reconnectAfterCloseMs > 0)
-        m_Timers.SetTimer(TIMER_RECONNECT, m_Edition.reconnectAfterCloseMs);
+    // A server that takes every connection and drops it at once would be
+    // connected to as fast as it answers, each time with a log line: such a
+    // run waits between tries and is one line and a count in the log.
+    const bool shortLived = Clock::NowMs() - m_tConnected < kShortConnectionMs;
+    if (shortLived && m_bShortCloseLogged) {
+        ++m_nShortClosesUnlogged;
+    } else {
+        EndShortCloseRun();
+        WriteLog("断线2");
+        m_bShortCloseLogged = shortLived;
+    }
+    int wait = m_Edition.reconnectAfterCloseMs;
+    if (shortLived)
+        wait = std::max(wait, kShortConnectionWaitMs);
+    if (wait > 0)
+        m_Timers.SetTimer(TIMER_RECONNECT, unsigned(wait));
     else
         StartReconnect();
     return true;
+}
+
+void CGameFrameDlg::EndShortCloseRun()
+{
+    if (m_nShortClosesUnlogged > 0)
+        WriteLog("断线2 %d more times, each connection dropped within %lld ms", m_nShortClosesUnlogged,
+            static_cast<long long>(kShortConnectionMs));
+    m_nShortClosesUnlogged = 0;
+    m_bShortCloseLogged = false;
 }
 
 // ---- System notice ----------------------------------------------------------

@@ -127,6 +127,10 @@ public:
     static constexpr unsigned TIMER_BUBBLE = 1000; // + view position 0-10
     // Silence on the TCP road that counts as a lost connection.
     static constexpr std::int64_t kWatchdogMs = 35000;
+    // A connection the server drops sooner than this is tried again only
+    // after kShortConnectionWaitMs, even where a close reconnects at once.
+    static constexpr std::int64_t kShortConnectionMs = 1000;
+    static constexpr int kShortConnectionWaitMs = 3000;
     // Messages held while a handler waits. The server chooses how long a
     // handler waits, so what it sends meanwhile must not grow without end;
     // a table's own traffic during the longest wait stays far below these.
@@ -491,6 +495,8 @@ protected:
     void OnCommand(int id) override;
     void SendLogin();
     void StartReconnect();
+    // Writes how many closes of short connections went unlogged, if any.
+    void EndShortCloseRun();
     void OnCancel();
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
@@ -596,6 +602,11 @@ protected:
     bool m_bWindowDestroyed = false;
     bool m_bMatch = false;
     std::int64_t m_tLastReceive = 0; // monotonic milliseconds
+    // When the current connection was made (monotonic milliseconds), and the
+    // closes of short connections not yet written to the log one by one.
+    std::int64_t m_tConnected = 0;
+    bool m_bShortCloseLogged = false;
+    int m_nShortClosesUnlogged = 0;
     int m_nPanelWidth = kPanelWidth;
     int m_nHtmlHeight = 98;
     int m_nMaxListHeight = 245;

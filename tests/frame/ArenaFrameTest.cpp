@@ -272,8 +272,9 @@ TEST(ArenaWire, LoginAndEverySendCarryTheirExactBytes)
     for (std::int64_t coins : { std::int64_t(0), std::int64_t(-5), std::int64_t(1) << 31 })
         EXPECT_FALSE(f.SendBuyHealth(coins));
 
-    // The server closes: the client connects again at once, and logs in a
-    // second after the connection.
+    // The server closes a connection that lived a while: the client
+    // connects again at once, and logs in a second after the connection.
+    Clock::ScopedFake clock(Clock::NowMs() + 60000);
     peer->close();
     ASSERT_TRUE(PumpUntil([&] { return raw.hasPendingConnections(); }));
     EXPECT_FALSE(f.Timers().IsTimerActive(CGameFrameDlg::TIMER_RECONNECT));
@@ -307,6 +308,59 @@ TEST(ArenaWire, TheWatchdogClosesAfterThirtyFiveSilentSeconds)
     f.Timers().Fire(CGameFrameDlg::TIMER_WATCHDOG);
     // Closed with notification, and at once connecting again.
     ASSERT_TRUE(PumpUntil([&] { return raw.hasPendingConnections(); }));
+}
+
+TEST(ArenaWire, AServerThatDropsEachConnectionAtOnceIsTriedEveryThreeSeconds)
+{
+    Clock::ScopedFake clock(1000);
+    QTcpServer raw;
+    ASSERT_TRUE(raw.listen(QHostAddress::LocalHost));
+    Program program(Edition::Arena());
+    QStringList switches = Arena(kCoin);
+    switches.removeIf([](const QString& s) {
+        return s.startsWith(QStringLiteral("/IP:")) || s.startsWith(QStringLiteral("/Port:"));
+    });
+    switches << QStringLiteral("/IP:127.0.0.1") << QStringLiteral("/Port:%1").arg(raw.serverPort());
+    ASSERT_TRUE(program.Start(switches));
+    CTestFrame& f = program.Frame();
+    // The server takes the client's connection once the client has seen it
+    // made, and drops it.
+    const auto dropNext = [&](std::int64_t livedMs) {
+        ASSERT_TRUE(PumpUntil([&] { return raw.hasPendingConnections(); }));
+        std::unique_ptr<QTcpSocket> peer(raw.nextPendingConnection());
+        ASSERT_TRUE(PumpUntil([&] { return f.Socket().GetState() == CClientSocket::Connected; }));
+        // The login belongs to the connection that lasts: the test sends it.
+        // The watchdog would see the advanced clock as silence and close on
+        // its own.
+        f.Timers().KillTimer(CGameFrameDlg::TIMER_LOGIN);
+        f.Timers().KillTimer(CGameFrameDlg::TIMER_WATCHDOG);
+        clock.Advance(livedMs);
+        peer->abort();
+        ASSERT_TRUE(PumpUntil([&] { return f.Socket().GetState() != CClientSocket::Connected; }));
+    };
+
+    // A connection that lived: connecting again at once.
+    dropNext(60000);
+    EXPECT_FALSE(f.Timers().IsTimerActive(CGameFrameDlg::TIMER_RECONNECT));
+    // Connections dropped at once: each next try waits as the main edition
+    // does.
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        dropNext(10);
+        ASSERT_TRUE(f.Timers().IsTimerActive(CGameFrameDlg::TIMER_RECONNECT));
+        EXPECT_EQ(f.Timers().Period(CGameFrameDlg::TIMER_RECONNECT), 3000);
+        EXPECT_FALSE(raw.hasPendingConnections());
+        f.Timers().Fire(CGameFrameDlg::TIMER_RECONNECT);
+    }
+    // One that lasts ends the run: the log has one line for it and a count.
+    ASSERT_TRUE(PumpUntil([&] { return raw.hasPendingConnections(); }));
+    std::unique_ptr<QTcpSocket> lasting(raw.nextPendingConnection());
+    ASSERT_TRUE(PumpUntil([&] { return f.Socket().GetState() == CClientSocket::Connected; }));
+    clock.Advance(1000);
+    f.OnTimer(CGameFrameDlg::TIMER_LOGIN);
+    const QString log = program.LogText();
+    EXPECT_EQ(log.count(QStringLiteral("断线2")), 3) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("断线2 4 more times")));
 }
 
 class ArenaMessages : public ::testing::Test {
