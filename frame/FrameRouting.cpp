@@ -87,13 +87,17 @@ void CGameFrameDlg::Hold(Pending message)
         m_Pending.push_back(std::move(message));
         return;
     }
-    WriteLog("held messages over the bound (%lu messages, %lu bytes): dropped, the connection starts again",
-        static_cast<unsigned long>(m_Pending.size() + 1), static_cast<unsigned long>(m_nPendingBytes + size));
-    // They belong to the session that is given up; the new one's login
-    // brings the table again.
+    const bool restarts = UsesTcpRoad();
+    WriteLog("held messages over the bound (%lu messages, %lu bytes): dropped, %s",
+        static_cast<unsigned long>(m_Pending.size() + 1), static_cast<unsigned long>(m_nPendingBytes + size),
+        restarts ? "the server connection is closed and made again"
+                 : "the lobby road goes on with the messages after them");
     m_Pending.clear();
     m_nPendingBytes = 0;
-    if (UsesTcpRoad()) {
+    // On the TCP road they belong to the session that is given up; the new
+    // one's login brings the table again. The lobby road has no session of
+    // its own to start again.
+    if (restarts) {
         m_Timers.KillTimer(TIMER_WATCHDOG);
         m_Socket.Close(true);
     }

@@ -147,5 +147,23 @@ TEST_P(FrameLobbyRoad, AnAnsweredNoticeFreesTheLobbyBeforeItsBoxShows)
     SetModalBoxHook(nullptr);
 }
 
+TEST_P(FrameLobbyRoad, HeldMessagesPastTheirBoundAreDroppedAndTheLogSaysWhatHappens)
+{
+    f().SetHeldLimits(2, 1 << 20);
+    f().onGame = [&](std::uint32_t id) {
+        handled.push_back(id);
+        if (id == 1) {
+            for (int i = 0; i < 3; ++i)
+                Relay(f(), 2);
+        }
+    };
+    Relay(f(), 1);
+    Relay(f(), 3);
+    EXPECT_EQ(handled, (std::vector<std::uint32_t> { 1, 3 })) << "the held ones went, the road goes on";
+    const QString log = program->LogText();
+    EXPECT_TRUE(log.contains(QStringLiteral("dropped, the lobby road goes on with the messages after them")));
+    EXPECT_FALSE(log.contains(QStringLiteral("starts again"))) << "nothing starts again on this road";
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, FrameLobbyRoad, ::testing::Values(true, false),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Edition2014" : "Main"; });

@@ -247,7 +247,9 @@ TEST_F(FrameRouting, HeldMessagesPastTheirBoundRestartTheConnection)
         f().Socket().Close(false);
         ::close(fds[1]);
     }
-    EXPECT_TRUE(program.LogText().contains(QStringLiteral("held messages over the bound")));
+    EXPECT_TRUE(program.LogText().contains(QStringLiteral(
+        "held messages over the bound (4 messages, 0 bytes): dropped, the server connection is "
+        "closed and made again")));
 }
 
 TEST_F(FrameRouting, RoomInformation)
