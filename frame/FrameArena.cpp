@@ -219,8 +219,8 @@ void CGameFrameDlg::OnHandResult(const void* body, std::uint32_t length)
         ChatWriteLine(QStringLiteral("本局结束,成绩统计："));
     } else {
         const UserRecord* me = GetMyUser();
-        ChatWriteLine(
-            QString::asprintf("第%ld桌 第%ld局", long(me ? me->tableNumber + 1 : 1), long(m_nHandNo)));
+        ChatWriteLine(QString::asprintf(
+            "第%lld桌 第%ld局", me ? static_cast<long long>(me->tableNumber) + 1 : 1LL, long(m_nHandNo)));
         if (ArenaInfo().clearsSeatsAfterHand)
             m_Timers.SetTimer(TIMER_CLEAR_TABLE, unsigned(result->delayMs) + 2000);
     }

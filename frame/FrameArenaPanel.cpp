@@ -122,7 +122,8 @@ void CGameFrameDlg::UpdateArenaTitle()
     QString caption;
     QString windowText;
     if (const UserRecord* me = GetMyUser()) {
-        const int table = me->tableNumber + 1;
+        // The server's number may be anything: shown one higher, never wrapped.
+        const qlonglong table = qlonglong(me->tableNumber) + 1;
         caption = QStringLiteral("%1 %2 %3号桌").arg(spaces, room).arg(table);
         windowText = QStringLiteral("%1 %2号桌").arg(room).arg(table);
     } else {

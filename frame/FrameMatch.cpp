@@ -11,6 +11,7 @@
 #include "layout/GameView.h"
 
 #include <QDateTime>
+#include <limits>
 
 namespace {
 constexpr int kAwardMinuteMs = 60000;
@@ -65,7 +66,10 @@ void CGameFrameDlg::OnAwardCountdown(const void* body, std::uint32_t length)
     m_nAwardMinutes = *minutes;
     m_Timers.SetTimer(TIMER_AWARD, kAwardMinuteMs);
     ShowFloatingNotice(MatchTexts::CountdownText(m_nAwardMinutes), true);
-    --m_nAwardMinutes;
+    // The lowest count has no number below it; at or below 0 the timer
+    // stops at its first tick all the same.
+    if (m_nAwardMinutes > std::numeric_limits<std::int32_t>::min())
+        --m_nAwardMinutes;
 }
 
 void CGameFrameDlg::OnAward(const void* body, std::uint32_t length)

@@ -329,7 +329,8 @@ void CGameFrameDlg::UpdateTitle()
     QString caption;
     QString windowText;
     if (const UserRecord* me = GetMyUser()) {
-        const int table = me->tableNumber + 1;
+        // The server's number may be anything: shown one higher, never wrapped.
+        const qlonglong table = qlonglong(me->tableNumber) + 1;
         caption = QStringLiteral("%1 %2 %3 %4号桌").arg(spaces, m_strStationName, m_strRoomName).arg(table);
         windowText = QStringLiteral("%1 %2 %3号桌").arg(m_strStationName, m_strRoomName).arg(table);
     } else {

@@ -223,6 +223,14 @@ TEST_F(ArenaPanel, TitleNamesTheRoomAndTheOwnTable)
     Tcp(f(), ArenaMsgId::UserEnter, Arena(11, QStringLiteral("自己"), 0, 3, 4));
     f().UpdateTitle();
     EXPECT_EQ(f().windowTitle(), QStringLiteral("一号场 5号桌"));
+
+    // The highest number the server can send is shown one higher, as any.
+    Tcp(f(), ArenaMsgId::UserEnter,
+        Arena(11, QStringLiteral("自己"), 0, 3, std::numeric_limits<std::int32_t>::max()));
+    f().UpdateTitle();
+    EXPECT_EQ(f().windowTitle(), QStringLiteral("一号场 2147483648号桌"));
+    Tcp(f(), ArenaMsgId::HandResult, HandResult().Encode());
+    EXPECT_TRUE(f().ChatText().contains(QStringLiteral("第2147483648桌 第0局")));
 }
 
 TEST_F(ArenaPanel, FreeArenaChatGoesToTheLobbyAndTheHistoryKeepsForty)

@@ -213,6 +213,20 @@ TEST_F(FrameMatch, TheAwardCountdownRunsOnTimerThree)
     EXPECT_FALSE(f().Timers().IsTimerActive(CGameFrameDlg::TIMER_AWARD));
     EXPECT_EQ(f().ChatText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
         (QStringList { QStringLiteral("距离颁奖剩余 2 分钟"), QStringLiteral("距离颁奖剩余 1 分钟") }));
+
+    // A count with nothing left: shown once, and the timer stops at its
+    // first tick, the lowest count included.
+    for (const std::int32_t minutes : { 0, -5, std::numeric_limits<std::int32_t>::min() }) {
+        SCOPED_TRACE(minutes);
+        f().ClearChatBox();
+        Tcp(f(), MsgId::AwardCountdown, Wire::EncodeI32(minutes));
+        const bool lowest = minutes == std::numeric_limits<std::int32_t>::min();
+        EXPECT_EQ(f().AwardMinutes(), lowest ? minutes : minutes - 1) << "the lowest has none below it";
+        f().OnTimer(CGameFrameDlg::TIMER_AWARD);
+        EXPECT_FALSE(f().Timers().IsTimerActive(CGameFrameDlg::TIMER_AWARD));
+        EXPECT_EQ(f().ChatText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            QStringList { QStringLiteral("距离颁奖剩余 %1 分钟").arg(minutes) });
+    }
 }
 
 TEST_F(FrameMatch, TheAwardListWritesTheTopTenAndTheOwnAward)

@@ -135,6 +135,11 @@ TEST_F(FramePanels, TheCaptionNamesTheStationTheRoomAndTheTable)
     Event(f(), RoomEventCode::UserSit, EventRecord(me));
     Event(f(), RoomEventCode::TableStarted, {});
     EXPECT_EQ(f().windowTitle(), QStringLiteral("测试站 一号房 5号桌"));
+    // The highest number the server can send is shown one higher, as any.
+    me.tableNumber = std::numeric_limits<std::int32_t>::max();
+    Event(f(), RoomEventCode::UserSit, EventRecord(me));
+    f().UpdateTitle();
+    EXPECT_EQ(f().windowTitle(), QStringLiteral("测试站 一号房 2147483648号桌"));
 }
 
 TEST_F(FramePanels, SkinColoursAndMetricsComeFromTheSkinFile)
