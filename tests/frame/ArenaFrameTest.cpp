@@ -330,7 +330,10 @@ TEST(ArenaWire, AServerThatDropsEachConnectionAtOnceIsTriedEveryThreeSeconds)
         std::unique_ptr<QTcpSocket> peer(raw.nextPendingConnection());
         ASSERT_TRUE(PumpUntil([&] { return f.Socket().GetState() == CClientSocket::Connected; }));
         // The login belongs to the connection that lasts: the test sends it.
+        // The watchdog would see the advanced clock as silence and close on
+        // its own.
         f.Timers().KillTimer(CGameFrameDlg::TIMER_LOGIN);
+        f.Timers().KillTimer(CGameFrameDlg::TIMER_WATCHDOG);
         clock.Advance(livedMs);
         peer->abort();
         ASSERT_TRUE(PumpUntil([&] { return f.Socket().GetState() != CClientSocket::Connected; }));
