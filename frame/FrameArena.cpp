@@ -292,7 +292,7 @@ void CGameFrameDlg::OnHealthUpdate(const void* body, std::uint32_t length)
         return;
     if (UserRecord* me = GetMyUser()) {
         me->gold = update->health;
-        if (update->health > ArenaMinHealth())
+        if (ArenaRoomInfo::HealthMayGoOn(update->health, ArenaMinHealth()))
             EnableContinue(true);
         SeatPanel(me->seat);
     }

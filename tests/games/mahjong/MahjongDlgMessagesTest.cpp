@@ -5,6 +5,8 @@
 // message that arrives meanwhile wait its turn; nicknames stay plain text.
 #include "tests/games/mahjong/MahjongTestTable.h"
 
+#include "layout/editor/LayoutEditor.h"
+
 using namespace MahjongTest;
 
 namespace {
@@ -319,4 +321,13 @@ TEST(MahjongDlgMessages, ResultChatListsTheSeatAfterTheOwnFirstAndTheOwnLast)
     EXPECT_LT(first, chat.indexOf(QStringLiteral("东家阿明")));
     EXPECT_LT(chat.indexOf(QStringLiteral("北家")), last);
     EXPECT_TRUE(chat.contains(QStringLiteral(" 11"))) << "coins in game type 1";
+}
+
+TEST(MahjongDlgMessages, TheLayoutEditorOfThisEditionLogsNoSaveOrOpen)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    const auto* editor = dynamic_cast<const CLayoutEditor*>(t.View().Layout().Editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->LogsFileSteps());
 }
