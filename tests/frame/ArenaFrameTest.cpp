@@ -778,3 +778,14 @@ TEST_F(ArenaMessages, ARightClickOnAUserOffersFriendshipAndAnEmptyRowForgetsTheU
     EXPECT_EQ(f().commands.size(), sent);
     CGameView::SetMenuRunner(nullptr);
 }
+
+TEST_F(ArenaMessages, BoughtHealthStaysThroughALaterStatusChange)
+{
+    Start(kCoin);
+    Tcp(f(), ArenaMsgId::HealthUpdate, HealthUpdate { 44, QString() }.Encode());
+    ASSERT_EQ(f().m_Users[0].gold, 44);
+    // The next hand marks the seat playing from its list entry.
+    Tcp(f(), ArenaMsgId::UserStatus, UserStateBody { 11, 0, 3 }.Encode());
+    EXPECT_EQ(f().m_Users[0].gold, 44);
+    EXPECT_EQ(f().m_Users[0].status, 3);
+}
