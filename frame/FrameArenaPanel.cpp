@@ -116,7 +116,8 @@ void CGameFrameDlg::DrawMatchPanel(QPainter& p)
     if (participants != 0) {
         const QString text = ArenaTexts::ParticipantsText(participants);
         p.setFont(MatchPanelSmallFont(text, 216));
-        p.drawText(QRect(x0 + 10, y0 + 128, 216, 16), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        p.drawText(
+            QRect(x0 + 10, y0 + 128, 216, 16), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
     if (I32At(m_RoomBlock, kClockFlag) != 0) {
         const Rect clock = MatchClockRect();

@@ -151,7 +151,7 @@ void CGameFrameDlg::ShowAwardCertificate(const QString& name, const QString& mat
     ChatWriteLine(MatchTexts::StarLine());
     // The nickname and the match name are shown as they are.
     ChatWriteLine(QStringLiteral("恭喜%1在[%2]比赛中获得%3")
-            .arg(ChatPlainText(dlg.m_strUser), ChatPlainText(dlg.m_strMatch), rankText));
+                      .arg(ChatPlainText(dlg.m_strUser), ChatPlainText(dlg.m_strMatch), rankText));
     ChatWriteLine(MatchTexts::StarLine());
     ChatWriteLine(QString());
     ChatWriteLine(QString());

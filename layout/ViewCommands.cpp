@@ -192,7 +192,8 @@ void CGameView::OnVoiceMenu()
     if (!place)
         return;
     QMenu menu(this);
-    for (const ViewCommand::VoiceMenuItem& item : ViewCommand::VoiceMenuItems(m_pFrame->VoiceFiles(), m_bArena))
+    for (const ViewCommand::VoiceMenuItem& item :
+        ViewCommand::VoiceMenuItems(m_pFrame->VoiceFiles(), m_bArena))
         menu.addAction(item.text)->setData(int(item.id));
     // The button's top-left corner on the screen (the element's without one).
     const QPoint at = m_pVoiceButton ? m_pVoiceButton->mapToGlobal(QPoint(0, 0))

@@ -3,10 +3,10 @@
 // and the three caption buttons (minimise 55102, restore or maximise 55101,
 // close 55100), left, right and bottom borders, dragging by the title bar and
 // maximising on a double-click there.
+#include "foundation/pictures/SkinImage.h"
 #include "foundation/skin/SkinBaseDlg.h"
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinButtonPic.h"
-#include "foundation/pictures/SkinImage.h"
 
 #include <QIcon>
 

@@ -547,7 +547,8 @@ TEST(ArenaList, ColumnsAndRowsByKind)
         list.resize(227, 175);
         list.show();
         EXPECT_EQ(list.verticalScrollBar()->isVisible(), matchList) << kind.toStdString();
-        EXPECT_EQ(list.horizontalScrollBarPolicy(), matchList ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+        EXPECT_EQ(
+            list.horizontalScrollBarPolicy(), matchList ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     }
     CUserListCtrl free;
     free.SetArenaKind(kFree);
@@ -765,7 +766,8 @@ TEST_F(ArenaMessages, ARightClickOnAUserOffersFriendshipAndAnEmptyRowForgetsTheU
     EXPECT_EQ(f().m_dwRightClickedUser, 12u);
     ASSERT_FALSE(f().commands.empty());
     EXPECT_EQ(f().commands.back().id, LobbyNoticeCode::AddFriend);
-    EXPECT_EQ(FriendNotice::Decode(f().commands.back().body.constData(), f().commands.back().body.size())->userId,
+    EXPECT_EQ(
+        FriendNotice::Decode(f().commands.back().body.constData(), f().commands.back().body.size())->userId,
         12u);
 
     // A row without a user: no menu, and the user is forgotten.

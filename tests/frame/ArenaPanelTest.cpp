@@ -185,8 +185,8 @@ TEST(ArenaPanelTexts, StandingsPadTheNameByItsGbkBytes)
 {
     // "张三" is four bytes and "abcd" four: their changes stand in one
     // column; a name of 20 bytes or more gets no padding.
-    const QString text = ArenaTexts::StandingsText({ { QStringLiteral("张三"), 5 }, { QStringLiteral("abcd"), -15 },
-                                                       { QString(10, QChar(0x738B)), 0 } },
+    const QString text = ArenaTexts::StandingsText(
+        { { QStringLiteral("张三"), 5 }, { QStringLiteral("abcd"), -15 }, { QString(10, QChar(0x738B)), 0 } },
         false);
     const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);

@@ -1,8 +1,8 @@
 #include "foundation/sound/SoundManager.h"
-#include "tests/support/RecordingSoundBackend.h"
 #include "foundation/core/ToolkitEdition.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "foundation/sound/WaveSound.h"
+#include "tests/support/RecordingSoundBackend.h"
 
 #include <QFile>
 #include <QTemporaryDir>

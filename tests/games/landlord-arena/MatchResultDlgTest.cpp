@@ -57,8 +57,10 @@ TEST(MatchResultDlg, ButtonsByArenaKind)
         { "coin arena, low health", kCoin, false, 10, true, true, true, true, false, true, false },
         // The server's boundary: exactly at the minimum (20) the seat buys
         // health before it goes on; one above, it goes on.
-        { "coin arena, health at the minimum", kCoin, false, 20, false, true, true, true, false, true, false },
-        { "coin arena, health above the minimum", kCoin, false, 21, true, true, true, true, false, false, true },
+        { "coin arena, health at the minimum", kCoin, false, 20, false, true, true, true, false, true,
+            false },
+        { "coin arena, health above the minimum", kCoin, false, 21, true, true, true, true, false, false,
+            true },
         { "coin arena, may not continue", kCoin, false, 80, false, true, true, true, false, false, false },
         { "points cycle", kPoints, false, 10, false, true, true, true, false, false, false },
         { "free arena", kFree, false, 10, false, true, true, false, false, false, true },
@@ -201,9 +203,7 @@ TEST(MatchResultDlg, EscLeavesThePlayerAWayOn)
 {
     const std::pair<QString, bool> cases[] = {
         { kCoin, false }, // 继续, 离开, 换桌: Esc is swallowed
-        { kPoints, false },
-        { kFree, false },
-        { kKnockout, true }, // 确定 alone: Esc closes as 确定 does
+        { kPoints, false }, { kFree, false }, { kKnockout, true }, // 确定 alone: Esc closes as 确定 does
     };
     for (const auto& [kind, closes] : cases) {
         SCOPED_TRACE(kind.toStdString());
