@@ -1,5 +1,6 @@
 #include "frame/ArenaTexts.h"
 
+#include "foundation/core/GbkCodec.h"
 #include "frame/ChatMarkup.h"
 
 #include <algorithm>
@@ -12,7 +13,10 @@ QString StandingsText(const std::vector<StandingsSeat>& seats, bool narrowPanel)
     const qsizetype width = narrowPanel ? 14 : 20;
     QString text;
     for (const StandingsSeat& seat : seats) {
-        const QString padding(std::max<qsizetype>(0, width - seat.name.size()), QLatin1Char(' '));
+        // The column is counted in the name's GBK bytes, as the chat's
+        // fixed-width font shows them: a Chinese character takes two.
+        const qsizetype bytes = Gbk::Encode(seat.name).size();
+        const QString padding(std::max<qsizetype>(0, width - bytes), QLatin1Char(' '));
         // The sum of a 32-bit change's magnitude needs 64 bits for the
         // smallest value.
         const std::int64_t change = seat.change;

@@ -17,7 +17,7 @@ struct StandingsSeat {
     std::int32_t change = 0;
 };
 
-// One line per seat: a blank, the name padded with blanks to 20 characters
+// One line per seat: a blank, the name padded with blanks to 20 GBK bytes
 // (14 when the panel is narrow), a blank and the change (" 5", " 0", "-15").
 QString StandingsText(const std::vector<StandingsSeat>& seats, bool narrowPanel);
 // The award in the framework's award form, for its top-ten and award texts.

@@ -34,6 +34,7 @@ Edition Edition::Arena()
     Edition e = Main();
     e.kind = EditionKind::Arena;
     e.net = NetEdition::Arena();
+    e.lobbyOnly = true;
     e.userTableSize = 100;
     e.directSwitches = false;
     e.connectStartsWatchdog = false;

@@ -293,7 +293,13 @@ void CGameFrameDlg::OnHealthUpdate(const void* body, std::uint32_t length)
         return;
     if (UserRecord* me = GetMyUser()) {
         me->gold = update->health;
-        if (update->health > ArenaMinHealth())
+        // The list entry too: a later status change copies the entry's
+        // health back onto the seat.
+        if (UserRecord* entry = FindListUser(me->userId)) {
+            entry->gold = update->health;
+            ListUpdateRow(entry);
+        }
+        if (ArenaRoomInfo::HealthMayGoOn(update->health, ArenaMinHealth()))
             EnableContinue(true);
         SeatPanel(me->seat);
     }

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace {
@@ -30,6 +31,8 @@ constexpr qsizetype kParticipants = 360;
 constexpr qsizetype kClockFlag = 64 - ArenaRoomInfo::kBlockOffset;
 constexpr qsizetype kRoomNameWidth = 48;
 constexpr int kChatHistory = 40;
+// The skin's small font: the participants and the match clock.
+constexpr int kSmallFontPixels = 12;
 
 std::int32_t I32At(const QByteArray& block, qsizetype at)
 {
@@ -61,6 +64,15 @@ void CGameFrameDlg::DrawDigits(QPainter& painter, const CSkinImage& strip, long 
         strip.DrawPart(&painter, x, y, w, strip.Height(), d * w, 0);
         x += w;
     }
+}
+
+QFont CGameFrameDlg::MatchPanelSmallFont(const QString& text, int width)
+{
+    QFont font = PanelFont(kSmallFontPixels, false);
+    const int needed = QFontMetrics(font).horizontalAdvance(text);
+    if (needed > width && needed > 0)
+        font.setStretch(std::max(50, 100 * width / needed));
+    return font;
 }
 
 Rect CGameFrameDlg::MatchClockRect() const
@@ -99,15 +111,18 @@ void CGameFrameDlg::DrawMatchPanel(QPainter& p)
         Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
         TextAt(m_MatchInfo, kSecondPanelText, kPanelTextWidth));
 
-    // The small lines share the panel's last row: 11 px keeps the clock
-    // within its 130 px.
-    p.setFont(PanelFont(11, false));
+    // The small lines share the panel's last row, in the skin's small font.
     p.setPen(kPanelText);
-    if (participants != 0)
-        p.drawText(QRect(x0 + 10, y0 + 128, 216, 16), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            ArenaTexts::ParticipantsText(participants));
+    if (participants != 0) {
+        const QString text = ArenaTexts::ParticipantsText(participants);
+        p.setFont(MatchPanelSmallFont(text, 216));
+        p.drawText(
+            QRect(x0 + 10, y0 + 128, 216, 16), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
     if (I32At(m_RoomBlock, kClockFlag) != 0) {
         const Rect clock = MatchClockRect();
+        // The widest clock keeps one font from second to second.
+        p.setFont(MatchPanelSmallFont(ArenaTexts::MatchClockText(99 * 3600 + 59 * 60 + 59), clock.Width()));
         p.drawText(QRect(clock.left, clock.top, clock.Width(), clock.Height()),
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             ArenaTexts::MatchClockText(m_nMatchSeconds));

@@ -139,26 +139,30 @@ void CGameFrameDlg::ShowAwardCertificate(const QString& name, const QString& mat
 {
     if (!m_pGameView)
         return;
-    if (!m_pAwardDlg)
+    // The certificate is filled once: a later end of the match shows the
+    // same certificate again, only with a new date.
+    if (!m_pAwardDlg) {
         m_pAwardDlg = new CAwardDlg(m_pGameView);
+        CAwardDlg& fresh = *m_pAwardDlg;
+        fresh.SetCatalogues(&m_Catalogues);
+        fresh.m_strUser = name;
+        fresh.m_strMatch = match;
+        fresh.m_nRank = rank;
+        fresh.m_nExperience = experience;
+        fresh.m_nGold = gold;
+        fresh.m_nTickets = tickets;
+        fresh.m_nMasterPoints = masterPoints;
+        if (ids40)
+            fresh.SetAwardIds(ids40);
+    }
     CAwardDlg& dlg = *m_pAwardDlg;
-    dlg.SetCatalogues(&m_Catalogues);
-    dlg.m_strUser = name;
-    dlg.m_strMatch = match;
-    dlg.m_nRank = rank;
-    dlg.m_nExperience = experience;
-    dlg.m_nGold = gold;
-    dlg.m_nTickets = tickets;
-    dlg.m_nMasterPoints = masterPoints;
-    if (ids40)
-        dlg.SetAwardIds(ids40);
     dlg.m_strDate = CAwardDlg::DateText(QDateTime::currentDateTime());
 
-    const QString rankText = CAwardDlg::RankText(rank);
+    const QString rankText = CAwardDlg::RankText(dlg.m_nRank);
     ChatWriteLine(MatchTexts::StarLine());
     // The nickname and the match name are shown as they are.
-    ChatWriteLine(
-        QStringLiteral("恭喜%1在[%2]比赛中获得%3").arg(ChatPlainText(name), ChatPlainText(match), rankText));
+    ChatWriteLine(QStringLiteral("恭喜%1在[%2]比赛中获得%3")
+                      .arg(ChatPlainText(dlg.m_strUser), ChatPlainText(dlg.m_strMatch), rankText));
     ChatWriteLine(MatchTexts::StarLine());
     ChatWriteLine(QString());
     ChatWriteLine(QString());

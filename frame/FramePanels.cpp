@@ -224,8 +224,8 @@ void CGameFrameDlg::PlaceLobbyOrNormalLayout(bool lobbyLayout)
         const int w = m_pBtnSkin->GetStateWidth();
         const int h = m_pBtnSkin->GetButtonHeight();
         const int x = width()
-            - (GetRightBorderWidth() + w + CloseButton().GetStateWidth() + RestoreButton().GetStateWidth()
-                + MinButton().GetStateWidth() + 4);
+            - (GetRightBorderWidth() + w + CaptionButtonWidth(IDC_CLOSE) + CaptionButtonWidth(IDC_RESTORE)
+                + CaptionButtonWidth(IDC_MIN) + 4);
         SafeMoveWindow(m_pBtnSkin, x, (m_nTitleHeight - h) / 2, w, h, true);
     }
     CalcPanelSizes();
@@ -279,9 +279,12 @@ void CGameFrameDlg::PlaceLobbyOrNormalLayout(bool lobbyLayout)
     m_pSplitter->SetMargins(skin.splitGapTop, skin.splitGapBottom);
 
     const int inputH = m_pChatInput->sizeHint().height();
+    // The match layout puts the input 10 px above the bottom piece, reaching
+    // into it; a bottom piece lower than the rest of the input would cut it
+    // off at the window's edge, so then it stands on the piece instead.
     const int inputTop = lobbyLayout
         ? P.bottom - m_imgUserBottom.Height() - m_imgTalkBack.Height() + (m_imgTalkBack.Height() - 20) / 2
-        : P.bottom - m_imgUserBottom.Height() - 10;
+        : std::min(P.bottom - m_imgUserBottom.Height() - 10, P.bottom - m_imgUserBottom.Height() - inputH);
     const int inputX = x0 + L + 2;
     const int inputW = innerW - 59;
     SafeMoveWindow(m_pChatInput, inputX, inputTop, inputW, inputH, true);
@@ -294,6 +297,8 @@ void CGameFrameDlg::PlaceLobbyOrNormalLayout(bool lobbyLayout)
     int chatBottom = P.bottom - m_imgUserBottom.Height() - m_imgUserMid.Height();
     if (lobbyLayout)
         chatBottom -= m_imgTalkBack.Height();
+    else
+        chatBottom = std::min(chatBottom, inputTop); // the chat box reaches down to the input
     SafeMoveWindow(m_pChatBox, x0 + L, chatTop, innerW, chatBottom - chatTop, true);
 
     m_pBtnListToggle->SetBitmapFile(m_strToggleShown, false);
@@ -427,11 +432,11 @@ void CGameFrameDlg::LoadSkinBitmaps(const QString& skinFolder)
 
     if (m_bSkinTitle) {
         if (m_nRestoreState & kEnabled)
-            RestoreButton().SetBitmapFile(SkinFile(skinFolder, "Dlg_Button_Res.bmp"), false);
+            SetCaptionPicture(IDC_RESTORE, SkinFile(skinFolder, "Dlg_Button_Res.bmp"));
         if (m_nCloseState & kEnabled)
-            CloseButton().SetBitmapFile(SkinFile(skinFolder, "Dlg_Button_Exit.bmp"), false);
+            SetCaptionPicture(IDC_CLOSE, SkinFile(skinFolder, "Dlg_Button_Exit.bmp"));
         if (m_nMinState & kEnabled)
-            MinButton().SetBitmapFile(SkinFile(skinFolder, "Dlg_Button_Min.bmp"), false);
+            SetCaptionPicture(IDC_MIN, SkinFile(skinFolder, "Dlg_Button_Min.bmp"));
         m_pBtnSkin->SetBitmapFile(SkinFile(skinFolder, "Dlg_Button_Skin.bmp"), false);
         m_pBtnSkin->show();
     } else {

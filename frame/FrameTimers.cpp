@@ -312,7 +312,7 @@ void CGameFrameDlg::OnCommand(int id)
     case 1127:
         m_pChatTarget->setCurrentIndex(0);
         return;
-    case 1251:
+    case kAddFriendCommand:
         AddFriend(m_dwRightClickedUser);
         return;
     case CChatRichEdit::kSaveCommand:
@@ -441,8 +441,16 @@ bool CGameFrameDlg::eventFilter(QObject* watched, QEvent* event)
             // The arena's layout editor sees every key once: at the widget
             // it is delivered to first, not again on its way up.
             QWidget* focus = QApplication::focusWidget();
-            if (IsArena() && m_pGameView && (widget == focus || (!focus && widget == this)))
-                m_pGameView->Layout().OnEditorKey(*static_cast<QKeyEvent*>(event));
+            if (IsArena() && m_pGameView && (widget == focus || (!focus && widget == this))) {
+                CLayoutController& layout = m_pGameView->Layout();
+                const bool wasEditing = layout.IsEditing();
+                layout.OnEditorKey(*static_cast<QKeyEvent*>(event));
+                // While the editor is on, the space bar and the arrows are
+                // its own: they move and mark elements, and must not type
+                // into the chat input or press a focused button as well.
+                if (layout.IsEditing() != wasEditing)
+                    m_pGameView->m_bKeyLock = layout.IsEditing();
+            }
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (type == QEvent::KeyPress && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
                 SendChatInput();

@@ -11,6 +11,8 @@
 #include "layout/GameView.h"
 
 #include <QComboBox>
+#include <QCursor>
+#include <QMenu>
 
 namespace {
 const QString kEntered = QStringLiteral("<c=8421504> 进来了");
@@ -68,6 +70,25 @@ void CGameFrameDlg::RefreshSeatCopies(const UserRecord& entry)
         if (u.userId == entry.userId)
             CopyListValuesToSeat(u, entry);
     }
+}
+
+void CGameFrameDlg::OnUserListRightClick(const UserRecord* user)
+{
+    // The main editions leave the right click to their games; the arena
+    // offers the one thing it can do with a user: ask for friendship.
+    if (!IsArena())
+        return;
+    if (!user) {
+        m_dwRightClickedUser = 0;
+        return;
+    }
+    m_dwRightClickedUser = user->userId;
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("加为好友"))->setData(kAddFriendCommand);
+    // The menu opens downwards from the pointer.
+    const QPoint at = QCursor::pos() + QPoint(0, menu.sizeHint().height());
+    if (CGameView::RunMenu(menu, at) == kAddFriendCommand)
+        OnCommand(kAddFriendCommand);
 }
 
 void CGameFrameDlg::WriteUserLine(const QString& nickname, const QString& line)

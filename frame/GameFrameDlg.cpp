@@ -138,10 +138,11 @@ public:
     int GetRightPanelWidth() const override { return m_frame->m_nPanelWidth; }
     void SetChatTarget(std::uint32_t userId) override { m_frame->m_dwChatTargetUser = userId; }
     void AddressChatTarget() override { m_frame->AddressChatTarget(); }
-    void OnUserListRightClick(const UserRecord& user) override
+    void OnUserListRightClick(const UserRecord* user) override
     {
-        m_frame->m_dwRightClickedUser = user.userId;
-        m_frame->OnUserListRightClick(&user);
+        if (user)
+            m_frame->m_dwRightClickedUser = user->userId;
+        m_frame->OnUserListRightClick(user);
     }
     CAvatarSet* GetAvatarSet() override
     {
@@ -371,9 +372,9 @@ void CGameFrameDlg::StartUpControls()
     m_pBtnFaces->setToolTip(QStringLiteral("选择表情头像"));
     m_pBtnExit->setToolTip(QStringLiteral("退出游戏"));
     m_pBtnHelp->setToolTip(QStringLiteral("游戏帮助"));
-    MinButton().setToolTip(QStringLiteral("最小化"));
-    CloseButton().setToolTip(QStringLiteral("退出游戏"));
-    RestoreButton().setToolTip(QStringLiteral("还原窗口"));
+    CaptionButton(IDC_MIN).setToolTip(QStringLiteral("最小化"));
+    CaptionButton(IDC_CLOSE).setToolTip(QStringLiteral("退出游戏"));
+    CaptionButton(IDC_RESTORE).setToolTip(QStringLiteral("还原窗口"));
     m_pBtnSkin->setToolTip(QStringLiteral("皮肤"));
     m_pBtnScreenshot->setToolTip(QStringLiteral("截屏"));
 
@@ -686,7 +687,6 @@ bool CGameFrameDlg::StartMaximized()
 {
     return true;
 }
-void CGameFrameDlg::OnUserListRightClick(const UserRecord*) { }
 void CGameFrameDlg::OnLeaveTable() { }
 void CGameFrameDlg::OnSpareOperation() { }
 void CGameFrameDlg::OnHelpCommand() { }

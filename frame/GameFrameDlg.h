@@ -38,6 +38,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -116,6 +117,8 @@ public:
     static constexpr int IDC_HTML = 2091;
     static constexpr int IDC_SPLITTER = 2092;
     static constexpr int IDC_USER_LIST = 2094;
+    // The arena's user-list menu entry "加为好友".
+    static constexpr int kAddFriendCommand = 1251;
     // Timers of the frame window.
     static constexpr unsigned TIMER_CLEAR_TABLE = 2;
     static constexpr unsigned TIMER_AWARD = 3;
@@ -165,6 +168,7 @@ public:
     virtual void CalcPanelSizes();
     virtual bool PlayWaveResource(const QString& name);
     virtual bool PlayWaveFile(const QString& path);
+    // A right click in the user list (null: on a row without a user).
     virtual void OnUserListRightClick(const UserRecord* user);
     virtual bool SendToLobby(std::uint32_t id, const void* body, std::uint32_t length);
     virtual int SendGameMessage(std::uint32_t id, const void* body, std::uint32_t length);
@@ -375,6 +379,10 @@ public:
     bool IsFreeArenaPanel() const { return m_bFreeArenaPanel; }
     // The match panel's clock text, which timer 1 repaints (arena).
     Rect MatchClockRect() const;
+    // The match panel's small font (12 px) for a text that must fit a width:
+    // a face wider than the half-width 6 px the panel was made for is
+    // narrowed until the text fits.
+    static QFont MatchPanelSmallFont(const QString& text, int width);
     // A value's decimal text in digit pictures: the strip holds 0-9 side by
     // side; a minus sign draws as 0.
     static void DrawDigits(QPainter& painter, const CSkinImage& strip, long value, int x, int y);

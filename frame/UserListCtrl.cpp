@@ -434,11 +434,15 @@ void CUserListCtrl::ClickRow(int row)
 
 void CUserListCtrl::RightClickRow(int row)
 {
-    const UserRecord* user = RowUser(row);
-    if (!user || !m_pHost)
+    if (!m_pHost)
         return;
+    const UserRecord* user = RowUser(row);
+    if (!user) {
+        m_pHost->OnUserListRightClick(nullptr);
+        return;
+    }
     m_pHost->SetChatTarget(user->userId);
-    m_pHost->OnUserListRightClick(*user);
+    m_pHost->OnUserListRightClick(user);
     Q_EMIT UserClicked(user->userId, true);
 }
 
@@ -538,11 +542,18 @@ void CUserListCtrl::SetArenaKind(const QString& kindName)
     setUpdatesEnabled(false);
     const bool standard = !m_pHost || m_pHost->GetRightPanelWidth() == 227;
     std::vector<ColumnDef> columns { { QString(), 15, DT_CENTER } };
-    switch (ArenaKindOf(kindName)) {
+    const ArenaKind kind = ArenaKindOf(kindName);
+    // The match lists keep their vertical bar and never scroll sideways.
+    const bool matchList = kind == ArenaKind::PointsCycle || kind == ArenaKind::Knockout;
+    setVerticalScrollBarPolicy(matchList ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(matchList ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    switch (kind) {
     case ArenaKind::CoinArena:
         columns.push_back({ QStringLiteral("排名"), standard ? 40 : 25, DT_CENTER });
         columns.push_back({ QStringLiteral("昵称"), standard ? 93 : 58, DT_LEFT });
-        columns.push_back({ QStringLiteral("金币"), standard ? 54 : 55, DT_CENTER });
+        // The record's coins field holds health in this kind: the column
+        // is named for what it shows.
+        columns.push_back({ QStringLiteral("体力"), standard ? 54 : 55, DT_CENTER });
         break;
     case ArenaKind::PointsCycle:
     case ArenaKind::Knockout:

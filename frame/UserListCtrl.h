@@ -42,7 +42,8 @@ public:
     // The current chat target and the frame's reactions to a click.
     virtual void SetChatTarget(std::uint32_t userId) = 0;
     virtual void AddressChatTarget() = 0;
-    virtual void OnUserListRightClick(const UserRecord& user) = 0;
+    // A right click on a row: its user, or null for a row without one.
+    virtual void OnUserListRightClick(const UserRecord* user) = 0;
     // The player pictures (may be null).
     virtual CAvatarSet* GetAvatarSet() = 0;
 };

@@ -48,12 +48,12 @@ EditorCommandKind ClassifyEditorCommand(std::uint16_t id)
     }
 }
 
-std::vector<VoiceMenuItem> VoiceMenuItems(const QStringList& clips)
+std::vector<VoiceMenuItem> VoiceMenuItems(const QStringList& clips, bool numberPrefix)
 {
     std::vector<VoiceMenuItem> items;
     items.reserve(size_t(clips.size()));
     for (qsizetype i = 0; i < clips.size(); ++i) {
-        const QString& name = clips[i];
+        const QString name = numberPrefix ? clips[i].mid(3) : clips[i];
         const qsizetype dot = name.lastIndexOf(u'.');
         // Ids are 16 bits: a list beyond them has no more items.
         if (kFirstVoiceClip + i > 0xFFFF)
@@ -192,7 +192,8 @@ void CGameView::OnVoiceMenu()
     if (!place)
         return;
     QMenu menu(this);
-    for (const ViewCommand::VoiceMenuItem& item : ViewCommand::VoiceMenuItems(m_pFrame->VoiceFiles()))
+    for (const ViewCommand::VoiceMenuItem& item :
+        ViewCommand::VoiceMenuItems(m_pFrame->VoiceFiles(), m_bArena))
         menu.addAction(item.text)->setData(int(item.id));
     // The button's top-left corner on the screen (the element's without one).
     const QPoint at = m_pVoiceButton ? m_pVoiceButton->mapToGlobal(QPoint(0, 0))

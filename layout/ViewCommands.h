@@ -49,8 +49,10 @@ struct VoiceMenuItem {
     QString text;
 };
 // The clips as menu items: ids 1000 + index, each file name up to its last
-// "." (a name without one whole).
-std::vector<VoiceMenuItem> VoiceMenuItems(const QStringList& clips);
+// "." (a name without one whole). With numberPrefix the names begin with a
+// three-character number ("01_快点.wav", the arena's dialect clips), left
+// out as the chat line leaves it out.
+std::vector<VoiceMenuItem> VoiceMenuItems(const QStringList& clips, bool numberPrefix = false);
 
 // The process's clock for the five-second rule (calendar seconds), and the
 // time of the last clip sent; tests set both.

@@ -25,6 +25,8 @@ constexpr int kMarksOrder = 3000;
 constexpr int kPanelOrder = 30;
 // The own seat block moves up this far to make room for the two new rows.
 constexpr int kOwnBlockRaise = 20;
+// Room between the bottom cards' background and the match panel.
+constexpr int kPanelGap = 6;
 
 class ArenaTable : public LayoutTable::ElementList {
 public:
@@ -113,8 +115,20 @@ void AddButtons(ArenaTable& t)
     Element& ownPlayed = t.Need(Pos("出牌位", 2));
     const Element& row = t.Need(QStringLiteral("按钮出牌-00"));
     ownPlayed.y = row.y - ownPlayed.h - 8;
+    // The match panel stands right of the bottom cards' background and is
+    // held to the middle with it: held to the right edge, it came over the
+    // third bottom card on tables narrower than about 770 px.
+    const Element& bottom = t.Need(QStringLiteral("分背景-00"));
+    Element& panel = t.Need(QStringLiteral("查看成绩-00"));
+    const int dx = bottom.x + bottom.w + kPanelGap - panel.x;
+    panel.x += dx;
+    panel.across = H::Centre;
+    for (int i = 0; i < 4; ++i) {
+        Element& line = t.Need(Pos("比赛信息", i));
+        line.x += dx;
+        line.across = H::Centre;
+    }
     // 查看成绩 and 关闭成绩 swap at one place under the match panel.
-    const Element& panel = t.Need(QStringLiteral("查看成绩-00"));
     const int x = panel.x + panel.w - ArenaSkin::kMatchButtonW;
     const int y = panel.y + panel.h + 4;
     for (const char* name : { "按钮查看成绩-00", "按钮关闭成绩-00" })

@@ -31,6 +31,9 @@ using LayoutFile::V;
 
 namespace {
 
+// A side seat's ready sign, below the rows of its block.
+constexpr int kSideReadyTop = 182;
+
 // Draw orders of the families (the client puts its run-time copies relative
 // to the anchors' orders).
 enum Order {
@@ -178,7 +181,6 @@ void AddTable(Table& t)
 
     // Bid marks, no-bid marks and ready signs where the played cards will go.
     const int markY = 318;
-    const int readyY = 366;
     At(t.Add(QStringLiteral("位置叫分-00"), 176, markY, kNoBid.w, kNoBid.h, kOrderMarks), H::Left, V::Middle);
     At(t.Add(QStringLiteral("位置叫分-10"), MirrorX(176, kNoBid.w), markY, kNoBid.w, kNoBid.h, kOrderMarks),
         H::Right, V::Middle);
@@ -194,8 +196,6 @@ void AddTable(Table& t)
             V::Middle);
     At(t.Add(QStringLiteral("叫分底盘-00"), (kDesignW - 360) / 2, 460, 360, 60, kOrderMarks), H::Centre,
         V::Bottom);
-    At(t.Picture(Pos("准备", 0), kReady, 184, readyY, kOrderMarks), H::Left, V::Middle);
-    At(t.Picture(Pos("准备", 1), kReady, MirrorX(184, kReady.w), readyY, kOrderMarks), H::Right, V::Middle);
     At(t.Picture(Pos("准备", 2), kReady, (kDesignW - kReady.w) / 2, 470, kOrderMarks), H::Centre, V::Bottom);
 
     // Seat blocks: auto-play and landlord marks over a seat plate, then the
@@ -227,6 +227,12 @@ void AddTable(Table& t)
             b.v)
             .text
             = QStringLiteral("（0张）");
+        // A side seat's ready sign stands under its block: after a hand the
+        // last plays stay on the table while the seats get ready.
+        if (b.view != 2)
+            At(t.Picture(Pos("准备", b.view), kReady, x((88 - kReady.w) / 2, kReady.w), T + kSideReadyTop,
+                   kOrderMarks),
+                b.h, b.v);
     }
     t.Picture(QStringLiteral("地主-00"), kLandlord, 44, 247, kOrderMarks);
     t.Picture(QStringLiteral("机器1-00"), kRobot, 6, 251, kOrderMarks);

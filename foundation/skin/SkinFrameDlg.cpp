@@ -46,12 +46,16 @@ CSkinFrameDlg::CSkinFrameDlg(const DlgStyle& style, QWidget* parent)
     , m_btnClose(this)
     , m_btnRestore(this)
     , m_btnMin(this)
+    , m_picClose(this)
+    , m_picRestore(this)
+    , m_picMin(this)
 {
     m_crTitle = theDialogColors[0];
     struct {
-        CSkinRgnButton* button;
+        QPushButton* button;
         int id;
-    } buttons[] = { { &m_btnMin, IDC_MIN }, { &m_btnClose, IDC_CLOSE }, { &m_btnRestore, IDC_RESTORE } };
+    } buttons[] = { { &m_btnMin, IDC_MIN }, { &m_btnClose, IDC_CLOSE }, { &m_btnRestore, IDC_RESTORE },
+        { &m_picMin, IDC_MIN }, { &m_picClose, IDC_CLOSE }, { &m_picRestore, IDC_RESTORE } };
     for (auto& b : buttons) {
         b.button->setGeometry(0, 0, 0, 0);
         b.button->setFocusPolicy(Qt::NoFocus);
@@ -105,7 +109,8 @@ bool CSkinFrameDlg::OnInitDialog()
         const int dy = GetTopBorderHeight();
         for (QObject* o : children()) {
             auto* w = qobject_cast<QWidget*>(o);
-            if (!w || w == &m_btnClose || w == &m_btnRestore || w == &m_btnMin || w->isWindow())
+            if (!w || w == &m_btnClose || w == &m_btnRestore || w == &m_btnMin || w == &m_picClose
+                || w == &m_picRestore || w == &m_picMin || w->isWindow())
                 continue;
             w->move(w->pos() + QPoint(dx, dy));
         }
@@ -117,11 +122,17 @@ bool CSkinFrameDlg::OnInitDialog()
     }
     if (m_style.sysMenu)
         m_nCloseState = 3;
-    m_btnClose.setVisible(m_bSkinTitle && (m_nCloseState & kShown));
-    m_btnRestore.setVisible(m_bSkinTitle && (m_nRestoreState & kShown));
-    m_btnMin.setVisible(m_bSkinTitle && (m_nMinState & kShown));
-    m_btnRestore.setEnabled(!(m_nRestoreState & kDisabled));
-    m_btnMin.setEnabled(!(m_nMinState & kDisabled));
+    const bool arena = CurrentToolkitEdition() == ToolkitEdition::Arena;
+    m_bPictureCaption = arena;
+    for (const int id : { IDC_CLOSE, IDC_RESTORE, IDC_MIN }) {
+        const int state = id == IDC_CLOSE ? m_nCloseState : id == IDC_RESTORE ? m_nRestoreState : m_nMinState;
+        CaptionPic(id).hide();
+        CaptionRgn(id).hide();
+        QPushButton& shown = CaptionButton(id);
+        shown.setVisible(m_bSkinTitle && (state & kShown));
+        if (id != IDC_CLOSE)
+            shown.setEnabled(!(state & kDisabled));
+    }
 
     if (m_bSkinTitle) {
         struct {
@@ -131,17 +142,18 @@ bool CSkinFrameDlg::OnInitDialog()
         } strips[] = { { &m_btnRestore, "\\Pic\\SkinDialog\\Dlg_Button_RES.bmp", 50016 },
             { &m_btnClose, "\\Pic\\SkinDialog\\Dlg_Button_Exit.bmp", 50014 },
             { &m_btnMin, "\\Pic\\SkinDialog\\Dlg_Button_Min.bmp", 50015 } };
-        const bool arena = CurrentToolkitEdition() == ToolkitEdition::Arena;
-        // The older toolkit's caption buttons come from its own resources.
-        const unsigned arenaResources[] = { 217, 215, 216 };
-        for (std::size_t i = 0; i < std::size(strips); ++i) {
+        // The older toolkit's caption buttons are picture buttons on its own
+        // resources (with its built-in strip 228 behind a missing one).
+        if (arena) {
+            const std::pair<CSkinButtonPic*, unsigned> pictures[]
+                = { { &m_picRestore, 217 }, { &m_picClose, 215 }, { &m_picMin, 216 } };
+            for (const auto& [button, resource] : pictures)
+                button->SetBitmapResource(SkinPaths::ProgramModule(), resource, false);
+        }
+        for (std::size_t i = 0; i < std::size(strips) && !arena; ++i) {
             auto& s = strips[i];
             if (s.button->isHidden())
                 continue;
-            if (arena) {
-                s.button->SetBitmapResource(SkinPaths::ProgramModule(), arenaResources[i], false);
-                continue;
-            }
             const QString path = SkinPaths::SkinFile(QString::fromLatin1(s.file));
             if (FileExists(path))
                 s.button->SetBitmapFile(path, false);
@@ -154,9 +166,9 @@ bool CSkinFrameDlg::OnInitDialog()
     Relayout();
     m_rcNormal = Rect::FromQRect(geometry());
 
-    m_btnMin.setToolTip(QStringLiteral("最小化"));
-    m_btnRestore.setToolTip(QStringLiteral("还原窗口"));
-    m_btnClose.setToolTip(QStringLiteral("关闭窗口"));
+    CaptionButton(IDC_MIN).setToolTip(QStringLiteral("最小化"));
+    CaptionButton(IDC_RESTORE).setToolTip(QStringLiteral("还原窗口"));
+    CaptionButton(IDC_CLOSE).setToolTip(QStringLiteral("关闭窗口"));
 
     CentreWindow();
     return true;
@@ -212,19 +224,53 @@ void CSkinFrameDlg::Relayout()
         return;
     const int r = width();
     const int rightW = GetRightBorderWidth();
-    auto place = [this](CSkinRgnButton& b, int left, Rect& out) {
-        const int w = b.GetStateWidth();
-        const int h = b.GetButtonHeight();
+    auto place = [this](int id, int left, Rect& out) {
+        QPushButton& b = CaptionButton(id);
+        const int w = CaptionButtonWidth(id);
+        const int h = m_bPictureCaption ? CaptionPic(id).Image().Height()
+                                        : static_cast<CSkinRgnButton&>(b).GetButtonHeight();
         const int top = std::abs(m_nTitleHeight - h) / 2;
         out = Rect::FromXYWH(left, top, w, h);
         SafeMoveWindow(&b, left, top, w, h, true);
     };
-    const int closeW = m_btnClose.GetStateWidth();
-    const int restoreW = m_btnRestore.GetStateWidth();
-    const int minW = m_btnMin.GetStateWidth();
-    place(m_btnClose, r - (rightW + closeW + 4), m_rcClose);
-    place(m_btnRestore, r - (rightW + closeW + restoreW + 4), m_rcRestore);
-    place(m_btnMin, r - (rightW + closeW + restoreW + minW + 4), m_rcMin);
+    const int closeW = CaptionButtonWidth(IDC_CLOSE);
+    const int restoreW = CaptionButtonWidth(IDC_RESTORE);
+    const int minW = CaptionButtonWidth(IDC_MIN);
+    place(IDC_CLOSE, r - (rightW + closeW + 4), m_rcClose);
+    place(IDC_RESTORE, r - (rightW + closeW + restoreW + 4), m_rcRestore);
+    place(IDC_MIN, r - (rightW + closeW + restoreW + minW + 4), m_rcMin);
+}
+
+CSkinButtonPic& CSkinFrameDlg::CaptionPic(int id)
+{
+    return id == IDC_CLOSE ? m_picClose : id == IDC_RESTORE ? m_picRestore : m_picMin;
+}
+
+CSkinRgnButton& CSkinFrameDlg::CaptionRgn(int id)
+{
+    return id == IDC_CLOSE ? m_btnClose : id == IDC_RESTORE ? m_btnRestore : m_btnMin;
+}
+
+QPushButton& CSkinFrameDlg::CaptionButton(int id)
+{
+    if (m_bPictureCaption)
+        return CaptionPic(id);
+    return CaptionRgn(id);
+}
+
+int CSkinFrameDlg::CaptionButtonWidth(int id)
+{
+    return m_bPictureCaption ? CaptionPic(id).FrameWidth() : CaptionRgn(id).GetStateWidth();
+}
+
+void CSkinFrameDlg::SetCaptionPicture(int id, const QString& path)
+{
+    if (!m_bPictureCaption) {
+        CaptionRgn(id).SetBitmapFile(path, false);
+        return;
+    }
+    if (FileExists(path))
+        CaptionPic(id).SetBitmapFile(path, false);
 }
 
 void CSkinFrameDlg::Maximize()

@@ -3,9 +3,10 @@
 // and the three caption buttons (minimise 55102, restore or maximise 55101,
 // close 55100), left, right and bottom borders, dragging by the title bar and
 // maximising on a double-click there.
+#include "foundation/pictures/SkinImage.h"
 #include "foundation/skin/SkinBaseDlg.h"
 #include "foundation/skin/SkinButton.h"
-#include "foundation/pictures/SkinImage.h"
+#include "foundation/skin/SkinButtonPic.h"
 
 #include <QIcon>
 
@@ -76,6 +77,20 @@ public:
     CSkinRgnButton& CloseButton() { return m_btnClose; }
     CSkinRgnButton& RestoreButton() { return m_btnRestore; }
     CSkinRgnButton& MinButton() { return m_btnMin; }
+    // The arena's toolkit draws its caption buttons as picture buttons on
+    // its own strips (217 restore, 215 close, 216 minimise); the others are
+    // hidden then.
+    bool HasPictureCaption() const { return m_bPictureCaption; }
+    CSkinButtonPic& CloseButtonPic() { return m_picClose; }
+    CSkinButtonPic& RestoreButtonPic() { return m_picRestore; }
+    CSkinButtonPic& MinButtonPic() { return m_picMin; }
+    // The caption button of a command (IDC_CLOSE, IDC_RESTORE, IDC_MIN) as
+    // it is shown, and its width.
+    QPushButton& CaptionButton(int id);
+    int CaptionButtonWidth(int id);
+    // A skin's strip for a caption button; a picture button keeps its own
+    // strip when the skin has no such file.
+    void SetCaptionPicture(int id, const QString& path);
     const Rect& NormalRect() const { return m_rcNormal; }
 
 protected:
@@ -87,6 +102,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+    CSkinButtonPic& CaptionPic(int id);
+    CSkinRgnButton& CaptionRgn(int id);
 
     // A skin file below the root when it exists, else the program's bitmap.
     static void LoadFrameImage(
@@ -115,6 +133,10 @@ protected:
     CSkinRgnButton m_btnClose;
     CSkinRgnButton m_btnRestore;
     CSkinRgnButton m_btnMin;
+    CSkinButtonPic m_picClose;
+    CSkinButtonPic m_picRestore;
+    CSkinButtonPic m_picMin;
+    bool m_bPictureCaption = false;
     CSkinImage m_imgTitleLeft;
     CSkinImage m_imgTitleRight;
     CSkinImage m_imgTitle;

@@ -2,6 +2,7 @@
 #include "foundation/pictures/ColorConvert.h"
 
 #include "foundation/core/SkinPaths.h"
+#include "foundation/core/ToolkitEdition.h"
 #include "foundation/sound/WaveSound.h"
 
 #include <QCoreApplication>
@@ -9,8 +10,6 @@
 #include <QPointer>
 
 namespace {
-bool s_layoutChime = false;
-
 ModalBoxHook& Hook()
 {
     static ModalBoxHook hook;
@@ -40,15 +39,10 @@ bool CSkinMsgBoxDlg::OnInitDialog()
     return true;
 }
 
-void CSkinMsgBoxDlg::SetLayoutChime(bool on)
-{
-    s_layoutChime = on;
-}
-
 void CSkinMsgBoxDlg::LayoutButtons()
 {
     m_box.LayoutButtons();
-    if (s_layoutChime)
+    if (CurrentToolkitEdition() == ToolkitEdition::Arena)
         PlayWaveResource(SkinPaths::ProgramModule(), 7u);
 }
 

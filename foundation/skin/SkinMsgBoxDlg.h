@@ -22,9 +22,8 @@ public:
     int ShowModeless(const QString& text, const QString& caption, int type, int ignored, int seconds,
         bool queue, const Rect* place = nullptr);
     void LayoutButtons();
-    // The arena edition chimes (built-in wave "7") each time a framed box is
-    // laid out; the other editions are silent.
-    static void SetLayoutChime(bool on);
+    // The arena's toolkit chimes (built-in wave "7") each time a framed box
+    // is shown, whatever its icon; the other editions are silent.
 
     MsgBoxCore& Box() { return m_box; }
     int Result() const { return m_box.m_nResult; }

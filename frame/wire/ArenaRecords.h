@@ -185,6 +185,15 @@ struct ArenaRoomInfo {
     QString address; // char[48] at +148
     QString statusText; // char[64] at +196
 
+    // The one boundary of the coin arena, read alike by the server (ready,
+    // 继续 and 换桌 are refused otherwise) and by the client (继续 on, 加血
+    // offered otherwise): a seat goes on only with health above the minimum.
+    // A seat exactly at the minimum buys health first.
+    static constexpr bool HealthMayGoOn(std::int64_t health, std::int32_t minHealth)
+    {
+        return health > minHealth;
+    }
+
     static constexpr auto Fields()
     {
         using namespace Wire;

@@ -98,15 +98,13 @@ QString CArenaLandlordDlg::ScoreUnit() const
 
 void CArenaLandlordDlg::ShowResult()
 {
-    m_pResultDlg.reset();
-    auto* app = dynamic_cast<CArenaLandlordApp*>(CGameApp::Instance());
-    m_pResultDlg = app ? app->CreateResultDlg(this) : std::make_unique<CArenaLandlordResultDlg>(this);
-    if (!m_pResultDlg)
-        return;
-    m_pResultDlg->SetRecord(m_LastResult);
-    m_pResultDlg->Create();
-    m_pResultDlg->show();
-    m_pResultDlg->update();
+    // Made once and kept: every hand opens the same window again.
+    if (!m_pResultDlg) {
+        auto* app = dynamic_cast<CArenaLandlordApp*>(CGameApp::Instance());
+        m_pResultDlg = app ? app->CreateResultDlg(this) : std::make_unique<CArenaLandlordResultDlg>(this);
+    }
+    if (m_pResultDlg)
+        m_pResultDlg->Open(m_LastResult);
 }
 
 void CArenaLandlordDlg::EnableContinue(bool enable)

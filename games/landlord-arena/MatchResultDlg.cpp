@@ -190,7 +190,7 @@ void CMatchResultDlg::PlaceButtons()
 bool CMatchResultDlg::IsHealthTooLow() const
 {
     const UserRecord* me = m_pFrame ? m_pFrame->GetMyUser() : nullptr;
-    return me && me->gold < m_pFrame->ArenaMinHealth();
+    return me && !ArenaRoomInfo::HealthMayGoOn(me->gold, m_pFrame->ArenaMinHealth());
 }
 
 void CMatchResultDlg::ApplyKind()
@@ -302,7 +302,20 @@ void CMatchResultDlg::OnBuyHpChoice(int commandId)
         m_pFrame->SendBuyHealth(amount);
 }
 
+void CMatchResultDlg::Open(const QByteArray& record)
+{
+    SetRecord(record);
+    if (IsCreated())
+        OnInitDialog();
+    else
+        Create();
+    show();
+    raise();
+    update();
+}
+
 void CMatchResultDlg::reject()
 {
-    OnOk();
+    if (Button(IDC_OK)->isVisibleTo(this))
+        OnOk();
 }

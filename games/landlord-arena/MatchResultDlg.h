@@ -53,6 +53,10 @@ public:
 
     // The record of the hand the window shows.
     void SetRecord(const QByteArray& record) { m_Record = record; }
+    // Opens the window for a hand: the one window is kept from hand to hand
+    // and each opening runs afresh with the hand's record (the seats' names,
+    // the buttons of the moment, a new countdown).
+    void Open(const QByteArray& record);
     const QByteArray& Record() const { return m_Record; }
 
     // The coin amounts the buy menu offers for a base price: trunc(k x base)
@@ -73,7 +77,9 @@ public:
     // 继续 follows the own health (560021) or a seat change (560041).
     void EnableContinue(bool enable);
     void OnTimer(unsigned id);
-    // Esc closes the window as 确定 does.
+    // Esc closes the window as 确定 does where 确定 is its button; where the
+    // player answers with 继续, 离开 or 换桌, Esc is swallowed, so the
+    // window and its countdown stay until one of them is pressed.
     void reject() override;
 
     CSkinButtonPic* Button(int id) const;

@@ -703,6 +703,9 @@ void CLandlordView::UpdateScoreInfo(bool redraw)
         if (s.m_Bids.highestBid != 0 && bid) {
             bid->SetText(QStringLiteral("%1 分").arg(s.m_Bids.highestBid));
             layout.SetElementVisible(bid, true, redraw);
+        } else if (bid && !bid->m_bHidden) {
+            // A new deal before any bid: the last hand's bid is not this one's.
+            layout.SetElementVisible(bid, false, redraw);
         }
         return;
     }

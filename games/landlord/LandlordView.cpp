@@ -187,8 +187,11 @@ bool CLandlordView::OnCreate()
     }
     // Every table carries the layout editor, switched off: only the map's
     // editing flag wakes it, and this client never sets it.
-    if (!m_pEditor)
+    if (!m_pEditor) {
         m_pEditor = CLayoutEditor::Attach(*this);
+        // Only the main edition logs the editor's saves and opens.
+        m_pEditor->SetLogFileSteps(!IsArenaEdition());
+    }
 
     if (!m_pSetDlg) {
         m_pSetDlg = MakeSetDlg();

@@ -226,8 +226,11 @@ bool CMahjongView::OnCreate()
         SystemMessageBox(nullptr, QStringLiteral("地图初始化失败，请重新安装此游戏"), QString(), MB_OK);
         return false;
     }
-    if (!m_pEditor)
+    if (!m_pEditor) {
         m_pEditor = CLayoutEditor::Attach(*this);
+        // Only the main edition logs the editor's saves and opens.
+        m_pEditor->SetLogFileSteps(false);
+    }
     if (!m_pSetDlg) {
         m_pSetDlg = new CMahjongSetDlg(this);
         m_pSetDlg->Create();

@@ -158,6 +158,7 @@ public:
 
     // The main edition logs its saves and opens ("初始化3", "初始化4").
     void SetLogFileSteps(bool on) { m_bLogFileSteps = on; }
+    bool LogsFileSteps() const { return m_bLogFileSteps; }
 
     // The file dialogs (none: the real ones) and the popup menus (by
     // default exec at the point; the answer is the chosen command, 0 for

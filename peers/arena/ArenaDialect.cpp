@@ -43,9 +43,16 @@ std::optional<std::uint32_t> CArenaDialect::LoginUser(const QByteArray& body) co
 
 CArenaDialect::Player& CArenaDialect::PlayerOf(std::uint32_t userId)
 {
+    if (m_players.size() >= kMaxPlayers && !m_players.contains(userId)) {
+        const auto oldest = std::min_element(m_players.begin(), m_players.end(),
+            [](const auto& a, const auto& b) { return a.second.seen < b.second.seen; });
+        m_tableOf.erase(oldest->first);
+        m_players.erase(oldest);
+    }
     auto [it, added] = m_players.try_emplace(userId);
     if (added)
         it->second.health = m_rules.maxHealth;
+    it->second.seen = ++m_nLookUps;
     return it->second;
 }
 
@@ -77,7 +84,7 @@ std::optional<DialectMessage> CArenaDialect::Inbound(
     case ArenaMsgId::Continue:
     case ArenaMsgId::ChangeTable:
         // The body's user is not read: the session is the user.
-        if (me.out || me.health <= m_rules.minHealth) {
+        if (me.out || !ArenaRoomInfo::HealthMayGoOn(me.health, m_rules.minHealth)) {
             replies.push_back({ ArenaMsgId::Notice,
                 SystemNotice {
                     0, 3, me.out ? QStringLiteral("您已经出局") : QStringLiteral("体力不足，请先加血") }
@@ -91,8 +98,11 @@ std::optional<DialectMessage> CArenaDialect::Inbound(
             return std::nullopt;
         const std::int64_t gained = std::int64_t(buy->coins) / std::max(1, m_rules.healthPrice);
         me.health = std::int32_t(std::clamp<std::int64_t>(me.health + gained, 0, m_rules.maxHealth));
+        // The coins paid for health go to the match's pot.
+        m_nPot = std::int32_t(std::min<std::int64_t>(std::int64_t(m_nPot) + buy->coins, INT32_MAX));
         replies.push_back({ ArenaMsgId::HealthUpdate,
             HealthUpdate { me.health, QStringLiteral("加血成功，当前体力 %1").arg(me.health) }.Encode() });
+        replies.push_back({ ArenaMsgId::MatchInfo, MatchInfo() });
         return std::nullopt;
     }
     case ArenaMsgId::Chat:
@@ -109,6 +119,23 @@ std::optional<DialectMessage> CArenaDialect::Inbound(
         WriteLog("arena server: message %u of user %u dropped", unsigned(id), unsigned(userId));
         return std::nullopt;
     }
+}
+
+QByteArray CArenaDialect::MatchInfo() const
+{
+    ArenaMatchInfo info;
+    info.lines[0] = m_rules.matchName;
+    info.lines[1] = QStringLiteral("体力上限 %1").arg(m_rules.maxHealth);
+    info.lines[2] = QStringLiteral("加血 %1金币/点").arg(m_rules.healthPrice);
+    info.panelTexts[0] = m_rules.matchName;
+    // Each figure under its own name: the result's column is the hand's
+    // change of health; the pot is coins.
+    info.unit = QStringLiteral("体力");
+    info.maxHealth = m_rules.maxHealth;
+    info.participants = std::int32_t(m_players.size());
+    info.handNo = m_nHands;
+    info.pot = m_nPot;
+    return info.Encode();
 }
 
 QByteArray CArenaDialect::ArenaRecord(UserRecord user)
@@ -144,16 +171,7 @@ std::vector<DialectMessage> CArenaDialect::Outbound(
         room.showClock = 1;
         room.normalLayout = 1;
         room.minHealth = m_rules.minHealth;
-        ArenaMatchInfo info;
-        info.lines[0] = m_rules.matchName;
-        info.lines[1] = QStringLiteral("体力上限 %1").arg(m_rules.maxHealth);
-        info.lines[2] = QStringLiteral("加血 %1金币/点").arg(m_rules.healthPrice);
-        info.panelTexts[0] = m_rules.matchName;
-        info.unit = QStringLiteral("金币");
-        info.maxHealth = m_rules.maxHealth;
-        info.participants = std::int32_t(m_players.size());
-        info.handNo = m_nHands;
-        return { { ArenaMsgId::RoomInfo, room.Encode() }, { ArenaMsgId::MatchInfo, info.Encode() } };
+        return { { ArenaMsgId::RoomInfo, room.Encode() }, { ArenaMsgId::MatchInfo, MatchInfo() } };
     }
     case MsgId::UserList:
         return { Same(ArenaMsgId::UserList, body) };
@@ -200,7 +218,7 @@ std::vector<DialectMessage> CArenaDialect::Outbound(
             }
         }
         Player& me = PlayerOf(userId);
-        result.mayContinue = !me.out && me.health > m_rules.minHealth ? 1 : 0;
+        result.mayContinue = !me.out && ArenaRoomInfo::HealthMayGoOn(me.health, m_rules.minHealth) ? 1 : 0;
         out.push_back({ ArenaMsgId::HandResult, result.Encode() });
         if (me.out && !me.certified) {
             // Out of the knockout: the standings, then the certificate.
@@ -232,6 +250,10 @@ std::vector<DialectMessage> CArenaDialect::Outbound(
             body.left(kHandsEnd) + body.mid(kLandlordCoins, kArenaResultSize - kHandsEnd) } };
     case Landlord::LLM_RESTORE:
         return { Same(ArenaMsgId::Restore, body) };
+    case Landlord::MSG_AUTOPLAY_STATE:
+        // The arena's game keeps this id: the seat's auto-play mark, and the
+        // own 托管 button's caption with it.
+        return { Same(id, body) };
     default:
         // The game's messages as they are; the framework's that the arena
         // does not know are not sent.

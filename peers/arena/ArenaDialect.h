@@ -37,6 +37,10 @@ public:
 
     std::int32_t HealthOf(std::uint32_t userId) const;
     const ArenaRules& Rules() const { return m_rules; }
+    // Any user id may log in for local play: the dialect keeps at most this
+    // many players, and forgets the one it has not heard of for longest.
+    static constexpr std::size_t kMaxPlayers = 4096;
+    std::size_t PlayerCount() const { return m_players.size(); }
 
 private:
     struct Player {
@@ -45,14 +49,20 @@ private:
         std::int32_t handChange = 0;
         bool out = false;
         bool certified = false; // the end of the match was sent
+        std::uint64_t seen = 0; // when the player was last looked up
     };
     Player& PlayerOf(std::uint32_t userId);
     QByteArray ArenaRecords(const QByteArray& records);
     QByteArray ArenaRecord(UserRecord user);
+    // The match information (560005) as it stands.
+    QByteArray MatchInfo() const;
 
     ArenaRules m_rules;
     std::map<std::uint32_t, Player> m_players;
     // The last hand of each user's table: users by seat and the result.
     std::map<std::uint32_t, std::vector<std::uint32_t>> m_tableOf;
     std::int32_t m_nHands = 0;
+    std::uint64_t m_nLookUps = 0;
+    // Coins paid for health in this match (the coin arena's pot).
+    std::int32_t m_nPot = 0;
 };

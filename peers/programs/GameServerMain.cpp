@@ -49,6 +49,12 @@ int main(int argc, char** argv)
         QStringLiteral("climb: deal straight into the play, without the declarations."));
     const QCommandLineOption knockout(QStringLiteral("knockout"),
         QStringLiteral("Arena: a player whose health runs out leaves the match."));
+    const QCommandLineOption maxHealth(QStringLiteral("arena-max-health"),
+        QStringLiteral("Arena: the health every player starts with, and its most."), QStringLiteral("n"),
+        QString::number(ArenaRules {}.maxHealth));
+    const QCommandLineOption minHealth(QStringLiteral("arena-min-health"),
+        QStringLiteral("Arena: a player goes on only with more health than this."), QStringLiteral("n"),
+        QString::number(ArenaRules {}.minHealth));
     const QCommandLineOption seed(QStringLiteral("seed"),
         QStringLiteral("Seed of the deals (table i uses seed + i); 0 deals differently each run."),
         QStringLiteral("n"), QStringLiteral("0"));
@@ -64,7 +70,7 @@ int main(int argc, char** argv)
         QStringLiteral("The nickname of a user without an account, as ID=NAME; repeatable."),
         QStringLiteral("id=name"));
     parser.addOptions({ port, accounts, anyUser, seats, tables, keepAlive, log, loginTimeout, game, seed,
-        computers, computerDelay, noDeclarations, knockout, startingGold, nickname });
+        computers, computerDelay, noDeclarations, knockout, startingGold, nickname, maxHealth, minHealth });
     parser.process(app);
 
     GameServerConfig config;
@@ -138,6 +144,8 @@ int main(int argc, char** argv)
         if (arena) {
             ArenaRules rules;
             rules.knockout = parser.isSet(knockout);
+            rules.maxHealth = qMax(1, parser.value(maxHealth).toInt());
+            rules.minHealth = qBound(0, parser.value(minHealth).toInt(), rules.maxHealth);
             config.dialect = std::make_shared<CArenaDialect>(rules);
         }
         LandlordEngineConfig engine;

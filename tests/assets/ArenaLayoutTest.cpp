@@ -8,9 +8,11 @@
 #include "layout/AnimationMap.h"
 #include "layout/LayoutMap.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QResizeEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -227,4 +229,34 @@ TEST(ArenaLayout, FloatingTextsAnimateAndTheNamedPicturesAreStaged)
     const QStringList clips = QDir(ProgramDir() + QStringLiteral("/Sound/本土话"))
                                   .entryList({ QStringLiteral("*.wav") }, QDir::Files);
     EXPECT_EQ(clips.size(), 2);
+}
+
+TEST(ArenaLayout, TheMatchPanelStaysClearOfTheBottomCardsAtEveryTableWidth)
+{
+    ArenaTable table;
+    ASSERT_TRUE(table.Loaded());
+    // The arena view is the window less the 227 px panel: 797 px on a
+    // 1024 px screen, 1053 on 1280.
+    for (const int width : { 700, 760, 797, 900, 1053, 1400 }) {
+        SCOPED_TRACE(width);
+        table.View().resize(width, 700);
+        QResizeEvent resized(QSize(width, 700), QSize());
+        QCoreApplication::sendEvent(&table.View(), &resized);
+        const Rect panel = table.RectOf(QStringLiteral("查看成绩-00"));
+        ASSERT_FALSE(panel.IsEmpty());
+        // The bottom cards as the table lays them out: three cards 80 px
+        // apart, centred, on their background.
+        const Rect anchor = table.RectOf(QStringLiteral("位置底牌-00"));
+        const int left = (width - anchor.Width() - 160) / 2;
+        const Rect cards { left, anchor.top, left + 160 + anchor.Width(), anchor.bottom };
+        EXPECT_FALSE(panel.Intersects(cards));
+        EXPECT_FALSE(panel.Intersects(table.RectOf(QStringLiteral("分背景-00"))));
+        if (width >= 797) {
+            EXPECT_LE(panel.right, width);
+        }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(table.RectOf(QString::asprintf("比赛信息-%02d", i)).Intersected(panel),
+                table.RectOf(QString::asprintf("比赛信息-%02d", i)))
+                << i;
+    }
 }

@@ -386,6 +386,9 @@ TEST_P(TableAtSize, NothingOverlapsThatShowsAtOnce)
         g.push_back({ "left played", t.ShowPlayed(0, Faces(3, 6)) });
         g.push_back({ "right played", t.ShowPlayed(1, Faces(4, 6)) });
         g.push_back({ "bottom cards", t.ShowBottom({ 5, 17, 53 }) });
+        // The computers get ready while the last plays still stand.
+        g.push_back({ "left ready", Rects(t, { "准备-00" }) });
+        g.push_back({ "right ready", Rects(t, { "准备-01" }) });
         AddFixtures(t, g);
         ExpectApart("game over", g, t);
     }

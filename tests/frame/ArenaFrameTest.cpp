@@ -5,17 +5,27 @@
 #include "foundation/core/Clock.h"
 #include "frame/ArenaKind.h"
 #include "frame/ArenaTexts.h"
+#include "frame/AwardDlg.h"
 #include "frame/HtmlPane.h"
 #include "frame/UserListCtrl.h"
 #include "frame/wire/ArenaIds.h"
 #include "frame/wire/ArenaRecords.h"
+#include "frame/wire/Bodies.h"
+#include "frame/wire/MessageIds.h"
+#include "layout/GameView.h"
 #include "peers/GameServer.h"
 #include "peers/LobbyProgram.h"
 #include "peers/arena/ArenaDialect.h"
 #include "tests/frame/TestGame.h"
 #include "tests/peers/PeerTestClient.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QRandomGenerator>
+#include <QScrollBar>
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -551,7 +561,8 @@ TEST(ArenaList, ColumnsAndRowsByKind)
         std::int32_t rank;
         QString column3;
     } cases[] = {
-        { kCoin, { QString(), QStringLiteral("排名"), QStringLiteral("昵称"), QStringLiteral("金币") }, 9, 2,
+        // The coin arena's column holds the players' health, and says so.
+        { kCoin, { QString(), QStringLiteral("排名"), QStringLiteral("昵称"), QStringLiteral("体力") }, 9, 2,
             QStringLiteral("77") },
         { kPoints, { QString(), QStringLiteral("排名"), QStringLiteral("昵称"), QStringLiteral("赛分") }, 9,
             2, QStringLiteral("-4") },
@@ -580,6 +591,18 @@ TEST(ArenaList, ColumnsAndRowsByKind)
         if (list.ColumnCount() > 3) {
             EXPECT_EQ(list.CellText(0, 3), c.column3);
         }
+    }
+    // The match lists show their vertical bar, with rows to scroll or not,
+    // and never a horizontal one; the others show a bar when it is needed.
+    for (const auto& [kind, matchList] : { std::pair { kPoints, true }, std::pair { kKnockout, true },
+             std::pair { kCoin, false }, std::pair { kFree, false } }) {
+        CUserListCtrl list;
+        list.SetArenaKind(kind);
+        list.resize(227, 175);
+        list.show();
+        EXPECT_EQ(list.verticalScrollBar()->isVisible(), matchList) << kind.toStdString();
+        EXPECT_EQ(
+            list.horizontalScrollBarPolicy(), matchList ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     }
     CUserListCtrl free;
     free.SetArenaKind(kFree);
@@ -717,4 +740,108 @@ TEST(ArenaHandResult, HeaderAndOrderByKindAndOwnSeat)
         EXPECT_TRUE(chat.contains(QStringLiteral("-15")));
         EXPECT_FALSE(f.Timers().IsTimerActive(CGameFrameDlg::TIMER_CLEAR_TABLE));
     }
+}
+
+TEST_F(ArenaMessages, WhileTheEditorIsOnSpaceAndArrowsAreItsOwn)
+{
+    Start(kCoin);
+    // The keyboard is the frame's once its start-up has run.
+    ASSERT_TRUE(PumpUntil([&] { return f().IsInitialised(); }));
+    QLineEdit* input = f().ChatInput()->lineEdit();
+    ASSERT_NE(input, nullptr);
+    f().ChatInput()->show();
+    input->clear();
+    // Keys reach the editor at the widget they are delivered to first.
+    auto press = [&](int key, const QString& text = QString()) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f();
+        if (key == Qt::Key_Space)
+            target = input;
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &up);
+    };
+    press(Qt::Key_F9);
+    ASSERT_TRUE(f().m_View.Layout().IsEditing());
+    press(Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(input->text(), QString()) << "swallowed while the editor is on";
+    press(Qt::Key_F9);
+    ASSERT_FALSE(f().m_View.Layout().IsEditing());
+    press(Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(input->text(), QStringLiteral(" "));
+}
+
+TEST_F(ArenaMessages, ASecondEndOfTheMatchShowsTheFirstCertificateWithANewDate)
+{
+    Start(kKnockout);
+    MatchEnd first;
+    first.userName = QStringLiteral("自己");
+    first.matchName = QStringLiteral("周末淘汰赛");
+    first.rank = 4;
+    Tcp(f(), ArenaMsgId::MatchOver, first.Encode());
+    CAwardDlg* dlg = f().AwardDialog();
+    ASSERT_NE(dlg, nullptr);
+    dlg->m_strDate = QStringLiteral("earlier");
+    dlg->hide();
+
+    MatchEnd second = first;
+    second.userName = QStringLiteral("别人");
+    second.matchName = QStringLiteral("另一场");
+    second.rank = 9;
+    Tcp(f(), ArenaMsgId::MatchOver, second.Encode());
+    EXPECT_EQ(f().AwardDialog(), dlg);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->m_strUser, first.userName);
+    EXPECT_EQ(dlg->m_strMatch, first.matchName);
+    EXPECT_EQ(dlg->m_nRank, 4);
+    EXPECT_EQ(dlg->m_strDate.size(), 14);
+    EXPECT_EQ(f().ChatText().count(QStringLiteral("恭喜自己在[周末淘汰赛]比赛中获得第 4 名")), 2);
+}
+
+TEST_F(ArenaMessages, ARightClickOnAUserOffersFriendshipAndAnEmptyRowForgetsTheUser)
+{
+    Start(kCoin);
+    CUserListCtrl* list = f().UserList();
+    ASSERT_NE(list, nullptr);
+    int row = -1;
+    for (int r = 0; r < list->RowCount(); ++r)
+        if (list->RowUser(r) && list->RowUser(r)->userId == 12)
+            row = r;
+    ASSERT_GE(row, 0);
+    QStringList entries;
+    int answer = CGameFrameDlg::kAddFriendCommand;
+    CGameView::SetMenuRunner([&](QMenu& menu, const QPoint&) {
+        for (const QAction* a : menu.actions())
+            entries << QStringLiteral("%1 %2").arg(a->data().toInt()).arg(a->text());
+        return answer;
+    });
+    list->RightClickRow(row);
+    EXPECT_EQ(entries, QStringList { QStringLiteral("1251 加为好友") });
+    EXPECT_EQ(f().m_dwRightClickedUser, 12u);
+    ASSERT_FALSE(f().commands.empty());
+    EXPECT_EQ(f().commands.back().id, LobbyNoticeCode::AddFriend);
+    EXPECT_EQ(
+        FriendNotice::Decode(f().commands.back().body.constData(), f().commands.back().body.size())->userId,
+        12u);
+
+    // A row without a user: no menu, and the user is forgotten.
+    entries.clear();
+    list->RightClickRow(list->RowCount() + 3);
+    EXPECT_TRUE(entries.isEmpty());
+    EXPECT_EQ(f().m_dwRightClickedUser, 0u);
+    const std::size_t sent = f().commands.size();
+    f().OnCommand(CGameFrameDlg::kAddFriendCommand);
+    EXPECT_EQ(f().commands.size(), sent);
+    CGameView::SetMenuRunner(nullptr);
+}
+
+TEST_F(ArenaMessages, BoughtHealthStaysThroughALaterStatusChange)
+{
+    Start(kCoin);
+    Tcp(f(), ArenaMsgId::HealthUpdate, HealthUpdate { 44, QString() }.Encode());
+    ASSERT_EQ(f().m_Users[0].gold, 44);
+    // The next hand marks the seat playing from its list entry.
+    Tcp(f(), ArenaMsgId::UserStatus, UserStateBody { 11, 0, 3 }.Encode());
+    EXPECT_EQ(f().m_Users[0].gold, 44);
+    EXPECT_EQ(f().m_Users[0].status, 3);
 }

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 using namespace TestGame;
@@ -169,6 +170,34 @@ TEST(ArenaPanelTexts, PositionsClockAndClipNames)
         EXPECT_EQ(ArenaTexts::ClipShownName(QString::fromUtf8(clip)), QString::fromUtf8(shown)) << clip;
 }
 
+TEST(ArenaPanelTexts, TheSmallLinesAreInTheTwelvePixelFontAndFitTheirPlaces)
+{
+    const std::pair<QString, int> lines[] = { { ArenaTexts::ParticipantsText(99999), 216 },
+        { ArenaTexts::MatchClockText(99 * 3600 + 59 * 60 + 59), 130 } };
+    for (const auto& [text, width] : lines) {
+        const QFont font = CGameFrameDlg::MatchPanelSmallFont(text, width);
+        EXPECT_EQ(font.pixelSize(), 12) << text.toStdString();
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), width) << text.toStdString();
+    }
+}
+
+TEST(ArenaPanelTexts, StandingsPadTheNameByItsGbkBytes)
+{
+    // "张三" is four bytes and "abcd" four: their changes stand in one
+    // column; a name of 20 bytes or more gets no padding.
+    const QString text = ArenaTexts::StandingsText(
+        { { QStringLiteral("张三"), 5 }, { QStringLiteral("abcd"), -15 }, { QString(10, QChar(0x738B)), 0 } },
+        false);
+    const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral(" 张三") + QString(16, u' ') + QStringLiteral("  5"));
+    EXPECT_EQ(lines[1], QStringLiteral(" abcd") + QString(16, u' ') + QStringLiteral(" -15"));
+    EXPECT_EQ(lines[2], QStringLiteral(" ") + QString(10, QChar(0x738B)) + QStringLiteral("  0"));
+    // The narrow panel pads to 14 bytes.
+    EXPECT_EQ(ArenaTexts::StandingsText({ { QStringLiteral("张三"), 1 } }, true),
+        QStringLiteral(" 张三") + QString(10, u' ') + QStringLiteral("  1\r\n"));
+}
+
 TEST_F(ArenaPanel, RankAndMatchNumberStandWhereTheirDigitsCountSaysInBothLookups)
 {
     Start(kCoin);
@@ -321,4 +350,21 @@ TEST_F(ArenaPanel, ASkinGivesTheViewButtonsTheirPictures)
     QDir().mkpath(other);
     f().ApplySkin(other);
     EXPECT_EQ(start->PicturePath(), other + QStringLiteral("开始.bmp"));
+}
+
+TEST_F(ArenaPanel, TheChatInputStaysWholeInsideTheWindowWithTheChatBoxAboveIt)
+{
+    Start(kCoin);
+    Room(QStringLiteral("金币场"), ArenaRoomInfo::kRunning, 1, std::uint32_t(now));
+    for (const QSize size : { QSize(1280, 800), QSize(1024, 700) }) {
+        f().resize(size);
+        f().Relayout();
+        const Rect P = f().GetClientArea();
+        const QRect input = f().ChatInput()->geometry();
+        const QRect chat = f().Control(CGameFrameDlg::IDC_CHAT_BOX)->geometry();
+        EXPECT_LE(input.bottom() + 1, P.bottom) << size.height();
+        EXPECT_GE(input.height(), f().ChatInput()->sizeHint().height());
+        EXPECT_LE(chat.bottom() + 1, input.top()) << size.height();
+        EXPECT_LE(f().Control(CGameFrameDlg::IDC_SEND)->geometry().bottom() + 1, P.bottom);
+    }
 }

@@ -46,7 +46,7 @@ public:
     int GetRightPanelWidth() const override { return panelWidth; }
     void SetChatTarget(std::uint32_t id) override { chatTarget = id; }
     void AddressChatTarget() override { ++addressed; }
-    void OnUserListRightClick(const UserRecord& u) override { rightClicked.push_back(u.userId); }
+    void OnUserListRightClick(const UserRecord* u) override { rightClicked.push_back(u ? u->userId : 0); }
     CAvatarSet* GetAvatarSet() override { return avatars; }
 
     // A list entry, and optionally its seat copy.

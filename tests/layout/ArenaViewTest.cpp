@@ -243,7 +243,9 @@ TEST_F(ArenaViewTest, VoiceClipsWithinFiveSecondsAreRefusedAndNothingIsSent)
     std::int64_t now = 1000;
     ViewCommand::SetVoiceClock([&] { return now; });
     ViewCommand::SetLastVoiceClipTime(0);
-    m_frame.clips = { QStringLiteral("你好.wav"), QStringLiteral("快点.ogg") };
+    // The dialect clips carry a number; the menu shows the phrase alone, as
+    // the chat line does.
+    m_frame.clips = { QStringLiteral("01_你好.wav"), QStringLiteral("02_快点.ogg") };
     Plain(QStringLiteral("按钮本土话-00"), Rect::FromXYWH(10, 400, 30, 30));
     std::vector<QString> items;
     CGameView::SetMenuRunner([&](QMenu& menu, const QPoint&) {

@@ -121,8 +121,14 @@ TEST_F(ArenaServer, HandsAreFramedAndHealthFollowsTheScore)
     ASSERT_TRUE(me.WaitFor(ArenaMsgId::UserRecords));
     ASSERT_TRUE(me.Send(ArenaMsgId::Ready, Who(11)));
     ASSERT_TRUE(me.WaitFor(ArenaMsgId::GameStart));
-    // The server's computer plays the seat on auto-play.
+    // The server's computer plays the seat on auto-play, and the table
+    // hears of it (the mark and the 取消托管 caption).
     ASSERT_TRUE(me.Send(ArenaMsgId::AutoPlay, Wire::EncodeI32(1)));
+    ASSERT_TRUE(me.WaitFor(Landlord::MSG_AUTOPLAY_STATE));
+    const auto mark = AutoPlayStateBody::Decode(me.Last(Landlord::MSG_AUTOPLAY_STATE)->body.constData(),
+        me.Last(Landlord::MSG_AUTOPLAY_STATE)->body.size());
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->on, 1u);
     ASSERT_TRUE(me.WaitFor(ArenaMsgId::HandResult));
     const QByteArray result = me.Last(ArenaMsgId::HandResult)->body;
     ASSERT_EQ(result.size(), 100);
@@ -189,4 +195,85 @@ TEST_F(ArenaServer, TheKnockoutEndsAMatchWithTheAwardAndTheCertificate)
     EXPECT_EQ(me.Last(ArenaMsgId::MatchOver)->body.size(), 136);
     EXPECT_EQ(me.Last(ArenaMsgId::Award)->body.size(), 360);
     EXPECT_EQ(HandResult::Decode(me.Last(ArenaMsgId::HandResult)->body.constData(), 100)->mayContinue, 0);
+}
+
+namespace {
+// A ready (or 继续) of user 11 straight to the dialect: whether the server
+// passes it on, and the notice it answers otherwise.
+bool DialectAcceptsReady(CArenaDialect& d, std::uint32_t id, QString* notice = nullptr)
+{
+    std::vector<DialectMessage> replies;
+    const bool passed = d.Inbound(11, id, ArenaReady { 11, 3, 5 }.Encode(), replies).has_value();
+    if (notice && !replies.empty())
+        *notice = SystemNotice::Decode(replies[0].body.constData(), replies[0].body.size())->text;
+    return passed;
+}
+
+// The hand result the dialect sends user 11 after its hand.
+HandResult HandResultFor(CArenaDialect& d)
+{
+    const auto out = d.Outbound(11, MsgId::GameEnded, GameEndBlock {}.Encode());
+    return *HandResult::Decode(out.at(0).body.constData(), out.at(0).body.size());
+}
+} // namespace
+
+TEST(ArenaDialect, AHandEndingAtExactlyTheMinimumNeedsHealthBoughtAndTheClientReadsTheSameBoundary)
+{
+    ArenaRules rules; // maximum 60, minimum 10, 10 coins a point
+    CArenaDialect d(rules);
+    d.AfterLogin(11);
+    GameEndBlock end;
+    end.gameValue[0] = -(rules.maxHealth - rules.minHealth);
+    d.OnHandEnd({ 11, 901, 902 }, end);
+    ASSERT_EQ(d.HealthOf(11), rules.minHealth);
+
+    // At the minimum: refused, with the result saying so, as the client's
+    // own check does.
+    EXPECT_EQ(HandResultFor(d).mayContinue, 0);
+    EXPECT_FALSE(ArenaRoomInfo::HealthMayGoOn(d.HealthOf(11), rules.minHealth));
+    for (const std::uint32_t id : { ArenaMsgId::Ready, ArenaMsgId::Continue, ArenaMsgId::ChangeTable }) {
+        QString notice;
+        EXPECT_FALSE(DialectAcceptsReady(d, id, &notice)) << id;
+        EXPECT_EQ(notice, QStringLiteral("体力不足，请先加血"));
+    }
+
+    // One point bought: above it, and on.
+    std::vector<DialectMessage> replies;
+    d.Inbound(11, ArenaMsgId::BuyHealth, ArenaBuyHealth { 11, 3, 5, rules.healthPrice }.Encode(), replies);
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(HealthUpdate::Decode(replies[0].body.constData(), 68)->health, rules.minHealth + 1);
+    // The coins go to the pot at the table's top, each figure named as what
+    // it is: the pot in coins, the result's column in health.
+    ASSERT_EQ(replies[1].id, ArenaMsgId::MatchInfo);
+    const auto info = ArenaMatchInfo::Decode(replies[1].body.constData(), replies[1].body.size());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->pot, rules.healthPrice);
+    EXPECT_EQ(info->unit, QStringLiteral("体力"));
+    EXPECT_TRUE(ArenaRoomInfo::HealthMayGoOn(d.HealthOf(11), rules.minHealth));
+    EXPECT_TRUE(DialectAcceptsReady(d, ArenaMsgId::Continue));
+    EXPECT_EQ(HandResultFor(d).mayContinue, 1);
+}
+
+TEST(ArenaDialect, KeepsABoundedNumberOfPlayersAndForgetsTheLongestUnheard)
+{
+    CArenaDialect d;
+    const auto lose = [&](std::uint32_t user, std::int32_t points) {
+        GameEndBlock end;
+        end.gameValue[0] = -points;
+        d.OnHandEnd({ user, 0, 0 }, end);
+    };
+    d.AfterLogin(1);
+    lose(2, 5);
+    for (std::uint32_t user = 3; user <= CArenaDialect::kMaxPlayers; ++user)
+        d.AfterLogin(user);
+    lose(1, 7);
+    ASSERT_EQ(d.PlayerCount(), CArenaDialect::kMaxPlayers);
+    ASSERT_EQ(d.HealthOf(2), d.Rules().maxHealth - 5);
+
+    // A new user: user 2, unheard of for longest, is forgotten (it would
+    // start afresh); user 1, heard of lately, is kept.
+    d.AfterLogin(100000);
+    EXPECT_EQ(d.PlayerCount(), CArenaDialect::kMaxPlayers);
+    EXPECT_EQ(d.HealthOf(2), d.Rules().maxHealth);
+    EXPECT_EQ(d.HealthOf(1), d.Rules().maxHealth - 7);
 }

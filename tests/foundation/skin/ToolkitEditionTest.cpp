@@ -76,10 +76,21 @@ TEST_F(ArenaToolkit, MissingBorderPicturesHaveNoSize)
         dlg.GetClientArea(), (Rect { left, top, 300 - sizeOf(219).width(), 200 - sizeOf(212).height() }));
     // Children move only below a title picture.
     EXPECT_EQ(label->pos(), top != 0 ? QPoint(5 + left, 5 + top) : QPoint(5, 5));
-    // The caption buttons take the toolkit's own pictures, never skin files.
-    EXPECT_EQ(dlg.RestoreButton().Image().ResourceId(), 217u);
-    EXPECT_EQ(dlg.CloseButton().Image().ResourceId(), 215u);
-    EXPECT_EQ(dlg.MinButton().Image().ResourceId(), 216u);
-    EXPECT_TRUE(dlg.CloseButton().Image().File().isEmpty());
+    // The caption buttons are picture buttons on the toolkit's own strips,
+    // never skin files, one frame wide, with their tooltips and commands.
+    ASSERT_TRUE(dlg.HasPictureCaption());
+    EXPECT_EQ(&dlg.CaptionButton(CSkinFrameDlg::IDC_RESTORE), &dlg.RestoreButtonPic());
+    EXPECT_EQ(dlg.RestoreButtonPic().Image().ResourceId(), 217u);
+    EXPECT_EQ(dlg.CloseButtonPic().Image().ResourceId(), 215u);
+    EXPECT_EQ(dlg.MinButtonPic().Image().ResourceId(), 216u);
+    EXPECT_TRUE(dlg.CloseButtonPic().Image().File().isEmpty());
+    EXPECT_STREQ(dlg.CloseButtonPic().metaObject()->className(), "CSkinButtonPic");
+    EXPECT_EQ(dlg.CloseButtonPic().toolTip(), QStringLiteral("关闭窗口"));
+    EXPECT_EQ(dlg.RestoreButtonPic().toolTip(), QStringLiteral("还原窗口"));
+    EXPECT_EQ(dlg.MinButtonPic().toolTip(), QStringLiteral("最小化"));
+    for (CSkinRgnButton* region : { &dlg.CloseButton(), &dlg.RestoreButton(), &dlg.MinButton() })
+        EXPECT_TRUE(region->isHidden());
+    EXPECT_EQ(dlg.CloseRect().Width(), dlg.CloseButtonPic().FrameWidth());
+    EXPECT_EQ(dlg.CloseButtonPic().width(), dlg.CloseButtonPic().FrameWidth());
     SkinPaths::SetRootDir(QString());
 }

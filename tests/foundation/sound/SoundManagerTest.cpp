@@ -1,7 +1,8 @@
 #include "foundation/sound/SoundManager.h"
-#include "tests/support/RecordingSoundBackend.h"
+#include "foundation/core/ToolkitEdition.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "foundation/sound/WaveSound.h"
+#include "tests/support/RecordingSoundBackend.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -157,14 +158,15 @@ TEST_F(SoundManagerTest, UnloadableFileIsNotCached)
 TEST_F(SoundManagerTest, ArenaBoxChimesOnEveryLayout)
 {
     ASSERT_TRUE(GetSoundManager()->Init("bass.dll"));
-    CSkinMsgBoxDlg::SetLayoutChime(true);
+    // The arena's toolkit chimes by itself: no switch but the edition.
+    SetToolkitEdition(ToolkitEdition::Arena);
     {
         CSkinMsgBoxDlg box;
         box.ShowModeless("a", "c", MB_OK, 0, 0, false);
         box.ShowModeless("b", "c", MB_YESNO, 0, 0, false);
         EXPECT_EQ(fake->reservedPlays.size(), 2);
     }
-    CSkinMsgBoxDlg::SetLayoutChime(false);
+    SetToolkitEdition(ToolkitEdition::Main);
     {
         CSkinMsgBoxDlg box;
         box.ShowModeless("a", "c", MB_OK, 0, 0, false);

@@ -4,6 +4,7 @@
 // message.
 #include "games/landlord-arena/ArenaLandlordApp.h"
 #include "games/landlord-arena/ArenaLandlordDlg.h"
+#include "layout/editor/LayoutEditor.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/GameTestTable.h"
 
@@ -84,4 +85,24 @@ TEST(ArenaLandlordApp, ALayoutFileThatCannotBeWrittenEndsTheStartUpWithTheMapMes
     EXPECT_TRUE(t.systemBoxes.contains(QStringLiteral("地图初始化失败，请重新安装此游戏")));
     ASSERT_NE(t.app.Dlg(), nullptr);
     EXPECT_TRUE(TestSupport::PumpUntil([&] { return t.app.Dlg()->IsWindowDestroyed(); }));
+}
+
+TEST(ArenaLandlordApp, WithoutACommandLineItRefusesToStart)
+{
+    ArenaTable t;
+    // No window is made, so the program ends.
+    t.app.InitInstance({ t.name });
+    EXPECT_EQ(t.app.Dlg(), nullptr);
+    EXPECT_EQ(t.app.GetGameDlg(), nullptr);
+    EXPECT_EQ(t.systemBoxes, QStringList { QStringLiteral("请从游戏大厅启动!") });
+}
+
+TEST(ArenaLandlordApp, TheLayoutEditorOfThisEditionLogsNoSaveOrOpen)
+{
+    ArenaTable t;
+    ASSERT_TRUE(t.Start());
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return t.app.Dlg()->IsInitialised(); }));
+    const auto* editor = dynamic_cast<const CLayoutEditor*>(t.app.Dlg()->View().Layout().Editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->LogsFileSteps());
 }

@@ -109,3 +109,28 @@ TEST(ArenaLandlordTable, NoStartButtonOrReadyCountdownAndTheFramesPlayingState)
     t.HandResultMsg({ 0, 0, 0 }, { 80, 60, 60 }, true);
     EXPECT_FALSE(t.Dlg().IsPlaying());
 }
+
+TEST(ArenaLandlordTable, AutoPlayShowsItsBannerAndTheButtonEndsIt)
+{
+    ArenaTable t;
+    ASSERT_TRUE(t.Start());
+    t.SeatUsers();
+    t.Dlg().Route(ArenaMsgId::GameStart, Wire::EncodeI32(1));
+    CSkinRgnButton* button = t.View().Button(CLandlordView::IDC_AUTOPLAY);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(t.boxes, QStringList { QStringLiteral("是否确认托管?") });
+    ASSERT_EQ(t.Dlg().Bodies(ArenaMsgId::AutoPlay).size(), 1u);
+    EXPECT_EQ(t.Dlg().Bodies(ArenaMsgId::AutoPlay)[0].toHex(), QByteArray("01000000"));
+
+    // The server's mark for the own seat: the banner, and the button ends it.
+    t.Dlg().Route(Landlord::MSG_AUTOPLAY_STATE, AutoPlayStateBody { 0, 1 }.Encode());
+    EXPECT_EQ(button->text(), QStringLiteral("取消托管"));
+    EXPECT_TRUE(t.IsShown(QStringLiteral("托管中-00")));
+    button->click();
+    EXPECT_EQ(t.boxes.size(), 1) << "no second question";
+    ASSERT_EQ(t.Dlg().Bodies(ArenaMsgId::AutoPlay).size(), 2u);
+    EXPECT_EQ(t.Dlg().Bodies(ArenaMsgId::AutoPlay)[1].toHex(), QByteArray("00000000"));
+    EXPECT_NE(button->text(), QStringLiteral("取消托管"));
+    EXPECT_FALSE(t.IsShown(QStringLiteral("托管中-00")));
+}

@@ -5,6 +5,10 @@
 
 #include "foundation/core/ByteIo.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
 #include <limits>
 
 using namespace ArenaTest;
@@ -51,6 +55,12 @@ TEST(MatchResultDlg, ButtonsByArenaKind)
     const ButtonCase cases[] = {
         { "coin arena", kCoin, false, 80, true, true, true, true, false, false, true },
         { "coin arena, low health", kCoin, false, 10, true, true, true, true, false, true, false },
+        // The server's boundary: exactly at the minimum (20) the seat buys
+        // health before it goes on; one above, it goes on.
+        { "coin arena, health at the minimum", kCoin, false, 20, false, true, true, true, false, true,
+            false },
+        { "coin arena, health above the minimum", kCoin, false, 21, true, true, true, true, false, false,
+            true },
         { "coin arena, may not continue", kCoin, false, 80, false, true, true, true, false, false, false },
         { "points cycle", kPoints, false, 10, false, true, true, true, false, false, false },
         { "free arena", kFree, false, 10, false, true, true, false, false, false, true },
@@ -122,8 +132,12 @@ TEST(MatchResultDlg, TheBuyMenuSendsTheChosenAmountAndHealthBringsContinueBack)
     // {user id, room type, match id, coins}
     EXPECT_EQ(buys[0].toHex(), QByteArray("0b000000" "03000000" "05000000" "07000000"));
 
-    // The server's new health above the minimum enables 继续 again.
-    t.Dlg().Route(ArenaMsgId::HealthUpdate, HealthUpdate { 30, QString() }.Encode());
+    // Health bought up to the minimum is not yet enough; above it, 继续
+    // comes back.
+    t.Dlg().Route(ArenaMsgId::HealthUpdate, HealthUpdate { 20, QString() }.Encode());
+    EXPECT_FALSE(dlg->Button(CMatchResultDlg::IDC_CONTINUE)->isEnabled());
+    EXPECT_TRUE(dlg->Button(CMatchResultDlg::IDC_BUY_HEALTH)->isVisible());
+    t.Dlg().Route(ArenaMsgId::HealthUpdate, HealthUpdate { 21, QString() }.Encode());
     EXPECT_TRUE(dlg->Button(CMatchResultDlg::IDC_CONTINUE)->isEnabled());
     EXPECT_FALSE(dlg->Button(CMatchResultDlg::IDC_BUY_HEALTH)->isVisible());
 }
@@ -160,4 +174,51 @@ TEST(MatchResultDlg, ContinueChangeTableAndTheCountdown)
     dlg->Timers().Fire(CMatchResultDlg::TIMER_COUNTDOWN);
     EXPECT_FALSE(dlg->Timers().IsTimerActive(CMatchResultDlg::TIMER_COUNTDOWN));
     EXPECT_TRUE(TestSupport::PumpUntil([&] { return t.Dlg().IsWindowDestroyed(); }));
+}
+
+TEST(MatchResultDlg, OneWindowIsKeptFromHandToHand)
+{
+    ArenaTable t;
+    ASSERT_TRUE(t.Start(kCoin));
+    FinishHand(t, 80, true);
+    QPointer<CMatchResultDlg> first = t.Result();
+    ASSERT_NE(first, nullptr);
+    first->Button(CMatchResultDlg::IDC_CONTINUE)->click();
+    ASSERT_FALSE(first->Button(CMatchResultDlg::IDC_CONTINUE)->isEnabled());
+    for (int tick = 0; tick < 5; ++tick)
+        first->Timers().Fire(CMatchResultDlg::TIMER_COUNTDOWN);
+
+    // The next hand opens the same window afresh.
+    t.Dlg().Route(ArenaMsgId::GameStart, Wire::EncodeI32(2));
+    EXPECT_FALSE(first->isVisible());
+    t.HandResultMsg({ 2, -1, -1 }, { 82, 59, 59 }, true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(t.Result(), first.data());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->Button(CMatchResultDlg::IDC_CONTINUE)->isEnabled());
+    EXPECT_EQ(first->Countdown(), CMatchResultDlg::kCountdownTicks);
+}
+
+TEST(MatchResultDlg, EscLeavesThePlayerAWayOn)
+{
+    const std::pair<QString, bool> cases[] = {
+        { kCoin, false }, // 继续, 离开, 换桌: Esc is swallowed
+        { kPoints, false }, { kFree, false }, { kKnockout, true }, // 确定 alone: Esc closes as 确定 does
+    };
+    for (const auto& [kind, closes] : cases) {
+        SCOPED_TRACE(kind.toStdString());
+        ArenaTable t;
+        ASSERT_TRUE(t.Start(kind));
+        FinishHand(t, 80, true);
+        CMatchResultDlg* dlg = t.Result();
+        ASSERT_NE(dlg, nullptr);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(dlg, &esc);
+        EXPECT_EQ(dlg->isVisible(), !closes);
+        EXPECT_EQ(dlg->Timers().IsTimerActive(CMatchResultDlg::TIMER_COUNTDOWN), !closes);
+        if (!closes) {
+            EXPECT_TRUE(dlg->Button(CMatchResultDlg::IDC_CONTINUE)->isVisible());
+            EXPECT_TRUE(dlg->Button(CMatchResultDlg::IDC_LEAVE)->isVisible());
+        }
+    }
 }

@@ -3,6 +3,7 @@
 // reason shown.
 #include "tests/games/landlord/LandlordTestTable.h"
 
+#include "layout/editor/LayoutEditor.h"
 #include "tests/support/EventLoopWait.h"
 
 using namespace LandlordTest;
@@ -36,6 +37,10 @@ TEST(LandlordApp, TheTableStartsWithItsControls)
     const Rect place = t.Element(QStringLiteral("按钮托管-00"))->m_rcPos;
     const QRect button = t.Button(CLandlordView::IDC_AUTOPLAY).geometry();
     EXPECT_NEAR(button.center().x(), (place.left + place.right) / 2, 1);
+    // The main edition's layout editor logs its saves and opens.
+    const auto* editor = dynamic_cast<const CLayoutEditor*>(t.View().Layout().Editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->LogsFileSteps());
 }
 
 TEST(LandlordApp, WithoutTheCardPictureLibraryTheProgramEnds)

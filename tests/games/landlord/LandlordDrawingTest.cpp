@@ -171,6 +171,11 @@ TEST(LandlordDrawing, TopLeftInformationByPhase)
     EXPECT_EQ(t.TextOf(QStringLiteral("左上角倍数-00")), QStringLiteral("×4"));
     EXPECT_EQ(t.TextOf(QStringLiteral("左上角叫分-00")), QStringLiteral("2 分"));
     EXPECT_TRUE(t.IsShown(QStringLiteral("左上角叫分-00")));
+
+    // The next deal has no bid yet: the last hand's bid goes.
+    t.Deliver(Landlord::LLM_GAME_START, t.Deal(kHand, 1).Encode());
+    ASSERT_EQ(t.State().m_Bids.highestBid, 0);
+    EXPECT_FALSE(t.IsShown(QStringLiteral("左上角叫分-00")));
 }
 
 TEST(LandlordDrawing, ScreenshotOfAHandInProgress)

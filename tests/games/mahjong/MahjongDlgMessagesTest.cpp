@@ -5,6 +5,8 @@
 // message that arrives meanwhile wait its turn; nicknames stay plain text.
 #include "tests/games/mahjong/MahjongTestTable.h"
 
+#include "layout/editor/LayoutEditor.h"
+
 using namespace MahjongTest;
 
 namespace {
@@ -503,4 +505,13 @@ TEST(MahjongDlgMessages, TheHandsStayFaceUpUnderTheResultSheetWhenTheOwnRecordCh
     t.View().RefreshTable();
     EXPECT_EQ(t.Shown(QStringLiteral("new_发")), shown) << "every hand stays shown";
     EXPECT_TRUE(t.View().Timers().IsTimerActive(CMahjongView::TIMER_READY)) << "the ready clock runs on";
+}
+
+TEST(MahjongDlgMessages, TheLayoutEditorOfThisEditionLogsNoSaveOrOpen)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    const auto* editor = dynamic_cast<const CLayoutEditor*>(t.View().Layout().Editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->LogsFileSteps());
 }
