@@ -20,9 +20,16 @@ build takes a while, later starts take seconds), starts the game server and
 the lobby on 127.0.0.1, and the table opens in a window. Close the window
 to stop.
 
-  GAME   landlord, arena, mahjong or climb
+  GAME   landlord  a landlord table, you against two computer players
+         arena     the coin arena (金币场) of the landlord table, you against
+                   two computer players
+         mahjong   a mahjong table, you against three computer players
+         climb     a climbing table, you and the seat opposite against two
   NAME   the name you play under, without spaces, at most 20 bytes in GBK
          (10 Chinese characters); default: your login name
+
+Not built yet: the arena's other kinds (free arena, points cycle, knockout)
+run against the game server in the tests only; no GAME opens them.
 
 Needs a display (DISPLAY or WAYLAND_DISPLAY). The logs of the last run stay
 in build/play/logs/.
