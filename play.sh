@@ -125,23 +125,15 @@ LOGS=$BUILD/logs
 rm -rf "$LOGS"
 mkdir -p "$LOGS"
 RUN=$(mktemp -d)
-touch "$RUN/started"
 SERVER_PID=""
 LOBBY_PID=""
 
-# The programs' own dated logs (beside each program) of this run join the
-# others.
+# The programs' own dated logs (beside each program) hold every run of the
+# day: only what this run writes to them joins the others.
+. scripts/dated-logs.sh
+dated_logs_mark "$RUN/dated-marks" "$STAGE" game-server lobby "$CLIENT"
 collect_dated_logs() {
-  local program folder file
-  for program in game-server lobby "$CLIENT"; do
-    folder=$STAGE/$program/log-$program
-    [ -d "$folder" ] || continue
-    for file in "$folder"/*; do
-      if [ -f "$file" ] && [ "$file" -nt "$RUN/started" ]; then
-        cat "$file" >>"$LOGS/$program-dated.log"
-      fi
-    done
-  done
+  dated_logs_collect "$RUN/dated-marks" "$STAGE" "$LOGS" game-server lobby "$CLIENT"
 }
 
 # Each peer runs in a process group of its own (the lobby's holds the table
