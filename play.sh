@@ -20,9 +20,16 @@ build takes a while, later starts take seconds), starts the game server and
 the lobby on 127.0.0.1, and the table opens in a window. Close the window
 to stop.
 
-  GAME   landlord, arena, mahjong or climb
+  GAME   landlord  a landlord table, you against two computer players
+         arena     the coin arena (金币场) of the landlord table, you against
+                   two computer players
+         mahjong   a mahjong table, you against three computer players
+         climb     a climbing table, you and the seat opposite against two
   NAME   the name you play under, without spaces, at most 20 bytes in GBK
          (10 Chinese characters); default: your login name
+
+Not built yet: the arena's other kinds (free arena, points cycle, knockout)
+run against the game server in the tests only; no GAME opens them.
 
 Needs a display (DISPLAY or WAYLAND_DISPLAY). The logs of the last run stay
 in build/play/logs/.
@@ -118,23 +125,15 @@ LOGS=$BUILD/logs
 rm -rf "$LOGS"
 mkdir -p "$LOGS"
 RUN=$(mktemp -d)
-touch "$RUN/started"
 SERVER_PID=""
 LOBBY_PID=""
 
-# The programs' own dated logs (beside each program) of this run join the
-# others.
+# The programs' own dated logs (beside each program) hold every run of the
+# day: only what this run writes to them joins the others.
+. scripts/dated-logs.sh
+dated_logs_mark "$RUN/dated-marks" "$STAGE" game-server lobby "$CLIENT"
 collect_dated_logs() {
-  local program folder file
-  for program in game-server lobby "$CLIENT"; do
-    folder=$STAGE/$program/log-$program
-    [ -d "$folder" ] || continue
-    for file in "$folder"/*; do
-      if [ -f "$file" ] && [ "$file" -nt "$RUN/started" ]; then
-        cat "$file" >>"$LOGS/$program-dated.log"
-      fi
-    done
-  done
+  dated_logs_collect "$RUN/dated-marks" "$STAGE" "$LOGS" game-server lobby "$CLIENT"
 }
 
 # Each peer runs in a process group of its own (the lobby's holds the table

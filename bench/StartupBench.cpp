@@ -138,7 +138,10 @@ int main(int argc, char** argv)
             return;
         handDone = true;
         rss = ResidentKb();
-        qtApp.quit();
+        // exit, not quit: quit first asks the table's window to close, and
+        // a table that has just played a hand answers with its own question
+        // (the arena's close questions), so the program would keep running.
+        qtApp.exit(0);
     });
     watch.start(20);
     QTimer::singleShot(60000, &qtApp, [&] { qtApp.exit(3); });

@@ -16,13 +16,7 @@ public:
     void append(const char* text, std::size_t n)
     {
         n = std::min(n, Capacity - m_size);
-        if (n == 4) {
-            // The common field: one move.
-            std::memcpy(m_text + m_size, text, 4);
-        } else {
-            for (std::size_t i = 0; i < n; ++i)
-                m_text[m_size + i] = text[i];
-        }
+        std::memcpy(m_text + m_size, text, n);
         m_size += n;
     }
     void clear() { m_size = 0; }

@@ -163,7 +163,7 @@ GameServer::GameServer(GameServerConfig config, QObject* parent)
             m_tables.back()->engine = m_config.engineFactory();
     }
     if (!m_config.logFile.isEmpty()) {
-        m_logOut = COutputLines::AppendToFile(m_config.logFile);
+        m_logOut = COutputLines::AppendToFile(m_config.logFile, m_config.maxLogFileBytes);
         if (!m_logOut)
             WriteLog("game server: cannot open the log file");
     }
@@ -325,7 +325,11 @@ void GameServer::LogLine(const Received& r)
     if (!m_logOut)
         return;
     // The login body carries the password digest: its bytes are never written.
-    const QByteArray shown = r.id == MsgId::Login ? QByteArray("-") : r.body.toHex();
+    // Of any other body only the head: a flood of large bodies must not grow
+    // the log by twice its size; the length tells the rest.
+    QByteArray shown = r.id == MsgId::Login ? QByteArray("-") : r.body.left(kLogBodyBytes).toHex();
+    if (r.id != MsgId::Login && r.body.size() > kLogBodyBytes)
+        shown += "...";
     m_logOut->Write(QStringLiteral("session=%1 user=%2 id=%3 length=%4 body=")
                         .arg(r.session)
                         .arg(r.userId)

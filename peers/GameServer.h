@@ -50,6 +50,9 @@ struct GameServerConfig {
     int missedEchoLimit = 3;
     TableEngineFactory engineFactory;
     QString logFile; // every received message as one line, when set
+    // The log file's bound: past it the file moves to "<logFile>.1" and
+    // starts anew. A body shows only its first kLogBodyBytes bytes there.
+    qint64 maxLogFileBytes = 8 * 1024 * 1024;
     // Received messages kept for ReceivedLog, the oldest dropped first.
     int receivedHistory = 256;
     // A connection that has not logged in within this time is dropped.
@@ -66,6 +69,7 @@ struct GameServerConfig {
 class GameServer : public QObject {
     Q_OBJECT
 public:
+    static constexpr qsizetype kLogBodyBytes = 32;
     struct Received {
         int session;
         std::uint32_t userId; // 0 before the login

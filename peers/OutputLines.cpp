@@ -5,7 +5,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +26,11 @@ struct COutputLines::State {
     bool finished = false;
     int fd = -1;
     bool ownsFd = false;
+    // A file that rotates: its name, the bytes in it and its bound. Set
+    // before the writer starts; only the writer touches them afterwards.
+    QByteArray rotatePath;
+    std::int64_t fileBytes = 0;
+    std::int64_t maxFileBytes = 0;
 };
 
 namespace {
@@ -41,6 +48,19 @@ bool WriteAll(int fd, const QByteArray& bytes)
         done += n;
     }
     return true;
+}
+
+// Moves a full file aside and opens it anew; false when no file could be
+// opened again (every later line is then a drop).
+bool Rotate(COutputLines::State& state)
+{
+    ::close(state.fd);
+    state.fd = -1;
+    const QByteArray old = state.rotatePath + ".1";
+    ::rename(state.rotatePath.constData(), old.constData());
+    state.fd = ::open(state.rotatePath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+    state.fileBytes = 0;
+    return state.fd >= 0;
 }
 
 void RunWriter(const std::shared_ptr<COutputLines::State>& state)
@@ -63,15 +83,20 @@ void RunWriter(const std::shared_ptr<COutputLines::State>& state)
         }
         state->writing = true;
         lock.unlock();
+        if (!broken && state->maxFileBytes > 0 && state->fileBytes > 0
+            && state->fileBytes + chunk.size() > state->maxFileBytes)
+            broken = !Rotate(*state);
         // A reader that has gone away makes every later line a drop.
-        if (!broken)
+        if (!broken) {
             broken = !WriteAll(state->fd, chunk);
+            state->fileBytes += chunk.size();
+        }
         lock.lock();
         state->writing = false;
         if (state->queue.empty())
             state->idle.notify_all();
     }
-    if (state->ownsFd)
+    if (state->ownsFd && state->fd >= 0)
         ::close(state->fd);
     state->finished = true;
     state->idle.notify_all();
@@ -85,6 +110,23 @@ COutputLines::COutputLines(int fd, bool ownsFd, std::int64_t maxQueuedBytes)
     m_state->fd = fd;
     m_state->ownsFd = ownsFd;
     m_state->maxQueuedBytes = maxQueuedBytes > 0 ? maxQueuedBytes : kDefaultQueueBytes;
+    StartWriter();
+}
+
+COutputLines::COutputLines(int fd, const QString& rotatePath, std::int64_t fileBytes, std::int64_t maxFileBytes)
+    : m_state(std::make_shared<State>())
+{
+    m_state->fd = fd;
+    m_state->ownsFd = true;
+    m_state->maxQueuedBytes = kDefaultQueueBytes;
+    m_state->rotatePath = QFile::encodeName(rotatePath);
+    m_state->fileBytes = fileBytes;
+    m_state->maxFileBytes = maxFileBytes;
+    StartWriter();
+}
+
+void COutputLines::StartWriter()
+{
     std::thread([state = m_state] { RunWriter(state); }).detach();
 }
 
@@ -98,13 +140,17 @@ COutputLines::~COutputLines()
     m_state->idle.wait_for(lock, std::chrono::seconds(1), [&] { return m_state->finished; });
 }
 
-std::unique_ptr<COutputLines> COutputLines::AppendToFile(const QString& path)
+std::unique_ptr<COutputLines> COutputLines::AppendToFile(const QString& path, std::int64_t maxFileBytes)
 {
     const int fd
         = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         return nullptr;
-    return std::make_unique<COutputLines>(fd, true);
+    if (maxFileBytes <= 0)
+        return std::make_unique<COutputLines>(fd, true);
+    struct stat info { };
+    const std::int64_t size = ::fstat(fd, &info) == 0 ? std::int64_t(info.st_size) : 0;
+    return std::unique_ptr<COutputLines>(new COutputLines(fd, path, size, maxFileBytes));
 }
 
 bool COutputLines::Write(const QByteArray& line)

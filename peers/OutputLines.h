@@ -20,8 +20,11 @@ public:
     COutputLines(const COutputLines&) = delete;
     COutputLines& operator=(const COutputLines&) = delete;
 
-    // A file opened for appending; null when it cannot be opened.
-    static std::unique_ptr<COutputLines> AppendToFile(const QString& path);
+    // A file opened for appending; null when it cannot be opened. With
+    // maxFileBytes above 0 the file never grows past that: a line that would
+    // carry it over moves the file to "<path>.1" (replacing the one there)
+    // and starts it anew, so at most twice that stays on the disk.
+    static std::unique_ptr<COutputLines> AppendToFile(const QString& path, std::int64_t maxFileBytes = 0);
 
     // Queues one line (a newline is added). False when it was dropped.
     bool Write(const QByteArray& line);
@@ -33,5 +36,8 @@ public:
     struct State;
 
 private:
+    COutputLines(int fd, const QString& rotatePath, std::int64_t fileBytes, std::int64_t maxFileBytes);
+    void StartWriter();
+
     std::shared_ptr<State> m_state;
 };

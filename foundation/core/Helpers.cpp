@@ -174,8 +174,13 @@ int GetLevelByScore(float scale, int score, int* lower, int* upper)
     }
     // Beyond the last threshold: the top level. Falling through to level 0
     // here would show the highest scorers at the beginners' level, a plainly
-    // wrong answer, so the ladder ends at its top instead.
+    // wrong answer, so the ladder ends at its top instead. That needs a last
+    // threshold above 0: without a level scale (no "/RankFold:", factor 0)
+    // every threshold is 0 and there is no ladder, so every score is level
+    // 0 and the bounds are left as they were.
     const int last = Scaled(kLevelThresholds.back(), scale);
+    if (last <= 0)
+        return 0;
     if (lower)
         *lower = last;
     if (upper)

@@ -58,7 +58,9 @@ void SortShorts(short values[], int count);
 // index of the first scaled threshold above the score, with *lower the
 // threshold below it (untouched at index 0) and *upper the one above. A
 // score at or beyond the last threshold is the top level, 20, with both
-// bounds set to the last threshold.
+// bounds set to the last threshold, when that threshold is above 0; with a
+// scale that leaves every threshold at 0 or below (no "/RankFold:") every
+// score at or above them is level 0, bounds untouched.
 int GetLevelByScore(float scale, int score, int* lower, int* upper);
 
 // The wealth title of a score.

@@ -24,7 +24,7 @@ void OnSignalArrived(int signal)
 CSignalQuit::CSignalQuit(QObject* parent)
     : QObject(parent)
 {
-    connect(&m_quitAgain, &QTimer::timeout, this, [] { QCoreApplication::quit(); });
+    connect(&m_quitAgain, &QTimer::timeout, this, [] { EndEveryLoop(); });
     if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     m_notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
@@ -54,9 +54,19 @@ void CSignalQuit::OnSignal()
     if (!m_received || m_quitAgain.isActive())
         return;
     Q_EMIT Quitting(m_received);
-    QCoreApplication::quit();
-    // A quit that lands in an event loop of the start-up (before the
-    // program's main loop runs) ends only that loop; asking again until the
-    // program is gone ends the main loop too.
+    EndEveryLoop();
+    // A signal that lands before the program's main loop runs (in an event
+    // loop of the start-up, or before any) finds no loop to end; asking
+    // again until the program is gone ends the main loop too.
     m_quitAgain.start(100);
+}
+
+void CSignalQuit::EndEveryLoop()
+{
+    // Not QCoreApplication::quit: in a widget program that first asks every
+    // window to close, and a table's window answers with its own question
+    // ("leave during a hand?"), a modal box that nobody answers, so the
+    // request to stop would be dropped. exit ends every running loop, the
+    // modal ones and the main one, and a loop begun after it returns at once.
+    QCoreApplication::exit(0);
 }

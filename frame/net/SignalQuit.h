@@ -17,6 +17,10 @@ public:
     // The signal that arrived, 0 while none did.
     int Received() const { return m_received; }
 
+    // Ends the program's event loops, nested ones included, without asking
+    // any window whether it may close: what a program does once it must end.
+    static void EndEveryLoop();
+
 Q_SIGNALS:
     void Quitting(int signal);
 

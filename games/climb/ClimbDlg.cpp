@@ -487,7 +487,10 @@ void CClimbDlg::OnAutoPlayTick(int seat)
 void CClimbDlg::OnClimbTimer(unsigned id)
 {
     if (id == TIMER_TURN) {
-        if (m_View.Clock().Tick() != -1)
+        // The turn runs out on the tick that shows 00, not one second later:
+        // a 25-second turn gives 25 seconds. The clock then stands below 0,
+        // so a late tick does nothing.
+        if (m_View.Clock().Tick() != 0)
             return;
         m_View.KillTimer(TIMER_TURN);
         OnTurnTimeout();

@@ -32,8 +32,10 @@ public:
     // next tick and runs the timer while that is 0 or more.
     void Start(int viewPos, int seconds, unsigned timerId);
     // One tick of the view's timer: while the seconds left are 0 or more,
-    // draws them and counts one down. Returns the value drawn, or -1 once
-    // the time has run out (the owner's cue to act).
+    // draws them and counts one down. Returns the value drawn, or -1 on
+    // every tick after the one that drew 0. A turn clock runs out on the
+    // tick that returns 0 (a start with 25 seconds: the 25th tick); a ready
+    // countdown leaves on the first -1, a second after 00 was shown.
     int Tick();
 
     // The clock's waiting face while every seat is asked something at once:

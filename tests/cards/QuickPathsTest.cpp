@@ -28,8 +28,11 @@ struct Variant {
 void ListEveryKind(CCardLogic& logic)
 {
     logic.m_vecPatterns.clear();
-    for (int number = 1; number <= 127; ++number)
-        logic.m_vecPatterns.push_back({ static_cast<PatternKind>(number), 10, "k" + std::to_string(number) });
+    for (int number = 1; number <= 127; ++number) {
+        std::string name = "k";
+        name += std::to_string(number);
+        logic.m_vecPatterns.push_back({ static_cast<PatternKind>(number), 10, name });
+    }
 }
 
 const Variant kVariants[] = {
@@ -126,11 +129,17 @@ std::string Describe(const PatternResults& results)
     for (const auto& r : results) {
         text += std::to_string(static_cast<int>(r.kind)) + " [" + r.key + "] weight " + std::to_string(r.weight)
             + " marked " + std::to_string(r.marked) + " cards";
-        for (CardId c : r.cards)
-            text += c == -1 ? "" : " " + std::to_string(c);
+        auto addCards = [&text](const auto& cards) {
+            for (CardId c : cards) {
+                if (c == -1)
+                    continue;
+                text += ' ';
+                text += std::to_string(c);
+            }
+        };
+        addCards(r.cards);
         text += " given";
-        for (CardId c : r.given)
-            text += c == -1 ? "" : " " + std::to_string(c);
+        addCards(r.given);
         text += "; ";
     }
     return text;

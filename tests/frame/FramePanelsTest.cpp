@@ -9,8 +9,11 @@
 #include "frame/UserListCtrl.h"
 #include "tests/frame/TestGame.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace TestGame;
@@ -287,4 +290,47 @@ TEST_F(FramePanels, Screenshot)
     EXPECT_FALSE(Geometry(CGameFrameDlg::IDC_CHAT_BOX).intersects(Geometry(CGameFrameDlg::IDC_CHAT_INPUT)));
     EXPECT_TRUE(program->pictureFailures.isEmpty())
         << program->pictureFailures.join(QLatin1Char('\n')).toStdString();
+}
+
+// 帮助 and its neighbours say what they are when the pointer rests on them;
+// 帮助 has nothing more to do: pressed, it opens no window, asks nothing
+// and sends nothing.
+TEST_F(FramePanels, TheButtonsTellWhatTheyAreAndHelpOpensNothing)
+{
+    Start(Offline(1));
+    f().show();
+    const struct {
+        int id;
+        const char* tip;
+    } cases[] = { { CGameFrameDlg::IDC_HELP, "游戏帮助" }, { CGameFrameDlg::IDC_EXIT, "退出游戏" },
+        { CGameFrameDlg::IDC_LIST_TOGGLE, "显示（隐藏）用户列表框" } };
+    for (const auto& c : cases) {
+        QWidget* button = f().Control(c.id);
+        ASSERT_TRUE(button) << c.id;
+        ASSERT_TRUE(button->isVisible()) << c.id;
+        const QPoint at = button->rect().center();
+        QHelpEvent hover(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &hover);
+        EXPECT_TRUE(QToolTip::isVisible()) << c.id;
+        EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.tip)) << c.id;
+        QToolTip::hideText();
+    }
+
+    const auto visibleWindows = [] {
+        int n = 0;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible() && w->windowType() != Qt::ToolTip;
+        return n;
+    };
+    const int before = visibleWindows();
+    const std::size_t commands = f().commands.size();
+    const std::size_t relayed = f().relayed.size();
+    auto* help = qobject_cast<QAbstractButton*>(f().Control(CGameFrameDlg::IDC_HELP));
+    ASSERT_TRUE(help);
+    help->click();
+    QApplication::processEvents();
+    EXPECT_EQ(visibleWindows(), before);
+    EXPECT_TRUE(f().isVisible());
+    EXPECT_EQ(f().commands.size(), commands);
+    EXPECT_EQ(f().relayed.size(), relayed);
 }

@@ -42,7 +42,7 @@ public:
     bool IsPlaying() const override { return playing; }
     std::uint32_t GetUserId() const override { return userId; }
     std::uint32_t GetLookerId() const override { return lookerId; }
-    float GetRankFold() const override { return 1.0f; }
+    float GetRankFold() const override { return rankFold; }
     int GetRightPanelWidth() const override { return panelWidth; }
     void SetChatTarget(std::uint32_t id) override { chatTarget = id; }
     void AddressChatTarget() override { ++addressed; }
@@ -73,6 +73,7 @@ public:
     std::uint32_t lookerId = 0;
     bool playing = false;
     int panelWidth = 227;
+    float rankFold = 1.0f;
     std::uint32_t chatTarget = 0;
     int addressed = 0;
     std::vector<std::uint32_t> rightClicked;
@@ -182,6 +183,25 @@ TEST_F(UserListTest, RowTextsByListType)
         list.SetListType(c.type);
         ASSERT_TRUE(list.AddUser(&u));
         EXPECT_EQ(list.CellText(0, c.column), c.text) << "type " << int(c.type) << " column " << c.column;
+    }
+}
+
+TEST_F(UserListTest, LevelsFollowTheRankFoldAndAreZeroWithoutOne)
+{
+    UserRecord& u = host.Add(7, "张三", 1);
+    list.SetListType(0);
+    struct Case {
+        float fold;
+        int points;
+        const char* level;
+    } cases[] = { { 1.0f, 1234, "9级" }, { 1.0f, 100000, "20级" }, { 2.0f, 100000, "17级" },
+        { 0.0f, 0, "0级" }, { 0.0f, 1234, "0级" }, { 0.0f, 100000, "0级" } };
+    for (const Case& c : cases) {
+        host.rankFold = c.fold;
+        u.points = c.points;
+        list.DeleteAllItems();
+        ASSERT_TRUE(list.AddUser(&u));
+        EXPECT_EQ(list.CellText(0, 5), QString::fromUtf8(c.level)) << c.fold << " " << c.points;
     }
 }
 

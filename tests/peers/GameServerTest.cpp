@@ -465,6 +465,53 @@ TEST_F(ServerFixture, FloodsKeepTheServersMemoryBoundedAndOthersAnswered)
     EXPECT_LE(server->RetainedBytes(), 64 * qint64(Wire::kMaxSendBody));
 }
 
+// The --log file under a logged-in client's flood of large bodies: each
+// body shows its head only, and the file moves aside at its bound instead of
+// growing with the flood.
+TEST_F(ServerFixture, TheLogShowsHeadsOfBodiesAndRotatesAtItsBound)
+{
+    constexpr qint64 kLogBound = 16 * 1024;
+    Start(2, [](GameServerConfig& c) { c.maxLogFileBytes = kLogBound; });
+    int handled = 0;
+    QObject::connect(server.get(), &GameServer::MessageReceived, [&](int, std::uint32_t) { ++handled; });
+    RawClient flooder(server->Port());
+    ASSERT_TRUE(flooder.Write(LoginFrame(11, QStringLiteral("digest-11")), true));
+    ASSERT_TRUE(PumpUntil([&] { return server->IsLoggedIn(server->SessionOfUser(11)); }));
+    handled = 0;
+    // 300 frames of 4,000 bytes (about 2.4 MB of hex written whole), then a
+    // short one.
+    ASSERT_TRUE(flooder.Write(Frames(7777, QByteArray(4000, '\xAB'), 300) + Frames(7777, "abc", 1), true));
+    ASSERT_TRUE(PumpUntil([&] { return handled == 301; }, 20000));
+    ASSERT_TRUE(server->FlushLog());
+
+    const QString path = dir.filePath(QStringLiteral("server.log"));
+    QFile current(path);
+    QFile older(path + QStringLiteral(".1"));
+    ASSERT_TRUE(current.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly)) << "the full file moved aside";
+    EXPECT_LE(current.size(), kLogBound);
+    EXPECT_LE(older.size(), kLogBound);
+    EXPECT_GT(older.size(), kLogBound / 2) << "moved only once it was full";
+
+    const QByteArray head = QByteArray(GameServer::kLogBodyBytes, '\xAB').toHex() + "...";
+    int large = 0;
+    for (QFile* file : { &older, &current }) {
+        for (const QByteArray& line : file->readAll().split('\n')) {
+            if (!line.contains("id=7777"))
+                continue;
+            if (line.contains("length=4000")) {
+                ++large;
+                EXPECT_TRUE(line.endsWith("body=" + head)) << line.constData();
+            } else {
+                EXPECT_TRUE(line.endsWith("length=3 body=616263")) << "a short body whole: " << line.constData();
+            }
+        }
+    }
+    EXPECT_GT(large, 0);
+    current.seek(0);
+    EXPECT_TRUE(current.readAll().trimmed().endsWith("length=3 body=616263")) << "the newest line is in the file";
+}
+
 // A logged-in client that reads nothing of what it is sent is dropped once
 // too much waits for it; the others go on.
 TEST_F(ServerFixture, AClientThatDoesNotReadIsDropped)

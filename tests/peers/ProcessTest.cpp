@@ -246,10 +246,8 @@ TEST(PeerProcesses, LobbyCleansUpOnSignalsAndRestartsWithTheSameToken)
 }
 
 // Asked to stop, the lobby asks its client to end before it would kill it,
-// and the client removes its two endpoints on the way out. Disabled: started
-// from this test the client logs the signal but does not leave its event
-// loop within the grace (started by hand it ends in about a second); open.
-TEST(PeerProcesses, DISABLED_ALobbyAskedToStopLetsItsClientRemoveItsEndpoints)
+// and the client removes its two endpoints on the way out.
+TEST(PeerProcesses, ALobbyAskedToStopLetsItsClientRemoveItsEndpoints)
 {
     // A runtime folder of its own: the endpoint folder holds only theirs.
     QTemporaryDir runtime;
@@ -277,6 +275,79 @@ TEST(PeerProcesses, DISABLED_ALobbyAskedToStopLetsItsClientRemoveItsEndpoints)
     ASSERT_TRUE(lobby.process.waitForFinished(30000));
     EXPECT_TRUE(endpoints().isEmpty())
         << "killed, the client would leave " << endpoints().join(u' ').toStdString();
+}
+
+namespace {
+// The processes the process pid started, read from /proc.
+QList<pid_t> ChildrenOf(qint64 pid)
+{
+    QList<pid_t> children;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(task + QStringLiteral("/children")));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& word : f.readAll().simplified().split(' '))
+            if (!word.isEmpty())
+                children << pid_t(word.toInt());
+    }
+    return children;
+}
+} // namespace
+
+// The arena client at its table, asked to stop (SIGTERM, as play.sh's end
+// sends it), ends: its close question ("leave the match?") waits for a
+// person, so a request to stop must not go through it. The lobby then ends
+// with it, and the client's endpoints are gone.
+TEST(PeerProcesses, AnArenaClientAskedToStopAtItsTableEnds)
+{
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    const QDir folder(runtime.path() + QStringLiteral("/gamelink"));
+    auto endpoints = [&] { return folder.entryList(QDir::System | QDir::Files | QDir::Hidden); };
+
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("server.log"));
+    PeerProcess server;
+    server.process.setProcessEnvironment(env);
+    ASSERT_TRUE(server.Start(Program("game-server"),
+        { QStringLiteral("--any-user"), QStringLiteral("--game"), QStringLiteral("arena"),
+            QStringLiteral("--computers"), QStringLiteral("2"), QStringLiteral("--keepalive-ms"),
+            QStringLiteral("200"), QStringLiteral("--log"), log }));
+    const QString portLine = server.WaitLine(QStringLiteral("port "));
+    ASSERT_FALSE(portLine.isEmpty());
+
+    PeerProcess lobby;
+    lobby.process.setProcessEnvironment(env);
+    ASSERT_TRUE(lobby.Start(Program("lobby"),
+        { QStringLiteral("--token"), QStringLiteral("arena-stop-%1").arg(QRandomGenerator::global()->generate()),
+            QStringLiteral("--edition"), QStringLiteral("arena"), QStringLiteral("--server-port"), portLine.mid(5),
+            QStringLiteral("--client"), Program("landlord-arena-client"), QStringLiteral("--set"),
+            QStringLiteral("UserID=11"), QStringLiteral("--set"), QStringLiteral("GameType=0"),
+            QStringLiteral("--set"), QStringLiteral("StationName=local"), QStringLiteral("--set"),
+            QStringLiteral("RoomName=table-1"), QStringLiteral("--set"), QStringLiteral("RuleParmName=金币场(参)"),
+            QStringLiteral("--set"), QStringLiteral("MatchID=1"), QStringLiteral("--set"),
+            QStringLiteral("RoomType=1") }));
+    // Logged in and at the table: the client answers the server's
+    // keep-alives, which come after the room's set-up. A client under the
+    // sanitizers starts slowly.
+    auto logText = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return logText().contains(" user=11 "); }, 60000)) << logText().constData();
+    const QList<pid_t> clients = ChildrenOf(lobby.process.processId());
+    ASSERT_EQ(clients.size(), 1);
+    ASSERT_EQ(endpoints().size(), 3) << endpoints().join(u' ').toStdString();
+
+    ASSERT_EQ(::kill(clients.front(), SIGTERM), 0);
+    ASSERT_TRUE(lobby.process.waitForFinished(30000)) << "the client went on after the signal";
+    EXPECT_EQ(lobby.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(lobby.process.exitCode(), 0) << "the client ended by itself, not killed";
+    EXPECT_TRUE(PumpUntil([&] { return endpoints().isEmpty(); }, 5000)) << endpoints().join(u' ').toStdString();
 }
 
 // The lobby ends with its client and passes on how it ended: the client's

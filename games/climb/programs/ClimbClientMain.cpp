@@ -3,6 +3,8 @@
 #include "games/climb/ClimbApp.h"
 #include "games/climb/ClimbDlg.h"
 
+#include "frame/net/SignalQuit.h"
+
 #include <QApplication>
 #include <cstdio>
 
@@ -22,7 +24,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QObject::connect(
-        dlg, &CGameFrameDlg::windowDestroyed, &qtApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        dlg, &CGameFrameDlg::windowDestroyed, &qtApp, [] { CSignalQuit::EndEveryLoop(); }, Qt::QueuedConnection);
     int code = qtApp.exec();
     // A table that ended without the player (the ready countdown ran out,
     // the server or the lobby closed it) says why, as one line, for

@@ -3,6 +3,8 @@
 #include "games/landlord/LandlordApp.h"
 #include "games/landlord/LandlordDlg.h"
 
+#include "frame/net/SignalQuit.h"
+
 #include <QApplication>
 #include <cstdio>
 
@@ -22,7 +24,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QObject::connect(
-        dlg, &CGameFrameDlg::windowDestroyed, &qtApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        dlg, &CGameFrameDlg::windowDestroyed, &qtApp, [] { CSignalQuit::EndEveryLoop(); }, Qt::QueuedConnection);
     int code = qtApp.exec();
     // A table that ended without the player says why, as one line, for
     // whoever started the program.

@@ -3,6 +3,8 @@
 #include "games/mahjong/MahjongApp.h"
 #include "games/mahjong/MahjongDlg.h"
 
+#include "frame/net/SignalQuit.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
@@ -20,7 +22,7 @@ int main(int argc, char** argv)
     if (!dlg || dlg->IsWindowDestroyed())
         return 1;
     QObject::connect(
-        dlg, &CGameFrameDlg::windowDestroyed, &qtApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        dlg, &CGameFrameDlg::windowDestroyed, &qtApp, [] { CSignalQuit::EndEveryLoop(); }, Qt::QueuedConnection);
     const int code = qtApp.exec();
     app.ExitInstance();
     return code;

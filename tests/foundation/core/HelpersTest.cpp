@@ -130,6 +130,15 @@ TEST(Helpers, LevelsByScore)
         { 1.0f, std::numeric_limits<int>::max(), 20, 86640, 86640 },
         // a scale that would overflow the int range is held at its edge
         { 1e30f, 5, 1, 0, std::numeric_limits<int>::max() },
+        // no level scale (no "/RankFold:"): every threshold is 0, no ladder,
+        // every score level 0 and the bounds untouched; the same for a scale
+        // too small to lift the last threshold above 0, or a negative one
+        { 0.0f, 0, 0, kUnset, kUnset },
+        { 0.0f, 1234, 0, kUnset, kUnset },
+        { 0.0f, std::numeric_limits<int>::max(), 0, kUnset, kUnset },
+        { 0.0f, -5, 0, kUnset, 0 },
+        { 1e-6f, 50, 0, kUnset, kUnset },
+        { -1.0f, 50, 0, kUnset, kUnset },
     };
     for (const Case& c : cases) {
         int lower = kUnset;

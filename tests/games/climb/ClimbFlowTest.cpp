@@ -45,10 +45,10 @@ protected:
         p.nextSeat = std::uint8_t(next);
         t.Deliver(CLM_PASS, p.Encode());
     }
-    // Runs the turn clock out: the next tick is the expiry.
+    // Runs the turn clock out: the next tick shows 00, the expiry.
     void TurnClockRunsOut()
     {
-        t.View().Clock().m_nSeconds = -1;
+        t.View().Clock().m_nSeconds = 0;
         t.Dlg().OnClimbTimer(CClimbDlg::TIMER_TURN);
     }
     std::size_t Count(std::uint32_t id) const { return t.app.Dlg()->Bodies(id).size(); }
@@ -286,6 +286,36 @@ TEST_F(ClimbFlowTest, TheSecondOwnTimeOutOfAHandSwitchesAutoPlayOn)
     TurnClockRunsOut();
     const auto plays = t.Dlg().Bodies(CLM_C_PLAY);
     ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(t.Dlg().Timeouts(), 1);
+}
+
+TEST_F(ClimbFlowTest, AnOwnTurnOfTwentyFiveSecondsRunsOutOnTheTwentyFifthTick)
+{
+    DealTo("3 3 4 8 9 K", 3);
+    Play(3, 0, "A");
+    ASSERT_TRUE(t.View().Timers().IsTimerActive(CClimbDlg::TIMER_TURN));
+    EXPECT_TRUE(t.IsShown(QStringLiteral("new_时间_0_2")));
+    EXPECT_TRUE(t.IsShown(QStringLiteral("new_时间_1_5")));
+    for (int tick = 1; tick < 25; ++tick) {
+        t.View().Timers().Fire(CClimbDlg::TIMER_TURN);
+        ASSERT_EQ(Count(CLM_C_PASS), 0u) << "tick " << tick;
+    }
+    EXPECT_TRUE(t.IsShown(QStringLiteral("new_时间_1_1")));
+
+    // The tick that shows 00 is the time-out: the pass goes, and the clock
+    // starts afresh for the next seat.
+    t.View().Timers().Fire(CClimbDlg::TIMER_TURN);
+    EXPECT_EQ(Count(CLM_C_PASS), 1u);
+    EXPECT_EQ(t.Dlg().Timeouts(), 1);
+    EXPECT_NE(t.View().Clock().m_nViewPos, CClimbView::kOwnPos);
+    EXPECT_EQ(t.View().Clock().m_nSeconds, 24);
+
+    // A tick of a clock that has already shown 00 moves nothing.
+    Play(2, 0, "2");
+    t.Dlg().sent.clear();
+    t.View().Clock().m_nSeconds = -1;
+    t.Dlg().OnClimbTimer(CClimbDlg::TIMER_TURN);
+    EXPECT_EQ(Count(CLM_C_PASS), 0u);
     EXPECT_EQ(t.Dlg().Timeouts(), 1);
 }
 

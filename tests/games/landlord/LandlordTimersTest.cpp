@@ -65,6 +65,24 @@ TEST(LandlordTimeouts, TheFirstMovesOnceTheSecondSwitchesAutoPlayOn)
     EXPECT_EQ(t.View().Timeouts(), 0);
 }
 
+TEST(LandlordTimeouts, AnOwnTurnRunsOutOnTheTickThatShowsZero)
+{
+    LandlordTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndChoose(kHand, 1, kBottom, 3);
+    OpponentLeads(t, { C(11, 3) });
+    const int turn = t.State().m_TurnSeconds[0];
+    ASSERT_GT(turn, 1);
+    ASSERT_EQ(t.View().Clock().m_nSeconds, turn - 1) << "the start drew the whole turn";
+    for (int tick = 1; tick < turn; ++tick) {
+        t.View().Timers().Fire(CLandlordView::TIMER_CLOCK);
+        ASSERT_TRUE(t.Dlg().Bodies(LLM_C_PASS).empty()) << "tick " << tick;
+    }
+    t.View().Timers().Fire(CLandlordView::TIMER_CLOCK);
+    EXPECT_EQ(t.Dlg().Bodies(LLM_C_PASS).size(), 1u) << "the tick that shows 00 moves";
+    EXPECT_EQ(t.View().Timeouts(), 1);
+}
+
 TEST(LandlordTimeouts, InTheBiddingTheFirstTimeOutBidsNothing)
 {
     LandlordTable t;

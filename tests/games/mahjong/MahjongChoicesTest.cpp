@@ -184,6 +184,24 @@ TEST(MahjongChoices, TheOwnClockAsksForTimeAtFiveAndSwitchesAutoPlayOnWhenItRuns
     EXPECT_EQ(t.Dlg().Bodies(MJM_C_DISCARD).size(), 1u) << "the expiry discards at once";
 }
 
+TEST(MahjongChoices, TheOwnTurnRunsOutOnTheTickThatShowsZero)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(kOwn, 0);
+    const int turn = t.Dlg().m_nThinkTime[0];
+    ASSERT_GT(turn, 1);
+    ASSERT_EQ(t.View().Clock().m_nSeconds, turn - 1) << "the start drew the whole turn";
+    for (int tick = 1; tick < turn; ++tick) {
+        t.View().Timers().Fire(CMahjongView::TIMER_CLOCK);
+        ASSERT_TRUE(t.Dlg().Bodies(MJM_C_DISCARD).empty()) << "tick " << tick;
+    }
+    t.View().Timers().Fire(CMahjongView::TIMER_CLOCK);
+    EXPECT_EQ(t.Dlg().Bodies(MJM_C_DISCARD).size(), 1u) << "the tick that shows 00 discards";
+    EXPECT_TRUE(t.View().IsAutoPlay(0));
+    EXPECT_FALSE(t.View().Timers().IsTimerActive(CMahjongView::TIMER_CLOCK));
+}
+
 TEST(MahjongChoices, ReadyAndAutoPlayReachTheLobbyByteForByte)
 {
     MahjongTable t;
