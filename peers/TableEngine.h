@@ -20,6 +20,12 @@ struct SeatScore {
     Outcome outcome = Drawn;
 };
 
+// A seat's booking of one hand: the sign of its coin change is its outcome.
+inline SeatScore SeatScoreOf(std::int64_t gold, std::int32_t points)
+{
+    return { gold, points, gold > 0 ? SeatScore::Won : gold < 0 ? SeatScore::Lost : SeatScore::Drawn };
+}
+
 class ITableHost {
 public:
     virtual ~ITableHost() = default;

@@ -161,13 +161,8 @@ void CClimbTableEngine::FinishIfOver()
     // The server books each seat's coins and points of the hand on its user.
     const ClimbResult& result = m_Hand.Result();
     std::vector<SeatScore> scores(static_cast<std::size_t>(kSeats));
-    for (std::size_t s = 0; s < scores.size(); ++s) {
-        scores[s].gold = result.coins[s];
-        scores[s].points = result.scores[s];
-        scores[s].outcome = result.coins[s] > 0 ? SeatScore::Won
-            : result.coins[s] < 0               ? SeatScore::Lost
-                                                : SeatScore::Drawn;
-    }
+    for (std::size_t s = 0; s < scores.size(); ++s)
+        scores[s] = SeatScoreOf(result.coins[s], result.scores[s]);
     m_pHost->SettleGame(scores);
 }
 

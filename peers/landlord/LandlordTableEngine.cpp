@@ -251,13 +251,8 @@ void CLandlordTableEngine::EndHand()
 
     // The server books each seat's coins and points on its user.
     std::vector<SeatScore> scores(static_cast<std::size_t>(kSeats));
-    for (std::size_t s = 0; s < scores.size(); ++s) {
-        scores[s].gold = result.coins[s];
-        scores[s].points = result.points[s];
-        scores[s].outcome = result.coins[s] > 0 ? SeatScore::Won
-            : result.coins[s] < 0               ? SeatScore::Lost
-                                                : SeatScore::Drawn;
-    }
+    for (std::size_t s = 0; s < scores.size(); ++s)
+        scores[s] = SeatScoreOf(result.coins[s], result.points[s]);
     m_pHost->SettleGame(scores);
 }
 

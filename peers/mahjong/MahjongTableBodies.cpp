@@ -210,9 +210,7 @@ void CMahjongTableEngine::EndHand()
     std::vector<SeatScore> scores(static_cast<std::size_t>(kSeats));
     for (std::size_t s = 0; s < scores.size(); ++s) {
         const std::int64_t amount = r.amount[s];
-        scores[s].gold = amount;
-        scores[s].points = std::int32_t(std::clamp<std::int64_t>(amount, INT32_MIN, INT32_MAX));
-        scores[s].outcome = amount > 0 ? SeatScore::Won : amount < 0 ? SeatScore::Lost : SeatScore::Drawn;
+        scores[s] = SeatScoreOf(amount, std::int32_t(std::clamp<std::int64_t>(amount, INT32_MIN, INT32_MAX)));
     }
     m_pHost->SettleGame(scores);
 }

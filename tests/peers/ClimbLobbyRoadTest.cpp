@@ -2,63 +2,34 @@
 // in play: the lobby logs in before its client opens the channel, so the
 // table the server sends the returning user waits in the lobby and reaches
 // the client, in order, once the channel is open.
-#include "foundation/core/ByteIo.h"
-#include "frame/net/LobbyClientLink.h"
 #include "peers/ComputerPlayer.h"
 #include "peers/GameServer.h"
 #include "peers/LobbyProgram.h"
 #include "peers/climb/ClimbTableEngine.h"
+#include "tests/peers/LobbyChannelTestClient.h"
 #include "tests/peers/PeerTestClient.h"
 
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace Climb;
 using PeerTest::PumpUntil;
 
 namespace {
-class ClimbChannelClient : public ILobbyDataSink {
+class ClimbChannelClient : public PeerTest::LobbyChannelClient {
 public:
-    ClimbChannelClient()
-        : link(CDataStorage::HeaderWidth::Narrow8)
-    {
-    }
-    bool OnLobbyData(const ChannelHeader* h, const void* body, std::uint16_t length, std::uint32_t) override
-    {
-        const QByteArray b = body ? QByteArray(static_cast<const char*>(body), length) : QByteArray();
-        if (h->main != Wire::kMainGame || b.size() < 8)
-            return true;
-        const std::uint32_t id = Wire::GetU32(b.constData());
-        ids.push_back(id);
-        if (id == CLM_RESTORE)
-            restore = ClimbRestoreBody::Decode(b.constData() + 8, b.size() - 8);
-        if (id == MsgId::KeepAlive)
-            SendGame(MsgId::KeepAlive, {});
-        return true;
-    }
-    bool SendGame(std::uint32_t id, const QByteArray& payload)
-    {
-        const QByteArray relay
-            = Wire::BuildRelayBody(id, payload.constData(), std::uint32_t(payload.size()), false);
-        return link.Channel().SendData(Wire::kMainGame, 0, relay.constData(), std::uint16_t(relay.size()));
-    }
-
-    CLobbyClientLink link;
     std::vector<std::uint32_t> ids;
     std::optional<ClimbRestoreBody> restore;
+
+protected:
+    void OnGame(std::uint32_t id, const QByteArray& payload) override
+    {
+        ids.push_back(id);
+        if (id == CLM_RESTORE)
+            restore = ClimbRestoreBody::Decode(payload.constData(), payload.size());
+    }
 };
 
-LobbyConfig ClimbLobby(int port)
-{
-    LobbyConfig lc;
-    lc.token = QStringLiteral("climb-%1").arg(QRandomGenerator::global()->generate());
-    lc.edition = ClientEdition::Edition2014;
-    lc.switches[QStringLiteral("/UserID:")] = QStringLiteral("12");
-    lc.switches[QStringLiteral("/ChannelIndex:")] = QStringLiteral("1");
-    lc.serverPort = port;
-    lc.passwordDigest = QStringLiteral("d12");
-    return lc;
-}
+LobbyConfig ClimbLobby(int port) { return PeerTest::LobbyFor2014Edition(port, QStringLiteral("climb")); }
 } // namespace
 
 TEST(ClimbLobbyRoad, AClientComingBackMidHandGetsTheTableThroughTheLobby)

@@ -3,36 +3,28 @@
 // four-seat table with three computer players, declares its missing suit
 // through the channel, hands its seat to the computer and receives whole
 // hands, every message at its exact size.
-#include "foundation/core/ByteIo.h"
-#include "frame/net/LobbyClientLink.h"
 #include "peers/ComputerPlayer.h"
 #include "peers/GameServer.h"
 #include "peers/LobbyProgram.h"
 #include "peers/mahjong/MahjongTableEngine.h"
+#include "tests/peers/LobbyChannelTestClient.h"
 #include "tests/peers/PeerTestClient.h"
 
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace Mahjong;
 using PeerTest::PumpUntil;
 
 namespace {
-class MahjongChannelClient : public ILobbyDataSink {
+class MahjongChannelClient : public PeerTest::LobbyChannelClient {
 public:
-    MahjongChannelClient()
-        : link(CDataStorage::HeaderWidth::Narrow8)
+    int ownSeat = -1;
+    int refused = 0;
+    std::map<std::uint32_t, int> counts;
+
+protected:
+    void OnGame(std::uint32_t id, const QByteArray& payload) override
     {
-    }
-    bool OnLobbyData(const ChannelHeader* h, const void* body, std::uint16_t length, std::uint32_t) override
-    {
-        const QByteArray b = body ? QByteArray(static_cast<const char*>(body), length) : QByteArray();
-        if (h->main != Wire::kMainGame || b.size() < 8)
-            return true;
-        const std::uint32_t id = Wire::GetU32(b.constData());
-        const QByteArray payload = b.mid(8);
-        if (id == MsgId::KeepAlive)
-            SendGame(MsgId::KeepAlive, {});
         if (const Wire::MessageEntry* e = MahjongWire::Table().Find(id, Wire::Flow::ToClient);
             e && id != MSG_AUTOPLAY_STATE) {
             if (!e->decode(payload.constData(), std::size_t(payload.size())))
@@ -56,19 +48,7 @@ public:
             SendGame(MsgId::AutoPlay, Wire::EncodeI32(1));
         if (id == MsgId::GameEnded)
             SendGame(MsgId::ReadyLobby, LobbyReady { 0, 0, {} }.Encode());
-        return true;
     }
-    bool SendGame(std::uint32_t id, const QByteArray& payload)
-    {
-        const QByteArray body
-            = Wire::BuildRelayBody(id, payload.constData(), std::uint32_t(payload.size()), false);
-        return link.Channel().SendData(Wire::kMainGame, 0, body.constData(), std::uint16_t(body.size()));
-    }
-
-    CLobbyClientLink link;
-    int ownSeat = -1;
-    int refused = 0;
-    std::map<std::uint32_t, int> counts;
 };
 } // namespace
 
@@ -84,13 +64,7 @@ TEST(MahjongLobbyRoad, AChannelClientPlaysWholeHandsAtAFourSeatTable)
     GameServer server(sc);
     ASSERT_TRUE(server.Listen());
 
-    LobbyConfig lc;
-    lc.token = QStringLiteral("mj-%1").arg(QRandomGenerator::global()->generate());
-    lc.edition = ClientEdition::Edition2014;
-    lc.switches[QStringLiteral("/UserID:")] = QStringLiteral("12");
-    lc.switches[QStringLiteral("/ChannelIndex:")] = QStringLiteral("1");
-    lc.serverPort = server.Port();
-    lc.passwordDigest = QStringLiteral("d12");
+    const LobbyConfig lc = PeerTest::LobbyFor2014Edition(server.Port(), QStringLiteral("mj"));
     LobbyProgram lobby(lc);
     ASSERT_TRUE(lobby.Start());
     ASSERT_TRUE(PumpUntil([&] { return server.SessionOfUser(12) != 0; }));
