@@ -29,7 +29,10 @@ protected:
     }
 };
 
-LobbyConfig ClimbLobby(int port) { return PeerTest::LobbyFor2014Edition(port, QStringLiteral("climb")); }
+LobbyConfig ClimbLobby(int port)
+{
+    return PeerTest::LobbyFor2014Edition(port, QStringLiteral("climb"));
+}
 } // namespace
 
 TEST(ClimbLobbyRoad, AClientComingBackMidHandGetsTheTableThroughTheLobby)
@@ -62,9 +65,8 @@ TEST(ClimbLobbyRoad, AClientComingBackMidHandGetsTheTableThroughTheLobby)
         ClimbChannelClient client;
         ASSERT_TRUE(client.link.Open(first.token, QStringLiteral("1"), &client));
         ASSERT_TRUE(client.SendGame(MsgId::ReadyLobby, LobbyReady { 0, 0, {} }.Encode()));
-        ASSERT_TRUE(PumpUntil([&] {
-            return std::find(client.ids.begin(), client.ids.end(), CLM_DEAL) != client.ids.end();
-        }));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return std::find(client.ids.begin(), client.ids.end(), CLM_DEAL) != client.ids.end(); }));
     }
     ASSERT_TRUE(PumpUntil([&] { return server.SessionOfUser(12) == 0; }));
     auto* engine = dynamic_cast<CClimbTableEngine*>(server.Engine(0));
