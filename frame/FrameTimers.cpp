@@ -12,6 +12,7 @@
 #include "foundation/pictures/ColorConvert.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "foundation/skin/TaskbarNotifier.h"
+#include "foundation/skin/WidgetHelpers.h"
 #include "foundation/sound/SoundManager.h"
 #include "frame/ChatRichEdit.h"
 #include "frame/GameApp.h"
@@ -531,6 +532,7 @@ void CGameFrameDlg::DestroyWindow()
     if (m_bWindowDestroyed)
         return;
     m_bWindowDestroyed = true;
+    MarkWindowDestroyed(this);
     // Nothing the lobby sends from now on has a window to go to; the game's
     // own parts may go before the frame's.
     m_Lobby.Channel().SetDataSink(nullptr);

@@ -42,6 +42,7 @@ namespace {
 QString g_folder;
 qint64 g_fullSize = 20971520;
 bool g_overflow = true;
+std::function<void()> g_fault;
 
 QString ProgramPath()
 {
@@ -77,21 +78,23 @@ void SetOverflowFiles(bool enabled)
 {
     g_overflow = enabled;
 }
+void SetWriteFault(std::function<void()> fault)
+{
+    g_fault = std::move(fault);
+}
 
 } // namespace LogFile
 
-int WriteLog(const char* format, ...)
-{
-    CLockGuard guard(&theLogLock, true);
-    if (!format || !*format)
-        return 0;
+namespace {
 
+// Formats and appends one line; may throw (the formatter allocates).
+void WriteLogLine(const char* format, va_list args)
+{
     // Formatted whole, then cut to the 8191 bytes a fixed 8192-byte buffer
     // holds, on a character boundary of the file's GBK.
-    va_list args;
-    va_start(args, format);
     const QByteArray message = FormatGbkV(format, args, 8191);
-    va_end(args);
+    if (LogFile::g_fault)
+        LogFile::g_fault();
 
     const QString folder = LogFile::Folder();
     QDir().mkpath(folder);
@@ -109,11 +112,29 @@ int WriteLog(const char* format, ...)
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return 0;
+        return;
     // Sources and callers hand UTF-8; the file holds GBK like every other
     // text file of the system.
     const QString stamp = QString::asprintf(
         "%02d-%02d-%02d %02d:%02d:%02d-- ", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
     file.write(stamp.toLatin1() + message + "\r\n");
+}
+
+} // namespace
+
+int WriteLog(const char* format, ...)
+{
+    CLockGuard guard(&theLogLock, true);
+    if (!format || !*format)
+        return 0;
+    va_list args;
+    va_start(args, format);
+    // Logging reports failures; it must never become one: whatever goes
+    // wrong while formatting or writing loses this line and nothing else.
+    try {
+        WriteLogLine(format, args);
+    } catch (...) {
+    }
+    va_end(args);
     return 0;
 }

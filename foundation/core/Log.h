@@ -2,6 +2,7 @@
 // The dated log file every subsystem writes its failures to, and the lock
 // that guards it.
 #include <QString>
+#include <functional>
 #include <mutex>
 
 class CCriticalLock {
@@ -50,4 +51,7 @@ qint64 FullSize();
 void SetFullSize(qint64 bytes);
 // In landlord-arena-client the log never moves on to overflow files.
 void SetOverflowFiles(bool enabled);
+// Tests stand in for a failure while a line is written (an allocation that
+// throws): the hook runs after the formatting and may throw. Empty: none.
+void SetWriteFault(std::function<void()> fault);
 } // namespace LogFile

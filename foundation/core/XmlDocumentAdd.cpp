@@ -147,8 +147,10 @@ int CXmlDocument::InsertIntoParent(int parent, const QByteArray& element, const 
         return tagClose + 1 + int(br.size());
     }
     const int endTagAt = p.offset + p.length - p.endTagLength;
+    // An empty body is opened onto a line of its own, also when the new
+    // element asks for no line break behind it.
     const bool emptyBody = endTagAt == p.offset + p.startTagLength;
-    const QByteArray lead = emptyBody ? br : QByteArray();
+    const QByteArray lead = emptyBody ? QByteArray("\r\n") : QByteArray();
     ReplaceText(endTagAt, 0, lead + element + br, index, 0);
     return endTagAt + int(lead.size());
 }

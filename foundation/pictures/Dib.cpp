@@ -14,6 +14,23 @@ int BmpFileDepth(const QByteArray& head)
     return int(quint8(head[28])) | (int(quint8(head[29])) << 8);
 }
 
+int DecodedDepth(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB16:
+    case QImage::Format_RGB555:
+    case QImage::Format_RGB444:
+        return 16;
+    case QImage::Format_RGB32:
+    case QImage::Format_RGB888:
+    case QImage::Format_BGR888:
+    case QImage::Format_RGBX8888:
+        return 24;
+    default:
+        return 0;
+    }
+}
+
 bool CDib::Create(int width, int height, int bpp, unsigned flags)
 {
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
@@ -60,7 +77,7 @@ bool CDib::SetImage(const QImage& source, int sourceBpp)
         alpha = true;
     } else {
         image = source.convertToFormat(QImage::Format_RGB32);
-        bpp = sourceBpp == 24 ? 24 : 32;
+        bpp = sourceBpp == 24 || sourceBpp == 16 ? sourceBpp : 32;
     }
     if (image.isNull())
         return false;
@@ -83,7 +100,8 @@ bool CDib::LoadData(const QByteArray& data)
     const QImage image = PictureLimits::Read(reader, QStringLiteral("in memory"));
     if (image.isNull())
         return false;
-    return SetImage(image, BmpFileDepth(data.left(30)));
+    const int bmpDepth = BmpFileDepth(data.left(30));
+    return SetImage(image, bmpDepth != 0 ? bmpDepth : DecodedDepth(image.format()));
 }
 
 bool CDib::LoadFile(const QString& path)

@@ -1,7 +1,8 @@
 #pragma once
 // A picture of the skin held as a QImage: 8-bit pictures keep their palette
 // (so greying or recolouring works on the colour table), pictures with alpha
-// keep it, everything else is 32-bit RGB. Drawing goes through QPainter.
+// keep it, everything else is held as 32-bit RGB and reports the depth of
+// its source when that was 16 or 24 bits. Drawing goes through QPainter.
 #include "foundation/core/Geometry.h"
 
 #include <QImage>
@@ -63,3 +64,7 @@ private:
 
 // Depth stored in a BMP file's header, 0 when the data is not a BMP.
 int BmpFileDepth(const QByteArray& head);
+// Depth of the source that a decoder's picture format stands for: 16 and 24
+// for opaque colour without a palette at 5 or 8 bits a channel (a JPEG, a
+// colour PNG without alpha), 0 for any other format.
+int DecodedDepth(QImage::Format format);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QUrl>
+#include <cstring>
 
 namespace {
 
@@ -272,6 +273,52 @@ QImage RenderBitmapStretched(const Rect& dest, const QImage& picture, const Rect
     return out;
 }
 
+bool CreateBitmapObject(QImage& bitmap, int width, int height, int planes, int bitsPerPixel, const void* bits)
+{
+    if (planes != 1 || width <= 0 || height <= 0 || width > 32767 || height > 32767)
+        return false;
+    QImage::Format format = QImage::Format_Invalid;
+    switch (bitsPerPixel) {
+    case 1:
+        format = QImage::Format_Mono;
+        break;
+    case 16:
+        format = QImage::Format_RGB555;
+        break;
+    case 24:
+        format = QImage::Format_BGR888;
+        break;
+    case 32:
+        format = QImage::Format_RGB32;
+        break;
+    default:
+        return false;
+    }
+    QImage image(width, height, format);
+    if (image.isNull())
+        return false;
+    if (format == QImage::Format_Mono)
+        image.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
+    image.fill(0);
+    if (bits) {
+        const qsizetype rowBytes = (qsizetype(width) * bitsPerPixel + 7) / 8;
+        const qsizetype stride = (qsizetype(width) * bitsPerPixel + 15) / 16 * 2;
+        const auto* from = static_cast<const uchar*>(bits);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(image.scanLine(y), from + y * stride, size_t(rowBytes));
+        if (format == QImage::Format_RGB32) {
+            // The fourth byte of each pixel is unused there.
+            for (int y = 0; y < height; ++y) {
+                auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < width; ++x)
+                    row[x] |= 0xFF000000u;
+            }
+        }
+    }
+    bitmap = image;
+    return true;
+}
+
 QImage RenderBitmapTiled(const Rect& dest, const QImage& picture, const Rect& source)
 {
     if (picture.isNull() || dest.IsEmpty() || source.IsEmpty())
@@ -285,10 +332,12 @@ QImage RenderBitmapTiled(const Rect& dest, const QImage& picture, const Rect& so
 
 int OpenUrl(const QString& target, int)
 {
-    const QString lower = target.trimmed().toLower();
+    // The scheme must open the text: anything before it (blanks included)
+    // refuses the target.
+    const QString lower = target.toLower();
     if (!lower.startsWith(QStringLiteral("http://")) && !lower.startsWith(QStringLiteral("https://")))
         return 2; // "file not found", as the shell answers a refused target
-    const QUrl url(target.trimmed(), QUrl::StrictMode);
+    const QUrl url(target, QUrl::StrictMode);
     if (!url.isValid())
         return 2;
     return QDesktopServices::openUrl(url) ? 42 : 31;

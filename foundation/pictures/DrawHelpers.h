@@ -64,6 +64,13 @@ bool DrawTransparentBitmap(QPainter* target, int x, int y, int width, int height
 bool DrawTransparentBitmapEx(QPainter* target, const QImage& picture, COLORREF key, int x, int y, int width,
     int height, int srcX, int srcY, int srcWidth, int srcHeight);
 
+// A new picture in `bitmap` (replacing what it held) of one plane and 1, 16
+// (5-5-5), 24 or 32 bits per pixel, from rows laid out as the system's
+// device-dependent bitmaps are (each padded to a multiple of 2 bytes, blue
+// first), or black without bits. False, leaving `bitmap` alone, for another
+// plane count or depth or a size outside 1..32767.
+bool CreateBitmapObject(QImage& bitmap, int width, int height, int planes, int bitsPerPixel, const void* bits);
+
 // The screen rectangle clipped to the primary screen; null when empty.
 QImage CaptureScreenRect(const Rect& rect);
 // A copy of a rectangle of a picture (mirror 0 none, 1 left-right,

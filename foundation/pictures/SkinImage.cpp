@@ -198,3 +198,13 @@ CDib* CSkinImageRef::GetDib() const
 {
     return IsValid() ? &m_pImage->Dib() : nullptr;
 }
+
+QImage* CSkinImageRef::GetBitmap() const
+{
+    return IsValid() ? &m_pImage->Dib().Image() : nullptr;
+}
+
+QImage CSkinImageRef::GetBitmapObject() const
+{
+    return IsValid() ? m_pImage->Dib().Image() : QImage();
+}

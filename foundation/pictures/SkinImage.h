@@ -100,6 +100,10 @@ public:
     CSkinImage* Image() const { return m_pImage; }
     // The held picture, nullptr unless IsValid.
     CDib* GetDib() const;
+    // Its pixels (the bitmap handle), nullptr unless IsValid.
+    QImage* GetBitmap() const;
+    // A temporary picture object sharing those pixels; null unless IsValid.
+    QImage GetBitmapObject() const;
 
 private:
     CSkinImage* m_pImage = nullptr;

@@ -4,10 +4,12 @@
 #include "foundation/skin/DlgItem.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTextEdit>
 
@@ -70,22 +72,26 @@ void CSkinBaseDlg::ApplyCtlColors()
         }
         const bool edit
             = qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
-        const bool multiLine = qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
-        if (qobject_cast<QAbstractButton*>(w) && !entry)
-            continue; // skinned buttons colour their own text
+        // Push buttons are skinned and colour their own text; check boxes
+        // and radio buttons are labels on the dialog and take its colours.
+        const bool labelButton = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+        if (qobject_cast<QAbstractButton*>(w) && !labelButton && !entry)
+            continue;
         QPalette pal = w->palette();
         pal.setColor(QPalette::WindowText, ToQColor(entry ? entry->crText : m_crText));
         pal.setColor(QPalette::Text, ToQColor(entry ? entry->crText : m_crText));
-        // A multi-line edit keeps an opaque text background of its own.
-        if (!multiLine) {
-            const bool ownBack = entry && entry->crBack != COLORREF(-1);
-            const COLORREF back = ownBack ? entry->crBack : m_crBack;
-            if (edit && entry)
-                pal.setColor(QPalette::Base, ToQColor(back)); // an edit paints its face in Base
-            else if (!edit)
-                pal.setColor(QPalette::Window, ToQColor(back));
+        const bool ownBack = entry && entry->crBack != COLORREF(-1);
+        const COLORREF back = ownBack ? entry->crBack : m_crBack;
+        if (edit) {
+            // An edit paints its face in Base: with an entry (single- or
+            // multi-line) that is the entry's colour, without one it keeps
+            // the system's.
+            if (entry)
+                pal.setColor(QPalette::Base, ToQColor(back));
+        } else {
+            pal.setColor(QPalette::Window, ToQColor(back));
             // A control's own back colour is painted behind it, as its brush would be.
-            if (ownBack && !edit)
+            if (ownBack)
                 w->setAutoFillBackground(true);
         }
         w->setPalette(pal);

@@ -170,7 +170,9 @@ bool CSkinFrameDlg::OnInitDialog()
     CaptionButton(IDC_RESTORE).setToolTip(QStringLiteral("还原窗口"));
     CaptionButton(IDC_CLOSE).setToolTip(QStringLiteral("关闭窗口"));
 
-    CentreWindow();
+    // The older toolkit leaves the window where it was made.
+    if (!arena)
+        CentreWindow();
     return true;
 }
 
@@ -280,10 +282,12 @@ void CSkinFrameDlg::Maximize()
     if (m_rcMaxSize.IsEmpty()) {
         setGeometry(ScreenGeometry(this, true));
     } else {
-        const QRect full = ScreenGeometry(this, false);
+        // Centred in the area a full-screen window's client takes: the work
+        // area.
+        const QRect work = ScreenGeometry(this, true);
         const int w = m_rcMaxSize.Width();
         const int h = m_rcMaxSize.Height();
-        setGeometry(full.left() + (full.width() - w) / 2, full.top() + (full.height() - h) / 2, w, h);
+        setGeometry(work.left() + (work.width() - w) / 2, work.top() + (work.height() - h) / 2, w, h);
     }
 }
 
@@ -409,8 +413,9 @@ void CSkinFrameDlg::DrawBottomBorder(QPainter& painter)
 
 bool CSkinFrameDlg::InvalidateTitleBar()
 {
-    if (m_bSkinTitle)
-        update(0, 0, width(), m_nTitleHeight);
+    // A new title or icon shows at once, not at the next paint.
+    if (m_bSkinTitle && isVisible())
+        repaint(0, 0, width(), m_nTitleHeight);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "foundation/core/SkinPaths.h"
 #include "foundation/core/ToolkitEdition.h"
+#include "foundation/skin/WidgetHelpers.h"
 #include "foundation/sound/WaveSound.h"
 
 #include <QCoreApplication>
@@ -87,6 +88,9 @@ void CSkinMsgBoxDlg::OnDrawContent(QPainter& painter)
 
 int SkinMessageBox(const QString& text, const QString& caption, int type, QWidget* parent, int seconds)
 {
+    // A box over a window that is gone would stand alone: nothing is shown.
+    if (parent && !IsWindowAlive(parent))
+        return 0;
     CSkinMsgBoxDlg box(parent);
     return box.DoModalBox(text, caption, type, seconds);
 }

@@ -41,6 +41,8 @@ protected:
     MsgBoxCore m_box;
 };
 
+// Returns 0 without showing anything when the parent's window was destroyed
+// (MarkWindowDestroyed).
 int SkinMessageBox(const QString& text, const QString& caption, int type = MB_OK, QWidget* parent = nullptr,
     int seconds = 0);
 int ShowMessageBoxModeless(const QString& text, const QString& caption, int type = MB_OK,

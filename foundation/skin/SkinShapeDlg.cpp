@@ -21,7 +21,10 @@ bool CSkinShapeDlg::ApplyShape(COLORREF key, COLORREF tolerance)
         return false;
     const QRegion region = CreateBitmapRegion(m_imgBack.Dib().Image(), key, tolerance);
     resize(m_imgBack.Width(), m_imgBack.Height());
-    setMask(region);
+    // A picture of nothing but the key colour leaves no window to show; an
+    // empty mask would mean no mask at all (the whole rectangle), so the
+    // window is masked to a point outside itself instead.
+    setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
     m_rgnShape = region;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "foundation/skin/WidgetHelpers.h"
 
+#include <QVariant>
 #include <QWidget>
 
 QImage CopyWidgetRect(QWidget* widget, const Rect& rect, int mirror)
@@ -23,4 +24,23 @@ void SetWindowVisible(QWidget* window, int command, bool updateParent)
     }
     if (changed && updateParent && window->parentWidget())
         window->parentWidget()->repaint();
+}
+
+namespace {
+constexpr char kWindowDestroyed[] = "windowDestroyed";
+} // namespace
+
+void MarkWindowDestroyed(QWidget* window)
+{
+    if (window)
+        window->setProperty(kWindowDestroyed, true);
+}
+
+bool IsWindowAlive(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->property(kWindowDestroyed).toBool())
+            return false;
+    }
+    return widget != nullptr;
 }

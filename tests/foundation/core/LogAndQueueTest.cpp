@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -76,6 +77,22 @@ TEST(WriteLog, LongMessageIsCut)
     WriteLog("%s%s", std::string(8190, 'y').c_str(), "中文");
     const QByteArray line = ReadAll(chinese.DayFile());
     EXPECT_TRUE(line.endsWith(QByteArray(8190, 'y') + "\r\n"));
+}
+
+TEST(WriteLog, AFailureWhileWritingLosesThatLineOnly)
+{
+    LogFolderGuard guard;
+    WriteLog("before");
+    LogFile::SetWriteFault([] { throw std::bad_alloc(); });
+    int result = -1;
+    EXPECT_NO_THROW(result = WriteLog("lost %d", 1));
+    EXPECT_EQ(result, 0);
+    LogFile::SetWriteFault(nullptr);
+    WriteLog("after");
+    const QByteArray bytes = ReadAll(guard.DayFile());
+    EXPECT_TRUE(bytes.contains("before"));
+    EXPECT_FALSE(bytes.contains("lost"));
+    EXPECT_TRUE(bytes.contains("after"));
 }
 
 class DataStorageTest : public ::testing::TestWithParam<CDataStorage::HeaderWidth> { };

@@ -198,6 +198,21 @@ TEST(XmlDocument, EditsLeaveUntouchedBytesAlone)
     ExpectIndexMatchesFreshParse(doc);
 }
 
+TEST(XmlDocument, EmptyBodyIsOpenedOntoItsOwnLineEvenWithoutLineBreaks)
+{
+    CXmlDocument doc("<r><q></q><e/></r>");
+    ASSERT_TRUE(doc.FindElement("r"));
+    ASSERT_TRUE(doc.EnterElement());
+    ASSERT_TRUE(doc.FindElement("q"));
+    ASSERT_TRUE(doc.AddElement("n", nullptr, CXmlDocument::AddAsChild | CXmlDocument::AddNoLineBreak));
+    ASSERT_TRUE(doc.FindElement("e"));
+    ASSERT_TRUE(doc.AddElement("m", nullptr, CXmlDocument::AddAsChild | CXmlDocument::AddNoLineBreak));
+    // An empty element's "/>" becomes ">" alone: only the empty body gets
+    // the line break.
+    EXPECT_EQ(doc.Text(), QByteArray("<r><q>\r\n<n/></q><e><m/></e></r>"));
+    ExpectIndexMatchesFreshParse(doc);
+}
+
 TEST(XmlDocument, EscapesRoundTrip)
 {
     struct Case {

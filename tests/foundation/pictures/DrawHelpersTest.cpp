@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -155,10 +156,39 @@ TEST(OpenUrlTest, OnlyWebLinksAreOpened)
     EXPECT_LE(OpenUrl("file:///etc/passwd"), 32);
     EXPECT_LE(OpenUrl("calc.exe"), 32);
     EXPECT_LE(OpenUrl("httpx://a"), 32);
+    EXPECT_LE(OpenUrl(" http://example.test/b"), 32); // the scheme must come first
     QDesktopServices::unsetUrlHandler("http");
     QDesktopServices::unsetUrlHandler("https");
     QDesktopServices::unsetUrlHandler("file");
     ASSERT_EQ(catcher.opened.size(), 1);
+}
+
+TEST(CreateBitmapObjectTest, RowsPaddedToTwoBytesPerDepth)
+{
+    QImage bitmap;
+    // 3 x 2 at one bit: one byte a row padded to two; 1 is white.
+    const uchar mono[] = { 0xA0, 0xFF, 0x40, 0xFF };
+    ASSERT_TRUE(CreateBitmapObject(bitmap, 3, 2, 1, 1, mono));
+    EXPECT_EQ(bitmap.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(bitmap.pixelColor(1, 0), QColor(Qt::black));
+    EXPECT_EQ(bitmap.pixelColor(1, 1), QColor(Qt::white));
+    // 1 x 2 at 24 bits: three bytes (blue, green, red) padded to four.
+    const uchar rgb[] = { 0x30, 0x20, 0x10, 0xEE, 0x03, 0x02, 0x01, 0xEE };
+    ASSERT_TRUE(CreateBitmapObject(bitmap, 1, 2, 1, 24, rgb));
+    EXPECT_EQ(bitmap.pixelColor(0, 0), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(bitmap.pixelColor(0, 1), QColor(0x01, 0x02, 0x03));
+    // 16 bits are 5-5-5 with blue lowest.
+    const quint16 pure[] = { 0x7C00, 0x001F };
+    ASSERT_TRUE(CreateBitmapObject(bitmap, 2, 1, 1, 16, pure));
+    EXPECT_EQ(bitmap.pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_EQ(bitmap.pixelColor(1, 0), QColor(0, 0, 255));
+    ASSERT_TRUE(CreateBitmapObject(bitmap, 4, 3, 1, 32, nullptr));
+    EXPECT_EQ(bitmap.size(), QSize(4, 3));
+    EXPECT_EQ(bitmap.pixelColor(3, 2), QColor(Qt::black));
+
+    for (const auto& [planes, bpp, w] : { std::tuple { 2, 1, 4 }, { 1, 7, 4 }, { 1, 32, 0 } })
+        EXPECT_FALSE(CreateBitmapObject(bitmap, w, 3, planes, bpp, nullptr)) << planes << bpp << w;
+    EXPECT_EQ(bitmap.size(), QSize(4, 3)); // left alone on failure
 }
 
 TEST(SetWindowVisibleTest, ChangesOnlyWhenNeeded)

@@ -114,6 +114,10 @@ TEST_F(SkinImageTest, HolderSizesAndAttach)
         EXPECT_EQ(image.DefaultHeight(), 50);
         EXPECT_TRUE(sized.IsValid());
         EXPECT_NE(sized.GetDib(), nullptr);
+        ASSERT_NE(sized.GetBitmap(), nullptr);
+        EXPECT_EQ(sized.GetBitmap(), &image.Dib().Image());
+        EXPECT_EQ(sized.GetBitmapObject().size(), QSize(2, 2));
+        EXPECT_EQ(sized.GetBitmapObject().pixelColor(1, 1), QColor(Qt::red));
         EXPECT_FALSE(sized.Attach(nullptr));
         EXPECT_EQ(sized.Image(), nullptr);
         EXPECT_EQ(image.RefCount(), 1);
@@ -123,6 +127,8 @@ TEST_F(SkinImageTest, HolderSizesAndAttach)
     CSkinImageRef none(&empty);
     EXPECT_FALSE(none.IsValid());
     EXPECT_EQ(none.GetDib(), nullptr);
+    EXPECT_EQ(none.GetBitmap(), nullptr);
+    EXPECT_TRUE(none.GetBitmapObject().isNull());
 }
 
 TEST_F(SkinImageTest, DrawingNeedsALoadedPicture)
@@ -162,6 +168,39 @@ TEST(DibTest, KeepsPaletteAlphaAndDepth)
     EXPECT_EQ(dib.Bpp(), 32);
     EXPECT_EQ(dib.GetPixel(5, 5), 0xFFFFFFFFu);
     EXPECT_FALSE(dib.LoadData(QByteArray("BM not a picture")));
+}
+
+TEST(DibTest, OpaqueColourFilesKeepTheirDepth)
+{
+    QTemporaryDir dir;
+    QImage colour(3, 2, QImage::Format_RGB32);
+    colour.fill(QColor(255, 0, 255));
+    QImage withAlpha(3, 2, QImage::Format_ARGB32);
+    withAlpha.fill(qRgba(1, 2, 3, 100));
+    QImage indexed(3, 2, QImage::Format_Indexed8);
+    indexed.setColorTable({ qRgb(10, 20, 30) });
+    indexed.fill(0);
+    struct Case {
+        const char* file;
+        const char* format;
+        QImage image;
+        int bpp;
+    } cases[] = {
+        { "c.jpg", "JPEG", colour, 24 },
+        { "c.png", "PNG", colour, 24 },
+        { "c24.bmp", "BMP", colour.convertToFormat(QImage::Format_RGB888), 24 },
+        { "a.png", "PNG", withAlpha, 32 },
+        { "i.png", "PNG", indexed, 8 },
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(c.file);
+        ASSERT_TRUE(c.image.save(path, c.format)) << c.file;
+        CDib dib;
+        ASSERT_TRUE(dib.LoadFile(path)) << c.file;
+        EXPECT_EQ(dib.Bpp(), c.bpp) << c.file;
+    }
+    EXPECT_EQ(DecodedDepth(QImage::Format_RGB16), 16);
+    EXPECT_EQ(DecodedDepth(QImage::Format_Grayscale16), 0);
 }
 
 TEST(UiGlobalsTest, FontsAreTwelvePixelSongFace)

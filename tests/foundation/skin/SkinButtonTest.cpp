@@ -39,7 +39,7 @@ TEST(SkinButtonStateTest, PriorityAndBlinking)
             << "item " << c.item << " hover " << c.hover << " blink " << c.blink << c.blinkOn;
 }
 
-QString SaveStrip(const QString& path, int stateW, int h, bool magentaBorder)
+QString SaveStrip(const QString& path, int stateW, int h, bool magentaBorder, const char* format = "BMP")
 {
     QImage strip(stateW * 5, h, QImage::Format_RGB888);
     const QColor states[] = { Qt::gray, Qt::darkGray, Qt::cyan, Qt::yellow, Qt::lightGray };
@@ -50,7 +50,7 @@ QString SaveStrip(const QString& path, int stateW, int h, bool magentaBorder)
             p.fillRect(s * stateW + 1, 1, stateW - 2, h - 2, states[s]);
     }
     QDir().mkpath(QFileInfo(path).path());
-    EXPECT_TRUE(strip.save(path, "BMP"));
+    EXPECT_TRUE(strip.save(path, format));
     return path;
 }
 
@@ -118,11 +118,15 @@ TEST_F(SkinButtonTest, ExplicitSizeAndStretch)
 
 TEST_F(SkinButtonTest, RegionButtonLeavesOutMagenta)
 {
-    const QString strip = SaveStrip(m_root.filePath("rgn.bmp"), 20, 20, true);
-    CSkinRgnButton button;
-    ASSERT_TRUE(button.SetBitmapFile(strip, false));
-    EXPECT_EQ(button.mask().boundingRect(), QRect(1, 1, 18, 18));
-    EXPECT_EQ(button.size(), QSize(20, 20));
+    // A 24-bit strip is cut to shape whether it comes as a BMP or as
+    // another picture file of that depth.
+    for (const char* format : { "BMP", "PNG" }) {
+        const QString strip = SaveStrip(m_root.filePath(QStringLiteral("rgn.") + format), 20, 20, true, format);
+        CSkinRgnButton button;
+        ASSERT_TRUE(button.SetBitmapFile(strip, false));
+        EXPECT_EQ(button.mask().boundingRect(), QRect(1, 1, 18, 18)) << format;
+        EXPECT_EQ(button.size(), QSize(20, 20));
+    }
 }
 
 TEST_F(SkinButtonTest, BlinkTimerAlternatesAndDoubleClickIsTwoClicks)

@@ -4,13 +4,18 @@
 #include "foundation/core/SkinPaths.h"
 #include "foundation/skin/SkinShapeDlg.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,6 +151,31 @@ TEST_F(SkinDialogTest, DoubleClickOnTheTitleBarMaximisesAndRestores)
     EXPECT_FALSE(plain.IsMaximized());
 }
 
+class PaintCounter : public CSkinFrameDlg {
+public:
+    PaintCounter()
+        : CSkinFrameDlg(DlgStyle { true, true, true, true })
+    {
+    }
+    void OnDrawContent(QPainter&) override { ++paints; }
+    int paints = 0;
+};
+
+TEST_F(SkinDialogTest, NewTitleIsDrawnAtOnce)
+{
+    PaintCounter dlg;
+    dlg.resize(300, 200);
+    dlg.show();
+    QCoreApplication::processEvents();
+    dlg.paints = 0;
+    dlg.SetTitle(QStringLiteral("new title"), false);
+    EXPECT_GE(dlg.paints, 1); // drawn before any event is handled
+    dlg.hide();
+    dlg.paints = 0;
+    dlg.SetTitle(QStringLiteral("hidden"), false);
+    EXPECT_EQ(dlg.paints, 0);
+}
+
 TEST_F(SkinDialogTest, CaptionCommandsAct)
 {
     CSkinFrameDlg dlg(DlgStyle { true, true, true, true });
@@ -176,8 +206,8 @@ TEST_F(SkinDialogTest, ShapedDialogFollowsItsPicture)
     CSkinShapeDlg missing;
     EXPECT_FALSE(missing.SetShapeFile(m_root.filePath("none.bmp"), RGB(255, 0, 255), 0, 99, 77));
     EXPECT_EQ(missing.size(), QSize(99, 77));
-    const QImage shown = missing.grab().toImage();
-    EXPECT_EQ(shown.pixelColor(10, 10), QColor(0x80, 0x80, 0x80));
+    const QImage grey = missing.grab().toImage();
+    EXPECT_EQ(grey.pixelColor(10, 10), QColor(0x80, 0x80, 0x80));
     EXPECT_FALSE(missing.SetShapeResource(SkinPaths::ProgramModule(), 0, 0, 0));
 
     // The older toolkit's form has no fallback size: the window keeps its own.
@@ -188,6 +218,16 @@ TEST_F(SkinDialogTest, ShapedDialogFollowsItsPicture)
     ASSERT_TRUE(older.SetShapeFile(path, RGB(255, 0, 255), 0));
     EXPECT_EQ(older.size(), QSize(40, 30));
     EXPECT_EQ(older.mask().boundingRect(), QRect(5, 5, 20, 10));
+
+    // A picture of nothing but the key colour leaves nothing of the window.
+    shape.fill(QColor(255, 0, 255));
+    const QString allKey = m_root.filePath("allkey.bmp");
+    ASSERT_TRUE(shape.save(allKey, "BMP"));
+    CSkinShapeDlg invisible;
+    ASSERT_TRUE(invisible.SetShapeFile(allKey, RGB(255, 0, 255), 0, 99, 77));
+    EXPECT_TRUE(invisible.ShapeRegion().isEmpty());
+    const QRegion shown = invisible.mask().isEmpty() ? QRegion(invisible.rect()) : invisible.mask();
+    EXPECT_TRUE(shown.intersected(invisible.rect()).isEmpty());
 }
 
 TEST_F(SkinDialogTest, ControlColoursAndDlgItems)
@@ -215,6 +255,28 @@ TEST_F(SkinDialogTest, ControlColoursAndDlgItems)
     const QImage shot = dlg.grab().toImage();
     EXPECT_EQ(shot.pixelColor(25, 50), QColor(0, 200, 0));
     EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(0, 0, 200));
+}
+
+TEST_F(SkinDialogTest, CheckBoxesTakeTheDialogsTextAndMultiLineEditsTheirEntrysBack)
+{
+    theDialogTextColor = RGB(0, 90, 0);
+    CSkinBaseDlg dlg;
+    auto* check = new QCheckBox("check", &dlg);
+    auto* radio = new QRadioButton("radio", &dlg);
+    auto* push = new QPushButton("push", &dlg);
+    const QColor pushText = push->palette().color(QPalette::ButtonText);
+    auto* memo = new QTextEdit(&dlg);
+    SetDlgItemId(memo, 1005);
+    auto* plainMemo = new QTextEdit(&dlg);
+    const QColor systemBase = plainMemo->palette().color(QPalette::Base);
+    dlg.AddCtlColor(1005, RGB(0, 0, 0), RGB(10, 20, 30));
+    dlg.Create();
+    theDialogTextColor = RGB(0, 0, 0);
+    EXPECT_EQ(check->palette().color(QPalette::WindowText), QColor(0, 90, 0));
+    EXPECT_EQ(radio->palette().color(QPalette::WindowText), QColor(0, 90, 0));
+    EXPECT_EQ(push->palette().color(QPalette::ButtonText), pushText); // skinned: left alone
+    EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(10, 20, 30));
+    EXPECT_EQ(plainMemo->palette().color(QPalette::Base), systemBase);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "foundation/skin/DlgItem.h"
 #include "foundation/skin/ShapeMsgBoxDlg.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
+#include "foundation/skin/WidgetHelpers.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -87,6 +88,23 @@ TEST_F(SkinMsgBoxTest, EachButtonGivesItsCode)
     EXPECT_EQ(SkinMessageBox("t", "c", MB_YESNO), 0);
     SetModalBoxHook([](CSkinMsgBoxDlg& box) { box.CloseButton().click(); });
     EXPECT_EQ(SkinMessageBox("t", "c", MB_YESNO), 0);
+}
+
+TEST_F(SkinMsgBoxTest, NothingIsShownOverADestroyedWindow)
+{
+    int shown = 0;
+    SetModalBoxHook([&](CSkinMsgBoxDlg& box) {
+        ++shown;
+        box.Button(IDOK)->click();
+    });
+    QWidget frame;
+    QWidget child(&frame);
+    EXPECT_EQ(SkinMessageBox("t", "c", MB_OK, &child), IDOK);
+    MarkWindowDestroyed(&frame);
+    EXPECT_EQ(SkinMessageBox("t", "c", MB_OK, &child), 0);
+    EXPECT_EQ(SkinMessageBox("t", "c", MB_OK, &frame), 0);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(SkinMessageBox("t", "c", MB_OK, nullptr), IDOK); // no parent: shown
 }
 
 TEST_F(SkinMsgBoxTest, CountdownEndsInZero)

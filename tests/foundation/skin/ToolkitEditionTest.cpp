@@ -64,7 +64,9 @@ TEST_F(ArenaToolkit, MissingBorderPicturesHaveNoSize)
     dlg.resize(300, 200);
     auto* label = new QLabel(QStringLiteral("x"), &dlg);
     label->move(5, 5);
+    dlg.move(7, 9);
     dlg.Create();
+    EXPECT_EQ(dlg.pos(), QPoint(7, 9)); // this toolkit does not centre its frames
     auto sizeOf = [](unsigned id) {
         return QImage(SkinPaths::BitmapResource(SkinPaths::ProgramModule(), id)).size();
     };
