@@ -69,7 +69,8 @@ bool DrawTransparentBitmapEx(QPainter* target, const QImage& picture, COLORREF k
 // device-dependent bitmaps are (each padded to a multiple of 2 bytes, blue
 // first), or black without bits. False, leaving `bitmap` alone, for another
 // plane count or depth or a size outside 1..32767.
-bool CreateBitmapObject(QImage& bitmap, int width, int height, int planes, int bitsPerPixel, const void* bits);
+bool CreateBitmapObject(
+    QImage& bitmap, int width, int height, int planes, int bitsPerPixel, const void* bits);
 
 // The screen rectangle clipped to the primary screen; null when empty.
 QImage CaptureScreenRect(const Rect& rect);

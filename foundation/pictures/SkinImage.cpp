@@ -1,9 +1,9 @@
 #include "foundation/pictures/SkinImage.h"
 
-#include "foundation/pictures/DrawHelpers.h"
 #include "foundation/core/ProgramPaths.h"
 #include "foundation/core/SkinPaths.h"
 #include "foundation/core/WinPath.h"
+#include "foundation/pictures/DrawHelpers.h"
 
 #include <QPainter>
 

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 
 namespace {
 constexpr unsigned kPreviewTimer = 0;
@@ -39,14 +40,25 @@ CMyFontDialog::CMyFontDialog(const LogFont& initial, COLORREF color, QWidget* pa
     auto* extra = new QWidget(this);
     auto* rows = new QGridLayout(extra);
     rows->setContentsMargins(0, 0, 0, 0);
-    m_edPreview = new QLineEdit(extra);
-    m_edPreview->setAlignment(Qt::AlignCenter);
+    // The preview is a centred multi-line field: a long font text wraps
+    // (it has no spaces, so anywhere) instead of running out of sight.
+    m_edPreview = new QTextEdit(extra);
+    m_edPreview->setAcceptRichText(false);
+    m_edPreview->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_edPreview->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_edPreview->document()->setDefaultTextOption([] {
+        QTextOption centred(Qt::AlignHCenter);
+        centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        return centred;
+    }());
+    m_edPreview->setFixedHeight(2 * m_edPreview->fontMetrics().lineSpacing()
+        + 2 * int(m_edPreview->document()->documentMargin()) + 2 * m_edPreview->frameWidth());
     rows->addWidget(m_edPreview, 0, 0, 1, 4);
     m_stAngle = new QLabel(QStringLiteral("角度:"), extra);
-    m_stAngle->setFixedWidth(40);
+    m_stAngle->setFixedSize(40, 18);
     rows->addWidget(m_stAngle, 1, 0);
     m_edAngle = new QLineEdit(extra);
-    m_edAngle->setFixedWidth(60);
+    m_edAngle->setFixedSize(30, 18);
     rows->addWidget(m_edAngle, 1, 1);
     m_cbColor = new QComboBox(extra);
     bool known = false;
@@ -69,12 +81,12 @@ CMyFontDialog::CMyFontDialog(const LogFont& initial, COLORREF color, QWidget* pa
 
     m_nAngle = initial.lfEscapement;
     m_edAngle->setText(QString::asprintf("%d", m_nAngle));
-    m_edPreview->setText(GetFontText());
+    m_edPreview->setPlainText(GetFontText());
 
     // Typing in either added field reads the angle; a change made in the
     // dialog's own controls refreshes the preview a moment later.
     connect(m_edAngle, &QLineEdit::textChanged, this, [this] { m_nAngle = AtoI(m_edAngle->text()); });
-    connect(m_edPreview, &QLineEdit::textChanged, this, [this] { m_nAngle = AtoI(m_edAngle->text()); });
+    connect(m_edPreview, &QTextEdit::textChanged, this, [this] { m_nAngle = AtoI(m_edAngle->text()); });
     connect(this, &QFontDialog::currentFontChanged, this, &CMyFontDialog::OnOwnControlChanged);
     connect(m_cbColor, &QComboBox::currentIndexChanged, this, &CMyFontDialog::OnOwnControlChanged);
 }
@@ -90,7 +102,7 @@ void CMyFontDialog::OnTimer(unsigned id)
 {
     if (id != kPreviewTimer)
         return;
-    m_edPreview->setText(GetFontText());
+    m_edPreview->setPlainText(GetFontText());
     m_timers->KillTimer(kPreviewTimer);
 }
 

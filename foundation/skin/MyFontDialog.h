@@ -10,6 +10,7 @@ class CTimerHost;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QTextEdit;
 
 class CMyFontDialog : public QFontDialog {
     Q_OBJECT
@@ -25,7 +26,7 @@ public:
     COLORREF Color() const;
     int Angle() const { return m_nAngle; }
 
-    QLineEdit* PreviewEdit() const { return m_edPreview; }
+    QTextEdit* PreviewEdit() const { return m_edPreview; }
     QLineEdit* AngleEdit() const { return m_edAngle; }
     QComboBox* ColorChoice() const { return m_cbColor; }
     CTimerHost* Timers() const { return m_timers; }
@@ -43,7 +44,7 @@ private:
 
     LogFont m_initial;
     int m_nAngle = 0;
-    QLineEdit* m_edPreview = nullptr;
+    QTextEdit* m_edPreview = nullptr;
     QLineEdit* m_edAngle = nullptr;
     QLabel* m_stAngle = nullptr;
     QComboBox* m_cbColor = nullptr;

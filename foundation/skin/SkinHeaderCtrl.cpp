@@ -1,6 +1,7 @@
 #include "foundation/skin/SkinHeaderCtrl.h"
 #include "foundation/pictures/ColorConvert.h"
 
+#include "foundation/core/ToolkitEdition.h"
 #include "foundation/skin/UiGlobals.h"
 
 #include <QPainter>
@@ -46,6 +47,16 @@ Qt::Alignment CSkinHeaderCtrl::TitleAlignment(int column) const
     return horizontal | Qt::AlignVCenter;
 }
 
+QString CSkinHeaderCtrl::Title(int column) const
+{
+    if (!model())
+        return QString();
+    // The title is read into a fixed buffer: 1023 characters, 29 in the
+    // older toolkit.
+    const int limit = CurrentToolkitEdition() == ToolkitEdition::Arena ? 29 : 1023;
+    return model()->headerData(column, orientation(), Qt::DisplayRole).toString().left(limit);
+}
+
 void CSkinHeaderCtrl::paintEvent(QPaintEvent* event)
 {
     {
@@ -62,10 +73,12 @@ void CSkinHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int log
     m_imgLine.Draw(painter, rect.right() + 1 - 2, rect.top());
     painter->setFont(theNormalFont());
     painter->setPen(ToQColor(m_crText));
+    // Drawn as the system draws text: "&" marks the next character (one of
+    // its own is written "&&") unless the column's format says otherwise.
+    const int flags
+        = Qt::TextSingleLine | ((ColumnFormat(logicalIndex) & DT_NOPREFIX) ? 0 : Qt::TextShowMnemonic);
     const QString title
-        = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
-    const QRect textRect = rect.adjusted(3, 0, -3, 0);
-    painter->drawText(textRect, int(TitleAlignment(logicalIndex)) | Qt::TextSingleLine,
-        painter->fontMetrics().elidedText(title, Qt::ElideRight, textRect.width()));
+        = painter->fontMetrics().elidedText(Title(logicalIndex), Qt::ElideRight, rect.width(), flags);
+    painter->drawText(rect, int(TitleAlignment(logicalIndex)) | flags, title);
     painter->restore();
 }

@@ -11,6 +11,7 @@
 constexpr int DT_LEFT = 0x0;
 constexpr int DT_CENTER = 0x1;
 constexpr int DT_RIGHT = 0x2;
+constexpr int DT_NOPREFIX = 0x800;
 
 class CSkinHeaderCtrl : public QHeaderView {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
     int ColumnFormat(int column) const;
     // Qt alignment a column's title is drawn with.
     Qt::Alignment TitleAlignment(int column) const;
+    // A column's title as it is drawn: at most 1023 characters (29 in the
+    // older toolkit).
+    QString Title(int column) const;
 
     CSkinImage m_imgBack;
     CSkinImage m_imgPoint;

@@ -4,6 +4,33 @@
 #include "foundation/skin/UiGlobals.h"
 
 #include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The list's own item drawing: unselected rows put their text on the list's
+// text background colour.
+class CTextBackDelegate : public QStyledItemDelegate {
+public:
+    CTextBackDelegate(const COLORREF& textBack, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_textBack(textBack)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected) && option->backgroundBrush.style() == Qt::NoBrush)
+            option->backgroundBrush = ToQColor(m_textBack);
+    }
+
+private:
+    const COLORREF& m_textBack;
+};
+
+} // namespace
 
 CSkinListCtrl::CSkinListCtrl(QWidget* parent, bool skinScrollBars)
     : QTreeWidget(parent)
@@ -17,6 +44,7 @@ CSkinListCtrl::CSkinListCtrl(QWidget* parent, bool skinScrollBars)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setFont(theNormalFont());
     setFrameShape(QFrame::NoFrame);
+    setItemDelegate(new CTextBackDelegate(m_crTextBack, this));
     if (m_bSkinScrollBars)
         m_ScrollSkin.Attach(this, 1);
     ApplyRowColors();

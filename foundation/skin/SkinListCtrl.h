@@ -24,6 +24,9 @@ public:
     COLORREF m_crRowFocusBack = RGB(76, 85, 118);
     COLORREF m_crRowText = RGB(0, 0, 0);
     COLORREF m_crRowFocusText = RGB(255, 255, 255);
+    // Behind the text of unselected rows in the list's own item drawing (a
+    // derived list that draws its rows itself does not use it).
+    COLORREF m_crTextBack = RGB(76, 85, 118);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -15,9 +15,9 @@ void InstallSkinServices()
         [](const QString& text) { SystemMessageBox(nullptr, text, QString(), MB_OK); });
     CSoundManager::SetNoticeHandler([](const QString& text, const QString& caption) {
         WriteLog("%s: %s", caption.toUtf8().constData(), text.toUtf8().constData());
-        // Nobody could answer a box on the offscreen platform.
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            SystemMessageBox(nullptr, text, caption, MB_ICONWARNING);
+        // Nobody could answer a real box on the offscreen platform.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen") || SystemMessageBoxHook::IsSet())
+            SystemMessageBox(nullptr, text, caption, MB_OK);
     });
     CFontDesc::SetChooser([](LogFont& record, COLORREF& color, QWidget* parent) {
         CMyFontDialog dialog(record, color, parent);

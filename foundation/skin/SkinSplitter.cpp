@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
 
 CSkinSplitter::CSkinSplitter(int orientation, ISkinSplitterCallback* callback, QWidget* parent)
     : QWidget(parent)
@@ -41,9 +42,41 @@ int CSkinSplitter::ClampCentre(int coordinate) const
     return std::clamp(coordinate, m_nMin, std::max(m_nMin, m_nMax));
 }
 
+QRect CSkinSplitter::DragRectAt(QPoint parentPos) const
+{
+    QRect r = geometry();
+    if (m_nOrientation == 1)
+        r.moveLeft(ClampCentre(parentPos.x()) - r.width() / 2);
+    else
+        r.moveTop(ClampCentre(parentPos.y()) - r.height() / 2);
+    return r;
+}
+
+void CSkinSplitter::ShowDragCopy(const QRect& place)
+{
+    if (!parentWidget())
+        return;
+    if (!m_pBand)
+        m_pBand = new QRubberBand(QRubberBand::Line, parentWidget());
+    if (m_pBand->geometry() != place || !m_pBand->isVisible()) {
+        m_pBand->setGeometry(place);
+        m_pBand->show();
+        m_pBand->raise();
+    }
+    m_rcDrag = place;
+}
+
+void CSkinSplitter::EraseDragCopy()
+{
+    delete m_pBand;
+    m_pBand = nullptr;
+    m_rcDrag = QRect();
+}
+
 void CSkinSplitter::DropAt(QPoint parentPos)
 {
     m_bDragging = false;
+    EraseDragCopy();
     const int centre = ClampCentre(m_nOrientation == 1 ? parentPos.x() : parentPos.y());
     QRect r = geometry();
     if (m_nOrientation == 1)
@@ -93,6 +126,8 @@ void CSkinSplitter::mousePressEvent(QMouseEvent* event)
         return;
     setFocus();
     m_bDragging = true;
+    // A copy of the splitter follows the pointer while it is dragged.
+    ShowDragCopy(DragRectAt(mapToParent(event->position().toPoint())));
 }
 
 void CSkinSplitter::mouseMoveEvent(QMouseEvent* event)
@@ -103,6 +138,7 @@ void CSkinSplitter::mouseMoveEvent(QMouseEvent* event)
     const int c = m_nOrientation == 1 ? p.x() : p.y();
     const bool clamped = ClampCentre(c) != c;
     setCursor(clamped ? Qt::ForbiddenCursor : (m_nOrientation == 1 ? Qt::SizeHorCursor : Qt::SizeVerCursor));
+    ShowDragCopy(DragRectAt(p));
 }
 
 void CSkinSplitter::mouseReleaseEvent(QMouseEvent* event)
@@ -110,12 +146,14 @@ void CSkinSplitter::mouseReleaseEvent(QMouseEvent* event)
     if (m_bDragging && parentWidget())
         DropAt(mapToParent(event->position().toPoint()));
     m_bDragging = false;
+    EraseDragCopy();
     RestoreCursor();
 }
 
 void CSkinSplitter::focusOutEvent(QFocusEvent* event)
 {
     m_bDragging = false;
+    EraseDragCopy();
     RestoreCursor();
     QWidget::focusOutEvent(event);
 }

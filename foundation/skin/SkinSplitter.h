@@ -1,10 +1,12 @@
 #pragma once
 // A splitter bar tiled from a picture, dragged within a range, reporting its
 // new place to a callback object; its button (command 100) sits in the middle.
-#include "foundation/skin/SkinButton.h"
 #include "foundation/pictures/SkinImage.h"
+#include "foundation/skin/SkinButton.h"
 
 #include <QWidget>
+
+class QRubberBand;
 
 class CSkinSplitter;
 
@@ -36,6 +38,9 @@ public:
     int ClampCentre(int coordinate) const;
     // Ends a drag at a pointer position in the parent's coordinates.
     void DropAt(QPoint parentPos);
+    // Where the copy shown while dragging stands (in the parent's
+    // coordinates); empty while none is shown.
+    QRect DragRect() const { return m_rcDrag; }
 
     CSkinImage m_imgHorz;
     CSkinImage m_imgVert;
@@ -51,10 +56,17 @@ protected:
     void RestoreCursor();
 
 private:
+    // The splitter's rectangle centred on a pointer position (clamped).
+    QRect DragRectAt(QPoint parentPos) const;
+    void ShowDragCopy(const QRect& place);
+    void EraseDragCopy();
+
     int m_nMax = 0;
     int m_nMin = 0;
     bool m_bTracking = true;
     bool m_bDragging = false;
+    QRect m_rcDrag;
+    QRubberBand* m_pBand = nullptr;
     int m_nOrientation;
     ISkinSplitterCallback* m_pCallback;
 };

@@ -1,8 +1,8 @@
 #include "foundation/skin/SplitterBar.h"
 #include "foundation/pictures/ColorConvert.h"
 
-#include "foundation/skin/DlgItem.h"
 #include "foundation/pictures/DrawHelpers.h"
+#include "foundation/skin/DlgItem.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -133,9 +133,17 @@ void CSplitterBar::paintEvent(QPaintEvent*)
 
 void CSplitterBar::mousePressEvent(QMouseEvent* event)
 {
+    if (m_bDragging) {
+        // The right button ends the drag as the release of the left does.
+        if (event->button() == Qt::RightButton)
+            EndDrag(!GrabLost());
+        return;
+    }
     int minTop = 0;
     int maxBottom = 0;
-    if (event->button() != Qt::LeftButton || m_bDragging || !Limits(minTop, maxBottom))
+    // Nothing while another window holds the mouse.
+    QWidget* grabber = QWidget::mouseGrabber();
+    if (event->button() != Qt::LeftButton || (grabber && grabber != this) || !Limits(minTop, maxBottom))
         return;
     m_bDragging = true;
     m_nStartY = int(event->globalPosition().y());
@@ -153,6 +161,10 @@ void CSplitterBar::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_bDragging)
         return;
+    if (GrabLost()) {
+        EndDrag(false);
+        return;
+    }
     const int dy = ClampMove(int(event->globalPosition().y()) - m_nStartY);
     if (dy != m_nMove) {
         m_nMove = dy;
@@ -164,25 +176,50 @@ void CSplitterBar::mouseMoveEvent(QMouseEvent* event)
 void CSplitterBar::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_bDragging && event->button() == Qt::LeftButton)
-        EndDrag(true);
+        EndDrag(!GrabLost());
 }
 
 void CSplitterBar::keyPressEvent(QKeyEvent* event)
 {
     // Esc keeps the move so far, as a release does; other keys are swallowed.
     if (m_bDragging) {
-        if (event->key() == Qt::Key_Escape)
+        if (GrabLost())
+            EndDrag(false);
+        else if (event->key() == Qt::Key_Escape)
             EndDrag(true);
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
+bool CSplitterBar::GrabLost() const
+{
+    return QWidget::mouseGrabber() != this;
+}
+
+void CSplitterBar::changeEvent(QEvent* event)
+{
+    // Leaving the window takes the mouse away: the drag stops unmoved.
+    if (m_bDragging && event->type() == QEvent::ActivationChange && !isActiveWindow())
+        EndDrag(false);
+    QWidget::changeEvent(event);
+}
+
+void CSplitterBar::hideEvent(QHideEvent* event)
+{
+    if (m_bDragging)
+        EndDrag(false);
+    QWidget::hideEvent(event);
+}
+
 void CSplitterBar::EndDrag(bool apply)
 {
     m_bDragging = false;
-    releaseMouse();
-    releaseKeyboard();
+    // Only a grab still held is given back: another window's is left alone.
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
+    if (QWidget::keyboardGrabber() == this)
+        releaseKeyboard();
     delete m_pBand;
     m_pBand = nullptr;
     if (apply)

@@ -42,9 +42,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // Ends a drag; the move so far is applied when asked. A drag whose mouse
+    // grab went to another window (or whose window lost the activation)
+    // stops without moving.
     void EndDrag(bool apply);
+    bool GrabLost() const;
 
     QWidget* m_pParent = nullptr;
     std::vector<int> m_IdsBefore;

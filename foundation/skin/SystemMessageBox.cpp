@@ -68,3 +68,7 @@ void SystemMessageBoxHook::SetHandler(Handler handler)
     TheHandler() = std::move(handler);
 }
 
+bool SystemMessageBoxHook::IsSet()
+{
+    return bool(TheHandler());
+}

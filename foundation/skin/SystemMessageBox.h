@@ -21,5 +21,6 @@ namespace SystemMessageBoxHook {
 using Handler = std::function<int(QWidget* parent, const QString& text, const QString& caption, int type)>;
 // An empty handler restores the real message box.
 void SetHandler(Handler handler);
+// Whether a handler stands in for the real box.
+bool IsSet();
 } // namespace SystemMessageBoxHook
-

@@ -24,6 +24,8 @@ bool CTaskbarNotifier::Create(QWidget* owner)
         setParent(owner, Qt::Popup);
     setGeometry(0, 0, 0, 0);
     hide();
+    // The pointer over an item, once the window is made.
+    m_hCursor = QCursor(Qt::PointingHandCursor);
     return true;
 }
 

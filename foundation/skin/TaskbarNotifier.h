@@ -5,6 +5,7 @@
 // and a click on it reports the item to the owner.
 #include "foundation/core/Geometry.h"
 
+#include <QCursor>
 #include <QFont>
 #include <QImage>
 #include <QWidget>
@@ -47,6 +48,8 @@ public:
     const Rect& TextRect() const { return m_rcText; }
     int SkinWidth() const { return m_nSkinWidth; }
     int SkinHeight() const { return m_nSkinHeight; }
+    // The system's hand cursor, loaded by Create.
+    const QCursor& HandCursor() const { return m_hCursor; }
 
 Q_SIGNALS:
     // A left click on an item: its index and the notifier itself (the owner
@@ -70,4 +73,5 @@ private:
     int m_nSkinHeight = 0;
     Rect m_rcText;
     QString m_strText;
+    QCursor m_hCursor { Qt::ArrowCursor };
 };

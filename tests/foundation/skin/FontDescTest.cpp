@@ -1,12 +1,14 @@
 #include "foundation/pictures/FontDesc.h"
+#include "foundation/core/TimerHost.h"
 #include "foundation/pictures/FontSetup.h"
 #include "foundation/skin/MyFontDialog.h"
 #include "foundation/skin/SkinServices.h"
-#include "foundation/core/TimerHost.h"
 
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 TEST(CFontDesc, DefaultAndRoundTrips)
@@ -91,7 +93,12 @@ TEST(CMyFontDialog, PreviewFollowsTheFontAndTheAngleFieldDoesNot)
     EXPECT_EQ(dialog.AngleEdit()->text(), QStringLiteral("450"));
     EXPECT_EQ(dialog.Angle(), 450);
     EXPECT_EQ(dialog.Color(), RGB(255, 0, 0));
-    const QString before = dialog.PreviewEdit()->text();
+    // A small angle field; a centred preview of more than one line.
+    EXPECT_EQ(dialog.AngleEdit()->maximumSize(), QSize(30, 18));
+    EXPECT_EQ(dialog.AngleEdit()->minimumSize(), QSize(30, 18));
+    EXPECT_EQ(dialog.PreviewEdit()->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    EXPECT_GE(dialog.PreviewEdit()->height(), 2 * dialog.PreviewEdit()->fontMetrics().lineSpacing());
+    const QString before = dialog.PreviewEdit()->toPlainText();
     EXPECT_TRUE(before.startsWith(QStringLiteral("-12,0,450,0,400,"))) << before.toStdString();
     EXPECT_TRUE(before.endsWith(QStringLiteral(",DejaVu Sans")));
 
@@ -99,7 +106,7 @@ TEST(CMyFontDialog, PreviewFollowsTheFontAndTheAngleFieldDoesNot)
     dialog.AngleEdit()->setText(QStringLiteral("900"));
     EXPECT_EQ(dialog.Angle(), 900);
     EXPECT_FALSE(dialog.Timers()->IsTimerActive(0));
-    EXPECT_EQ(dialog.PreviewEdit()->text(), before);
+    EXPECT_EQ(dialog.PreviewEdit()->toPlainText(), before);
 
     // A change in the dialog's own controls refreshes the preview 100 ms on.
     QFont bigger = dialog.currentFont();
@@ -107,11 +114,11 @@ TEST(CMyFontDialog, PreviewFollowsTheFontAndTheAngleFieldDoesNot)
     dialog.setCurrentFont(bigger);
     ASSERT_TRUE(dialog.Timers()->IsTimerActive(0));
     EXPECT_EQ(dialog.Timers()->Period(0), 100);
-    EXPECT_EQ(dialog.PreviewEdit()->text(), before);
+    EXPECT_EQ(dialog.PreviewEdit()->toPlainText(), before);
     dialog.Timers()->Fire(0);
     EXPECT_FALSE(dialog.Timers()->IsTimerActive(0));
-    EXPECT_EQ(dialog.PreviewEdit()->text(), dialog.GetFontText());
-    EXPECT_NE(dialog.PreviewEdit()->text(), before);
+    EXPECT_EQ(dialog.PreviewEdit()->toPlainText(), dialog.GetFontText());
+    EXPECT_NE(dialog.PreviewEdit()->toPlainText(), before);
     EXPECT_TRUE(dialog.GetFontText().startsWith(QStringLiteral("-20,0,450,0,")))
         << dialog.GetFontText().toStdString();
 }

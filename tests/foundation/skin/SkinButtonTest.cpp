@@ -121,7 +121,8 @@ TEST_F(SkinButtonTest, RegionButtonLeavesOutMagenta)
     // A 24-bit strip is cut to shape whether it comes as a BMP or as
     // another picture file of that depth.
     for (const char* format : { "BMP", "PNG" }) {
-        const QString strip = SaveStrip(m_root.filePath(QStringLiteral("rgn.") + format), 20, 20, true, format);
+        const QString strip
+            = SaveStrip(m_root.filePath(QStringLiteral("rgn.") + format), 20, 20, true, format);
         CSkinRgnButton button;
         ASSERT_TRUE(button.SetBitmapFile(strip, false));
         EXPECT_EQ(button.mask().boundingRect(), QRect(1, 1, 18, 18)) << format;

@@ -1,7 +1,7 @@
-#include "foundation/skin/DlgItem.h"
-#include "foundation/pictures/ColorConvert.h"
-#include "foundation/skin/SkinFrameDlg.h"
 #include "foundation/core/SkinPaths.h"
+#include "foundation/pictures/ColorConvert.h"
+#include "foundation/skin/DlgItem.h"
+#include "foundation/skin/SkinFrameDlg.h"
 #include "foundation/skin/SkinShapeDlg.h"
 
 #include <QCheckBox>

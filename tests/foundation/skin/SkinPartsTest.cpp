@@ -1,3 +1,5 @@
+#include "foundation/core/ToolkitEdition.h"
+#include "foundation/pictures/ColorConvert.h"
 #include "foundation/skin/DlgItem.h"
 #include "foundation/skin/SkinListCtrl.h"
 #include "foundation/skin/SkinScrollBar.h"
@@ -123,6 +125,52 @@ TEST_F(SplitterBarTest, MouseDragAndEscapeKeepTheMove)
     EXPECT_EQ(bar->y(), 230);
 }
 
+TEST_F(SplitterBarTest, RightButtonEndsTheDragAndALostGrabStopsIt)
+{
+    parent.show();
+    auto mouse = [&](QEvent::Type type, int globalY, Qt::MouseButton button = Qt::LeftButton) {
+        QMouseEvent e(type, QPointF(5, 3), QPointF(5, globalY), button,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &e);
+    };
+    mouse(QEvent::MouseButtonPress, 500);
+    mouse(QEvent::MouseMove, 520);
+    mouse(QEvent::MouseButtonPress, 520, Qt::RightButton);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].first, 20);
+    EXPECT_EQ(bar->y(), 220);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+
+    // Another window takes the mouse during the drag: nothing moves.
+    QWidget other;
+    mouse(QEvent::MouseButtonPress, 500);
+    mouse(QEvent::MouseMove, 470);
+    other.grabMouse();
+    mouse(QEvent::MouseButtonRelease, 470);
+    EXPECT_EQ(moves.size(), 1u);
+    EXPECT_EQ(bar->y(), 220);
+    EXPECT_EQ(QWidget::mouseGrabber(), &other); // its grab is left alone
+    other.releaseMouse();
+    // Nor does a drag start while another window holds the mouse.
+    other.grabMouse();
+    mouse(QEvent::MouseButtonPress, 500);
+    EXPECT_EQ(QWidget::mouseGrabber(), &other);
+    other.releaseMouse();
+    mouse(QEvent::MouseMove, 530);
+    mouse(QEvent::MouseButtonRelease, 530);
+    EXPECT_EQ(moves.size(), 1u);
+
+    // Hiding the bar ends a drag unmoved as well.
+    mouse(QEvent::MouseButtonPress, 500);
+    mouse(QEvent::MouseMove, 510);
+    bar->hide();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    bar->show();
+    mouse(QEvent::MouseButtonRelease, 510);
+    EXPECT_EQ(moves.size(), 1u);
+    EXPECT_EQ(bar->y(), 220);
+}
+
 struct Recorder : ISkinSplitterCallback {
     std::vector<QPoint> moved;
     void OnSplitterButton(CSkinSplitter*, CSkinButton*) override { }
@@ -158,11 +206,24 @@ TEST(SkinSplitterTest, CursorFollowsTrackingAndTheRange)
         QCoreApplication::sendEvent(&splitter, &e);
     };
     EXPECT_EQ(splitter.cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_TRUE(splitter.DragRect().isEmpty());
     mouse(QEvent::MouseButtonPress, 3);
+    EXPECT_EQ(splitter.DragRect(), QRect(100, 0, 6, 100)); // a copy centred on the pointer
+    mouse(QEvent::MouseMove, 20);
+    EXPECT_EQ(splitter.DragRect(), QRect(117, 0, 6, 100));
     mouse(QEvent::MouseMove, 200); // beyond the range
     EXPECT_EQ(splitter.cursor().shape(), Qt::ForbiddenCursor);
+    EXPECT_EQ(splitter.DragRect(), QRect(147, 0, 6, 100)); // held at the range's end
     mouse(QEvent::MouseButtonRelease, 200);
+    EXPECT_TRUE(splitter.DragRect().isEmpty()); // erased at the drop
+    EXPECT_EQ(splitter.x(), 147);
     EXPECT_EQ(splitter.cursor().shape(), Qt::SizeHorCursor);
+    mouse(QEvent::MouseButtonPress, 3);
+    EXPECT_FALSE(splitter.DragRect().isEmpty());
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(&splitter, &out);
+    EXPECT_TRUE(splitter.DragRect().isEmpty()); // erased when the focus goes
+    mouse(QEvent::MouseButtonRelease, 3);
     splitter.EnableTracking(false);
     EXPECT_EQ(splitter.cursor().shape(), Qt::ArrowCursor);
     splitter.EnableTracking(true);
@@ -183,6 +244,45 @@ TEST(SkinListTest, TopLineStaysUnderTheHeader)
         const QPoint top = list.viewport()->mapTo(&list, QPoint(100, 0));
         EXPECT_EQ(shot.pixelColor(top) == teal, !headerShown) << "header shown " << headerShown;
     }
+}
+
+TEST(SkinListTest, UnselectedRowsHaveTheTextBackground)
+{
+    CSkinListCtrl list(nullptr, false);
+    list.resize(200, 120);
+    list.setColumnCount(1);
+    list.addTopLevelItem(new QTreeWidgetItem({ "row" }));
+    list.show();
+    const QRect row = list.visualItemRect(list.topLevelItem(0));
+    const QPoint inRow = list.viewport()->mapTo(&list, QPoint(row.right() - 5, row.center().y()));
+    const QPoint belowRows = list.viewport()->mapTo(&list, QPoint(100, row.bottom() + 20));
+    const QImage shot = list.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(inRow), QColor(76, 85, 118));
+    EXPECT_EQ(shot.pixelColor(belowRows), ToQColor(list.m_crRowBack));
+}
+
+TEST(SkinHeaderTest, TitlesAreCutAndDrawnInTheWholeItem)
+{
+    CSkinListCtrl list(nullptr, false);
+    list.setColumnCount(2);
+    list.setHeaderLabels({ QString(2000, 'W'), "x" });
+    EXPECT_EQ(list.Header().Title(0).size(), 1023);
+    SetToolkitEdition(ToolkitEdition::Arena);
+    EXPECT_EQ(list.Header().Title(0).size(), 29);
+    SetToolkitEdition(ToolkitEdition::Main);
+    EXPECT_EQ(list.Header().Title(1), "x");
+
+    // A left-aligned title starts at the item's own left edge.
+    list.setHeaderLabels({ "WWW", "x" });
+    list.resize(300, 100);
+    list.show();
+    const QImage shot = list.Header().grab().toImage();
+    int leftmost = shot.width();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < 20; ++x)
+            if (qGray(shot.pixel(x, y)) < 100)
+                leftmost = std::min(leftmost, x);
+    EXPECT_LT(leftmost, 3);
 }
 
 TEST(SkinHeaderTest, ColumnFormats)

@@ -12,7 +12,9 @@ TEST(TaskbarNotifierTest, HoldsTheFramesConfigurationHidden)
 {
     QWidget frame;
     CTaskbarNotifier notifier;
+    EXPECT_NE(notifier.HandCursor().shape(), Qt::PointingHandCursor);
     notifier.Create(&frame);
+    EXPECT_EQ(notifier.HandCursor().shape(), Qt::PointingHandCursor); // loaded with the window
     EXPECT_TRUE(notifier.SetSkin(24911, -1, -1, -1));
     EXPECT_EQ(notifier.SkinWidth(), 148);
     EXPECT_EQ(notifier.SkinHeight(), 120);

@@ -1,6 +1,10 @@
 #include "foundation/sound/SoundManager.h"
 #include "foundation/core/ToolkitEdition.h"
+#include "foundation/pictures/FontDesc.h"
+#include "foundation/pictures/PictureStore.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
+#include "foundation/skin/SkinServices.h"
+#include "foundation/skin/SystemMessageBox.h"
 #include "foundation/sound/WaveSound.h"
 #include "tests/support/RecordingSoundBackend.h"
 
@@ -47,6 +51,44 @@ TEST_F(SoundManagerTest, InitFallsBackToSilenceAndPlaysStillSucceed)
     EXPECT_EQ(fake->plays.size(), 1u);
     EXPECT_FALSE(manager.Init("bass.dll")); // a second call changes nothing
     EXPECT_EQ(fake->initDevices.size(), 2u);
+}
+
+TEST(SoundManagerNotices, StartUpFailuresShowAPlainBox)
+{
+    struct Shown {
+        QString text, caption;
+        int type;
+    };
+    std::vector<Shown> shown;
+    InstallSkinServices();
+    SystemMessageBoxHook::SetHandler(
+        [&](QWidget* parent, const QString& text, const QString& caption, int type) {
+            EXPECT_EQ(parent, nullptr);
+            shown.push_back({ text, caption, type });
+            return IDOK;
+        });
+    CSoundManager::SetBackendFactory([](const QString&) { return std::unique_ptr<ISoundBackend>(); });
+    CSoundManager missing;
+    EXPECT_FALSE(missing.Init("bass.dll"));
+    CSoundManager::SetBackendFactory([](const QString&) {
+        auto backend = std::make_unique<RecordingSoundBackend>();
+        backend->version = 0x02040000;
+        return backend;
+    });
+    CSoundManager wrong;
+    EXPECT_FALSE(wrong.Init("bass.dll"));
+    SystemMessageBoxHook::SetHandler(nullptr);
+    CSoundManager::SetBackendFactory(nullptr);
+    CSoundManager::SetNoticeHandler([](const QString&, const QString&) {});
+    CPictureStore::SetFailureReporter(nullptr);
+    CFontDesc::SetChooser(nullptr);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Load bass.dll error"));
+    EXPECT_EQ(shown[0].caption, QStringLiteral("BASS.DLL"));
+    EXPECT_EQ(shown[0].type, MB_OK);
+    EXPECT_EQ(shown[1].text, QStringLiteral("BASS version 2.3 was not loaded"));
+    EXPECT_EQ(shown[1].caption, QStringLiteral("Incorrect BASS.DLL"));
+    EXPECT_EQ(shown[1].type, MB_OK);
 }
 
 TEST_F(SoundManagerTest, WrongVersionIsRefusedAndPlaysFail)
