@@ -141,9 +141,7 @@ void CSplitterBar::mousePressEvent(QMouseEvent* event)
     }
     int minTop = 0;
     int maxBottom = 0;
-    // Nothing while another window holds the mouse.
-    QWidget* grabber = QWidget::mouseGrabber();
-    if (event->button() != Qt::LeftButton || (grabber && grabber != this) || !Limits(minTop, maxBottom))
+    if (event->button() != Qt::LeftButton || !Limits(minTop, maxBottom))
         return;
     m_bDragging = true;
     m_nStartY = int(event->globalPosition().y());

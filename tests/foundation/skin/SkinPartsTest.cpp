@@ -151,14 +151,6 @@ TEST_F(SplitterBarTest, RightButtonEndsTheDragAndALostGrabStopsIt)
     EXPECT_EQ(bar->y(), 220);
     EXPECT_EQ(QWidget::mouseGrabber(), &other); // its grab is left alone
     other.releaseMouse();
-    // Nor does a drag start while another window holds the mouse.
-    other.grabMouse();
-    mouse(QEvent::MouseButtonPress, 500);
-    EXPECT_EQ(QWidget::mouseGrabber(), &other);
-    other.releaseMouse();
-    mouse(QEvent::MouseMove, 530);
-    mouse(QEvent::MouseButtonRelease, 530);
-    EXPECT_EQ(moves.size(), 1u);
 
     // Hiding the bar ends a drag unmoved as well.
     mouse(QEvent::MouseButtonPress, 500);
