@@ -64,6 +64,11 @@ void CAnimationTicker::SetInterval(int ms)
     m_timer->setInterval(std::max(1, ms));
 }
 
+int CAnimationTicker::Interval() const
+{
+    return m_timer->interval();
+}
+
 // ---- engine -----------------------------------------------------------------
 
 namespace {

@@ -320,3 +320,12 @@ TEST_F(ArenaViewTest, ScreenshotOfThreeSeatsWithHealthBars)
     EXPECT_EQ(shot.pixel(22 + 10, 150) & 0xFFFFFF, 0xD02020u);
     EXPECT_EQ(shot.pixel(22 + 52, 150) & 0xFFFFFF, 0x202020u);
 }
+
+TEST(ArenaEdition, AnimationsTickEveryMillisecondWhereOtherTablesTickEveryThree)
+{
+    CGameView table;
+    CGameView arena;
+    arena.UseArenaEdition();
+    EXPECT_EQ(table.Animation().Ticker().Interval(), 3);
+    EXPECT_EQ(arena.Animation().Ticker().Interval(), 1);
+}
