@@ -56,6 +56,9 @@ public:
     bool Save();
     QString Path() const { return m_strPath; }
     void SetPath(const QString& path) { m_strPath = path; }
+    // The folder picture texts are taken relative to; empty: none.
+    void SetBaseFolder(const QString& folder) { m_strBase = folder; }
+    QString BaseFolder() const { return m_strBase; }
 
 private:
     static void InitItem(AnimationItem* item, int id);
