@@ -155,8 +155,8 @@ bool CGameView::StartStopClockAnimation(int delayMs, LayoutAnimEndFn callback)
     AnimationItem* item = m_Layout.Animations().FindItemByName(Gbk::Encode(QStringLiteral("停止")));
     if (!item)
         return false;
-    // The item ends once the clock has passed its first parameter.
-    item->fparm[0] = float(double(Clock::NowMs()) + double(std::max(delayMs, 0)));
+    // The item ends once the clock has reached its mark.
+    item->clockMark = Clock::NowMs() + std::max(delayMs, 0);
     const Point at = clock->m_rcPos.TopLeft();
     m_Animation.PlayAnimation(
         clock, Gbk::Encode(QStringLiteral("停止")), at.x, at.y, at.x, at.y, std::move(callback));
