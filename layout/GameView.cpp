@@ -186,10 +186,7 @@ void CGameView::PaintRect(const Rect& rect, bool cull)
 {
     if (!HasWindow() || IsMinimised())
         return;
-    if (m_screen.size() != size()) {
-        m_screen = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-        m_screen.fill(Qt::black);
-    }
+    EnsureScreen();
     const Rect r = rect.Intersected(ClientRect());
     if (r.IsEmpty())
         return;
@@ -270,13 +267,19 @@ void CGameView::SetSystemMessageSink(MessageSink sink)
 
 // ---- widget events --------------------------------------------------------------------
 
+void CGameView::EnsureScreen()
+{
+    if (m_screen.size() == size())
+        return;
+    // Nothing painted into the old image waits for the blit any more.
+    m_screen = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    m_screen.fill(Qt::black);
+    m_fresh = QRegion();
+}
+
 void CGameView::paintEvent(QPaintEvent* event)
 {
-    if (m_screen.size() != size()) {
-        m_screen = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-        m_screen.fill(Qt::black);
-        m_fresh = QRegion();
-    }
+    EnsureScreen();
     // What was painted at once only needs the blit; the rest is painted now.
     const QRegion stale = event->region() - m_fresh;
     if (!stale.isEmpty()) {

@@ -193,6 +193,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The screen image at the view's size (made anew, black, when the size
+    // changed).
+    void EnsureScreen();
     LayoutElement* ElementById(int id, const char* what);
     // The event's point in client coordinates (held inside the view while
     // the left button is down: the editor never drags beyond it) and its
