@@ -464,6 +464,8 @@ void CAnimationMap::Load(const QString& path)
         if (!doc.FindChildElement(Tag("ItemAni%d", n).constData()))
             break;
         AnimationItem* item = AddItem();
+        if (!item)
+            break;
         item->SetName(QByteArray());
         RecordScanner s(doc.GetElementText());
         s.Int("id", &item->id);

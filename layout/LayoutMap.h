@@ -89,6 +89,8 @@ public:
 
 private:
     LayoutElement* TakeFreeRecord();
+    // A new record at the end of the list; null when it cannot be allocated.
+    LayoutElement* AppendRecord();
     int NextOd() const;
 
     std::vector<std::unique_ptr<LayoutElement>> m_Elements;
