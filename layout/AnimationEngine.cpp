@@ -101,7 +101,8 @@ int ParamInt(double v)
 {
     if (std::isnan(v))
         return 0;
-    return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    return int(
+        std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 // step frames of size each past the base, held in range.
@@ -470,7 +471,8 @@ bool CAnimationEngine::StepFloatAndVanish(
     }
     // The edge moves in float and the result is truncated, so a fractional
     // speed loses its fraction once per step, not once.
-    e->m_rcPos.bottom = std::clamp(ParamInt(float(e->m_rcPos.bottom) - item.fparm[0]), -kEdgeLimit, kEdgeLimit);
+    e->m_rcPos.bottom
+        = std::clamp(ParamInt(float(e->m_rcPos.bottom) - item.fparm[0]), -kEdgeLimit, kEdgeLimit);
     s->m_nCurW = e->m_rcHome.Width();
     s->m_nCurH = e->m_rcHome.Height();
     if (e->m_rcPos.Height() > 0)

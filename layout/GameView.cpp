@@ -1,9 +1,9 @@
 #include "layout/GameView.h"
 
-#include "layout/ElementPictures.h"
 #include "foundation/core/Clock.h"
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
+#include "layout/ElementPictures.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -3,15 +3,15 @@
 // picture store, the element painter and the animation engine, paints the
 // table through them, and offers the game module its virtual operations
 // (animation ends, element events, seat panels, table reset), in this order.
+#include "foundation/core/TimerHost.h"
+#include "foundation/pictures/PictureStore.h"
+#include "foundation/skin/WaitWithMessages.h"
 #include "layout/AnimationEngine.h"
 #include "layout/ElementPainter.h"
 #include "layout/LayoutController.h"
 #include "layout/LayoutHost.h"
-#include "foundation/pictures/PictureStore.h"
-#include "foundation/core/TimerHost.h"
 #include "layout/ViewCommands.h"
 #include "layout/ViewFrame.h"
-#include "foundation/skin/WaitWithMessages.h"
 
 #include <QImage>
 #include <QRegion>

@@ -2,10 +2,10 @@
 // tag carries its number and whose attributes carry its fields, one a line,
 // in a fixed order. The reader scans each record's text forward for each key
 // in that order, so files keep exactly the form the writer gives them.
-#include "layout/AnimationMap.h"
-#include "layout/LayoutMap.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/core/XmlDocument.h"
+#include "layout/AnimationMap.h"
+#include "layout/LayoutMap.h"
 
 #include <algorithm>
 #include <bit>

@@ -331,7 +331,8 @@ void CLayoutMap::CollectDrawList(
         if (includeAll || m_bEditing || e->m_bHasPicture || e->m_szText[0] || e->m_crFrame != 0xFFFFFFFFu)
             sorted.push_back(e);
     }
-    const auto before = [](const LayoutElement* a, const LayoutElement* b) { return a->m_nOrder < b->m_nOrder; };
+    const auto before
+        = [](const LayoutElement* a, const LayoutElement* b) { return a->m_nOrder < b->m_nOrder; };
     if (sorted.size() <= 64) {
         // Insertion sort: stable, and no temporary buffer for the usual few.
         for (size_t i = 1; i < sorted.size(); ++i) {

@@ -285,7 +285,8 @@ void AddClimbButtons(Catalog& c)
         c.AddPicture(path, w * Skin::kStates, h,
             [base, text, px](QPainter& p, const QRect& r) { CaptionStrip(p, r, base, text, px); });
     };
-    strip(pic + QStringLiteral("开始.bmp"), kStartW, kStartH, QColor(40, 150, 70), QStringLiteral("开始"), 20);
+    strip(
+        pic + QStringLiteral("开始.bmp"), kStartW, kStartH, QColor(40, 150, 70), QStringLiteral("开始"), 20);
     strip(pic + QStringLiteral("亮喜.bmp"), kPlayButtonW, kPlayButtonH, QColor(196, 120, 30),
         QStringLiteral("亮喜"), 17);
     strip(pic + QStringLiteral("不亮.bmp"), kPlayButtonW, kPlayButtonH, QColor(110, 116, 130),

@@ -83,8 +83,8 @@ CLayoutEditor::MenuRunner& MenuRunnerRef()
 
 int ShiftedOrder(int order, long long delta)
 {
-    return int(std::clamp<long long>((long long)order + delta, std::numeric_limits<int>::min(),
-        std::numeric_limits<int>::max()));
+    return int(std::clamp<long long>(
+        (long long)order + delta, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 LayoutElement ZeroElement()

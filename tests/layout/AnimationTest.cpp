@@ -1,9 +1,9 @@
 // Animations stepped by hand with an injected clock: speeds, track ends,
 // loops, the types with rules of their own, completion callbacks, the
 // ticker that runs only while something moves, and waiting for an end.
-#include "layout/AnimationMap.h"
 #include "foundation/core/Clock.h"
 #include "foundation/core/Log.h"
+#include "layout/AnimationMap.h"
 #include "tests/layout/ViewFixtures.h"
 
 #include <QTemporaryDir>

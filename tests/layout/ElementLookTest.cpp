@@ -103,7 +103,8 @@ TEST(StopClock, CallsBackOnceItsDelayHasPassedHoweverLongTheProgramRan)
 {
     // Just started, four days (a float's step is 32 ms there) and thirty
     // days (past what an int holds) after the program started.
-    for (const std::int64_t start : { std::int64_t(5000), std::int64_t(4LL * 86400000 + 7), std::int64_t(30LL * 86400000 + 7) }) {
+    for (const std::int64_t start :
+        { std::int64_t(5000), std::int64_t(4LL * 86400000 + 7), std::int64_t(30LL * 86400000 + 7) }) {
         SCOPED_TRACE(start);
         Clock::ScopedFake clock(start);
         CGameView view;

@@ -1,7 +1,7 @@
 // Painting the table: a fixture layout with file, archive and text elements
 // painted offscreen, and the drawing paths of single elements.
-#include "foundation/pictures/ArchivePasswords.h"
 #include "foundation/core/Log.h"
+#include "foundation/pictures/ArchivePasswords.h"
 #include "tests/layout/ViewFixtures.h"
 #include "tests/support/LogFolder.h"
 

@@ -1,7 +1,7 @@
 // GameMap and AniMap files: exact bytes written, read back, written again
 // unchanged; the mask (bit 31 included), anchors, defaults and escapes.
-#include "layout/AnimationMap.h"
 #include "foundation/core/GbkCodec.h"
+#include "layout/AnimationMap.h"
 #include "layout/LayoutMap.h"
 
 #include <QDir>
@@ -390,13 +390,15 @@ TEST(LayoutFiles, AnimationParametersAreHeldToWhatTheirTypeCanMean)
         // The stop clock's milliseconds.
         { 9, "fparm1=\"1e38\" fparm2=\"-1e38\"", { 1073741824.0f, -1073741824.0f, 0, 0, 0 } },
         // Ordinary values stay as written.
-        { 5, "fparm1=\"1.50\" fparm2=\"0.05\" fparm3=\"0.30\" fparm4=\"12.00\"", { 1.5f, 0.05f, 0.3f, 12.0f, 0 } },
+        { 5, "fparm1=\"1.50\" fparm2=\"0.05\" fparm3=\"0.30\" fparm4=\"12.00\"",
+            { 1.5f, 0.05f, 0.3f, 12.0f, 0 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parameters);
         WriteFile(path,
-            QByteArray("<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<HEAD>\r\n<ItemAni0 id=\"0\" name=\"a\" "
-                       "anitype=\"")
+            QByteArray(
+                "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<HEAD>\r\n<ItemAni0 id=\"0\" name=\"a\" "
+                "anitype=\"")
                 + QByteArray::number(c.type)
                 + "\" aniframe=\"0\" anispeed=\"10\" aniseries=\"0\" aniendframeshow=\"0\" show=\"1\" "
                 + c.parameters + "/>\r\n</HEAD>\r\n");
@@ -419,8 +421,9 @@ TEST(LayoutFiles, AnElementsZoomIsHeldToADrawScale)
     for (const auto& c : cases) {
         // Mask: visible (0x100) and zoom (0x2000000).
         WriteFile(path,
-            QByteArray("<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<HEAD>\r\n<ID0 m=\"33554688\" od=\"1\" "
-                       "x=\"0\" y=\"0\" w=\"10\" h=\"10\" s=\"0\" hd=\"0\" zoom=\"")
+            QByteArray(
+                "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<HEAD>\r\n<ID0 m=\"33554688\" od=\"1\" "
+                "x=\"0\" y=\"0\" w=\"10\" h=\"10\" s=\"0\" hd=\"0\" zoom=\"")
                 + c.zoom + "\"/>\r\n</HEAD>\r\n");
         CLayoutMap map;
         map.Load(path);

@@ -37,10 +37,7 @@ protected:
         LogFile::SetFolder(QString());
         EditorTest::TearDown();
     }
-    QByteArray Log() const
-    {
-        return TestSupport::ReadLogFolder(dir.filePath(QStringLiteral("log")));
-    }
+    QByteArray Log() const { return TestSupport::ReadLogFolder(dir.filePath(QStringLiteral("log"))); }
 
     QTemporaryDir dir;
     QString gameMap;

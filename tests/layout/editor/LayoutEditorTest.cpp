@@ -432,6 +432,6 @@ TEST_F(Canvas, DraggingAZeroSizeElementLeavesNoMarksBehind)
     Drag({ 700, 500 }, { { 720, 530 } });
     EXPECT_EQ(dot->m_rcPos, (Rect { 670, 330, 670, 330 }));
     for (const QPoint p : { QPoint(650, 300), QPoint(647, 297), QPoint(652, 302) })
-        EXPECT_EQ(view.Screen().pixel(p), felt) << p.x() << "," << p.y() << " was " << std::hex
-                                                << before.pixel(p);
+        EXPECT_EQ(view.Screen().pixel(p), felt)
+            << p.x() << "," << p.y() << " was " << std::hex << before.pixel(p);
 }
