@@ -324,6 +324,8 @@ void CFaceMapPage2::OnSaveItem()
     if (!item)
         return;
     ReadItemFields(*item);
+    // The designer's parameters count again, not a mark the table set.
+    item->clockMark.reset();
     FillItemList();
     SelectRow(row);
 }
