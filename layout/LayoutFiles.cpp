@@ -530,8 +530,11 @@ bool CAnimationMap::Save()
         doc.SetAttributeInt(at, "aniseries", item->aniseries);
         doc.SetAttributeInt(at, "aniendframeshow", item->aniendframeshow);
         doc.SetAttributeInt(at, "show", item->show);
+        // A parameter is written when its two decimals are not zero: one
+        // that would read back as 0 is left out, as 0 itself is, so a saved
+        // file saves again to the same bytes.
         for (int p = 0; p < 5; ++p)
-            if (item->fparm[p] != 0.0f)
+            if (std::fabs(double(item->fparm[p])) >= 0.005)
                 doc.SetAttributeFloat(at, Tag("fparm%d", p + 1).constData(), item->fparm[p]);
     }
     return doc.Save(m_strPath);
