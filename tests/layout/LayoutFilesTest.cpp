@@ -431,3 +431,25 @@ TEST(LayoutFiles, AnElementsZoomIsHeldToADrawScale)
         EXPECT_FLOAT_EQ(map.GetElement(0)->m_fZoom, c.expected) << c.zoom;
     }
 }
+
+TEST(LayoutFiles, AParameterThatWouldReadBackAsZeroIsNotWritten)
+{
+    QTemporaryDir dir;
+    CAnimationMap map;
+    AnimationItem* item = map.AddItem();
+    item->SetName("a");
+    item->fparm[0] = 0.001f;
+    item->fparm[1] = -1e-30f;
+    item->fparm[2] = 0.006f;
+    map.SetPath(dir.filePath(QStringLiteral("a-AniMap.xml")));
+    ASSERT_TRUE(map.Save());
+    const QByteArray first = ReadAll(map.Path());
+    EXPECT_FALSE(first.contains("fparm1"));
+    EXPECT_FALSE(first.contains("fparm2"));
+    EXPECT_TRUE(first.contains("fparm3=\"0.01\""));
+    CAnimationMap again;
+    again.Load(map.Path());
+    again.SetPath(dir.filePath(QStringLiteral("b-AniMap.xml")));
+    ASSERT_TRUE(again.Save());
+    EXPECT_EQ(ReadAll(again.Path()), first);
+}

@@ -687,7 +687,9 @@ TEST_F(ClimbViewTest, RobotsSetBeforeTheDealStayThroughIt)
 
 TEST(ClimbViewPanels, GameTypeSevenShowsPointsAndLoadingWritesNoLogLine)
 {
-    ClimbTable table({ 0, 7 });
+    TableOptions options;
+    options.gameType = 7;
+    ClimbTable table(options);
     ASSERT_TRUE(table.Start());
     UserRecord u = table.Dlg().m_Users[1];
     u.gold = 900;

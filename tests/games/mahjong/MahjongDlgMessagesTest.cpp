@@ -518,7 +518,9 @@ TEST(MahjongDlgMessages, TheLayoutEditorOfThisEditionLogsNoSaveOrOpen)
 
 TEST(MahjongPanels, GameTypeSevenShowsPointsAndLoadingWritesNoLogLine)
 {
-    MahjongTable table({ 0, 7 });
+    TableOptions options;
+    options.gameType = 7;
+    MahjongTable table(options);
     ASSERT_TRUE(table.Start());
     UserRecord u = table.Dlg().m_Users[1];
     u.gold = 900;
