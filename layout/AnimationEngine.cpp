@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 // ---- ticker -----------------------------------------------------------------
 
@@ -64,6 +66,11 @@ void CAnimationTicker::SetInterval(int ms)
     m_timer->setInterval(std::max(1, ms));
 }
 
+int CAnimationTicker::Interval() const
+{
+    return m_timer->interval();
+}
+
 // ---- engine -----------------------------------------------------------------
 
 namespace {
@@ -82,6 +89,28 @@ enum AnimationType {
 };
 
 constexpr int kEndlessSteps = 100000;
+// Picture offsets of frame strips stay where sums with a width cannot
+// overflow.
+constexpr long long kOffsetLimit = 1 << 28;
+// A sinking edge (a negative rise) stops where heights still fit an int.
+constexpr int kEdgeLimit = 1 << 29;
+
+// A parameter (or a sum with one) truncated to an integer, held at the int
+// range: the editor takes any number; NaN counts as 0.
+int ParamInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(
+        std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+// step frames of size each past the base, held in range.
+int FrameOffset(int step, int size, int base)
+{
+    const long long offset = (step == 0 ? 0 : (long long)step * size) + base;
+    return int(std::clamp(offset, -kOffsetLimit, kOffsetLimit));
+}
 
 // Where one step of the track left an element.
 struct TrackStep {
@@ -104,14 +133,14 @@ void StepMove(LayoutElement* e, const TrackStep& at)
 void StepRotate(LayoutElement* e, const AnimationItem& item, const TrackStep& at)
 {
     PlaceAt(e, at);
-    e->m_nRotate = std::int16_t(int((e->m_nRotate % 360) + item.fparm[1]));
+    e->m_nRotate = std::int16_t(ParamInt((e->m_nRotate % 360) + item.fparm[1]));
 }
 
 // The frames of a strip stand side by side in the picture, one element
 // width apart.
 void StepFramesAcross(LayoutElement* e, const TrackStep& at)
 {
-    const int x = (at.step == 0 ? 0 : at.step * at.w) + e->m_rcPicOrig.left;
+    const int x = FrameOffset(at.step, at.w, e->m_rcPicOrig.left);
     e->m_rcPic = Rect::FromXYWH(x, e->m_rcPicOrig.top, e->m_rcPic.Width(), e->m_rcPic.Height());
     PlaceAt(e, at);
 }
@@ -120,7 +149,7 @@ void StepFramesAcross(LayoutElement* e, const TrackStep& at)
 // end points differ.
 void StepFramesDown(LayoutElement* e, const TrackStep& at)
 {
-    const int y = (at.step == 0 ? 0 : at.step * at.h) + e->m_rcPicOrig.top;
+    const int y = FrameOffset(at.step, at.h, e->m_rcPicOrig.top);
     e->m_rcPic = Rect::FromXYWH(e->m_rcPicOrig.left, y, e->m_rcPic.Width(), e->m_rcPic.Height());
     if (!(e->m_ptAnimFrom == e->m_ptAnimTo))
         PlaceAt(e, at);
@@ -215,9 +244,9 @@ void CAnimationEngine::StartAnimation(LayoutElement* e, int itemId)
     if (!(e->m_rcPos.TopLeft() == e->m_ptAnimFrom))
         Hide(e, true);
 
-    const int f1 = int(item->fparm[0]);
-    const int f2 = int(item->fparm[1]);
-    const int f4 = int(item->fparm[3]);
+    const int f1 = ParamInt(item->fparm[0]);
+    const int f2 = ParamInt(item->fparm[1]);
+    const int f4 = ParamInt(item->fparm[3]);
     switch (item->anitype) {
     case MoveBySpeed:
     case FloatAndVanish:
@@ -238,7 +267,8 @@ void CAnimationEngine::StartAnimation(LayoutElement* e, int itemId)
             = { e->m_rcPos.left - dx, e->m_rcPos.top - dy, e->m_rcPos.right + dx, e->m_rcPos.bottom + dy };
         e->m_ptAnimFrom = { e->m_ptAnimFrom.x - dx, e->m_ptAnimFrom.y - dy };
         e->m_ptAnimTo = { e->m_ptAnimTo.x - dx, e->m_ptAnimTo.y - dy };
-        const int steps = f2 == 0 ? 0 : int(double(f1) / f2 * 360);
+        // Without degrees per step there is nothing to turn.
+        const int steps = f2 == 0 ? 0 : ParamInt(double(f1) / f2 * 360);
         s->InitTrackBySteps(0, e->m_ptAnimFrom, e->m_ptAnimTo, steps);
         break;
     }
@@ -441,7 +471,8 @@ bool CAnimationEngine::StepFloatAndVanish(
     }
     // The edge moves in float and the result is truncated, so a fractional
     // speed loses its fraction once per step, not once.
-    e->m_rcPos.bottom = int(float(e->m_rcPos.bottom) - item.fparm[0]);
+    e->m_rcPos.bottom
+        = std::clamp(ParamInt(float(e->m_rcPos.bottom) - item.fparm[0]), -kEdgeLimit, kEdgeLimit);
     s->m_nCurW = e->m_rcHome.Width();
     s->m_nCurH = e->m_rcHome.Height();
     if (e->m_rcPos.Height() > 0)
@@ -457,9 +488,9 @@ bool CAnimationEngine::StepTimeStop(
     LayoutElement* e, const AnimationItem& item, MotionTrack& t, const Rect& old)
 {
     t.m_nSteps = kEndlessSteps;
-    // Program-relative milliseconds in doubles: a float holding an absolute
-    // tick count loses whole seconds.
-    if (double(Clock::NowMs()) - double(item.fparm[0]) >= double(item.fparm[1])) {
+    // The mark code set is exact; a file's own first parameter is a float.
+    const double from = item.clockMark ? double(*item.clockMark) : double(item.fparm[0]);
+    if (double(Clock::NowMs()) - from >= double(item.fparm[1])) {
         EndInPlace(e, t, old);
         return false;
     }

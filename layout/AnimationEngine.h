@@ -49,6 +49,7 @@ public:
     bool IsStarted() const { return m_bStarted; }
     bool IsTicking() const;
     void SetInterval(int ms);
+    int Interval() const;
 
 private:
     std::function<void()> m_onTick;

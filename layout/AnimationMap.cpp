@@ -3,6 +3,8 @@
 #include "foundation/core/Clock.h"
 #include "layout/LayoutElement.h"
 
+#include <new>
+
 void AnimationItem::SetName(const QByteArray& gbk)
 {
     LayoutElement::SetField(name, sizeof name, gbk);
@@ -24,7 +26,11 @@ AnimationItem* CAnimationMap::AddItem()
             return m_Items[i].get();
         }
     }
-    m_Items.push_back(std::make_unique<AnimationItem>());
+    try {
+        m_Items.push_back(std::make_unique<AnimationItem>());
+    } catch (const std::bad_alloc&) {
+        return nullptr; // no item rather than the end of the program
+    }
     InitItem(m_Items.back().get(), int(m_Items.size()) - 1);
     return m_Items.back().get();
 }

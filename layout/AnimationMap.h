@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct AnimationItem {
@@ -18,6 +19,11 @@ struct AnimationItem {
     bool show = false;
     float fparm[5] = {};
     bool m_bFree = false;
+    // The clock time (Clock::NowMs) a stop clock waits from, when code set
+    // it: a float holds that clock only to 32 ms after three days and
+    // cannot be converted to int after 24.8. Not stored in the file; unset,
+    // the wait is measured from fparm[0].
+    std::optional<std::int64_t> clockMark;
 
     QByteArray Name() const { return QByteArray(name); }
     void SetName(const QByteArray& gbk);
@@ -56,6 +62,9 @@ public:
     bool Save();
     QString Path() const { return m_strPath; }
     void SetPath(const QString& path) { m_strPath = path; }
+    // The folder picture texts are taken relative to; empty: none.
+    void SetBaseFolder(const QString& folder) { m_strBase = folder; }
+    QString BaseFolder() const { return m_strBase; }
 
 private:
     static void InitItem(AnimationItem* item, int id);

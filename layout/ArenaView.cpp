@@ -41,6 +41,10 @@ void CGameView::UseArenaEdition()
         return;
     m_bArena = true;
     m_strVoiceElement = QStringLiteral("按钮本土话-00");
+    // The arena's animations step on a 1 ms ticker, and a back buffer that
+    // cannot be made leaves a line in its log.
+    m_Animation.Ticker().SetInterval(1);
+    m_Painter.m_bLogBufferFailure = true;
     for (std::size_t i = 0; i < std::size(kArenaButtons); ++i) {
         const ArenaButtonDef& def = kArenaButtons[i];
         auto* button = new CSkinButtonPic(this);

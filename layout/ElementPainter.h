@@ -46,7 +46,8 @@ public:
     bool IsDrawEnabled() const { return !m_drawSwitch || m_drawSwitch(); }
     bool m_bWin98Se = false; // never true on this platform; kept for the plain-only path
     bool m_bShowFocus = true;
-    // landlord-arena-client logs a back buffer that cannot be made.
+    // landlord-arena-client logs a back buffer that cannot be made (its
+    // view sets this).
     bool m_bLogBufferFailure = false;
     // The editor's selection frames, drawn before an element in editing
     // mode, on a copy of the element moved into the buffer's coordinates

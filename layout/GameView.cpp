@@ -1,9 +1,9 @@
 #include "layout/GameView.h"
 
-#include "layout/ElementPictures.h"
 #include "foundation/core/Clock.h"
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
+#include "layout/ElementPictures.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -155,8 +155,8 @@ bool CGameView::StartStopClockAnimation(int delayMs, LayoutAnimEndFn callback)
     AnimationItem* item = m_Layout.Animations().FindItemByName(Gbk::Encode(QStringLiteral("停止")));
     if (!item)
         return false;
-    // The item ends once the clock has passed its first parameter.
-    item->fparm[0] = float(double(Clock::NowMs()) + double(std::max(delayMs, 0)));
+    // The item ends once the clock has reached its mark.
+    item->clockMark = Clock::NowMs() + std::max(delayMs, 0);
     const Point at = clock->m_rcPos.TopLeft();
     m_Animation.PlayAnimation(
         clock, Gbk::Encode(QStringLiteral("停止")), at.x, at.y, at.x, at.y, std::move(callback));
@@ -186,10 +186,7 @@ void CGameView::PaintRect(const Rect& rect, bool cull)
 {
     if (!HasWindow() || IsMinimised())
         return;
-    if (m_screen.size() != size()) {
-        m_screen = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-        m_screen.fill(Qt::black);
-    }
+    EnsureScreen();
     const Rect r = rect.Intersected(ClientRect());
     if (r.IsEmpty())
         return;
@@ -270,13 +267,19 @@ void CGameView::SetSystemMessageSink(MessageSink sink)
 
 // ---- widget events --------------------------------------------------------------------
 
+void CGameView::EnsureScreen()
+{
+    if (m_screen.size() == size())
+        return;
+    // Nothing painted into the old image waits for the blit any more.
+    m_screen = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    m_screen.fill(Qt::black);
+    m_fresh = QRegion();
+}
+
 void CGameView::paintEvent(QPaintEvent* event)
 {
-    if (m_screen.size() != size()) {
-        m_screen = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-        m_screen.fill(Qt::black);
-        m_fresh = QRegion();
-    }
+    EnsureScreen();
     // What was painted at once only needs the blit; the rest is painted now.
     const QRegion stale = event->region() - m_fresh;
     if (!stale.isEmpty()) {

@@ -3,15 +3,15 @@
 // picture store, the element painter and the animation engine, paints the
 // table through them, and offers the game module its virtual operations
 // (animation ends, element events, seat panels, table reset), in this order.
+#include "foundation/core/TimerHost.h"
+#include "foundation/pictures/PictureStore.h"
+#include "foundation/skin/WaitWithMessages.h"
 #include "layout/AnimationEngine.h"
 #include "layout/ElementPainter.h"
 #include "layout/LayoutController.h"
 #include "layout/LayoutHost.h"
-#include "foundation/pictures/PictureStore.h"
-#include "foundation/core/TimerHost.h"
 #include "layout/ViewCommands.h"
 #include "layout/ViewFrame.h"
-#include "foundation/skin/WaitWithMessages.h"
 
 #include <QImage>
 #include <QRegion>
@@ -193,6 +193,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The screen image at the view's size (made anew, black, when the size
+    // changed).
+    void EnsureScreen();
     LayoutElement* ElementById(int id, const char* what);
     // The event's point in client coordinates (held inside the view while
     // the left button is down: the editor never drags beyond it) and its

@@ -2,10 +2,10 @@
 // tag carries its number and whose attributes carry its fields, one a line,
 // in a fixed order. The reader scans each record's text forward for each key
 // in that order, so files keep exactly the form the writer gives them.
-#include "layout/AnimationMap.h"
-#include "layout/LayoutMap.h"
 #include "foundation/core/NumberText.h"
 #include "foundation/core/XmlDocument.h"
+#include "layout/AnimationMap.h"
+#include "layout/LayoutMap.h"
 
 #include <algorithm>
 #include <bit>
@@ -54,6 +54,45 @@ enum MaskBit : std::uint32_t {
 
 // Coordinates from a file are kept where sums and widths cannot overflow.
 constexpr long long kCoordLimit = 1 << 28;
+constexpr float kMaxZoom = 100.0f;
+
+// An animation item's five parameters held to what they can mean for its
+// type, so that every conversion to an integer and every product of them
+// stays in range: pixels per step within the coordinates, counts of steps
+// and frames up to the blink's million, turns and degrees of a rotation,
+// zoom factors, and the milliseconds of a stop clock. Parameters a type
+// does not use are held as pixels.
+void BoundParameters(AnimationItem& item)
+{
+    constexpr float kPixels = float(kCoordLimit);
+    constexpr float kCount = 1000000.0f;
+    constexpr float kTurns = 10000.0f;
+    constexpr float kDegrees = 360.0f;
+    constexpr float kMs = float(1 << 30);
+    float bound[5] = { kPixels, kPixels, kPixels, kPixels, kPixels };
+    switch (item.anitype) {
+    case 1: // steps
+    case 3: // frames across
+    case 4: // frames down
+        bound[0] = kCount;
+        break;
+    case 2:
+        bound[0] = kTurns;
+        bound[1] = kDegrees;
+        break;
+    case 5: // shrink and enlarge: start zoom, zoom step, final zoom
+    case 6:
+        bound[0] = bound[1] = bound[2] = kMaxZoom;
+        break;
+    case 9: // the clock time waited from and the wait
+        bound[0] = bound[1] = kMs;
+        break;
+    default:
+        break;
+    }
+    for (int k = 0; k < 5; ++k)
+        item.fparm[k] = std::clamp(item.fparm[k], -bound[k], bound[k]);
+}
 
 // Forward scan of one record's text: each key is looked for from where the
 // previous value ended; a missing key leaves the scan point where it was.
@@ -222,8 +261,11 @@ void ReadElement(const QByteArray& record, LayoutElement& e, int* od)
         s.Float("alpha", &e.m_fAlpha);
     if (has(MaskSaturation))
         s.Float("saturation", &e.m_fSaturation);
-    if (has(MaskZoom))
+    if (has(MaskZoom)) {
+        // A draw scale: never below nothing, and far beyond any screen at 100.
         s.Float("zoom", &e.m_fZoom);
+        e.m_fZoom = std::clamp(e.m_fZoom, 0.0f, kMaxZoom);
+    }
     if (has(MaskHue))
         s.Int("hue", &e.m_nHue);
     if (has(MaskNoColorKey))
@@ -422,6 +464,8 @@ void CAnimationMap::Load(const QString& path)
         if (!doc.FindChildElement(Tag("ItemAni%d", n).constData()))
             break;
         AnimationItem* item = AddItem();
+        if (!item)
+            break;
         item->SetName(QByteArray());
         RecordScanner s(doc.GetElementText());
         s.Int("id", &item->id);
@@ -434,6 +478,7 @@ void CAnimationMap::Load(const QString& path)
         s.Bool("show", &item->show);
         for (int k = 0; k < 5; ++k)
             s.Float(Tag("fparm%d", k + 1).constData(), &item->fparm[k]);
+        BoundParameters(*item);
     }
     // Types are read from the start again, so either kind may come first.
     doc.ResetPosition();
@@ -485,8 +530,11 @@ bool CAnimationMap::Save()
         doc.SetAttributeInt(at, "aniseries", item->aniseries);
         doc.SetAttributeInt(at, "aniendframeshow", item->aniendframeshow);
         doc.SetAttributeInt(at, "show", item->show);
+        // A parameter is written when its two decimals are not zero: one
+        // that would read back as 0 is left out, as 0 itself is, so a saved
+        // file saves again to the same bytes.
         for (int p = 0; p < 5; ++p)
-            if (item->fparm[p] != 0.0f)
+            if (std::fabs(double(item->fparm[p])) >= 0.005)
                 doc.SetAttributeFloat(at, Tag("fparm%d", p + 1).constData(), item->fparm[p]);
     }
     return doc.Save(m_strPath);

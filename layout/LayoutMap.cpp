@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -62,6 +63,18 @@ LayoutElement* CLayoutMap::TakeFreeRecord()
     return nullptr;
 }
 
+LayoutElement* CLayoutMap::AppendRecord()
+{
+    // A record that cannot be allocated is a null element for the caller,
+    // not the end of the program.
+    try {
+        m_Elements.push_back(std::make_unique<LayoutElement>());
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return m_Elements.back().get();
+}
+
 LayoutElement* CLayoutMap::NewElement(const Rect* rect)
 {
     const int od = NextOd();
@@ -69,8 +82,9 @@ LayoutElement* CLayoutMap::NewElement(const Rect* rect)
     if (e) {
         InitElement(e, e->m_nId);
     } else {
-        m_Elements.push_back(std::make_unique<LayoutElement>());
-        e = m_Elements.back().get();
+        e = AppendRecord();
+        if (!e)
+            return nullptr;
         InitElement(e, int(m_Elements.size()) - 1);
     }
     e->m_nOd = od;
@@ -90,8 +104,9 @@ LayoutElement* CLayoutMap::AddElementCopy(const LayoutElement* templ, const QByt
     if (e) {
         id = e->m_nId;
     } else {
-        m_Elements.push_back(std::make_unique<LayoutElement>());
-        e = m_Elements.back().get();
+        e = AppendRecord();
+        if (!e)
+            return nullptr;
         id = int(m_Elements.size()) - 1;
     }
     *e = copy;
@@ -316,7 +331,8 @@ void CLayoutMap::CollectDrawList(
         if (includeAll || m_bEditing || e->m_bHasPicture || e->m_szText[0] || e->m_crFrame != 0xFFFFFFFFu)
             sorted.push_back(e);
     }
-    const auto before = [](const LayoutElement* a, const LayoutElement* b) { return a->m_nOrder < b->m_nOrder; };
+    const auto before
+        = [](const LayoutElement* a, const LayoutElement* b) { return a->m_nOrder < b->m_nOrder; };
     if (sorted.size() <= 64) {
         // Insertion sort: stable, and no temporary buffer for the usual few.
         for (size_t i = 1; i < sorted.size(); ++i) {

@@ -76,6 +76,9 @@ public:
     bool Save();
     QString Path() const { return m_strPath; }
     void SetPath(const QString& path) { m_strPath = path; }
+    // The folder picture texts are taken relative to; empty: none.
+    void SetBaseFolder(const QString& folder) { m_strBase = folder; }
+    QString BaseFolder() const { return m_strBase; }
 
     // Editor display switches and editing mode.
     bool m_bShowRects = true; // "显示矩形": elements without a picture
@@ -86,6 +89,8 @@ public:
 
 private:
     LayoutElement* TakeFreeRecord();
+    // A new record at the end of the list; null when it cannot be allocated.
+    LayoutElement* AppendRecord();
     int NextOd() const;
 
     std::vector<std::unique_ptr<LayoutElement>> m_Elements;

@@ -28,6 +28,10 @@ bool CLayoutController::LoadLayoutFromResources(bool keepFiles)
 bool CLayoutController::LoadLayoutFromResources(const QString& programDir, bool keepFiles)
 {
     m_pHost->StartTicker();
+    // The pictures of the built-in layout are not relative to any folder
+    // a previous layout named.
+    m_Map.SetBaseFolder(QString());
+    m_AniMap.SetBaseFolder(QString());
     const QString gameMap = TempPath(programDir, "GameMap.xml");
     if (!keepFiles && !WriteResourceToFile(gameMap, QStringLiteral("150"), kMapType, kResourceModule))
         return false;

@@ -285,7 +285,8 @@ void AddClimbButtons(Catalog& c)
         c.AddPicture(path, w * Skin::kStates, h,
             [base, text, px](QPainter& p, const QRect& r) { CaptionStrip(p, r, base, text, px); });
     };
-    strip(pic + QStringLiteral("开始.bmp"), kStartW, kStartH, QColor(40, 150, 70), QStringLiteral("开始"), 20);
+    strip(
+        pic + QStringLiteral("开始.bmp"), kStartW, kStartH, QColor(40, 150, 70), QStringLiteral("开始"), 20);
     strip(pic + QStringLiteral("亮喜.bmp"), kPlayButtonW, kPlayButtonH, QColor(196, 120, 30),
         QStringLiteral("亮喜"), 17);
     strip(pic + QStringLiteral("不亮.bmp"), kPlayButtonW, kPlayButtonH, QColor(110, 116, 130),
@@ -308,10 +309,8 @@ void AddClimbLayout(Catalog& c)
     Table table;
     AddTable(table);
     const QByteArray gameMap = LayoutFile::WriteGameMap(table.Elements(), kDesignW, kDesignH);
-    std::vector<LayoutFile::AnimationType> types;
-    for (const char* name : { "平移固定象素", "平移固定帧", "旋转按圈数", "横向动画", "竖向动画", "缩小",
-             "放大", "闪烁", "浮动后消失", "时间停止" })
-        types.push_back({ QString::fromUtf8(name), {} });
+    // No stop clock plays at this table.
+    const std::vector<LayoutFile::AnimationType> types = AnimationTypes(false);
     std::vector<LayoutFile::AnimationItem> items;
     items.push_back({ QStringLiteral("浮动字"), 8, 60, false, true, { 1.0f } });
     items.push_back({ QStringLiteral("爆炸1"), 3, 70, false, false, { float(kBombFrames) } });

@@ -356,7 +356,7 @@ LandlordLayoutTexts LandlordSkin::LandlordTable()
     items.push_back({ QStringLiteral("浮动字"), 8, 60, false, true, { 1.0f } });
     // The bomb: its frames across the picture, once, then hidden.
     items.push_back({ QStringLiteral("爆炸1"), 3, 70, false, false, { float(kBombFrames) } });
-    return { table.Elements(), LayoutFile::WriteAniMap(AnimationTypes(), items) };
+    return { table.Elements(), LayoutFile::WriteAniMap(AnimationTypes(false), items) };
 }
 
 void AddLandlordLayout(Catalog& c)

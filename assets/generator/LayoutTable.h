@@ -59,11 +59,12 @@ inline Element& Lettered(Element& e, const QString& font, int align)
     return e;
 }
 
-// The layout editor's names and parameter captions of the ten animation
-// types.
-inline std::vector<LayoutFile::AnimationType> AnimationTypes()
+// The layout editor's names and parameter captions of the animation types:
+// the nine every table knows, and the stop clock (type 9) where the table
+// plays one.
+inline std::vector<LayoutFile::AnimationType> AnimationTypes(bool withTimeStop)
 {
-    return {
+    std::vector<LayoutFile::AnimationType> types {
         { QStringLiteral("平移固定象素"), { QStringLiteral("象素") } },
         { QStringLiteral("平移固定帧"), { QStringLiteral("帧数") } },
         { QStringLiteral("旋转按圈数"), { QStringLiteral("圈数"), QStringLiteral("度数") } },
@@ -77,8 +78,10 @@ inline std::vector<LayoutFile::AnimationType> AnimationTypes()
                 QStringLiteral("间隔象素") } },
         { QStringLiteral("闪烁"), {} },
         { QStringLiteral("浮动后消失"), { QStringLiteral("象素") } },
-        { QStringLiteral("时间停止"), { QStringLiteral("毫秒") } },
     };
+    if (withTimeStop)
+        types.push_back({ QStringLiteral("时间停止"), { QStringLiteral("毫秒") } });
+    return types;
 }
 
 class ElementList {

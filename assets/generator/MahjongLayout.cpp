@@ -303,16 +303,21 @@ void AddMahjongLayout(Catalog& c)
     AddTable(table);
     const QByteArray gameMap = LayoutFile::WriteGameMap(table.Elements(), kDesignW, kDesignH);
     std::vector<LayoutFile::AnimationItem> items;
-    items.push_back({ QStringLiteral("浮动字"), 8, 60, false, true, { 1.0f } });
+    // The frame's floating notices rise a pixel every 70 ms and stay shown.
+    items.push_back({ QStringLiteral("浮动字"), 8, 70, false, true, { 1.0f } });
     // The dice roll to their end places in twelve steps and stay there.
     items.push_back({ QStringLiteral("骰子动画"), 1, 50, false, true, { 12.0f } });
     // The pauses of the dice chain: the client stores the end time.
     items.push_back({ QStringLiteral("停止"), 9, 20, false, true, { 0.0f } });
-    const QByteArray aniMap = LayoutFile::WriteAniMap(AnimationTypes(), items);
+    const QByteArray aniMap = LayoutFile::WriteAniMap(AnimationTypes(true), items);
     if (gameMap.isEmpty() || aniMap.isEmpty()) {
         std::fprintf(stderr, "skin generator: a mahjong layout text is not GBK\n");
         std::exit(1);
     }
     c.AddTextFile(kProgram + QStringLiteral("mahjong-client-GameMap.xml"), gameMap);
     c.AddTextFile(kProgram + QStringLiteral("mahjong-client-AniMap.xml"), aniMap);
+    // The program carries the same pair as its resources "MAP" 150 and 151,
+    // as the arena client does; it reads the files beside it, not these.
+    c.AddResourceFile(QStringLiteral("mahjong-client/MAP/150"), gameMap);
+    c.AddResourceFile(QStringLiteral("mahjong-client/MAP/151"), aniMap);
 }

@@ -57,6 +57,10 @@ CClimbView::CClimbView(CClimbDlg* dlg)
     , m_Clock(this)
 {
     setMouseTracking(true);
+    // This edition's tables show points, not gold, in game type 7, and
+    // write no log line when they load their layout.
+    SetGoldForGameType7(false);
+    Layout().SetLogLoadStep(false);
 }
 
 CClimbView::~CClimbView()

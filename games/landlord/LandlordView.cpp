@@ -52,7 +52,6 @@ CLandlordView::CLandlordView(CLandlordDlg* dlg)
 {
     g_pLandlordView = this;
     setMouseTracking(true);
-    SetVoiceElementName(QStringLiteral("按钮本土话-00"));
 }
 
 CLandlordView::~CLandlordView()

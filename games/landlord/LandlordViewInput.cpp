@@ -128,6 +128,9 @@ void CLandlordView::mouseDoubleClickEvent(QMouseEvent* event)
         OnLButtonDown(p.x(), p.y());
     else if (event->button() == Qt::RightButton)
         OnRButtonDown(p.x(), p.y());
+    // In the layout editor a double click opens the property window.
+    if (Layout().IsEditing() && event->button() == Qt::LeftButton)
+        CGameView::mouseDoubleClickEvent(event);
 }
 
 void CLandlordView::mouseMoveEvent(QMouseEvent* event)

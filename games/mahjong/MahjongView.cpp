@@ -58,6 +58,10 @@ CMahjongView::CMahjongView(CMahjongDlg* dlg)
 {
     g_pMahjongView = this;
     setMouseTracking(true);
+    // This edition's tables show points, not gold, in game type 7, and
+    // write no log line when they load their layout.
+    SetGoldForGameType7(false);
+    Layout().SetLogLoadStep(false);
 }
 
 CMahjongView::~CMahjongView()

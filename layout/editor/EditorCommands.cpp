@@ -160,6 +160,8 @@ bool CLayoutEditor::ArrangeSelection(int code)
 
 void CLayoutEditor::BringSelectionToFront()
 {
+    if (!IsEditing())
+        return;
     const int top = Map().GetMaxOrder();
     long long step = 0;
     for (LayoutElement* e : Selection())
@@ -168,6 +170,8 @@ void CLayoutEditor::BringSelectionToFront()
 
 void CLayoutEditor::SendSelectionToBack()
 {
+    if (!IsEditing())
+        return;
     CLayoutMap& map = Map();
     int base = 0;
     for (int i = 0; i < map.Count(); ++i) {
@@ -191,6 +195,8 @@ void CLayoutEditor::SendSelectionToBack()
 
 void CLayoutEditor::CenterSelectionVertically()
 {
+    if (!IsEditing())
+        return;
     const Rect C = m_view.ClientRect();
     for (LayoutElement* e : Selection()) {
         const int h = e->m_rcPos.Height();
@@ -201,6 +207,8 @@ void CLayoutEditor::CenterSelectionVertically()
 
 void CLayoutEditor::CenterSelectionHorizontally()
 {
+    if (!IsEditing())
+        return;
     const Rect C = m_view.ClientRect();
     for (LayoutElement* e : Selection()) {
         const int w = e->m_rcPos.Width();
@@ -211,6 +219,8 @@ void CLayoutEditor::CenterSelectionHorizontally()
 
 void CLayoutEditor::DeleteSelection()
 {
+    if (!IsEditing())
+        return;
     m_view.OnLayoutDeleting();
     // A primary element survives.
     Map().FreeWhere(PropSelected, 1);
@@ -219,6 +229,8 @@ void CLayoutEditor::DeleteSelection()
 
 LayoutElement* CLayoutEditor::NewElement()
 {
+    if (!IsEditing())
+        return nullptr;
     LayoutElement* e = Map().NewElement(&m_rcNewElement);
     if (!e)
         return nullptr;

@@ -13,6 +13,7 @@
 #include "layout/editor/FacePropertyDlg.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -82,6 +83,9 @@ bool CLayoutEditor::SaveMap()
         // A cancelled save changes nothing.
         if (path.isEmpty())
             return false;
+        // A name typed without an extension takes the default one.
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".xml");
     }
     // Every live element, wherever it stands and whatever its size, in
     // ascending draw order (elements of one order stay in id order); each

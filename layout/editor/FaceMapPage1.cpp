@@ -101,6 +101,8 @@ CFaceMapPage1::CFaceMapPage1(CLayoutEditor& editor, CFacePropertyDlg& dialog, QW
 
 void CFaceMapPage1::OnBatchPicture()
 {
+    if (!Editor().IsEditing())
+        return;
     const QByteArray picture = Gbk::EncodeCut(Text(1023), 47);
     for (LayoutElement* e : Editor().Selection()) {
         e->SetPicture(picture);
@@ -111,6 +113,8 @@ void CFaceMapPage1::OnBatchPicture()
 
 void CFaceMapPage1::OnBatchResId()
 {
+    if (!Editor().IsEditing())
+        return;
     std::vector<LayoutElement*> selection = Editor().Selection();
     if (selection.empty())
         return;

@@ -293,6 +293,8 @@ void CFaceMapPage2::SelectLastRow()
 
 void CFaceMapPage2::OnAddItem()
 {
+    if (!Editor().IsEditing())
+        return;
     Editor().Animations().AddItem();
     FillItemList();
     SelectLastRow();
@@ -300,6 +302,8 @@ void CFaceMapPage2::OnAddItem()
 
 void CFaceMapPage2::OnDeleteItem()
 {
+    if (!Editor().IsEditing())
+        return;
     const int row = SelectedRow();
     if (row < 0)
         return;
@@ -311,6 +315,8 @@ void CFaceMapPage2::OnDeleteItem()
 
 void CFaceMapPage2::OnSaveItem()
 {
+    if (!Editor().IsEditing())
+        return;
     const int row = SelectedRow();
     if (row < 0)
         return;
@@ -318,12 +324,16 @@ void CFaceMapPage2::OnSaveItem()
     if (!item)
         return;
     ReadItemFields(*item);
+    // The designer's parameters count again, not a mark the table set.
+    item->clockMark.reset();
     FillItemList();
     SelectRow(row);
 }
 
 void CFaceMapPage2::OnPlay()
 {
+    if (!Editor().IsEditing())
+        return;
     SetChecked(1020, true);
     Dialog().PreparePreview();
     // No frames over the preview.
@@ -339,6 +349,8 @@ void CFaceMapPage2::OnPlay()
 
 void CFaceMapPage2::OnStop()
 {
+    if (!Editor().IsEditing())
+        return;
     SetChecked(1020, false);
     Dialog().StopPreview();
     Editor().SetShowFocus(true);

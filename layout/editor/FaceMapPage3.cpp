@@ -141,6 +141,8 @@ bool CFaceMapPage3::SortByDirection(std::vector<LayoutElement*>& list) const
 
 void CFaceMapPage3::OnRenumber()
 {
+    if (!Editor().IsEditing())
+        return;
     const QString group = Text(1022);
     if (group.isEmpty()) {
         Editor().ShowMessage(QStringLiteral("请输入类型！"));
@@ -164,6 +166,8 @@ void CFaceMapPage3::OnRenumber()
 
 void CFaceMapPage3::OnSpace()
 {
+    if (!Editor().IsEditing())
+        return;
     if (Text(1024).isEmpty()) {
         Editor().ShowMessage(QStringLiteral("请填写起始数字！"));
         return;
@@ -203,13 +207,22 @@ void CFaceMapPage3::OnSpace()
 
 void CFaceMapPage3::OnGenerate()
 {
+    if (!Editor().IsEditing())
+        return;
     const int direction = Combo(2079)->currentIndex();
     if (direction < 0)
         return;
     const std::vector<LayoutElement*> selection = Editor().Selection();
     LayoutElement templ = selection.empty() ? ZeroElement() : *selection.front();
     const long long step = EditorText::ToInt(Text(1020));
-    const int count = EditorText::ToInt(Text(1021));
+    // One press makes at most kMaxGenerated copies: a count typed by
+    // mistake would otherwise run for minutes, or out of memory with the
+    // unsaved layout. The field shows the count that was used.
+    int count = EditorText::ToInt(Text(1021));
+    if (count > kMaxGenerated) {
+        count = kMaxGenerated;
+        SetNumber(1021, count);
+    }
     // Coordinates are held where widths and sums cannot overflow.
     auto shift = [](int& a, int& b, long long by) {
         constexpr long long limit = 1 << 28;
@@ -295,6 +308,8 @@ void CFaceMapPage3::OnListPlain()
 
 void CFaceMapPage3::ToggleGroup(QTableWidget* list, int row)
 {
+    if (!Editor().IsEditing())
+        return;
     if (row < 0 || row >= list->rowCount())
         return;
     const QByteArray group = Gbk::Encode(list->item(row, 0)->text());
@@ -328,6 +343,8 @@ void CFaceMapPage3::OnToggleGroupPlain(int row)
 
 void CFaceMapPage3::OnShowAllPictured()
 {
+    if (!Editor().IsEditing())
+        return;
     const bool show = m_bShowAllPictured;
     for (int row = 0; row < m_pictured->rowCount(); ++row) {
         const QString group = m_pictured->item(row, 0)->text();
@@ -352,6 +369,8 @@ void CFaceMapPage3::OnShowAllPictured()
 
 void CFaceMapPage3::OnShowAllPlain()
 {
+    if (!Editor().IsEditing())
+        return;
     const bool show = m_bShowAllPlain;
     for (int row = 0; row < m_plain->rowCount(); ++row) {
         Editor().Layout().ShowElements(m_plain->item(row, 0)->text(), show, false);

@@ -16,7 +16,9 @@ public:
     void OnRenumber();
     // 2082 "递增": edge to same edge at the pitch, from the first element.
     void OnSpace();
-    // 2077 "生成": copies of the first selected element, step by step.
+    // 2077 "生成": copies of the first selected element, step by step, at
+    // most kMaxGenerated a press.
+    static constexpr int kMaxGenerated = 1000;
     void OnGenerate();
     // 2081 "带图片" and 2083 "不带图片": the group lists.
     void OnListPictured();

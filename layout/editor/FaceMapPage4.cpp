@@ -102,6 +102,8 @@ void CFaceMapPage4::OnHScroll(int id)
 
 void CFaceMapPage4::OnRestore()
 {
+    if (!Editor().IsEditing())
+        return;
     ResetSliders();
     Dialog().ApplyToSelection();
     Editor().Repaint();

@@ -160,6 +160,9 @@ void CFacePropertyDlg::LoadFromSelection()
 
 bool CFacePropertyDlg::ApplyToSelection()
 {
+    // A window left open after editing was switched off changes nothing.
+    if (!m_editor.IsEditing())
+        return false;
     const std::vector<LayoutElement*> selection = m_editor.Selection();
     m_sheet->setUpdatesEnabled(false);
     const int active = m_sheet->currentIndex();
@@ -277,6 +280,8 @@ bool CFacePropertyDlg::ApplyToSelection()
 
 void CFacePropertyDlg::OnSave()
 {
+    if (!m_editor.IsEditing())
+        return;
     ApplyToSelection();
     m_editor.Map().UpdateAnchors(m_editor.View().ClientRect(), nullptr);
 }
@@ -288,6 +293,8 @@ void CFacePropertyDlg::OnCancel()
 
 void CFacePropertyDlg::PreparePreview()
 {
+    if (!m_editor.IsEditing())
+        return;
     const CFaceMapPage2* p2 = Page2();
     const Point from { EditorText::ToInt(p2->Text(2049)), EditorText::ToInt(p2->Text(2050)) };
     const Point to { EditorText::ToInt(p2->Text(2051)), EditorText::ToInt(p2->Text(2052)) };
@@ -302,6 +309,8 @@ void CFacePropertyDlg::PreparePreview()
 
 void CFacePropertyDlg::StopPreview()
 {
+    if (!m_editor.IsEditing())
+        return;
     for (LayoutElement* e : m_editor.Selection())
         e->m_bAnimating = false;
 }

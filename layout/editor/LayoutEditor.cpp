@@ -49,10 +49,10 @@ Rect HandleSquare(const Rect& r, int code)
     return { p.x - 3, p.y - 3, p.x + 3, p.y + 3 };
 }
 
+// Grown on every side, a zero-size rectangle too: its handle squares
+// reach beyond it.
 Rect Inflated(const Rect& r, int by)
 {
-    if (r.IsEmpty())
-        return {};
     return { r.left - by, r.top - by, r.right + by, r.bottom + by };
 }
 
@@ -83,8 +83,8 @@ CLayoutEditor::MenuRunner& MenuRunnerRef()
 
 int ShiftedOrder(int order, long long delta)
 {
-    return int(std::clamp<long long>((long long)order + delta, std::numeric_limits<int>::min(),
-        std::numeric_limits<int>::max()));
+    return int(std::clamp<long long>(
+        (long long)order + delta, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 LayoutElement ZeroElement()

@@ -203,6 +203,12 @@ TEST(ArenaLayout, FloatingTextsAnimateAndTheNamedPicturesAreStaged)
     const AnimationItem* floating = animations.FindItemByName(Gbk::Encode(QStringLiteral("浮动字")));
     ASSERT_NE(floating, nullptr);
     EXPECT_EQ(floating->anitype, 8);
+    EXPECT_EQ(floating->anispeed, 60);
+    EXPECT_TRUE(floating->aniendframeshow);
+    EXPECT_EQ(floating->fparm[0], 1.0f);
+    // The editor's nine types; the stop clock is the mahjong table's.
+    ASSERT_EQ(animations.TypeCount(), 9);
+    EXPECT_EQ(Gbk::Decode(animations.Type(8)->Name()), QStringLiteral("浮动后消失"));
 
     // Five-state strips, one fifth of the width per state; the result
     // sheet's outside is the magenta key.
@@ -259,4 +265,16 @@ TEST(ArenaLayout, TheMatchPanelStaysClearOfTheBottomCardsAtEveryTableWidth)
                 table.RectOf(QString::asprintf("比赛信息-%02d", i)))
                 << i;
     }
+}
+
+TEST(ArenaLayout, LoadingTheBuiltInLayoutClearsTheBaseFoldersOfBothMaps)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CGameView view;
+    view.Layout().Map().SetBaseFolder(QStringLiteral("C:\\old\\"));
+    view.Layout().Animations().SetBaseFolder(QStringLiteral("C:\\old\\"));
+    ASSERT_TRUE(view.Layout().LoadLayoutFromResources(dir.path(), false));
+    EXPECT_TRUE(view.Layout().Map().BaseFolder().isEmpty());
+    EXPECT_TRUE(view.Layout().Animations().BaseFolder().isEmpty());
 }

@@ -250,7 +250,8 @@ TEST(LandlordLayout, HoldsTheAnimationsTheTablePlays)
     ASSERT_NE(frames, nullptr);
     EXPECT_EQ(frames->width(), int(bomb->fparm[0]) * effect->m_rcPos.Width());
     EXPECT_EQ(effect->m_rcPicOrig.Width(), effect->m_rcPos.Width());
-    EXPECT_EQ(animations.TypeCount(), 10);
+    // The editor's nine types: no stop clock plays at this table.
+    EXPECT_EQ(animations.TypeCount(), 9);
 }
 
 namespace {

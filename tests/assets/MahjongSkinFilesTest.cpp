@@ -3,6 +3,9 @@
 // settings' music switch plays.
 #include "tests/assets/LandlordTable.h"
 
+#include "foundation/core/GbkCodec.h"
+#include "layout/AnimationMap.h"
+
 #include <QFile>
 #include <QImage>
 #include <algorithm>
@@ -49,4 +52,34 @@ TEST(MahjongSkinFiles, TheBackgroundPieceIsAnOggInTheProgramsSoundFolder)
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("OggS"));
     EXPECT_GT(bytes.size(), 10000);
+}
+
+TEST(MahjongSkinFiles, TheProgramCarriesItsLayoutAsResourcesAndItsStopClockType)
+{
+    // The resources hold the very files the program reads beside it.
+    const QString program = LandlordTable::StageDir() + QStringLiteral("/mahjong-client/");
+    const struct {
+        const char* resource;
+        const char* file;
+    } pairs[] = { { ":/res/mahjong-client/MAP/150", "mahjong-client-GameMap.xml" },
+        { ":/res/mahjong-client/MAP/151", "mahjong-client-AniMap.xml" } };
+    for (const auto& p : pairs) {
+        QFile resource(QString::fromLatin1(p.resource));
+        QFile file(program + QString::fromLatin1(p.file));
+        ASSERT_TRUE(resource.open(QIODevice::ReadOnly)) << p.resource;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << p.file;
+        EXPECT_EQ(resource.readAll(), file.readAll()) << p.resource;
+    }
+
+    CAnimationMap animations;
+    animations.Load(program + QStringLiteral("mahjong-client-AniMap.xml"));
+    ASSERT_EQ(animations.TypeCount(), 10);
+    EXPECT_EQ(Gbk::Decode(animations.Type(9)->Name()), QStringLiteral("时间停止"));
+    EXPECT_EQ(Gbk::Decode(QByteArray(animations.Type(9)->pname[0])), QStringLiteral("毫秒"));
+    const AnimationItem* floating = animations.FindItemByName(Gbk::Encode(QStringLiteral("浮动字")));
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating->anitype, 8);
+    EXPECT_EQ(floating->anispeed, 70);
+    EXPECT_TRUE(floating->aniendframeshow);
+    EXPECT_EQ(floating->fparm[0], 1.0f);
 }

@@ -142,6 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     }
     CAnimationMap ani;
     ani.Load(input);
+    // Parameters come back held where every use converts them safely.
+    for (int i = 0; i < ani.ItemCount(); ++i)
+        for (const float p : ani.Item(i)->fparm)
+            Check(p >= -float(1 << 30) && p <= float(1 << 30));
     ani.SetPath(first);
     if (ani.Save()) {
         CAnimationMap again;

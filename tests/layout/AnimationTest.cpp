@@ -1,9 +1,9 @@
 // Animations stepped by hand with an injected clock: speeds, track ends,
 // loops, the types with rules of their own, completion callbacks, the
 // ticker that runs only while something moves, and waiting for an end.
-#include "layout/AnimationMap.h"
 #include "foundation/core/Clock.h"
 #include "foundation/core/Log.h"
+#include "layout/AnimationMap.h"
 #include "tests/layout/ViewFixtures.h"
 
 #include <QTemporaryDir>
@@ -505,4 +505,34 @@ TEST(AnimationDirty, OverlappingAreasMergeIntoOne)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CAnimationEngine::MergeDirty(c.in), c.out);
+}
+
+TEST_F(Animated, ParametersBeyondTheIntRangeCountAsTheLargestThatFits)
+{
+    // As the editor may take them: more steps than an int holds run on
+    // rather than end at once, and a sinking float-then-vanish stops at a
+    // height that still fits.
+    const struct {
+        ItemSetup item;
+        Point to;
+    } cases[] = {
+        { { "steps", 1, 0, 3e9f }, { 20, 50 } },
+        { { "turns", 2, 0, 1e9f, 1.0f }, { 0, 50 } },
+        { { "frames", 3, 0, 3e9f }, { 0, 50 } },
+        { { "sink", 8, 0, -3e9f }, { 0, 50 } },
+    };
+    std::int64_t now = 2000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.name);
+        Item(c.item);
+        Play(c.item.name, { 0, 50 }, c.to);
+        for (int i = 0; i < 5; ++i)
+            TickAt(now++);
+        EXPECT_TRUE(m_e->m_bAnimating);
+        EXPECT_EQ(m_done, 0);
+        EXPECT_GE(m_e->m_rcPos.Height(), 0);
+        m_e->m_bAnimating = false;
+        m_e->m_rcPos = m_e->m_rcHome;
+        m_e->m_nRotate = 0;
+    }
 }

@@ -70,9 +70,11 @@ protected:
         }
         // The bar's back and fill: templates, hidden, elsewhere.
         AddPictureElement(m_view, "血条-00", Rect::FromXYWH(0, 400, 67, 12), Solid(67, 12, 0xFF202020))
-            ->m_bHidden = true;
+            ->m_bHidden
+            = true;
         AddPictureElement(m_view, "血条-01", Rect::FromXYWH(0, 420, 63, 8), Solid(63, 8, 0xFFD02020))
-            ->m_bHidden = true;
+            ->m_bHidden
+            = true;
         SeatUser u;
         u.nickname = QStringLiteral("甲");
         u.points = 0;
@@ -144,8 +146,8 @@ TEST_F(ArenaViewTest, PanelShowsNameLevelAndReadySignByStatus)
     EXPECT_EQ(Text(Find("名字-00")), QStringLiteral("甲"));
     m_frame.users[0].points = 5000;
     m_view.UpdateSeatPanel(0);
-    EXPECT_EQ(Text(Find("等级-00")),
-        QStringLiteral("等级:%1 ").arg(GetLevelByScore(1.0f, 5000, nullptr, nullptr)));
+    EXPECT_EQ(
+        Text(Find("等级-00")), QStringLiteral("等级:%1 ").arg(GetLevelByScore(1.0f, 5000, nullptr, nullptr)));
     EXPECT_EQ(Find("等级-00")->m_nOrder, LAYOUT_ORDER_SEAT_PANEL);
     EXPECT_TRUE(Find("金币文字-00")->Text().isEmpty()) << "no coins outside the free arena";
 
@@ -313,10 +315,20 @@ TEST_F(ArenaViewTest, ScreenshotOfThreeSeatsWithHealthBars)
         m_view.UpdateSeatPanel(std::uint8_t(seat));
     m_view.PaintAll();
     const QImage& shot = m_view.Screen();
-    const QString out = QDir::cleanPath(QStringLiteral(GAME_STAGE_DIR "/../test-output/arena-seat-panels.png"));
+    const QString out
+        = QDir::cleanPath(QStringLiteral(GAME_STAGE_DIR "/../test-output/arena-seat-panels.png"));
     QDir().mkpath(QFileInfo(out).path());
     ASSERT_TRUE(shot.save(out, "PNG"));
     // Seat 0 sits at view 0 (x 20): 80 of 100 fills 50 px red, then the back.
     EXPECT_EQ(shot.pixel(22 + 10, 150) & 0xFFFFFF, 0xD02020u);
     EXPECT_EQ(shot.pixel(22 + 52, 150) & 0xFFFFFF, 0x202020u);
+}
+
+TEST(ArenaEdition, AnimationsTickEveryMillisecondWhereOtherTablesTickEveryThree)
+{
+    CGameView table;
+    CGameView arena;
+    arena.UseArenaEdition();
+    EXPECT_EQ(table.Animation().Ticker().Interval(), 3);
+    EXPECT_EQ(arena.Animation().Ticker().Interval(), 1);
 }

@@ -99,42 +99,48 @@ TEST_F(ElementLook, GetElementBitmapHasNoneForElementsWithoutAPicture)
     EXPECT_EQ(m_view.Layout().GetElementBitmap(given)->size(), QSize(4, 4));
 }
 
-TEST(StopClock, CallsBackOnceItsDelayHasPassed)
+TEST(StopClock, CallsBackOnceItsDelayHasPassedHoweverLongTheProgramRan)
 {
-    Clock::ScopedFake clock(5000);
-    CGameView view;
-    view.resize(100, 100);
-    LayoutElement* holder
-        = view.Layout().AddElement(nullptr, Gbk::Encode(QStringLiteral("new_$#@!时间停止-00")));
-    holder->m_rcPos = { 10, 10, 11, 11 };
-    AnimationItem* item = view.Layout().Animations().AddItem();
-    item->SetName(Gbk::Encode(QStringLiteral("停止")));
-    item->anitype = 9;
+    // Just started, four days (a float's step is 32 ms there) and thirty
+    // days (past what an int holds) after the program started.
+    for (const std::int64_t start :
+        { std::int64_t(5000), std::int64_t(4LL * 86400000 + 7), std::int64_t(30LL * 86400000 + 7) }) {
+        SCOPED_TRACE(start);
+        Clock::ScopedFake clock(start);
+        CGameView view;
+        view.resize(100, 100);
+        LayoutElement* holder
+            = view.Layout().AddElement(nullptr, Gbk::Encode(QStringLiteral("new_$#@!时间停止-00")));
+        holder->m_rcPos = { 10, 10, 11, 11 };
+        AnimationItem* item = view.Layout().Animations().AddItem();
+        item->SetName(Gbk::Encode(QStringLiteral("停止")));
+        item->anitype = 9;
 
-    int calls = 0;
-    ASSERT_TRUE(view.StartStopClockAnimation(1000, [&](LayoutElement* e, int) {
-        EXPECT_EQ(e, holder);
-        ++calls;
-    }));
-    EXPECT_TRUE(holder->m_bAnimating);
-    struct {
-        std::int64_t at;
-        int calls;
-    } ticks[] = { { 5001, 0 }, { 5999, 0 }, { 6000, 1 }, { 7000, 1 } };
-    for (const auto& t : ticks) {
-        clock.Set(t.at);
+        int calls = 0;
+        ASSERT_TRUE(view.StartStopClockAnimation(1000, [&](LayoutElement* e, int) {
+            EXPECT_EQ(e, holder);
+            ++calls;
+        }));
+        EXPECT_TRUE(holder->m_bAnimating);
+        struct {
+            std::int64_t after;
+            int calls;
+        } ticks[] = { { 1, 0 }, { 999, 0 }, { 1000, 1 }, { 2000, 1 } };
+        for (const auto& t : ticks) {
+            clock.Set(start + t.after);
+            view.OnAnimationTickMsg();
+            EXPECT_EQ(calls, t.calls) << t.after;
+        }
+
+        // Started again, it runs from the new time.
+        ASSERT_TRUE(view.StartStopClockAnimation(500, [&](LayoutElement*, int) { calls += 10; }));
+        clock.Set(start + 2499);
         view.OnAnimationTickMsg();
-        EXPECT_EQ(calls, t.calls) << t.at;
+        EXPECT_EQ(calls, 1);
+        clock.Set(start + 2500);
+        view.OnAnimationTickMsg();
+        EXPECT_EQ(calls, 11);
     }
-
-    // Started again, it runs from the new time.
-    ASSERT_TRUE(view.StartStopClockAnimation(500, [&](LayoutElement*, int) { calls += 10; }));
-    clock.Set(7499);
-    view.OnAnimationTickMsg();
-    EXPECT_EQ(calls, 1);
-    clock.Set(7500);
-    view.OnAnimationTickMsg();
-    EXPECT_EQ(calls, 11);
 }
 
 TEST(StopClock, WithoutItsAnimationItNeverCallsBack)

@@ -1,7 +1,7 @@
 // Painting the table: a fixture layout with file, archive and text elements
 // painted offscreen, and the drawing paths of single elements.
-#include "foundation/pictures/ArchivePasswords.h"
 #include "foundation/core/Log.h"
+#include "foundation/pictures/ArchivePasswords.h"
 #include "tests/layout/ViewFixtures.h"
 #include "tests/support/LogFolder.h"
 
@@ -461,7 +461,8 @@ TEST(ElementPaint, FailedBackBufferIsLoggedWhereTheEditionAsks)
     view.Painter().PaintInto(noScreen, { 0, 0, 10, 10 }, false);
     EXPECT_FALSE(ReadLogs(logs.path()).contains(QStringLiteral("DrawItemMemAll")));
 
-    view.Painter().m_bLogBufferFailure = true;
+    // The arena edition logs it.
+    view.UseArenaEdition();
     EXPECT_TRUE(view.Painter().PaintToBuffer(tooWide, false).isNull());
     view.Painter().PaintInto(noScreen, { 0, 0, 10, 12 }, false);
     const QString log = ReadLogs(logs.path());

@@ -86,3 +86,20 @@ TEST(GameView, ReleasingTheLeftButtonTakesTheFocus)
         EXPECT_EQ(frame.focusWidget() == view, c.takesFocus) << c.button;
     }
 }
+
+TEST(GameView, ARedrawThatMakesANewScreenAfterAResizeLeavesNoBlackPatch)
+{
+    CGameView view;
+    view.resize(100, 100);
+    const QRgb felt = qRgb(10, 200, 30);
+    AddPictureElement(view, "桌面-00", { 0, 0, 400, 400 }, Solid(400, 400, felt));
+    // Painted at once, waiting only for the blit ...
+    view.PaintRect({ 10, 10, 50, 50 }, false);
+    // ... when the view grows and the next immediate redraw makes the
+    // screen image anew.
+    view.resize(200, 150);
+    view.PaintRect({ 120, 10, 160, 50 }, false);
+    const QImage shot = view.grab().toImage();
+    for (const QPoint p : { QPoint(20, 20), QPoint(130, 20), QPoint(80, 120) })
+        EXPECT_EQ(shot.pixel(p), felt) << p.x() << "," << p.y();
+}

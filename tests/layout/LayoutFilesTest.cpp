@@ -1,7 +1,7 @@
 // GameMap and AniMap files: exact bytes written, read back, written again
 // unchanged; the mask (bit 31 included), anchors, defaults and escapes.
-#include "layout/AnimationMap.h"
 #include "foundation/core/GbkCodec.h"
+#include "layout/AnimationMap.h"
 #include "layout/LayoutMap.h"
 
 #include <QDir>
@@ -366,4 +366,90 @@ TEST(LayoutFiles, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left behind
     ASSERT_TRUE(map.Save());
     EXPECT_TRUE(ReadAll(path).startsWith("<?xml"));
+}
+
+TEST(LayoutFiles, AnimationParametersAreHeldToWhatTheirTypeCanMean)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p-AniMap.xml"));
+    struct Case {
+        int type;
+        const char* parameters;
+        float expected[5];
+    } const cases[] = {
+        // Steps and frames up to a million; pixels within the coordinates.
+        { 1, "fparm1=\"1e10\" fparm2=\"-1e10\"", { 1e6f, -268435456.0f, 0, 0, 0 } },
+        { 3, "fparm1=\"-3e38\"", { -1e6f, 0, 0, 0, 0 } },
+        { 0, "fparm1=\"1e10\"", { 268435456.0f, 0, 0, 0, 0 } },
+        { 8, "fparm1=\"-1e10\"", { -268435456.0f, 0, 0, 0, 0 } },
+        // Turns, and degrees a step.
+        { 2, "fparm1=\"1e30\" fparm2=\"720\"", { 10000.0f, 360.0f, 0, 0, 0 } },
+        // Zoom factors, and the move of a zoom in pixels.
+        { 6, "fparm1=\"1e20\" fparm2=\"-1e20\" fparm3=\"inf\" fparm4=\"1e12\"",
+            { 100.0f, -100.0f, 100.0f, 268435456.0f, 0 } },
+        // The stop clock's milliseconds.
+        { 9, "fparm1=\"1e38\" fparm2=\"-1e38\"", { 1073741824.0f, -1073741824.0f, 0, 0, 0 } },
+        // Ordinary values stay as written.
+        { 5, "fparm1=\"1.50\" fparm2=\"0.05\" fparm3=\"0.30\" fparm4=\"12.00\"",
+            { 1.5f, 0.05f, 0.3f, 12.0f, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameters);
+        WriteFile(path,
+            QByteArray(
+                "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<HEAD>\r\n<ItemAni0 id=\"0\" name=\"a\" "
+                "anitype=\"")
+                + QByteArray::number(c.type)
+                + "\" aniframe=\"0\" anispeed=\"10\" aniseries=\"0\" aniendframeshow=\"0\" show=\"1\" "
+                + c.parameters + "/>\r\n</HEAD>\r\n");
+        CAnimationMap map;
+        map.Load(path);
+        ASSERT_EQ(map.ItemCount(), 1);
+        for (int k = 0; k < 5; ++k)
+            EXPECT_FLOAT_EQ(map.Item(0)->fparm[k], c.expected[k]) << k;
+    }
+}
+
+TEST(LayoutFiles, AnElementsZoomIsHeldToADrawScale)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("z-GameMap.xml"));
+    const struct {
+        const char* zoom;
+        float expected;
+    } cases[] = { { "-1e30", 0.0f }, { "1e30", 100.0f }, { "1.50", 1.5f } };
+    for (const auto& c : cases) {
+        // Mask: visible (0x100) and zoom (0x2000000).
+        WriteFile(path,
+            QByteArray(
+                "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<HEAD>\r\n<ID0 m=\"33554688\" od=\"1\" "
+                "x=\"0\" y=\"0\" w=\"10\" h=\"10\" s=\"0\" hd=\"0\" zoom=\"")
+                + c.zoom + "\"/>\r\n</HEAD>\r\n");
+        CLayoutMap map;
+        map.Load(path);
+        ASSERT_EQ(map.Count(), 1);
+        EXPECT_FLOAT_EQ(map.GetElement(0)->m_fZoom, c.expected) << c.zoom;
+    }
+}
+
+TEST(LayoutFiles, AParameterThatWouldReadBackAsZeroIsNotWritten)
+{
+    QTemporaryDir dir;
+    CAnimationMap map;
+    AnimationItem* item = map.AddItem();
+    item->SetName("a");
+    item->fparm[0] = 0.001f;
+    item->fparm[1] = -1e-30f;
+    item->fparm[2] = 0.006f;
+    map.SetPath(dir.filePath(QStringLiteral("a-AniMap.xml")));
+    ASSERT_TRUE(map.Save());
+    const QByteArray first = ReadAll(map.Path());
+    EXPECT_FALSE(first.contains("fparm1"));
+    EXPECT_FALSE(first.contains("fparm2"));
+    EXPECT_TRUE(first.contains("fparm3=\"0.01\""));
+    CAnimationMap again;
+    again.Load(map.Path());
+    again.SetPath(dir.filePath(QStringLiteral("b-AniMap.xml")));
+    ASSERT_TRUE(again.Save());
+    EXPECT_EQ(ReadAll(again.Path()), first);
 }

@@ -8,8 +8,12 @@
 #include "games/common/GameSetDlg.h"
 #include "games/common/HandPieces.h"
 #include "games/landlord-arena/ArenaSetDlg.h"
+#include "layout/editor/FacePropertyDlg.h"
+#include "layout/editor/LayoutEditor.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
 
 using namespace ArenaTest;
 
@@ -176,4 +180,27 @@ TEST(ArenaLandlordView, ScreenshotsOfACoinArenaHandAndItsResult)
     const QImage sheet = dlg->grab().toImage();
     ASSERT_FALSE(sheet.isNull());
     EXPECT_TRUE(sheet.save(ArenaTable::ScreenshotDir() + QStringLiteral("/arena-result.png")));
+}
+
+TEST(ArenaLandlordView, ADoubleClickInTheEditorOpensThePropertyWindow)
+{
+    ArenaTable t;
+    ASSERT_TRUE(t.Start());
+    auto* editor = dynamic_cast<CLayoutEditor*>(t.Layout().Editor());
+    ASSERT_NE(editor, nullptr);
+    // Any point of the table: the background is an element too.
+    const QPointF point(500, 300);
+    auto doubleClick = [&] {
+        QMouseEvent event(QEvent::MouseButtonDblClick, point, t.View().mapToGlobal(point), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&t.View(), &event);
+    };
+    // At the game table a double click is only a click.
+    doubleClick();
+    EXPECT_EQ(editor->PropertyDialog(), nullptr);
+    t.Layout().Map().m_bEditing = true;
+    doubleClick();
+    ASSERT_NE(editor->PropertyDialog(), nullptr);
+    EXPECT_TRUE(editor->PropertyDialog()->isVisible());
+    t.Layout().Map().m_bEditing = false;
 }

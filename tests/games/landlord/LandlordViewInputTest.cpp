@@ -108,3 +108,23 @@ TEST(LandlordMouse, ARightClickPlaysOrSaysWhyNot)
     t.View().OnRButtonDown(500, 300);
     EXPECT_EQ(t.Dlg().Bodies(LLM_C_PLAY).size(), 1u);
 }
+
+TEST(LandlordVoice, TheVoiceMenuBelongsToTheVoiceElementNotTheDialectOne)
+{
+    LandlordTable table;
+    ASSERT_TRUE(table.Start());
+    int opened = 0;
+    CGameView::SetMenuRunner([&opened](QMenu&, const QPoint&) {
+        ++opened;
+        return 0;
+    });
+    table.View().OnVoiceMenu();
+    EXPECT_EQ(opened, 1);
+    // A layout without the voice element opens no menu, although the
+    // dialect button's place is still there.
+    table.Layout().RemoveElements(QStringLiteral("按钮语音-00"), false);
+    ASSERT_NE(table.Element(QStringLiteral("按钮本土话-00")), nullptr);
+    table.View().OnVoiceMenu();
+    EXPECT_EQ(opened, 1);
+    CGameView::SetMenuRunner(nullptr);
+}

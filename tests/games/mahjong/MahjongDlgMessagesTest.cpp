@@ -515,3 +515,22 @@ TEST(MahjongDlgMessages, TheLayoutEditorOfThisEditionLogsNoSaveOrOpen)
     ASSERT_NE(editor, nullptr);
     EXPECT_FALSE(editor->LogsFileSteps());
 }
+
+TEST(MahjongPanels, GameTypeSevenShowsPointsAndLoadingWritesNoLogLine)
+{
+    TableOptions options;
+    options.gameType = 7;
+    MahjongTable table(options);
+    ASSERT_TRUE(table.Start());
+    UserRecord u = table.Dlg().m_Users[1];
+    u.gold = 900;
+    u.points = 35;
+    table.Dlg().m_Users[1] = u;
+    // A skin that shows the money text under the name.
+    const int v = table.View().Frame()->SeatToView(1);
+    const QString money = QStringLiteral("金币文字-%1").arg(v, 2, 10, QLatin1Char('0'));
+    ASSERT_NE(table.Layout().AddElement(nullptr, Gbk::Encode(money)), nullptr);
+    table.View().UpdateSeatPanel(1);
+    EXPECT_EQ(table.TextOf(money), QStringLiteral("积分：35"));
+    EXPECT_FALSE(table.LogText().contains(QStringLiteral("初始化2")));
+}

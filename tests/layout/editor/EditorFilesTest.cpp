@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace EditorFixture;
@@ -36,10 +37,7 @@ protected:
         LogFile::SetFolder(QString());
         EditorTest::TearDown();
     }
-    QByteArray Log() const
-    {
-        return TestSupport::ReadLogFolder(dir.filePath(QStringLiteral("log")));
-    }
+    QByteArray Log() const { return TestSupport::ReadLogFolder(dir.filePath(QStringLiteral("log"))); }
 
     QTemporaryDir dir;
     QString gameMap;
@@ -252,4 +250,20 @@ TEST_F(Files, AFreedRecordTakesNoNameOfItsPastWithIt)
     EXPECT_EQ(Layout().FindElement("新-00"), nullptr);
     EXPECT_NE(Layout().FindElement("别-00"), nullptr);
     editor->PropertyDialog()->hide();
+}
+
+TEST_F(Files, ANameTypedWithoutAnExtensionIsSavedAsXml)
+{
+    Add("甲-00", { 10, 10, 60, 60 });
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = { { "plain", "plain.xml" }, { "dotted.map", "dotted.map" }, { "done.xml", "done.xml" } };
+    for (const auto& c : cases) {
+        Map().SetPath(QString());
+        dialogs.saveAnswer = dir.filePath(QString::fromLatin1(c.typed));
+        ASSERT_TRUE(editor->SaveMap()) << c.typed;
+        EXPECT_EQ(Map().Path(), dir.filePath(QString::fromLatin1(c.written)));
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QString::fromLatin1(c.written)))) << c.written;
+    }
 }

@@ -2,6 +2,8 @@
 // spacing it, generating copies, and the group lists with their toggles.
 #include "tests/layout/editor/EditorFixture.h"
 
+#include "layout/editor/FaceMapPage1.h"
+#include "layout/editor/FaceMapPage2.h"
 #include "layout/editor/FaceMapPage3.h"
 
 #include <QTableWidget>
@@ -208,4 +210,76 @@ TEST_F(BatchPage, GroupListsAndTheirToggles)
     page->Button(2087)->click();
     EXPECT_TRUE(seat->m_bHidden);
     EXPECT_EQ(Rows(page->PlainList()), (std::vector<QString> { "签名字|", "座位|" }));
+}
+
+TEST_F(BatchPage, GeneratingIsHeldToAThousandCopiesAPress)
+{
+    LayoutElement* templ = AddPlain("模-00", { 100, 100, 160, 140 });
+    templ->m_bySelected = 1;
+    OpenPage();
+    page->Combo(2079)->setCurrentIndex(3);
+    page->SetText(1020, QStringLiteral("1"));
+    page->SetText(1021, QStringLiteral("2000000000"));
+    page->Button(2077)->click();
+    EXPECT_EQ(Map().Count(), 1 + CFaceMapPage3::kMaxGenerated);
+    EXPECT_EQ(page->Text(1021), QString::number(CFaceMapPage3::kMaxGenerated));
+    EXPECT_EQ(Map().GetElement(Map().Count() - 1)->m_rcPos.left, 100 + CFaceMapPage3::kMaxGenerated);
+}
+
+TEST_F(BatchPage, WithEditingSwitchedOffAnOpenWindowChangesNothing)
+{
+    const std::vector<LayoutElement*> column = Column();
+    column[0]->SetName(Gbk8("组-00"));
+    column[1]->SetName(Gbk8("组-01"));
+    Layout().Animations().AddItem();
+    OpenPage();
+    page->Combo(2079)->setCurrentIndex(1);
+    page->Combo(2080)->setCurrentIndex(0);
+    page->SetText(1022, QStringLiteral("出牌"));
+    page->SetText(1024, QStringLiteral("50"));
+    auto snapshot = [this] {
+        QStringList out;
+        for (int i = 0; i < Map().Count(); ++i) {
+            const LayoutElement* e = Map().GetElement(i);
+            out << QStringLiteral("%1 %2 %3,%4,%5,%6 %7 %8 %9 %10")
+                       .arg(i)
+                       .arg(Gbk::Decode(e->Name()))
+                       .arg(e->m_rcPos.left)
+                       .arg(e->m_rcPos.top)
+                       .arg(e->m_rcPos.right)
+                       .arg(e->m_rcPos.bottom)
+                       .arg(e->m_nOrder)
+                       .arg(e->m_bHidden)
+                       .arg(e->m_bySelected)
+                       .arg(e->m_bFree);
+        }
+        out << QString::number(Layout().Animations().ItemCount());
+        return out;
+    };
+    const QStringList before = snapshot();
+
+    Map().m_bEditing = false;
+    CFacePropertyDlg* dlg = editor->PropertyDialog();
+    page->Button(2077)->click(); // generate
+    page->Button(2078)->click(); // rename
+    page->Button(2082)->click(); // space
+    page->OnToggleGroupPlain(0);
+    page->OnShowAllPictured();
+    page->OnShowAllPlain();
+    dlg->Page2()->OnAddItem();
+    dlg->Page2()->OnPlay();
+    dlg->Page1()->SetText(1023, QStringLiteral("x.bmp"));
+    dlg->Page1()->Button(1015)->click();
+    dlg->Page1()->SetText(1018, QStringLiteral("900"));
+    dlg->OnSave();
+    editor->BringSelectionToFront();
+    editor->SendSelectionToBack();
+    editor->CenterSelectionVertically();
+    editor->CenterSelectionHorizontally();
+    editor->DeleteSelection();
+    EXPECT_EQ(editor->NewElement(), nullptr);
+    EXPECT_EQ(snapshot(), before);
+    for (const LayoutElement* e : column)
+        EXPECT_FALSE(e->m_bAnimating);
+    Map().m_bEditing = true;
 }

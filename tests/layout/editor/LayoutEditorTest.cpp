@@ -416,3 +416,22 @@ TEST_F(Canvas, LargeSelectionsAreDraggedAndNumberedWhole)
     Click(kInB, MK_CONTROL);
     EXPECT_EQ(b->m_bySelectOrder, 2);
 }
+
+TEST_F(Canvas, DraggingAZeroSizeElementLeavesNoMarksBehind)
+{
+    // A zero-size element meets no painted area: it draws no marks, and
+    // none stay where it stood.
+    const QRgb felt = qRgb(20, 60, 30);
+    LayoutElement* back = Add("底-00", { 0, 0, 800, 600 }, 0, felt);
+    back->m_bBackground = true;
+    // A primary element (state 2) is dragged wherever the press lands.
+    LayoutElement* dot = AddPlain("点-00", { 650, 300, 650, 300 }, 5);
+    dot->m_bySelected = 2;
+    view.PaintAll();
+    const QImage before = view.Screen().copy();
+    Drag({ 700, 500 }, { { 720, 530 } });
+    EXPECT_EQ(dot->m_rcPos, (Rect { 670, 330, 670, 330 }));
+    for (const QPoint p : { QPoint(650, 300), QPoint(647, 297), QPoint(652, 302) })
+        EXPECT_EQ(view.Screen().pixel(p), felt)
+            << p.x() << "," << p.y() << " was " << std::hex << before.pixel(p);
+}
