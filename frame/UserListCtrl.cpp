@@ -441,9 +441,12 @@ void CUserListCtrl::RightClickRow(int row)
         m_pHost->OnUserListRightClick(nullptr);
         return;
     }
-    m_pHost->SetChatTarget(user->userId);
+    // The host may open a menu, whose loop handles the messages that
+    // arrive meanwhile; one of them may free the entry.
+    const std::uint32_t userId = user->userId;
+    m_pHost->SetChatTarget(userId);
     m_pHost->OnUserListRightClick(user);
-    Q_EMIT UserClicked(user->userId, true);
+    Q_EMIT UserClicked(userId, true);
 }
 
 void CUserListCtrl::mousePressEvent(QMouseEvent* event)
@@ -462,7 +465,7 @@ bool CUserListCtrl::IsTableRow(const UserRecord& user) const
     if (!m_pHost)
         return false;
     if (m_Variant == UserListVariant::Edition2014 || m_strArenaKind)
-        return user.userId == OwnId() || m_pHost->FindSeatUser(user.userId);
+        return user.userId == OwnId() || m_pHost->FindUserById(user.userId);
     return m_pHost->IsPlaying() && m_pHost->FindUserById(user.userId);
 }
 
