@@ -445,6 +445,43 @@ QImage Render(QWidget& w)
     return out;
 }
 
+TEST_F(UserListTest, TheScoreAndLevelHeadingsShowWholeInANarrowPanel)
+{
+    // Columns 0 to 5 (badge, status, portrait, nickname, score, level) take
+    // 234 pixels at full width, more than the right panel gives the list.
+    auto through = [&](int last) {
+        int sum = 0;
+        for (int i = 0; i <= last; ++i)
+            sum += list.ColumnWidthOf(i);
+        return sum;
+    };
+    for (int i = 0; i < 40; ++i)
+        host.Add(std::uint32_t(100 + i), "某某某某某某某某", std::uint32_t(i));
+    struct Case {
+        int width;
+        std::uint8_t type;
+        int nickname; // 0: whatever fits
+    } cases[] = { { 400, 1, 85 }, { 227, 1, 0 }, { 220, 0, 0 }, { 227, 3, 85 }, { 120, 1, 48 } };
+    list.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        list.resize(c.width, 200);
+        list.SetListType(c.type);
+        AddAll();
+        QApplication::processEvents();
+        ASSERT_GT(list.RowCount() * CUserListCtrl::kRowHeight, list.viewport()->height()) << "scrolls";
+        if (c.nickname)
+            EXPECT_EQ(list.ColumnWidthOf(3), c.nickname);
+        else
+            EXPECT_EQ(through(5), list.viewport()->width()) << "the level's heading ends at the edge";
+        EXPECT_EQ(list.ColumnWidthOf(4), 54);
+    }
+    // Wider again, the nickname gets its width back.
+    list.resize(400, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(list.ColumnWidthOf(3), 85);
+}
+
 TEST_F(UserListTest, PlayingUsersFillTheirRows)
 {
     list.SetListType(0);
