@@ -52,7 +52,20 @@ BubbleText SplitEmote(const QString& spokenLine)
         if (tens >= u'0' && tens <= u'9' && ones >= u'0' && ones <= u'9')
             out.emote = (tens.unicode() - u'0') * 10 + (ones.unicode() - u'0');
     }
-    out.text.remove(spokenLine.mid(at, 4));
+    // The code is four bytes of the line as it travels (GBK), so a double
+    // byte character right after "/:" counts as two of them. A character
+    // that would be cut in half stays whole.
+    qsizetype end = at;
+    qsizetype bytes = 0;
+    while (end < spokenLine.size()) {
+        const qsizetype step = spokenLine.at(end).isHighSurrogate() && end + 1 < spokenLine.size() ? 2 : 1;
+        const qsizetype width = Gbk::Encode(spokenLine.mid(end, step)).size();
+        if (bytes + width > 4)
+            break;
+        bytes += width;
+        end += step;
+    }
+    out.text.remove(spokenLine.mid(at, end - at));
     return out;
 }
 

@@ -247,7 +247,11 @@ void CGameFrameDlg::OnTableEnded(std::uint32_t code, const void*, std::uint32_t)
             continue;
         u.status = started ? 12 : UserStatusCode::Seated;
         if (UserRecord* entry = FindListUser(u.userId)) {
-            *entry = u;
+            // The seat copy follows its list entry only in slot, wealth,
+            // game value, status and gold: taken whole it would bring back
+            // the points and counts of when the user sat down, and the level
+            // would jump back every hand. The entry is as new in all else.
+            entry->status = u.status;
             ListUpdateRow(entry);
         }
         SeatPanel(std::uint8_t(s));
@@ -526,7 +530,9 @@ void CGameFrameDlg::OnUserStatus(const void* body, std::uint32_t length)
                 m_pGameView->update();
             }
         } else {
-            WriteUserLine(validSeat ? m_Users[state->seat].nickname : QString(), kLeft);
+            // A seat outside the table, or an empty one, has nobody to name.
+            if (validSeat && m_Users[state->seat].userId != 0)
+                WriteUserLine(m_Users[state->seat].nickname, kLeft);
             ClearSeat(state->seat);
             if (validSeat)
                 ClearSeatPanel(state->seat);

@@ -523,7 +523,7 @@ bool CGameFrameDlg::SendToLobby(std::uint32_t id, const void* body, std::uint32_
 
 bool CGameFrameDlg::SendLobbyCommand(std::uint16_t code, const void* body, std::uint32_t length)
 {
-    if (length > Wire::kMaxSendBody || (length && !body))
+    if (length > Wire::kMaxLobbyCommandPayload || (length && !body))
         return false;
     const QByteArray notice = Wire::BuildNoticeBody(body, length);
     return !notice.isEmpty()
@@ -534,10 +534,12 @@ bool CGameFrameDlg::SendLobbyCommand(std::uint16_t code, const void* body, std::
 int CGameFrameDlg::SendGameMessage(std::uint32_t id, const void* body, std::uint32_t length)
 {
     // The arena's show editor sends on its socket, which never connects.
-    if (IsArena() && !ArenaInfo().sendsThroughLobby)
-        return m_Socket.SendPacket(id, body, length);
-    if (UsesTcpRoad())
-        return m_Socket.SendPacket(id, body, length);
+    if ((IsArena() && !ArenaInfo().sendsThroughLobby) || UsesTcpRoad()) {
+        const int result = m_Socket.SendPacket(id, body, length);
+        // The socket gives a send error's code, which is not 0; the games
+        // take any result but 0 as handed over.
+        return m_Socket.LastSendFailed() ? 0 : result;
+    }
     return SendToLobby(id, body, length) ? 1 : 0;
 }
 
@@ -545,7 +547,9 @@ bool CGameFrameDlg::SendReady(const void* body, std::uint32_t length)
 {
     if (UsesTcpRoad()) {
         const QByteArray ready = ReadyRequest { m_dwUserID, m_nRoomType, m_nMatchID }.Encode();
-        return SendGameMessage(MsgId::ReadyOrStarted, ready.constData(), std::uint32_t(ready.size())) == 1;
+        // A ready that waits behind a full socket buffer is on its way: the
+        // socket gives its length then, not 1.
+        return SendGameMessage(MsgId::ReadyOrStarted, ready.constData(), std::uint32_t(ready.size())) != 0;
     }
     const std::uint32_t kept = std::min<std::uint32_t>(body ? length : 0, Wire::kMaxSendBody - 8);
     const QByteArray ready

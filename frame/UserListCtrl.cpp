@@ -12,6 +12,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -73,6 +74,7 @@ void CUserListCtrl::SetListType(std::uint8_t type)
 {
     m_nListType = type;
     m_strArenaKind.reset();
+    m_bFitsNickname = !UsesWealthLayout(type);
     DeleteAllItems();
     setUpdatesEnabled(false);
 
@@ -90,7 +92,7 @@ void CUserListCtrl::SetListType(std::uint8_t type)
             score = QStringLiteral("金币");
         const bool matchLayout = score == QStringLiteral("赛分");
         columns = { { QString(), 15, DT_LEFT }, { QString(), 20, DT_CENTER }, { QString(), 20, DT_CENTER },
-            { QStringLiteral("昵称"), 85, DT_LEFT }, { score, 54, DT_LEFT },
+            { QStringLiteral("昵称"), kNicknameWidth, DT_LEFT }, { score, 54, DT_LEFT },
             { QStringLiteral("等级"), matchLayout ? 0 : 40, DT_CENTER },
             { QStringLiteral("人气"), 40, DT_CENTER }, { QStringLiteral("胜"), 40, DT_CENTER },
             { QStringLiteral("负"), 40, DT_CENTER }, { QStringLiteral("和"), 40, DT_CENTER },
@@ -99,6 +101,30 @@ void CUserListCtrl::SetListType(std::uint8_t type)
     }
 
     ApplyColumns(columns);
+    FitNicknameColumn();
+}
+
+void CUserListCtrl::FitNicknameColumn()
+{
+    // A list not shown yet has no width of its own: it fits once shown.
+    if (!m_bFitsNickname || !isVisible() || columnCount() <= kNicknameColumn + 2)
+        return;
+    // The right panel is narrower than the columns up to the level: the
+    // headings "金币" and "等级" would be cut at its edge, the level most
+    // often (a vertical scroll bar takes more). The nickname column gives up
+    // what it can; its cells end with an ellipsis.
+    int others = 0;
+    for (int i = 0; i <= kNicknameColumn + 2; ++i)
+        others += i == kNicknameColumn ? 0 : header()->sectionSize(i);
+    const int width = std::clamp(viewport()->width() - others, kMinNicknameWidth, kNicknameWidth);
+    if (header()->sectionSize(kNicknameColumn) != width)
+        header()->resizeSection(kNicknameColumn, width);
+}
+
+void CUserListCtrl::resizeEvent(QResizeEvent* event)
+{
+    CSkinListCtrl::resizeEvent(event);
+    FitNicknameColumn();
 }
 
 void CUserListCtrl::ApplyColumns(const std::vector<ColumnDef>& columns)
@@ -441,9 +467,12 @@ void CUserListCtrl::RightClickRow(int row)
         m_pHost->OnUserListRightClick(nullptr);
         return;
     }
-    m_pHost->SetChatTarget(user->userId);
+    // The host may open a menu, whose loop handles the messages that
+    // arrive meanwhile; one of them may free the entry.
+    const std::uint32_t userId = user->userId;
+    m_pHost->SetChatTarget(userId);
     m_pHost->OnUserListRightClick(user);
-    Q_EMIT UserClicked(user->userId, true);
+    Q_EMIT UserClicked(userId, true);
 }
 
 void CUserListCtrl::mousePressEvent(QMouseEvent* event)
@@ -462,7 +491,7 @@ bool CUserListCtrl::IsTableRow(const UserRecord& user) const
     if (!m_pHost)
         return false;
     if (m_Variant == UserListVariant::Edition2014 || m_strArenaKind)
-        return user.userId == OwnId() || m_pHost->FindSeatUser(user.userId);
+        return user.userId == OwnId() || m_pHost->FindUserById(user.userId);
     return m_pHost->IsPlaying() && m_pHost->FindUserById(user.userId);
 }
 
@@ -538,6 +567,7 @@ void CUserListCtrl::drawRow(
 void CUserListCtrl::SetArenaKind(const QString& kindName)
 {
     m_strArenaKind = kindName;
+    m_bFitsNickname = false;
     DeleteAllItems();
     setUpdatesEnabled(false);
     const bool standard = !m_pHost || m_pHost->GetRightPanelWidth() == 227;

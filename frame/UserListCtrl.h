@@ -123,13 +123,22 @@ protected:
     void drawRow(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct ColumnDef;
     void ApplyColumns(const std::vector<ColumnDef>& columns);
+    // Narrows the nickname column, down to kMinNicknameWidth, so that the
+    // score and level columns after it show whole in the list's width.
+    void FitNicknameColumn();
     int ArenaPictureColumn() const;
     void FillArenaRow(const UserRecord& user, const std::function<void(int, const QString&)>& set) const;
     std::optional<QString> m_strArenaKind;
+    // The score layouts' nickname column and its widest and narrowest width.
+    static constexpr int kNicknameColumn = 3;
+    static constexpr int kNicknameWidth = 85;
+    static constexpr int kMinNicknameWidth = 48;
+    bool m_bFitsNickname = false;
     struct SeatInfo {
         std::int32_t group;
         std::uint8_t seat;

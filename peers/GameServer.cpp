@@ -570,7 +570,8 @@ void GameServer::Seat(Session& s)
     // The newcomer learns the room and its table; the others learn of it.
     RoomSetup setup;
     Send(s, MsgId::RoomInfo, setup.Encode());
-    Send(s, MsgId::UserList, Wire::EncodeCompactUsers(EveryUser(), 4));
+    for (const QByteArray& list : EveryUserBodies(4))
+        Send(s, MsgId::UserList, list);
     Send(s, MsgId::UserRecords, TableRecordsOf(s.table));
     const QByteArray entered = RecordOf(s).Encode();
     for (const auto& [id, other] : m_sessions)
@@ -730,9 +731,16 @@ void GameServer::Send(Session& s, std::uint32_t id, const QByteArray& body)
 
 void GameServer::SendPacket(Session& s, std::uint32_t id, const QByteArray& body)
 {
-    const QByteArray packet = Wire::BuildPacket(id, body);
-    if (packet.isEmpty() || !s.socket || s.closing)
+    if (!s.socket || s.closing)
         return;
+    const QByteArray packet = Wire::BuildPacket(id, body);
+    if (packet.isEmpty()) {
+        LogText(QStringLiteral("session=%1 id=%2 length=%3 not sent: over the message bound")
+                    .arg(s.id)
+                    .arg(id)
+                    .arg(body.size()));
+        return;
+    }
     s.socket->write(packet);
     if (s.socket->bytesToWrite() > m_config.maxPendingOutput) {
         // The peer does not read what it is sent. Closing it here could
@@ -841,6 +849,16 @@ QList<CompactUser> GameServer::EveryUser() const
     return everyone;
 }
 
+QList<QByteArray> GameServer::EveryUserBodies(qsizetype headBytes) const
+{
+    const QList<CompactUser> everyone = EveryUser();
+    const qsizetype perMessage = (qsizetype(Wire::kMaxSendBody) - headBytes) / CompactUser::kSize;
+    QList<QByteArray> bodies;
+    for (qsizetype at = 0; at < everyone.size() || bodies.isEmpty(); at += perMessage)
+        bodies.append(Wire::EncodeCompactUsers(everyone.mid(at, perMessage), headBytes));
+    return bodies;
+}
+
 QByteArray GameServer::TableRecordsOf(int table) const
 {
     QByteArray records;
@@ -891,12 +909,18 @@ bool GameServer::SendRoomInfo(int session, const RoomSetup& setup)
 
 bool GameServer::SendUserList(int session)
 {
-    return Deliver(session, MsgId::UserList, Wire::EncodeCompactUsers(EveryUser(), 4));
+    bool sent = true;
+    for (const QByteArray& list : EveryUserBodies(4))
+        sent = Deliver(session, MsgId::UserList, list) && sent;
+    return sent;
 }
 
 bool GameServer::SendUserUpdates(int session)
 {
-    return Deliver(session, MsgId::UserUpdates, Wire::EncodeCompactUsers(EveryUser()));
+    bool sent = true;
+    for (const QByteArray& list : EveryUserBodies(0))
+        sent = Deliver(session, MsgId::UserUpdates, list) && sent;
+    return sent;
 }
 
 bool GameServer::SendTableRecords(int session)

@@ -190,6 +190,10 @@ private:
     bool Deliver(int session, std::uint32_t id, const QByteArray& body);
     QByteArray TableRecordsOf(int table) const;
     QList<CompactUser> EveryUser() const;
+    // Every logged-in user as bodies of 560036 (with its 4-byte head) or
+    // 560037: as many records as one message holds each; the clients merge
+    // each message into their list.
+    QList<QByteArray> EveryUserBodies(qsizetype headBytes) const;
     void SendToTableOf(int table, std::uint32_t id, const QByteArray& body);
     void LogLine(const Received& r);
     void LogText(const QString& line);

@@ -213,6 +213,7 @@ long CClientSocket::SysSend(int fd, const void* data, std::size_t length)
 
 int CClientSocket::SendPacket(std::uint32_t id, const void* body, std::uint32_t length)
 {
+    m_lastSendFailed = false;
     if (m_fd < 0 || length > Wire::kMaxSendBody)
         return 0;
     const QByteArray packet = Wire::BuildPacket(id, body, length);
@@ -268,6 +269,7 @@ bool CClientSocket::Enqueue(const void* bytes, std::size_t length)
 
 int CClientSocket::SendData(const void* bytes, std::uint16_t length)
 {
+    m_lastSendFailed = false;
     if (m_fd < 0 || !bytes || length == 0)
         return 0;
     if (m_mode == SocketSendMode::WholeOrFail)
@@ -297,6 +299,7 @@ int CClientSocket::SendData(const void* bytes, std::uint16_t length)
         return length;
     }
     WriteLog("CTCPClientSocket::SendData send error:socket:%ld code:%ld", long(m_fd), long(error));
+    m_lastSendFailed = true;
     return error;
 }
 

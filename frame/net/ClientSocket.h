@@ -58,7 +58,7 @@ public:
     bool InitSocketWnd() { return true; }
 
     // Frames and sends one message. 0 without a socket or when the body is
-    // over 6136 bytes; otherwise the result of SendData (or, in the
+    // over Wire::kMaxSendBody (6128) bytes; otherwise the result of SendData (or, in the
     // whole-or-fail mode, 1 when all bytes went out and 0 otherwise; a
     // message whose rest cannot follow its first bytes closes the
     // connection, with OnClose).
@@ -82,6 +82,9 @@ public:
     std::uint32_t Port() const { return m_port; }
     std::size_t QueuedCount() const { return m_queue.size(); }
     SocketSendMode SendMode() const { return m_mode; }
+    // Whether the last SendData ended in a send error: its result is then
+    // the error's code, which a caller cannot tell from a queued length.
+    bool LastSendFailed() const { return m_lastSendFailed; }
 
 protected:
     // The system send, a seam for tests: bytes sent, or -1 with errno set.
@@ -105,6 +108,7 @@ private:
     std::uint32_t m_port = 0;
     PacketAssembler m_received;
     bool m_reportedStall = false;
+    bool m_lastSendFailed = false;
     std::deque<QByteArray> m_queue;
     std::size_t m_queuedBytes = 0;
     std::size_t m_maxQueuedBytes = kDefaultMaxQueuedBytes;

@@ -61,7 +61,7 @@ QByteArray BuildNoticeBody(const void* payload, std::uint32_t length)
 {
     if (!payload)
         length = 0;
-    if (length > kMaxSendBody)
+    if (length > kMaxLobbyCommandPayload)
         return {};
     ByteWriter w(8 + length);
     w.Zeros(8).Bytes(payload, length);

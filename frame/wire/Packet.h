@@ -6,11 +6,14 @@
 
 namespace Wire {
 constexpr std::uint32_t kPacketHeaderSize = 8;
-// The largest message a sender may build, header included.
+// The receive buffer; also the room a copied-out message needs.
 constexpr std::uint32_t kMaxPacketSize = 6144;
-constexpr std::uint32_t kMaxSendBody = kMaxPacketSize - kPacketHeaderSize; // 6136
-// A received total above this is refused.
+// A received total above this is refused, and a receiver that refuses one
+// stalls its connection: no sender builds a message the receivers refuse.
 constexpr std::uint32_t kMaxReceiveTotal = 6136;
+constexpr std::uint32_t kMaxSendBody = kMaxReceiveTotal - kPacketHeaderSize; // 6128
+// A lobby command stays with the lobby, which takes payloads up to this.
+constexpr std::uint32_t kMaxLobbyCommandPayload = kMaxPacketSize - kPacketHeaderSize; // 6136
 } // namespace Wire
 
 struct PacketHeader {

@@ -54,17 +54,21 @@ ClimbResult Score(const ClimbScene& scene, const std::vector<int>& finishOrder, 
         points[std::size_t(s % 2)] += seat.m_nPoints;
         xi[std::size_t(s % 2)] += scene.m_Declared[std::size_t(s)] ? seat.m_nBonus : 0;
     }
+    // The losers pay the winners: the stake (doubled for 双下), and what the
+    // winners' declared 喜 and captured points come out ahead by. What the
+    // losers are ahead by lowers that extra to nothing at most: the sheet
+    // shows the winners winning, so they never pay, and a 双下 always pays
+    // its double stake.
+    const auto w = std::size_t(winningSide);
+    const auto l = std::size_t(losingSide);
+    const std::int32_t extra = std::max(0, (xi[w] - xi[l]) + (points[w] - points[l]) / 100) * baseStake;
+    const std::int32_t won = multiplier * baseStake + extra;
     for (int s = 0; s < kSeats; ++s) {
-        const int side = s % 2;
-        const int other = 1 - side;
+        const bool winner = s % 2 == winningSide;
         ClimbSeat seat = scene.m_Seats[std::size_t(s)];
-        seat.m_bWon = side == winningSide ? 1 : 0;
+        seat.m_bWon = winner ? 1 : 0;
         r.seats[std::size_t(s)] = seat;
-        const std::int32_t win = (side == winningSide ? 1 : -1) * multiplier * baseStake;
-        const std::int32_t bonus = (xi[std::size_t(side)] - xi[std::size_t(other)]) * baseStake;
-        const std::int32_t captured
-            = (points[std::size_t(side)] - points[std::size_t(other)]) / 100 * baseStake;
-        r.scores[std::size_t(s)] = win + bonus + captured;
+        r.scores[std::size_t(s)] = winner ? won : -won;
         r.coins[std::size_t(s)] = r.scores[std::size_t(s)];
     }
     r.text = QStringLiteral("%1、%2家胜%3  分 %4 : %5")

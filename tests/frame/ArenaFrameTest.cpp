@@ -835,6 +835,50 @@ TEST_F(ArenaMessages, ARightClickOnAUserOffersFriendshipAndAnEmptyRowForgetsTheU
     CGameView::SetMenuRunner(nullptr);
 }
 
+TEST_F(ArenaMessages, ARecordThatFreesTheRightClickedUserWhileItsMenuIsOpenIsHarmless)
+{
+    Start(kCoin);
+    CUserListCtrl* list = f().UserList();
+    ASSERT_NE(list, nullptr);
+    auto rowOf = [&](std::uint32_t id) {
+        for (int r = 0; r < list->RowCount(); ++r)
+            if (list->RowUser(r) && list->RowUser(r)->userId == id)
+                return r;
+        return -1;
+    };
+    std::vector<std::pair<std::uint32_t, bool>> clicks;
+    QObject::connect(list, &CUserListCtrl::UserClicked,
+        [&](std::uint32_t id, bool right) { clicks.emplace_back(id, right); });
+    // The menu's own loop handles what arrives meanwhile: a removal, or a
+    // list whose first entry's slot is taken by the user, which drops the
+    // user's old entry.
+    struct Case {
+        std::uint32_t user;
+        std::uint32_t id;
+        QByteArray body;
+    } cases[] = {
+        { 12, ArenaMsgId::UsersRemoved, Wire::EncodeCompactUsers({ CompactUser { 12, 0, {}, 0 } }) },
+        { 13, ArenaMsgId::UserList,
+            Wire::EncodeCompactUsers({ CompactUser { 13, 0, QStringLiteral("上家"), 0 } }, 4) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        const int row = rowOf(c.user);
+        ASSERT_GE(row, 0);
+        const std::size_t entries = f().m_ListUsers.size();
+        CGameView::SetMenuRunner([&](QMenu&, const QPoint&) {
+            Tcp(f(), c.id, c.body);
+            return 0;
+        });
+        clicks.clear();
+        list->RightClickRow(row);
+        EXPECT_EQ(f().m_ListUsers.size(), entries - 1);
+        EXPECT_EQ(clicks, (std::vector<std::pair<std::uint32_t, bool>> { { c.user, true } }));
+        EXPECT_EQ(f().m_dwRightClickedUser, c.user);
+    }
+    CGameView::SetMenuRunner(nullptr);
+}
+
 TEST_F(ArenaMessages, BoughtHealthStaysThroughALaterStatusChange)
 {
     Start(kCoin);

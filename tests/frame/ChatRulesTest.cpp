@@ -92,6 +92,10 @@ TEST(ChatRules, EmoteDigitsComeFromTheSearchedTextInsideIt)
         { "x/:", "x", true, -1 },
         { "/:a1b", "b", true, -1 },
         { "/:00", "", true, 0 },
+        // The code is four bytes on the wire: a Chinese character counts two.
+        { "/:你好吗", "好吗", true, -1 },
+        { "/:1你好", "你好", true, -1 },
+        { "说/:12好", "说好", true, 12 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

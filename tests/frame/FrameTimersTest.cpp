@@ -418,14 +418,16 @@ TEST_F(FrameTimers, SendingThroughTheLobby)
                      << QStringLiteral("/MatchID:4"));
     const qsizetype before = lobby.ReceivedLog().size();
 
-    const QByteArray full(6136, 'a');
-    EXPECT_TRUE(f().SendToLobby(560054, full.constData(), 6136));
-    EXPECT_FALSE(f().SendToLobby(560054, full.constData(), 6137));
+    // A relayed game message goes on to the server as one: it keeps to the
+    // largest message a receiver takes (6136 bytes in all).
+    const QByteArray full(6137, 'a');
+    EXPECT_TRUE(f().SendToLobby(560054, full.constData(), 6128));
+    EXPECT_FALSE(f().SendToLobby(560054, full.constData(), 6129));
     EXPECT_FALSE(f().SendLobbyCommand(30, full.constData(), 6137));
     ASSERT_EQ(lobby.ReceivedLog().size(), before + 1);
     const auto& record = lobby.ReceivedLog().last();
     EXPECT_EQ(record.main, Wire::kMainGame);
-    EXPECT_EQ(record.body.size(), 6144);
+    EXPECT_EQ(record.body.size(), 6136);
     EXPECT_EQ(record.body.left(8).toHex(), QByteArray("b68b080000000000")) << "id 560054, length left 0";
 
     // Ready through the lobby: {room type; match id; the caller's body}.

@@ -78,6 +78,21 @@ TEST_F(FrameUsers, RoomEventsKeepTheSeatsAndTheListInStep)
     Event(f(), RoomEventCode::TableEnded, {});
     EXPECT_EQ(f().GetUserBySeat(2)->status, UserStatusCode::Seated);
 
+    // A hand's booking reaches the list as an update; the table's start and
+    // end that follow change the status only, never the points and counts
+    // (the level shown from the points stays as booked).
+    changed.points = 700;
+    changed.wins = 3;
+    Event(f(), RoomEventCode::UserUpdate, EventRecord(changed));
+    for (const std::uint32_t code : { RoomEventCode::TableStarted, RoomEventCode::TableEnded }) {
+        SCOPED_TRACE(code);
+        Event(f(), code, {});
+        EXPECT_EQ(f().FindListUser(12)->points, 700);
+        EXPECT_EQ(f().FindListUser(12)->wins, 3);
+        EXPECT_EQ(f().FindListUser(12)->gold, 500);
+    }
+    EXPECT_EQ(f().FindListUser(12)->status, UserStatusCode::Seated);
+
     UserRecord offline = *f().GetUserBySeat(2);
     offline.offline = 1;
     Event(f(), RoomEventCode::UserOffline, offline.Encode());
@@ -287,6 +302,14 @@ TEST_F(FrameUsers, AUserLeavingTheTableInGameType7)
     EXPECT_TRUE(f().ChatText().contains(QStringLiteral("对家 离开了")));
     EXPECT_EQ(f().changes, 1);
     EXPECT_EQ(f().FindListUser(12)->status, UserStatusCode::Left) << "the list keeps it until it is removed";
+
+    // A seat outside the table, or one nobody holds, names nobody: no line.
+    for (const std::uint8_t seat : { std::uint8_t(1), std::uint8_t(250), std::uint8_t(255) }) {
+        SCOPED_TRACE(seat);
+        const QString before = f().ChatText();
+        Tcp(f(), MsgId::UserStatus, UserStateBody { 12, seat, UserStatusCode::Left }.Encode());
+        EXPECT_EQ(f().ChatText(), before);
+    }
 
     // The own user leaving clears every other seat.
     Tcp(f(), MsgId::UserEntered, User(12, QStringLiteral("对家"), 1).Encode());

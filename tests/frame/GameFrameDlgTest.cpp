@@ -19,6 +19,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using TestGame::CTestFrame;
 using TestGame::Program;
@@ -316,6 +318,45 @@ TEST(FrameLogin, ANameThatDoesNotResolveKeepsTheReconnectCycleGoing)
     f.Timers().Fire(CGameFrameDlg::TIMER_RECONNECT);
     EXPECT_TRUE(f.Timers().IsTimerActive(CGameFrameDlg::TIMER_RECONNECT)) << "the cycle does not stop";
     EXPECT_EQ(f.Timers().Period(CGameFrameDlg::TIMER_RECONNECT), 3000);
+}
+
+TEST(FrameSending, AReadyBehindAFullSocketBufferCountsAsSentAndASendErrorAsNot)
+{
+    Program program;
+    ASSERT_TRUE(program.Start(TestGame::Offline(7)));
+    CTestFrame& f = program.Frame();
+    ASSERT_TRUE(f.UsesTcpRoad());
+    // The socket is handed a stream of the test's own; no reconnection
+    // takes it away meanwhile.
+    f.Timers().KillTimer(CGameFrameDlg::TIMER_RECONNECT);
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    const int small = 4096;
+    ::setsockopt(fds[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    ASSERT_TRUE(f.Socket().Attach(fds[0]));
+    // Fill the system's buffer until it takes nothing more.
+    const QByteArray filler(1024, '\0');
+    while (::send(fds[0], filler.constData(), std::size_t(filler.size()), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+    }
+
+    EXPECT_TRUE(f.SendReady(nullptr, 0)) << "queued behind the full buffer: on its way";
+    EXPECT_GT(f.Socket().QueuedBytes(), 0u);
+
+    // Once the peer reads, the one ready goes out.
+    QByteArray got;
+    const QByteArray ready = Wire::BuildPacket(MsgId::ReadyOrStarted, ReadyRequest { 11, 0, 0 }.Encode());
+    ASSERT_TRUE(PumpUntil([&] {
+        char buf[8192];
+        for (long n; (n = ::recv(fds[1], buf, sizeof buf, MSG_DONTWAIT)) > 0;)
+            got.append(buf, n);
+        return got.endsWith(ready);
+    }));
+    EXPECT_EQ(got.count(ready), 1);
+
+    // A send error is no hand-over, although the socket's result is its code.
+    ::close(fds[1]);
+    EXPECT_EQ(f.SendGameMessage(560054, "x", 1), 0);
+    EXPECT_FALSE(f.SendReady(nullptr, 0));
 }
 
 TEST(FrameLogin, The2014EditionSendsEverythingThroughTheLobby)

@@ -80,6 +80,8 @@ public:
     CAvatarSet* avatars = nullptr;
 };
 
+QImage Render(QWidget& w);
+
 class UserListTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -91,6 +93,24 @@ protected:
     {
         for (const UserRecord& u : host.list)
             ASSERT_TRUE(list.AddUser(&u));
+    }
+    // Users 5 to 7 are known to the host (the own user, one at the table,
+    // one only in the room), user 8 is not: only 8's row keeps the plain
+    // background, whether or not a game runs.
+    template <typename Probe> void ExpectFills(Probe probeIn)
+    {
+        for (bool playing : { false, true }) {
+            host.playing = playing;
+            list.viewport()->update();
+            const QImage shot = Render(list);
+            for (int r = 0; r < list.RowCount(); ++r) {
+                const std::uint32_t id = list.RowUser(r)->userId;
+                const QPoint probe
+                    = list.viewport()->mapTo(&list, probeIn(list.visualItemRect(list.topLevelItem(r))));
+                EXPECT_EQ(shot.pixelColor(probe), id == 8 ? QColor(233, 233, 233) : QColor(250, 212, 158))
+                    << "user " << id << " playing " << playing;
+            }
+        }
     }
     std::vector<std::uint32_t> Order() const
     {
@@ -425,6 +445,43 @@ QImage Render(QWidget& w)
     return out;
 }
 
+TEST_F(UserListTest, TheScoreAndLevelHeadingsShowWholeInANarrowPanel)
+{
+    // Columns 0 to 5 (badge, status, portrait, nickname, score, level) take
+    // 234 pixels at full width, more than the right panel gives the list.
+    auto through = [&](int last) {
+        int sum = 0;
+        for (int i = 0; i <= last; ++i)
+            sum += list.ColumnWidthOf(i);
+        return sum;
+    };
+    for (int i = 0; i < 40; ++i)
+        host.Add(std::uint32_t(100 + i), "某某某某某某某某", std::uint32_t(i));
+    struct Case {
+        int width;
+        std::uint8_t type;
+        int nickname; // 0: whatever fits
+    } cases[] = { { 400, 1, 85 }, { 227, 1, 0 }, { 220, 0, 0 }, { 227, 3, 85 }, { 120, 1, 48 } };
+    list.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        list.resize(c.width, 200);
+        list.SetListType(c.type);
+        AddAll();
+        QApplication::processEvents();
+        ASSERT_GT(list.RowCount() * CUserListCtrl::kRowHeight, list.viewport()->height()) << "scrolls";
+        if (c.nickname)
+            EXPECT_EQ(list.ColumnWidthOf(3), c.nickname);
+        else
+            EXPECT_EQ(through(5), list.viewport()->width()) << "the level's heading ends at the edge";
+        EXPECT_EQ(list.ColumnWidthOf(4), 54);
+    }
+    // Wider again, the nickname gets its width back.
+    list.resize(400, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(list.ColumnWidthOf(3), 85);
+}
+
 TEST_F(UserListTest, PlayingUsersFillTheirRows)
 {
     list.SetListType(0);
@@ -460,8 +517,9 @@ TEST_F(UserListTest, The2014EditionsRowForms)
             CUserListCtrl::StatusText(u, c.type, UserListVariant::Edition2014), QString::fromUtf8(c.letter))
             << int(c.type);
 
-    // The own user and the users at the table are filled whether or not a
-    // game runs; a user only in the room is not.
+    // Every user the frame finds by id (seat table or room list) and the
+    // own user are filled whether or not a game runs; a row whose user the
+    // frame does not know is not.
     host.userId = 5;
     UserRecord& me = host.Add(5, "甲", 1);
     host.Seat(me, 1, 0);
@@ -470,21 +528,14 @@ TEST_F(UserListTest, The2014EditionsRowForms)
     host.Add(7, "丙", 3);
     list.SetListType(0);
     AddAll();
+    UserRecord stranger = UserRecord::Empty();
+    stranger.userId = 8;
+    stranger.nickname = QStringLiteral("丁");
+    ASSERT_TRUE(list.AddUser(&stranger));
     list.SortUsers();
     list.show();
     QApplication::processEvents();
-    for (bool playing : { false, true }) {
-        host.playing = playing;
-        list.viewport()->update();
-        const QImage shot = Render(list);
-        const QColor expected[] = { QColor(250, 212, 158), QColor(250, 212, 158), QColor(233, 233, 233) };
-        for (int r = 0; r < 3; ++r) {
-            const QRect row = list.visualItemRect(list.topLevelItem(r));
-            const QPoint probe
-                = list.viewport()->mapTo(&list, QPoint(row.left() + 60, row.top() + 1)) + QPoint(110, 0);
-            EXPECT_EQ(shot.pixelColor(probe), expected[r]) << "row " << r << " playing " << playing;
-        }
-    }
+    ExpectFills([](const QRect& row) { return QPoint(row.left() + 170, row.top() + 1); });
 }
 
 TEST(UserListScreenshot, AFewUsers)
@@ -618,28 +669,21 @@ TEST_F(UserListTest, ArenaKindsFillTableRowsAndReadStatusTwoAsWaiting)
             << int(c.status) << " offline " << int(c.offline);
     }
 
-    // The own user and those at the table are filled, game or not; a user
-    // only in the room is not.
+    // The own user and every user the frame finds by id are filled, game
+    // or not; a row whose user the frame does not know is not.
     host.list.clear();
     list.SetArenaKind(QStringLiteral("金币场(参)"));
     host.userId = 5;
-    UserRecord& me = host.Add(5, "甲", 1);
+    host.Add(5, "甲", 1);
     UserRecord& seated = host.Add(6, "乙", 2);
     host.Seat(seated, 1, 1);
     host.Add(7, "丙", 3);
     AddAll();
+    UserRecord stranger = UserRecord::Empty();
+    stranger.userId = 8;
+    stranger.nickname = QStringLiteral("丁");
+    ASSERT_TRUE(list.AddUser(&stranger));
     list.show();
     QApplication::processEvents();
-    (void)me;
-    for (bool playing : { false, true }) {
-        host.playing = playing;
-        list.viewport()->update();
-        const QImage shot = Render(list);
-        const QColor expected[] = { QColor(250, 212, 158), QColor(250, 212, 158), QColor(233, 233, 233) };
-        for (int r = 0; r < 3; ++r) {
-            const QRect row = list.visualItemRect(list.topLevelItem(r));
-            const QPoint probe = list.viewport()->mapTo(&list, QPoint(row.left() + 16, row.top() + 1));
-            EXPECT_EQ(shot.pixelColor(probe), expected[r]) << "row " << r << " playing " << playing;
-        }
-    }
+    ExpectFills([](const QRect& row) { return QPoint(row.left() + 16, row.top() + 1); });
 }

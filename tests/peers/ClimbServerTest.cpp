@@ -50,7 +50,7 @@ TEST_F(ClimbServer, FourComputerPlayersPlaySeveralHandsAndTheirGoldMoves)
     std::array<int, kSeats> results {};
     // Each user's gold after a hand: the start plus every change it was dealt.
     std::array<std::int64_t, kSeats> scored {};
-    int wrongTotals = 0, totalsSeen = 0, deltasSeen = 0;
+    int wrongTotals = 0, totalsSeen = 0, deltasSeen = 0, wrongSigns = 0;
     for (std::uint32_t user : { 901u, 902u, 903u, 904u }) {
         AddComputer(user);
         const auto index = std::size_t(user - 901);
@@ -59,8 +59,12 @@ TEST_F(ClimbServer, FourComputerPlayersPlaySeveralHandsAndTheirGoldMoves)
                 const int seat = server->SeatOf(901 + std::uint32_t(index));
                 if (id == CLM_RESULT && IsSeat(seat)) {
                     ++results[index];
-                    if (const auto r = ClimbResult::Decode(b.constData(), b.size()))
-                        scored[index] += r->coins[std::size_t(seat)];
+                    if (const auto r = ClimbResult::Decode(b.constData(), b.size())) {
+                        const std::int32_t coins = r->coins[std::size_t(seat)];
+                        scored[index] += coins;
+                        // Every hand moves gold, towards the winners.
+                        wrongSigns += r->seats[std::size_t(seat)].m_bWon ? coins <= 0 : coins >= 0;
+                    }
                 }
                 deltasSeen += id == MsgId::ScoreDelta;
                 if (id == MsgId::GameEnded && IsSeat(seat)) {
@@ -80,7 +84,7 @@ TEST_F(ClimbServer, FourComputerPlayersPlaySeveralHandsAndTheirGoldMoves)
     ASSERT_TRUE(PumpUntil([&] { return totalsSeen >= kSeats * kHands; }));
     EXPECT_EQ(wrongTotals, 0);
     EXPECT_GT(deltasSeen, 0);
-    EXPECT_TRUE(std::any_of(scored.begin(), scored.end(), [](std::int64_t a) { return a != 0; }));
+    EXPECT_EQ(wrongSigns, 0);
 }
 
 TEST_F(ClimbServer, QuickChatCarriesTheSessionsIdAndNickname)

@@ -461,11 +461,14 @@ TEST(ClimbScoring, WinnersLosersDeclarationsAndPoints)
         std::array<std::int32_t, 4> scores;
         std::array<std::uint8_t, 4> won;
     };
-    // Side 0+2: 300 points, side 1+3: 500 and two 喜.
+    // Side 0+2: 300 points, side 1+3: 500 and two 喜. The winners get the
+    // stake (twice for 双下) plus what their 喜 and points come out ahead
+    // by; the losers being ahead never makes the winners pay.
     const Case cases[] = {
-        { { 0, 2 }, { 20 - 20 - 20, -20 + 20 + 20, 20 - 20 - 20, -20 + 20 + 20 }, { 1, 0, 1, 0 } },
-        { { 0, 1, 2 }, { 10 - 20 - 20, -10 + 20 + 20, 10 - 20 - 20, -10 + 20 + 20 }, { 1, 0, 1, 0 } },
+        { { 0, 2 }, { 20, -20, 20, -20 }, { 1, 0, 1, 0 } },
+        { { 0, 1, 2 }, { 10, -10, 10, -10 }, { 1, 0, 1, 0 } },
         { { 3, 2, 1 }, { -10 - 20 - 20, 10 + 20 + 20, -10 - 20 - 20, 10 + 20 + 20 }, { 0, 1, 0, 1 } },
+        { { 1, 3 }, { -20 - 20 - 20, 20 + 20 + 20, -20 - 20 - 20, 20 + 20 + 20 }, { 0, 1, 0, 1 } },
     };
     for (const Case& c : cases) {
         const ClimbResult r = ClimbScoring::Score(scene, c.order, 10);
@@ -475,4 +478,12 @@ TEST(ClimbScoring, WinnersLosersDeclarationsAndPoints)
             EXPECT_EQ(r.seats[std::size_t(s)].m_bWon, c.won[std::size_t(s)]);
         EXPECT_FALSE(r.text.isEmpty());
     }
+
+    // Points the losers are ahead by cancel the winners' 喜, no more.
+    ClimbScene close;
+    close.m_Seats[0].m_nBonus = 1;
+    close.m_Declared[0] = 1;
+    close.m_Seats[1].m_nPoints = 250;
+    const ClimbResult r = ClimbScoring::Score(close, { 0, 1, 2 }, 10);
+    EXPECT_EQ(r.coins, (std::array<std::int32_t, 4> { 10, -10, 10, -10 }));
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <netinet/in.h>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -503,13 +504,15 @@ TEST_F(ServerFixture, TheLogShowsHeadsOfBodiesAndRotatesAtItsBound)
                 ++large;
                 EXPECT_TRUE(line.endsWith("body=" + head)) << line.constData();
             } else {
-                EXPECT_TRUE(line.endsWith("length=3 body=616263")) << "a short body whole: " << line.constData();
+                EXPECT_TRUE(line.endsWith("length=3 body=616263"))
+                    << "a short body whole: " << line.constData();
             }
         }
     }
     EXPECT_GT(large, 0);
     current.seek(0);
-    EXPECT_TRUE(current.readAll().trimmed().endsWith("length=3 body=616263")) << "the newest line is in the file";
+    EXPECT_TRUE(current.readAll().trimmed().endsWith("length=3 body=616263"))
+        << "the newest line is in the file";
 }
 
 // A logged-in client that reads nothing of what it is sent is dropped once
@@ -567,4 +570,66 @@ TEST_F(ServerFixture, AConnectionThatNeverLogsInIsDroppedInTime)
     QFile log(dir.filePath(QStringLiteral("server.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("closed: no login in time"));
+}
+
+TEST(GameServerUserList, ARoomLargerThanOneMessageComesInSeveral)
+{
+    // 4 + 139 x 44 bytes is the largest 560036 body a client takes whole.
+    constexpr int kUsers = 141;
+    GameServerConfig c;
+    c.acceptAnyUser = true;
+    c.tableCount = 1;
+    c.keepAliveMs = 600000;
+    GameServer server(c);
+    ASSERT_TRUE(server.Listen());
+    std::vector<std::unique_ptr<TcpClient>> clients;
+    for (int i = 0; i < kUsers; ++i) {
+        clients.push_back(std::make_unique<TcpClient>());
+        ASSERT_TRUE(clients.back()->Connect(server.Port()));
+        ASSERT_TRUE(clients.back()->Login(std::uint32_t(1000 + i), QStringLiteral("any")));
+    }
+    TcpClient& last = *clients.back();
+    ASSERT_TRUE(last.WaitFor(MsgId::UserRecords));
+
+    auto idsIn = [&](std::uint32_t id, qsizetype head) {
+        std::set<std::uint32_t> ids;
+        int messages = 0;
+        for (const auto& m : last.received) {
+            if (m.id != id)
+                continue;
+            ++messages;
+            EXPECT_LE(m.body.size(), qsizetype(Wire::kMaxSendBody));
+            EXPECT_EQ((m.body.size() - head) % CompactUser::kSize, 0);
+            for (const CompactUser& u : Wire::DecodeCompactUsers(m.body.constData(), m.body.size(), head))
+                ids.insert(u.userId);
+        }
+        return std::pair { messages, ids.size() };
+    };
+    EXPECT_EQ(idsIn(MsgId::UserList, 4), (std::pair<int, std::size_t> { 2, kUsers }));
+
+    // The scripted sends split the same way.
+    last.received.clear();
+    const int session = server.SessionOfUser(1000 + kUsers - 1);
+    ASSERT_TRUE(server.SendUserList(session));
+    ASSERT_TRUE(server.SendUserUpdates(session));
+    ASSERT_TRUE(last.WaitFor(MsgId::UserUpdates, 2));
+    EXPECT_EQ(idsIn(MsgId::UserList, 4), (std::pair<int, std::size_t> { 2, kUsers }));
+    EXPECT_EQ(idsIn(MsgId::UserUpdates, 0), (std::pair<int, std::size_t> { 2, kUsers }));
+}
+
+TEST_F(ServerFixture, NoMessageGoesOutThatTheClientWouldRefuse)
+{
+    Start();
+    TcpClient a, b;
+    LoginBoth(a, b);
+    const int session = server->SessionOfUser(11);
+    // A total of 6136 is the largest a client takes; one byte more would
+    // stall its connection, so the server does not send it.
+    EXPECT_FALSE(server->SendTo(session, 900, QByteArray(6129, 'x')));
+    EXPECT_FALSE(server->SendTo(session, 900, QByteArray(6136, 'x')));
+    ASSERT_TRUE(server->SendTo(session, 901, QByteArray(6128, 'y')));
+    ASSERT_TRUE(a.WaitFor(901));
+    EXPECT_EQ(a.Count(900), 0);
+    EXPECT_EQ(a.Last(901)->body.size(), 6128);
+    EXPECT_EQ(a.closes, 0);
 }

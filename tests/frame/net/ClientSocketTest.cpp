@@ -172,11 +172,14 @@ TEST(ClientSocketSend, SizeLimitsAndNoSocket)
     EXPECT_EQ(socket.SendPacket(1, "x", 1), 0) << "no socket";
     Pair pair;
     ASSERT_TRUE(socket.Attach(pair.local));
+    // The largest message a receiver takes is 6136 bytes in all: nothing
+    // larger leaves.
     const QByteArray body(6137, 'b');
-    EXPECT_EQ(socket.SendPacket(1, body.constData(), 6136), 1);
-    EXPECT_EQ(socket.SendPacket(1, body.constData(), 6137), 0);
+    EXPECT_EQ(socket.SendPacket(1, body.constData(), 6128), 1);
+    EXPECT_EQ(socket.SendPacket(1, body.constData(), 6129), 0);
+    EXPECT_EQ(socket.SendPacket(1, body.constData(), 6136), 0);
     const QByteArray got = pair.ReadAvailable();
-    EXPECT_EQ(got, Packet(1, body.left(6136)));
+    EXPECT_EQ(got, Packet(1, body.left(6128)));
 }
 
 TEST(ClientSocketSend, QueueKeepsOrderAndFlushesOnWriteReadiness)

@@ -40,8 +40,9 @@ TEST(Framing, BuildsHeaderWithIdAndTotalLittleEndian)
     EXPECT_EQ(Wire::BuildPacket(MsgId::KeepAlive, QByteArray()), Hex("420d030008000000"));
     // Relayed by the lobby: the total stays 0.
     EXPECT_EQ(Wire::BuildPacket(7, QByteArray("A"), false), Hex("070000000000000041"));
-    EXPECT_EQ(Wire::BuildPacket(1, QByteArray(6136, 'x')).size(), 6144);
-    EXPECT_TRUE(Wire::BuildPacket(1, QByteArray(6137, 'x')).isEmpty());
+    // No message is built that a receiver would refuse (a total over 6136).
+    EXPECT_EQ(Wire::BuildPacket(1, QByteArray(6128, 'x')).size(), 6136);
+    EXPECT_TRUE(Wire::BuildPacket(1, QByteArray(6129, 'x')).isEmpty());
 }
 
 TEST(Framing, DeliversWholeMessagesAcrossReads)
@@ -120,8 +121,12 @@ TEST(ChannelRecord, HeaderAndBodyBytes)
 
     const QByteArray relay = Wire::BuildRelayBody(MsgId::ReadyLobby, "\x05\x00\x00\x00", 4, false);
     EXPECT_EQ(relay, Hex("9e8b08000000000005000000"));
-    EXPECT_TRUE(Wire::BuildRelayBody(1, QByteArray(6137, 'x').constData(), 6137, false).isEmpty());
-    EXPECT_EQ(Wire::BuildRelayBody(1, QByteArray(6136, 'x').constData(), 6136, false).size(), 6144);
+    // A relayed game message travels on as one: the same bound.
+    EXPECT_TRUE(Wire::BuildRelayBody(1, QByteArray(6129, 'x').constData(), 6129, false).isEmpty());
+    EXPECT_EQ(Wire::BuildRelayBody(1, QByteArray(6128, 'x').constData(), 6128, false).size(), 6136);
+    // A lobby command stays with the lobby.
+    EXPECT_EQ(Wire::BuildNoticeBody(QByteArray(6136, 'x').constData(), 6136).size(), 6144);
+    EXPECT_TRUE(Wire::BuildNoticeBody(QByteArray(6137, 'x').constData(), 6137).isEmpty());
     EXPECT_EQ(Wire::BuildNoticeBody("\x07", 1), Hex("000000000000000007"));
     EXPECT_EQ(Wire::BuildRoomEventBody(7, {}), Hex("0700000000000000"));
 }
