@@ -263,6 +263,32 @@ TEST_F(FramePanels, SkinColoursAndMetricsComeFromTheSkinFile)
     EXPECT_EQ(CGameFrameDlg::SkinMetrics().menuSelected, RGB(10, 20, 30));
 }
 
+// The frame's own background and text colour come from the configured
+// skin's "Skin.ini", also for a skin folder outside "Image" (which has no
+// picture folder and is not applied).
+TEST_F(FramePanels, TheFrameWearsTheConfiguredSkinsDialogColours)
+{
+    const COLORREF saved[3] = { theDialogColors[0], theDialogColors[1], theDialogTextColor };
+    program = std::make_unique<Program>();
+    const QString folder = program->root.path() + QStringLiteral("/frame-test/Skin/blue");
+    QDir().mkpath(folder);
+    {
+        QFile ini(folder + QStringLiteral("/Skin.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(Gbk::Encode(QStringLiteral("[通用对话框]\r\n背景色=200,100,50\r\n文字颜色=10,20,30\r\n")));
+        QFile config(program->app.GetConfigIniPath());
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(Gbk::Encode(QStringLiteral("[皮肤]\r\npath=.\\Skin\\blue\\\r\n")));
+    }
+    ASSERT_TRUE(program->Start(Offline(1)));
+    EXPECT_EQ(f().BackColor(), RGB(200, 100, 50));
+    EXPECT_EQ(f().TextColor(), RGB(10, 20, 30));
+    EXPECT_TRUE(program->app.GetSkinDir().isEmpty());
+    theDialogColors[0] = saved[0];
+    theDialogColors[1] = saved[1];
+    theDialogTextColor = saved[2];
+}
+
 TEST_F(FramePanels, ApplyingASkinMovesElementPicturesToItsNumber)
 {
     Start(Offline(1));
