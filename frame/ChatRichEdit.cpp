@@ -307,7 +307,11 @@ void CChatRichEdit::ScrollToBottom()
 
 void CChatRichEdit::ClearText()
 {
+    // Emptying the document rebuilds its root frame: the side margins set up
+    // once must survive every table reset.
+    const QTextFrameFormat root = document()->rootFrame()->frameFormat();
     clear();
+    document()->rootFrame()->setFrameFormat(root);
     m_PictureNames.clear();
     verticalScrollBar()->setValue(0);
 }

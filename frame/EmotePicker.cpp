@@ -114,7 +114,8 @@ void CFacePickerDlg::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() != Qt::LeftButton)
         return;
-    SetHover(HitTest(pos.x(), pos.y()));
+    // The choice is the cell the pointer last lit up: what the player saw
+    // highlighted is what he gets.
     const int index = m_nHover;
     if (index != kNone && m_pOwner) {
         Q_EMIT FacePicked(index);

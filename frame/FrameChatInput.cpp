@@ -5,7 +5,6 @@
 
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
-#include "foundation/core/SkinPaths.h"
 #include "foundation/sound/WaveSound.h"
 #include "frame/ChatMarkup.h"
 #include "frame/ChatRichEdit.h"
@@ -171,10 +170,11 @@ bool CGameFrameDlg::PlayWaveFile(const QString& path)
     return ::PlayWaveFile(path, SND_ASYNC);
 }
 
-bool CGameFrameDlg::PlayWaveResource(const QString& name)
+bool CGameFrameDlg::PlayWaveResource(const QString& module, const QString& name, unsigned flags)
 {
     const CGameApp* app = CGameApp::Instance();
     if (!app || !app->m_bSoundOn || (IsArena() && !isVisible()))
         return false;
-    return ::PlayWaveResource(SkinPaths::ProgramModule(), name, SND_ASYNC);
+    // The sound is read whole from the module and played from memory.
+    return ::PlayWaveResource(module, name, flags);
 }

@@ -11,6 +11,7 @@
 #include "foundation/core/WinPath.h"
 #include "foundation/skin/DlgItem.h"
 #include "foundation/skin/SkinBaseDlg.h"
+#include "foundation/skin/SkinSplitter.h"
 #include "foundation/skin/SplitterBar.h"
 #include "frame/ChatRichEdit.h"
 #include "frame/GameApp.h"
@@ -21,6 +22,7 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
@@ -282,9 +284,11 @@ void CGameFrameDlg::PlaceLobbyOrNormalLayout(bool lobbyLayout)
     // The match layout puts the input 10 px above the bottom piece, reaching
     // into it; a bottom piece lower than the rest of the input would cut it
     // off at the window's edge, so then it stands on the piece instead.
-    const int inputTop = lobbyLayout
+    int inputTop = lobbyLayout
         ? P.bottom - m_imgUserBottom.Height() - m_imgTalkBack.Height() + (m_imgTalkBack.Height() - 20) / 2
-        : std::min(P.bottom - m_imgUserBottom.Height() - 10, P.bottom - m_imgUserBottom.Height() - inputH);
+        : P.bottom - m_imgUserBottom.Height() - 10;
+    if (!lobbyLayout && inputTop + inputH > P.bottom)
+        inputTop = P.bottom - m_imgUserBottom.Height() - inputH;
     const int inputX = x0 + L + 2;
     const int inputW = innerW - 59;
     SafeMoveWindow(m_pChatInput, inputX, inputTop, inputW, inputH, true);
@@ -298,7 +302,7 @@ void CGameFrameDlg::PlaceLobbyOrNormalLayout(bool lobbyLayout)
     if (lobbyLayout)
         chatBottom -= m_imgTalkBack.Height();
     else
-        chatBottom = std::min(chatBottom, inputTop); // the chat box reaches down to the input
+        chatBottom = std::min(chatBottom, inputTop); // a box that would reach the input stops above it
     SafeMoveWindow(m_pChatBox, x0 + L, chatTop, innerW, chatBottom - chatTop, true);
 
     m_pBtnListToggle->SetBitmapFile(m_strToggleShown, false);
@@ -324,7 +328,7 @@ void CGameFrameDlg::ToggleUserList()
         for (QWidget* w : controls)
             w->show();
     }
-    m_pSplitter->setEnabled(!m_bPanelHidden);
+    m_pSkinSplitter->EnableTracking(!m_bPanelHidden);
     repaint();
 }
 
@@ -369,6 +373,23 @@ void CGameFrameDlg::LoadSkinColors(const QString& skinFolder)
     m.splitGapBottom = ini.GetInt(QStringLiteral("分割条竖"), QStringLiteral("分割偏移下"), 1);
     m.splitHeight = ini.GetInt(QStringLiteral("分割条竖"), QStringLiteral("高度"), 4);
     m.topButtonsDown = ini.GetInt(QStringLiteral("顶部按钮"), QStringLiteral("向下像素"), 0);
+}
+
+void CGameFrameDlg::ApplyMenuColours(QMenu& menu)
+{
+    const FrameSkinMetrics& m = SkinMetrics();
+    auto css = [](COLORREF c) { return ToQColor(c).name(); };
+    // The left bar is the menu's wide left border, so it runs the menu's
+    // whole height beside the items.
+    menu.setStyleSheet(QStringLiteral("QMenu { background-color: %1; border: 1px solid %2;"
+                                      " border-left: %4px solid %2; padding: 2px 0px; }"
+                                      "QMenu::item { background-color: transparent; color: black;"
+                                      " padding: 4px 20px 4px 6px; }"
+                                      "QMenu::item:selected { background-color: %3; }"
+                                      "QMenu::item:disabled { color: gray; }"
+                                      "QMenu::separator { height: 1px; background: %2; margin: 3px 4px; }")
+                           .arg(css(m.menuBack), css(m.menuLeft), css(m.menuSelected))
+                           .arg(kMenuLeftBar));
 }
 
 void CGameFrameDlg::LoadSkinBitmaps(const QString& skinFolder)

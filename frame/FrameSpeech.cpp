@@ -117,8 +117,8 @@ void CGameFrameDlg::ShowSpeechBubble(std::uint32_t speakerId, const QString& lin
             emote = layout.AddElement(nullptr,
                 CLayoutController::CutName(Gbk::Encode(QString::asprintf("new_表情子项-%02d", view))));
         if (emote) {
-            if (const EmoteEntry* entry = GetEmoteEntry(shown.emote - 1); entry && !entry->picture.IsNull())
-                m_pGameView->SetElementBitmap(emote, entry->picture.Image());
+            if (const QImage picture = GetEmoteBitmap(shown.emote - 1); !picture.isNull())
+                m_pGameView->SetElementBitmap(emote, picture);
             const Rect& t = templ->m_rcPos;
             emote->m_rcPos = Rect { t.left, t.top, t.left + kEmoteSize, t.top + kEmoteSize };
             emote->CopyAnchors(*templ);
@@ -135,4 +135,10 @@ void CGameFrameDlg::ShowSpeechBubble(std::uint32_t speakerId, const QString& lin
         area = area.United(emote->m_rcPos);
     layout.RedrawRect(area, false);
     m_Timers.SetTimer(TIMER_BUBBLE + unsigned(view), kBubbleMs);
+}
+
+QImage CGameFrameDlg::GetEmoteBitmap(int index)
+{
+    const EmoteEntry* entry = GetEmoteEntry(index);
+    return entry && !entry->picture.IsNull() ? entry->picture.Image() : QImage();
 }

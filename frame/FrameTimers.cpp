@@ -436,6 +436,12 @@ void CGameFrameDlg::ShowSkinMenu()
 bool CGameFrameDlg::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Every popup menu of the program takes the skin's menu colours before
+    // it is first laid out.
+    if (type == QEvent::Polish) {
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->styleSheet().isEmpty())
+            ApplyMenuColours(*menu);
+    }
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {

@@ -11,6 +11,7 @@
 #include "foundation/skin/SystemMessageBox.h"
 #include "foundation/sound/SoundManager.h"
 #include "foundation/sound/WaveSound.h"
+#include "frame/GameFrameDlg.h"
 #include "frame/net/SignalQuit.h"
 
 #include <QCoreApplication>
@@ -20,12 +21,6 @@
 
 namespace {
 CGameApp* g_app = nullptr;
-
-CGameApp::SkinColorLoader& TheSkinColorLoader()
-{
-    static CGameApp::SkinColorLoader loader;
-    return loader;
-}
 
 QString Caption()
 {
@@ -59,11 +54,6 @@ CGameApp::~CGameApp()
 CGameApp* CGameApp::Instance()
 {
     return g_app;
-}
-
-void CGameApp::SetSkinColorLoader(SkinColorLoader loader)
-{
-    TheSkinColorLoader() = std::move(loader);
 }
 
 bool CGameApp::InitInstance(const QStringList& arguments)
@@ -123,8 +113,9 @@ void CGameApp::ReadSkinFolder()
     // read just before it.
     if (!combined.endsWith(QLatin1Char('/')))
         combined += QLatin1Char('/');
-    if (TheSkinColorLoader())
-        TheSkinColorLoader()(combined);
+    // The colours are program-wide: the dialogs made from here on, the
+    // frame's own first, take them.
+    CGameFrameDlg::LoadSkinColors(combined);
     if (!combined.contains(QStringLiteral("Image")))
         return;
     const QString digits = combined.left(combined.size() - 1).right(2);

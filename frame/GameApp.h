@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class CSignalQuit;
@@ -69,11 +68,6 @@ public:
     // The program file the folders are taken from (the running program by
     // default); tests point it into a folder of their own.
     void SetExecutablePath(const QString& path) { m_strExePath = path; }
-
-    // The frame's loader of the skin colours, run at start-up with the skin
-    // folder before the first dialog opens.
-    using SkinColorLoader = std::function<void(const QString& skinDir)>;
-    static void SetSkinColorLoader(SkinColorLoader loader);
 
     // The application object of the program, or null.
     static CGameApp* Instance();

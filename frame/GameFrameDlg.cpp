@@ -12,6 +12,7 @@
 #include "foundation/core/SkinPaths.h"
 #include "foundation/core/ToolkitEdition.h"
 #include "foundation/skin/DlgItem.h"
+#include "foundation/skin/SkinSplitter.h"
 #include "foundation/skin/SplitterBar.h"
 #include "foundation/skin/SystemMessageBox.h"
 #include "foundation/skin/TaskbarNotifier.h"
@@ -207,6 +208,10 @@ CGameFrameDlg::CGameFrameDlg(CGameView* gameView, const Edition& edition)
     m_pChatTarget->addItem(QStringLiteral("所有人"));
     m_pSplitter = new CSplitterBar(this);
     SetDlgItemId(m_pSplitter, IDC_SPLITTER);
+    // Vertical, without a callback, never shown; its range stays 0.
+    m_pSkinSplitter = new CSkinSplitter(1, nullptr, this);
+    SetDlgItemId(m_pSkinSplitter, IDC_SKIN_SPLITTER);
+    m_pSkinSplitter->hide();
     m_pBtnExit = MakeButton(this, IDC_EXIT);
     m_pBtnSettings = MakeButton(this, IDC_SETTINGS);
     m_pBtnHelp = MakeButton(this, IDC_HELP);
@@ -482,13 +487,18 @@ void CGameFrameDlg::ApplyConfiguredSkin()
     if (!app)
         return;
     const QString skin = app->GetSkinDir();
+    const QString image = QStringLiteral("Image");
+    if (!skin.contains(image))
+        return;
+    // The skins are the folders beside the chosen one: the list is taken
+    // from the "Image" the skin lies in, not from one that happens to be
+    // in the program folder's own path.
     const QString module = app->GetModuleDir();
-    const qsizetype from = skin.startsWith(module) ? module.size() : 0;
-    const qsizetype image = skin.indexOf(QStringLiteral("Image"), from);
-    if (image >= 0) {
-        ScanSkins(skin.left(image + 5));
-        ApplySkin(skin);
-    }
+    qsizetype at = skin.startsWith(module) ? skin.indexOf(image, module.size()) : -1;
+    if (at < 0)
+        at = skin.indexOf(image);
+    ScanSkins(skin.left(at + image.size()));
+    ApplySkin(skin);
 }
 
 void CGameFrameDlg::OrderMatchInfoElements()

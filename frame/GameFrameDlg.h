@@ -56,6 +56,7 @@ struct LayoutElement;
 class CHtmlPane;
 class CUserListCtrl;
 class CSplitterBar;
+class CSkinSplitter;
 class CTaskbarNotifier;
 class QComboBox;
 class QMenu;
@@ -114,6 +115,7 @@ public:
     static constexpr int IDC_SKIN_MENU = 2032;
     static constexpr int IDC_SCREENSHOT_KEY = 2033;
     static constexpr int IDC_SCREENSHOT = 2035;
+    static constexpr int IDC_SKIN_SPLITTER = 2016;
     static constexpr int IDC_HTML = 2091;
     static constexpr int IDC_SPLITTER = 2092;
     static constexpr int IDC_USER_LIST = 2094;
@@ -162,11 +164,10 @@ public:
     virtual void ResetTable();
     virtual bool StartMaximized();
     virtual void DrawPanel(QPainter& painter);
-    // The panel's background alone; DrawPanel adds the arena's match panel
-    // while the lobby layout is off.
-    virtual void DrawPanelPlain(QPainter& painter);
     virtual void CalcPanelSizes();
-    virtual bool PlayWaveResource(const QString& name);
+    // A built-in wave sound of the resource module `module`, played with
+    // `flags`; false when sound is off or the module has no such sound.
+    virtual bool PlayWaveResource(const QString& module, const QString& name, unsigned flags);
     virtual bool PlayWaveFile(const QString& path);
     // A right click in the user list (null: on a row without a user).
     virtual void OnUserListRightClick(const UserRecord* user);
@@ -269,6 +270,10 @@ public:
     // list is sent.
     void OnQuickChatSelected();
 
+    // The picture of emote 0-59; a null image when the index names no
+    // emote or its picture did not load.
+    static QImage GetEmoteBitmap(int index);
+
     // ---- Texts on the table and the catalogues. ----
     // One text that rises over the table; dropped while ten rise.
     void ShowFloatingText(const QString& text);
@@ -282,6 +287,10 @@ public:
 
     // ---- Skins. ----
     static void LoadSkinColors(const QString& skinFolder);
+    // Gives a popup menu the skin's menu colours: background, the left bar
+    // and the highlighted item. A menu with a style sheet of its own keeps it.
+    static void ApplyMenuColours(QMenu& menu);
+    static constexpr int kMenuLeftBar = 22;
     void LoadSkinBitmaps(const QString& skinFolder) override;
     void ApplySkin(const QString& skinFolder);
     void Relayout() override;
@@ -550,6 +559,9 @@ protected:
 
     // ---- Painting and layout. ----
     void paintEvent(QPaintEvent* event) override;
+    // The panel's background alone; DrawPanel adds the arena's match panel
+    // while the lobby layout is off.
+    void DrawPanelPlain(QPainter& painter);
     void resizeEvent(QResizeEvent* event) override;
     void PlaceLobbyOrNormalLayout(bool lobbyLayout);
     Rect PanelArea() const;
@@ -573,6 +585,9 @@ protected:
     QComboBox* m_pChatInput = nullptr;
     QComboBox* m_pChatTarget = nullptr;
     CSplitterBar* m_pSplitter = nullptr;
+    // The hidden skinned splitter (control 2016): it follows the panel,
+    // dragging only while the panel is shown.
+    CSkinSplitter* m_pSkinSplitter = nullptr;
     CTaskbarNotifier* m_pNotifier = nullptr;
     CSkinRgnButton* m_pBtnExit = nullptr;
     CSkinRgnButton* m_pBtnSettings = nullptr;

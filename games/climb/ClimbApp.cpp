@@ -7,7 +7,7 @@
 #include <new>
 
 CClimbApp::CClimbApp()
-    : CGameApp(kSeats)
+    : CGameApp(kSeats, Edition::Edition2014())
 {
 }
 

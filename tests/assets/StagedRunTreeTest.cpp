@@ -7,6 +7,7 @@
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/IniFile.h"
 #include "foundation/core/WinPath.h"
+#include "foundation/skin/SkinBaseDlg.h"
 #include "frame/ChatRules.h"
 #include "frame/SkinScan.h"
 #include "layout/LayoutMap.h"
@@ -59,10 +60,13 @@ QStringList FilesBelow(const QString& folder)
 
 TEST(StagedRunTree, ProgramReadsItsClientConfig)
 {
-    QString colourFolder;
-    CGameApp::SetSkinColorLoader([&](const QString& dir) { colourFolder = dir; });
+    // Colours no skin has: the start-up must replace them with the skin's.
+    const COLORREF before[2] = { theDialogColors[0], theDialogColors[1] };
+    theDialogColors[0] = theDialogColors[1] = RGB(1, 2, 3);
     const auto app = StagedRunTree::Start();
-    CGameApp::SetSkinColorLoader({});
+    const COLORREF started[2] = { theDialogColors[0], theDialogColors[1] };
+    theDialogColors[0] = before[0];
+    theDialogColors[1] = before[1];
     ASSERT_NE(app, nullptr);
 
     const QString program = LandlordTable::ProgramDir();
@@ -77,7 +81,6 @@ TEST(StagedRunTree, ProgramReadsItsClientConfig)
     EXPECT_TRUE(app->GetPicDir().endsWith(QStringLiteral("/Image/Pic01/")));
     EXPECT_TRUE(IsDir(app->GetSkinDir()));
     EXPECT_TRUE(IsDir(app->GetPicDir()));
-    EXPECT_EQ(colourFolder, app->GetSkinDir());
 
     // The game settings start on, with the table at its own size.
     const CIniFile config(app->GetConfigIniPath());
@@ -93,6 +96,8 @@ TEST(StagedRunTree, ProgramReadsItsClientConfig)
     EXPECT_LE(name.size(), 31);
     EXPECT_EQ(skin.GetString(QStringLiteral("通用对话框"), QStringLiteral("背景色")),
         QStringLiteral("226,234,244"));
+    EXPECT_EQ(started[1], RGB(226, 234, 244));
+    EXPECT_EQ(started[0], RGB(255, 255, 255));
 }
 
 TEST(StagedRunTree, LayoutPicturesLieInTheProgramsPictureFolder)

@@ -20,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
 
 namespace {
 
@@ -122,6 +123,20 @@ TEST_F(ChatRichEditTest, WebAddressesInTextBecomeLinks)
     EXPECT_FALSE(FormatAt(doc, at - 1).isAnchor());
     EXPECT_TRUE(FormatAt(doc, at).isAnchor());
     EXPECT_EQ(FormatAt(doc, at).anchorHref(), QStringLiteral("http://example.com/a?b=1"));
+}
+
+TEST_F(ChatRichEditTest, ClearingEmptiesTheBoxAndKeepsItsSideMargins)
+{
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 40; ++i)
+            writer.AddText(QStringLiteral("第%1行").arg(i), true, 0, QString());
+        box.ClearText();
+        EXPECT_TRUE(box.document()->toPlainText().isEmpty()) << round;
+        EXPECT_EQ(box.verticalScrollBar()->value(), 0) << round;
+        const QTextFrameFormat root = box.document()->rootFrame()->frameFormat();
+        EXPECT_EQ(root.leftMargin(), 5) << round;
+        EXPECT_EQ(root.rightMargin(), 5) << round;
+    }
 }
 
 TEST_F(ChatRichEditTest, LineCapRemovesOneOldLinePerAppend)

@@ -51,11 +51,23 @@ TEST(EmotePicker, AClickReportsItsCellAndCloses)
     EXPECT_FALSE(picker.isVisible());
     EXPECT_EQ(picker.HoverIndex(), CFacePickerDlg::kNone);
 
+    // The choice is the cell last lit by the pointer, not the one under the
+    // press; with no cell lit a press chooses nothing.
+    picker.show();
+    Send(picker, QEvent::MouseButtonPress, QPoint(26 * 2 + 5, 26 * 2 + 5), Qt::LeftButton);
+    EXPECT_EQ(picked.size(), 1u);
+    EXPECT_TRUE(picker.isVisible());
+    Send(picker, QEvent::MouseMove, QPoint(26 * 7 + 5, 26 * 0 + 5), Qt::NoButton);
+    Send(picker, QEvent::MouseButtonPress, QPoint(26 * 8 + 5, 26 * 5 + 5), Qt::LeftButton);
+    ASSERT_EQ(picked.size(), 2u);
+    EXPECT_EQ(picked[1], 7);
+    EXPECT_FALSE(picker.isVisible());
+
     // Opened again: a press outside closes it without a choice.
     picker.show();
     Send(picker, QEvent::MouseButtonPress, QPoint(-20, 40), Qt::LeftButton);
     EXPECT_FALSE(picker.isVisible());
-    EXPECT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked.size(), 2u);
 }
 
 TEST(EmotePicker, Screenshot)

@@ -4,6 +4,7 @@
 #include "foundation/core/IniFile.h"
 #include "foundation/core/ProgramPaths.h"
 #include "foundation/skin/SkinBaseDlg.h"
+#include "foundation/skin/SkinSplitter.h"
 #include "frame/ChatRichEdit.h"
 #include "frame/HtmlPane.h"
 #include "frame/UserListCtrl.h"
@@ -116,6 +117,105 @@ TEST_F(FramePanels, TheRightPanelAndTheHiddenPanel)
         QRect(x0 + edge, 26 + 32, CGameFrameDlg::kPanelWidth - 2 * edge, 98));
 }
 
+TEST_F(FramePanels, TheHiddenSkinnedSplitterDragsOnlyWhileThePanelShows)
+{
+    Start(Offline(1));
+    auto* splitter = qobject_cast<CSkinSplitter*>(f().Control(CGameFrameDlg::IDC_SKIN_SPLITTER));
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_TRUE(splitter->isHidden());
+    EXPECT_EQ(splitter->ClampCentre(300), 0) << "its range stays 0";
+    EXPECT_TRUE(splitter->IsTracking());
+    f().ToggleUserList();
+    EXPECT_FALSE(splitter->IsTracking());
+    EXPECT_TRUE(splitter->isHidden());
+    f().ToggleUserList();
+    EXPECT_TRUE(splitter->IsTracking());
+    // The bar between the list and the chat box keeps working either way.
+    EXPECT_TRUE(f().Control(CGameFrameDlg::IDC_SPLITTER)->isEnabled());
+}
+
+// The normal layout (before the lobby's layout is chosen) puts the chat
+// input 10 pixels above the bottom piece and the chat box down to the piece
+// under the list; the input stands on the bottom piece only where the
+// window's edge would cut it, and the box stops above the input only where
+// it would reach it.
+TEST_F(FramePanels, TheNormalLayoutPlacesTheChatRowOnTheBottomPiece)
+{
+    Start(Offline(1));
+    struct Case {
+        int bottom; // "User_Bottom.bmp" height
+        int mid; // "Match_User_Mid.bmp" height
+        bool inputOnPiece;
+        bool boxCut;
+    } cases[] = {
+        { 40, 12, false, false },
+        { 40, 4, false, true },
+        { 6, 8, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bottom * 100 + c.mid);
+        QTemporaryDir skin;
+        SaveStrip(skin.path() + QStringLiteral("/User_Bottom.bmp"), CGameFrameDlg::kPanelWidth, c.bottom);
+        SaveStrip(skin.path() + QStringLiteral("/Match_User_Mid.bmp"), CGameFrameDlg::kPanelWidth, c.mid);
+        SaveStrip(skin.path() + QStringLiteral("/Talk_Back.bmp"), CGameFrameDlg::kPanelWidth, 30);
+        f().m_bLobbyLayout = false;
+        f().LoadSkinBitmaps(skin.path() + QLatin1Char('/'));
+        f().Relayout();
+        const Rect P = f().GetClientArea();
+        const QRect input = Geometry(CGameFrameDlg::IDC_CHAT_INPUT);
+        const int inputTop = c.inputOnPiece ? P.bottom - c.bottom - input.height() : P.bottom - c.bottom - 10;
+        EXPECT_EQ(input.top(), inputTop);
+        EXPECT_LE(input.bottom() + 1, P.bottom);
+        EXPECT_EQ(Geometry(CGameFrameDlg::IDC_SEND).top(), inputTop);
+        const QRect chat = Geometry(CGameFrameDlg::IDC_CHAT_BOX);
+        EXPECT_EQ(chat.bottom() + 1, c.boxCut ? inputTop : P.bottom - c.bottom - c.mid);
+        EXPECT_FALSE(chat.intersects(input));
+    }
+}
+
+// Every popup menu takes the skin's menu colours: its background, the bar
+// down its left side and the highlighted item.
+TEST_F(FramePanels, PopupMenusWearTheSkinsMenuColours)
+{
+    Start(Offline(1));
+    const FrameSkinMetrics saved = CGameFrameDlg::SkinMetrics();
+    QTemporaryDir skin;
+    {
+        QFile ini(skin.path() + QStringLiteral("/Skin.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(Gbk::Encode(
+            QStringLiteral("[菜单]\r\n背景色=250,240,200\r\n左边色=120,60,20\r\n选中背景=90,170,230\r\n")));
+    }
+    CGameFrameDlg::LoadSkinColors(skin.path() + QLatin1Char('/'));
+    QMenu menu(&f());
+    menu.addAction(QStringLiteral("默认皮肤"))->setCheckable(true);
+    menu.actions()[0]->setChecked(true);
+    menu.addAction(QStringLiteral("蓝色天空"));
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("复制 (Ctrl+C)"))->setEnabled(false);
+    menu.ensurePolished();
+    menu.resize(menu.sizeHint());
+    menu.setActiveAction(menu.actions()[1]);
+    QImage shot(menu.size(), QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    menu.render(&shot);
+    CGameFrameDlg::SkinMetrics() = saved;
+    ASSERT_TRUE(shot.save(QDir(QStringLiteral(GAME_STAGE_DIR "/..")).absoluteFilePath("frame-menu.png")));
+
+    const QRect picked = menu.actionGeometry(menu.actions()[1]);
+    const QRect plain = menu.actionGeometry(menu.actions()[0]);
+    EXPECT_EQ(shot.pixelColor(CGameFrameDlg::kMenuLeftBar / 2, picked.center().y()), QColor(120, 60, 20));
+    EXPECT_EQ(shot.pixelColor(picked.right() - 3, picked.center().y()), QColor(90, 170, 230));
+    EXPECT_EQ(shot.pixelColor(plain.right() - 3, plain.center().y()), QColor(250, 240, 200));
+
+    // A menu that brings its own style keeps it.
+    QMenu own(&f());
+    own.setStyleSheet(QStringLiteral("QMenu { background-color: rgb(1, 2, 3); }"));
+    own.addAction(QStringLiteral("自有"));
+    own.ensurePolished();
+    EXPECT_FALSE(own.styleSheet().contains(QStringLiteral("QMenu::item")));
+}
+
 TEST_F(FramePanels, TopButtonsWiderThanThePanelStartAtItsLeftEdge)
 {
     Start(Offline(1));
@@ -161,6 +261,32 @@ TEST_F(FramePanels, SkinColoursAndMetricsComeFromTheSkinFile)
     EXPECT_EQ(CGameFrameDlg::SkinMetrics().splitHeight, 9);
     EXPECT_EQ(CGameFrameDlg::SkinMetrics().splitGapTop, 1) << "a missing key takes its default";
     EXPECT_EQ(CGameFrameDlg::SkinMetrics().menuSelected, RGB(10, 20, 30));
+}
+
+// The frame's own background and text colour come from the configured
+// skin's "Skin.ini", also for a skin folder outside "Image" (which has no
+// picture folder and is not applied).
+TEST_F(FramePanels, TheFrameWearsTheConfiguredSkinsDialogColours)
+{
+    const COLORREF saved[3] = { theDialogColors[0], theDialogColors[1], theDialogTextColor };
+    program = std::make_unique<Program>();
+    const QString folder = program->root.path() + QStringLiteral("/frame-test/Skin/blue");
+    QDir().mkpath(folder);
+    {
+        QFile ini(folder + QStringLiteral("/Skin.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(Gbk::Encode(QStringLiteral("[通用对话框]\r\n背景色=200,100,50\r\n文字颜色=10,20,30\r\n")));
+        QFile config(program->app.GetConfigIniPath());
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(Gbk::Encode(QStringLiteral("[皮肤]\r\npath=.\\Skin\\blue\\\r\n")));
+    }
+    ASSERT_TRUE(program->Start(Offline(1)));
+    EXPECT_EQ(f().BackColor(), RGB(200, 100, 50));
+    EXPECT_EQ(f().TextColor(), RGB(10, 20, 30));
+    EXPECT_TRUE(program->app.GetSkinDir().isEmpty());
+    theDialogColors[0] = saved[0];
+    theDialogColors[1] = saved[1];
+    theDialogTextColor = saved[2];
 }
 
 TEST_F(FramePanels, ApplyingASkinMovesElementPicturesToItsNumber)

@@ -2,11 +2,14 @@
 // its emote and its timer, the phrase sounds of "Chat.ini", the voice clips
 // (only bare names of the clip list, only regular files), and bodies that
 // are short or carry unterminated texts.
+#include "foundation/sound/WaveSound.h"
 #include "frame/ChatRichEdit.h"
+#include "frame/EmoteTable.h"
 #include "tests/frame/TestGame.h"
 #include "tests/support/RecordingSoundBackend.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace TestGame;
@@ -208,4 +211,48 @@ TEST_F(FrameSpeech, ANoticeTextEndsWithItsBodyOrItsZero)
     Tcp(f(), MsgId::SystemNotice,
         SystemNotice { 0, 0, QStringLiteral("短") }.Encode() + QByteArray("\0hidden", 7));
     EXPECT_EQ(f().ChatText().trimmed(), QStringLiteral("短"));
+}
+
+TEST_F(FrameSpeech, TheBubbleEmoteTakesItsPictureFromTheEmoteTable)
+{
+    theEmoteTable.Reset();
+    LoadEmoteTable(QStringLiteral(GAME_STAGE_DIR "/Pic/share/face"));
+    ASSERT_FALSE(GetEmoteEntry(11)->picture.IsNull()) << "the skin generator did not run";
+    struct Case {
+        int index;
+        bool picture;
+    } cases[] = { { 0, true }, { 11, true }, { 59, true }, { 60, false }, { -1, false } };
+    for (const Case& c : cases)
+        EXPECT_EQ(CGameFrameDlg::GetEmoteBitmap(c.index).isNull(), !c.picture) << c.index;
+    EXPECT_EQ(CGameFrameDlg::GetEmoteBitmap(11).cacheKey(), GetEmoteEntry(11)->picture.Image().cacheKey());
+
+    Speak(12, QStringLiteral("/:12 hi"));
+    const LayoutElement* emote = Element("new_表情子项-00");
+    ASSERT_NE(emote, nullptr);
+    const PictureItem* shown = f().m_View.ElementPicture(emote);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Picture().size(), GetEmoteEntry(11)->picture.Image().size());
+
+    // A picture that did not load: the code still makes room, no picture.
+    theEmoteTable.Reset();
+    EXPECT_TRUE(CGameFrameDlg::GetEmoteBitmap(11).isNull());
+}
+
+TEST_F(FrameSpeech, WaveResourcesPlayFromTheGivenModuleWhileSoundIsOn)
+{
+    QTemporaryDir module;
+    Touch(module.path() + QStringLiteral("/wav/叮.wav"));
+    struct Case {
+        bool soundOn;
+        const char* name;
+        bool played;
+    } cases[] = { { true, "叮", true }, { true, "没有", false }, { false, "叮", false } };
+    for (const Case& c : cases) {
+        program.app.m_bSoundOn = c.soundOn;
+        const int before = int(backend->reservedPlays.size());
+        EXPECT_EQ(f().PlayWaveResource(module.path(), QString::fromUtf8(c.name), SND_ASYNC), c.played)
+            << c.name << c.soundOn;
+        EXPECT_EQ(int(backend->reservedPlays.size()) - before, c.played ? 1 : 0) << c.name << c.soundOn;
+    }
+    program.app.m_bSoundOn = true;
 }

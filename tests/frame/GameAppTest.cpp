@@ -1,13 +1,15 @@
 #include "frame/GameApp.h"
 #include "foundation/core/GbkCodec.h"
-#include "tests/support/RecordingSoundBackend.h"
-#include "frame/SeatQueries.h"
-#include "foundation/sound/SoundManager.h"
+#include "foundation/skin/SkinBaseDlg.h"
 #include "foundation/skin/SystemMessageBox.h"
+#include "foundation/sound/SoundManager.h"
+#include "frame/SeatQueries.h"
+#include "tests/support/RecordingSoundBackend.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,30 +138,53 @@ TEST(GameApp, FoldersAndSkinFromClientConfig)
         const char* value; // null: no ClientConfig.ini
         const char* picDir; // below the program folder, empty: none
         const char* skinDir;
+        const char* colourFolder; // below the program folder: its Skin.ini sets the colours
     } cases[] = {
-        { ".\\Image\\frame07\\", "/Image/Pic07/", "/Image/frame07/" },
-        { "\\Image\\frame07\\", "/Image/Pic07/", "/Image/frame07/" }, // leading "\" reads as ".\"
-        { ".\\image\\FRAME07", "/Image/Pic07/", "/Image/frame07/" }, // no closing "\", other case on disk
-        { ".\\Image\\blue\\", "/Image/Pic00/", "/Image/blue/" },
-        { ".\\Skin\\frame07\\", "", "" }, // no "Image": no picture folder
-        { nullptr, "", "" },
+        { ".\\Image\\frame07\\", "/Image/Pic07/", "/Image/frame07/", "Image/frame07" },
+        { "\\Image\\frame07\\", "/Image/Pic07/", "/Image/frame07/",
+            "Image/frame07" }, // leading "\" reads as ".\"
+        { ".\\image\\FRAME07", "/Image/Pic07/", "/Image/frame07/",
+            "Image/frame07" }, // no closing "\", other case on disk
+        { ".\\Image\\blue\\", "/Image/Pic00/", "/Image/blue/", "Image/blue" },
+        // No "Image": no picture folder, but the colours still come from it.
+        { ".\\Skin\\frame07\\", "", "", "Skin/frame07" },
+        { nullptr, "", "", nullptr },
     };
+    const COLORREF before[2] = { theDialogColors[0], theDialogColors[1] };
+    const COLORREF beforeText = theDialogTextColor;
+    int n = 0;
     for (const Case& c : cases) {
         RunTree tree;
         if (c.value)
             tree.WriteConfig(
                 Gbk::Encode(QStringLiteral("[皮肤]\r\npath=") + QString::fromUtf8(c.value) + "\r\n"));
+        // Every skin folder of the tree has colours of its own: only the
+        // configured one may reach the dialogs.
+        const COLORREF unset = RGB(1, 1, 1);
+        const COLORREF wanted = RGB(10 + n, 20, 30);
+        for (const char* folder : { "Image/frame07", "Image/blue", "Skin/frame07" }) {
+            const QString dir = tree.Program() + QLatin1Char('/') + QString::fromUtf8(folder);
+            QDir().mkpath(dir);
+            const bool configured = c.colourFolder && std::strcmp(folder, c.colourFolder) == 0;
+            QFile ini(dir + QStringLiteral("/Skin.ini"));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(Gbk::Encode(
+                QStringLiteral("[通用对话框]\r\n背景色=%1\r\n文字颜色=%1\r\n")
+                    .arg(configured ? QStringLiteral("%1,20,30").arg(10 + n) : QStringLiteral("99,99,99"))));
+        }
+        ++n;
+        theDialogColors[1] = unset;
+        theDialogTextColor = unset;
         TestApp app(3);
         app.SetExecutablePath(tree.Program() + QStringLiteral("/prog"));
-        QString loaded;
-        CGameApp::SetSkinColorLoader([&](const QString& dir) { loaded = dir; });
         ASSERT_TRUE(app.InitInstance({ QStringLiteral("prog") }));
-        CGameApp::SetSkinColorLoader({});
         const QString pic = *c.picDir ? tree.Program() + QString::fromUtf8(c.picDir) : QString();
         const QString skin = *c.skinDir ? tree.Program() + QString::fromUtf8(c.skinDir) : QString();
-        EXPECT_EQ(app.GetPicDir(), pic) << (c.value ? c.value : "(none)");
-        EXPECT_EQ(app.GetSkinDir(), skin) << (c.value ? c.value : "(none)");
-        EXPECT_EQ(loaded.isEmpty(), c.value == nullptr);
+        const char* label = c.value ? c.value : "(none)";
+        EXPECT_EQ(app.GetPicDir(), pic) << label;
+        EXPECT_EQ(app.GetSkinDir(), skin) << label;
+        EXPECT_EQ(theDialogColors[1], c.colourFolder ? wanted : unset) << label;
+        EXPECT_EQ(theDialogTextColor, c.colourFolder ? wanted : unset) << label;
 
         EXPECT_EQ(app.GetModuleDir(), tree.Program());
         EXPECT_EQ(app.GetRootDir(), tree.Root());
@@ -167,6 +192,9 @@ TEST(GameApp, FoldersAndSkinFromClientConfig)
         EXPECT_EQ(app.GetSoundDir(), tree.Program() + QStringLiteral("/Sound/"));
         EXPECT_EQ(app.GetCommonImageDir(), tree.Program() + QStringLiteral("/Image/Common/"));
     }
+    theDialogColors[0] = before[0];
+    theDialogColors[1] = before[1];
+    theDialogTextColor = beforeText;
 }
 
 TEST(GameApp, StartUpFailuresAndCommandLines)
