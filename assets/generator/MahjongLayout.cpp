@@ -90,8 +90,10 @@ void AddHandsWallDiscards(Table& t)
     t.Add(Pos("手里牌位", 0), 70, 240, kBackSide.w, kBackSide.h, H::Left, V::Middle).order = 5000;
     t.Add(Pos("碰位", 0), 76, 200, kLeftFace.w, kLeftFace.h, H::Left, V::Middle);
     t.Add(Pos("手里牌位", 1), 740, 28, kBackTop.w, kBackTop.h, H::Centre, V::Top).order = 5000;
-    // Low enough that a kong's stacked fourth tile stays on the table.
-    t.Add(Pos("碰位", 1), 790, 30, kUpFace.w, kUpFace.h, H::Centre, V::Top);
+    // Low enough that a kong's stacked fourth tile stays on the table, high
+    // enough to pass above the top seat's block; far enough right that a
+    // revealed row of four melds ends clear of the score board.
+    t.Add(Pos("碰位", 1), 850, 27, kUpFace.w, kUpFace.h, H::Centre, V::Top);
     t.Add(Pos("手里牌位", 2), 930, 500, kBackSide.w, kBackSide.h, H::Right, V::Middle).order = 5000;
     t.Add(Pos("碰位", 2), 936, 550, kRightFace.w, kRightFace.h, H::Right, V::Middle).order = 6000;
     // The own row starts right of the own seat's block on the narrowest
@@ -157,7 +159,11 @@ void AddCentre(Table& t)
     for (const Action& a : kActions)
         t.Pic(QString::fromUtf8(a.group) + QStringLiteral("-00"), QStringLiteral("action%1.bmp").arg(i++), 0,
             0, kActionPic.w, kActionPic.h, H::Left, V::Top);
-    const QPoint backs[4] = { { 210, 330 }, { 452, 236 }, { 692, 330 }, { 452, 418 } };
+    // The pictures stand between the discard rows and the clock, where the
+    // narrowest table still has room: the left and top seats' above the
+    // clock, the right and own seats' below it. The client moves each one
+    // 20 pixels towards its seat.
+    const QPoint backs[4] = { { 466, 246 }, { 426, 246 }, { 446, 450 }, { 446, 410 } };
     for (int v = 0; v < 4; ++v)
         t.Pic(Pos("底中", v), kActionBack, backs[v].x(), backs[v].y());
     t.Text(QStringLiteral("当前下精文字-00"), 412, 300, 200, 20, FontText(14, true, kHei, 255, 255, 255),
@@ -209,15 +215,21 @@ void AddSeats(Table& t)
     };
     // The right seat's block sits in the bottom right corner, below its
     // hand and melds, so that the top seat's block alone holds the top right
-    // corner and the marks end inside the table.
+    // corner and the marks end inside the table. The own block sits low in
+    // the bottom left corner, below the end of the left seat's revealed
+    // column with four melds.
     const Block blocks[4] = { { 8, 100, H::Left, V::Top }, { 914, 70, H::Right, V::Top },
-        { 914, 598, H::Right, V::Bottom }, { 8, 598, H::Left, V::Bottom } };
+        { 914, 598, H::Right, V::Bottom }, { 8, 651, H::Left, V::Bottom } };
     const QString nameFont = FontText(13, true, kSong, 255, 255, 255);
     const QString countFont = FontText(12, false, kSong, 200, 232, 200);
     for (int v = 0; v < 4; ++v) {
         const Block& b = blocks[v];
         // A block 100 wide: the name, the marks below it, then the counts.
-        t.Text(Pos("名字", v), b.x, b.y, 100, 18, nameFont, kLeftMiddle, b.h, b.v);
+        // The name line holds the longest name (20 bytes) on one line; on
+        // the right side it ends at the block's right edge.
+        const bool right = b.h == H::Right;
+        t.Text(Pos("名字", v), right ? b.x - 60 : b.x, b.y, 160, 18, nameFont, right ? 7 : kLeftMiddle, b.h,
+            b.v);
         t.Pic(Pos("图片庄", v), kDealer, b.x, b.y + 20, b.h, b.v);
         for (int s = 0; s < 3; ++s) {
             static const char* const groups[3] = { "图片万", "图片条", "图片筒" };
@@ -262,20 +274,22 @@ void AddPopupAndSheet(Table& t)
     const int rx = (kDesignW - kResult.w) / 2;
     const int ry = (kDesignH - kResult.h) / 2;
     t.Add(QStringLiteral("结果图片-00"), rx, ry, kResult.w, kResult.h);
-    t.Text(QStringLiteral("结果流局-00"), rx + 160, ry + 150, 200, 40, FontText(28, true, kHei, 255, 214, 64),
-        kCentre);
+    // Below the window the clock shows through.
+    t.Text(QStringLiteral("结果流局-00"), rx + 160, ry + kSheetWindowY + kSheetWindowH + 6, 200, 32,
+        FontText(28, true, kHei, 255, 214, 64), kCentre);
     t.Text(QStringLiteral("结果字体-00"), rx, ry, 10, 10, FontText(12, false, kSong, 255, 255, 255), 0);
     const QString white = FontText(12, false, kSong, 255, 255, 255);
     const QString gold = FontText(12, true, kSong, 255, 226, 120);
     for (int s = 0; s < 4; ++s) {
-        const int x = rx + 14 + s * 124;
-        t.Text(Pos("结果昵称", s), x, ry + 46, 118, 20, gold, kCentre);
-        t.Text(Pos("结果台数", s), x + 2, ry + 72, 100, 18, white, kLeftMiddle);
-        t.Text(Pos("结果台数1", s), x + 2, ry + 72, 112, 18, white, 7);
-        t.Text(Pos("结果金币", s), x, ry + 282, 50, 20, white, kCentre);
-        t.Text(Pos("结果金币1", s), x + 48, ry + 282, 66, 20, gold, 7);
-        t.Text(Pos("结果合计", s), x, ry + 306, 50, 20, white, kCentre);
-        t.Text(Pos("结果合计1", s), x + 48, ry + 306, 66, 20, gold, 7);
+        const int x = rx + kSheetColumnX[s];
+        const int w = kSheetColumnW;
+        t.Text(Pos("结果昵称", s), x, ry + 46, w, 20, gold, kCentre);
+        t.Text(Pos("结果台数", s), x + 2, ry + 72, w - 14, 18, white, kLeftMiddle);
+        t.Text(Pos("结果台数1", s), x + 2, ry + 72, w - 4, 18, white, 7);
+        t.Text(Pos("结果金币", s), x, ry + 282, 44, 20, white, kCentre);
+        t.Text(Pos("结果金币1", s), x + 44, ry + 282, w - 46, 20, gold, 7);
+        t.Text(Pos("结果合计", s), x, ry + 306, 44, 20, white, kCentre);
+        t.Text(Pos("结果合计1", s), x + 44, ry + 306, w - 46, 20, gold, 7);
     }
 }
 

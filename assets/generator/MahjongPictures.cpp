@@ -380,8 +380,18 @@ void AddCommonImages(Catalog& c)
             p.setFont(Smooth(20, true));
             p.drawText(QRect(0, 8, r.width(), 30), Qt::AlignCenter, QStringLiteral("本局结果"));
             p.setPen(QColor(80, 100, 140));
-            for (int col = 1; col < 4; ++col)
-                p.drawLine(12 + col * 124, 44, 12 + col * 124, 326);
+            p.drawLine(kSheetColumnX[1] - 2, 44, kSheetColumnX[1] - 2, 326);
+            p.drawLine(kSheetColumnX[3] - 2, 44, kSheetColumnX[3] - 2, 326);
+            // The window for the clock: a gold ring around key-coloured
+            // pixels, which the shaped sheet leaves out.
+            const QRect window(kSheetWindowX, kSheetWindowY, kSheetWindowW, kSheetWindowH);
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(200, 160, 70));
+            p.drawRect(window.adjusted(-3, -3, 3, 3));
+            p.fillRect(window, kKey);
+            p.restore();
         });
 }
 

@@ -71,7 +71,7 @@ inline QString DieFile(int face)
 {
     return QStringLiteral("die%1.bmp").arg(face);
 }
-constexpr Picture kActionBack { "actionback.bmp", 120, 64 };
+constexpr Picture kActionBack { "actionback.bmp", 120, 60 };
 constexpr Picture kSuitChoiceBack { "suitback.bmp", 330, 90 };
 constexpr Picture kScoreboard { "scoreboard.bmp", 200, 60 };
 constexpr Picture kReady { "ready.bmp", 64, 32 };
@@ -98,6 +98,14 @@ constexpr int kSheetButtonW = 80;
 constexpr int kSheetButtonH = 30;
 constexpr int kCancelW = 25;
 constexpr Picture kResult { "result.bmp", 520, 390 };
+// The sheet's four seat columns leave a window in its middle: the sheet is
+// centred over the table and the ready clock, centred too, shows through it.
+constexpr int kSheetColumnX[4] = { 10, 120, 294, 404 };
+constexpr int kSheetColumnW = 106;
+constexpr int kSheetWindowX = 228;
+constexpr int kSheetWindowY = 158;
+constexpr int kSheetWindowW = 64;
+constexpr int kSheetWindowH = 86;
 
 // The action pictures of the table (code -2 .. -19) by their element's
 // group name, and the claim words of the popup.

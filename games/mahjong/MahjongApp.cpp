@@ -13,7 +13,10 @@ CMahjongApp::~CMahjongApp() = default;
 
 bool CMahjongApp::InitInstance(const QStringList& arguments)
 {
-    return CGameApp::InitInstance(arguments);
+    // The start-up's own failures were shown to the player already; the
+    // main program ends when no main window came of them.
+    CGameApp::InitInstance(arguments);
+    return true;
 }
 
 std::unique_ptr<IGameDialog> CMahjongApp::CreateGameDlg()

@@ -98,7 +98,10 @@ void CMahjongDlg::CreateGameView()
 {
     CGameFrameDlg::CreateGameView();
     if (!m_View.OnCreate()) {
+        // The view has told the player why; the program ends.
         m_bViewFailed = true;
+        SetEndReason(
+            QStringLiteral("the start-up failed: the table's pictures or layout files did not load"));
         PostClose();
     }
 }

@@ -120,6 +120,7 @@ private:
     class ResultHost;
     void ApplySeatTiles(const std::array<SeatTiles, Mahjong::kSeats>& seats);
     void CloseChoicePopupOutsideChoice();
+    void TakeUnknownSuitsAsNone();
     int ShowHuAction(int seat, int kind);
     void WriteResultChat(const MahjongResult& result);
 

@@ -123,6 +123,20 @@ void CMahjongDlg::CloseChoicePopupOutsideChoice()
         m_View.DestroyChoicePopup();
 }
 
+void CMahjongDlg::TakeUnknownSuitsAsNone()
+{
+    // A value that names no suit would make every own tile "outside the
+    // suit": all dimmed, none could be raised and the seat could not play.
+    for (int seat = 0; seat < kSeats; ++seat) {
+        std::int16_t& suit = m_State.m_nMissingSuit[std::size_t(seat)];
+        if (suit != kSuitNone && (suit < 0 || suit > 2)) {
+            WriteLog(
+                "mahjong: missing suit %d of seat %d is no suit; taken as none declared", int(suit), seat);
+            suit = kSuitNone;
+        }
+    }
+}
+
 void CMahjongDlg::ApplySeatTiles(const std::array<SeatTiles, kSeats>& seats)
 {
     for (int s = 0; s < kSeats; ++s)
@@ -296,7 +310,7 @@ void CMahjongDlg::OnDrawDiscard(const MahjongStepBody& b)
     const int cur = m_State.m_nCurrentSeat;
     if (b.drawn != -1 && IsSeat(cur)) {
         PutDrawn(m_State.m_Seats[std::size_t(cur)].tiles.hand, b.drawn);
-        if (m_State.m_bLying[std::size_t(cur)] && cur == OwnSeat())
+        if (m_State.m_bLying[std::size_t(cur)])
             m_nLieTile = b.drawn;
     }
     // A discard the row holds already was shown and spoken when it was
@@ -424,6 +438,7 @@ void CMahjongDlg::OnThinkTime(const MahjongThinkTimeBody& b)
 void CMahjongDlg::OnRestore(const MahjongRestoreBody& b)
 {
     m_State = b.state;
+    TakeUnknownSuitsAsNone();
     m_Rules.BuildTileTable(m_Rules.WildKindOf(m_State.m_nWildIndicator));
     m_Reserved4 = b.turn.reserved4;
     m_TurnReserved1 = b.turn.reserved1;
@@ -505,13 +520,7 @@ void CMahjongDlg::OnPlayBegins(const MahjongPlayBeginBody& b)
     m_State.m_byState = b.state;
     CloseChoicePopupOutsideChoice();
     m_State.m_nMissingSuit = b.missingSuit;
-    for (int seat = 0; seat < kSeats; ++seat) {
-        std::int16_t& suit = m_State.m_nMissingSuit[std::size_t(seat)];
-        if (suit != kSuitNone && (suit < 0 || suit > 2)) {
-            WriteLog("mahjong: missing suit %d of seat %d is no suit; taken as none declared", int(suit), seat);
-            suit = kSuitNone;
-        }
-    }
+    TakeUnknownSuitsAsNone();
     HideMissingSuitChoice();
     ShowMissingSuitMarks(true);
     m_View.RedrawTable(true, false);

@@ -590,7 +590,11 @@ void CMahjongView::DimTilesOutsideSuit(bool dim, int suit, bool redraw)
     if (mine < 0)
         return;
     const auto& hand = State().m_Seats[std::size_t(mine)].tiles.hand;
-    if (m_pDlg->Rules().HasNoTileOfSuit(hand.data(), kHandSlots, suit))
+    // A hand without a tile of the suit (or a value that is no suit) leaves
+    // every tile as it is.
+    if (suit < 0 || suit > 2 || std::none_of(hand.begin(), hand.end(), [suit](TileId t) {
+            return t != -1 && TileSuit(t) == suit;
+        }))
         return;
     std::array<TileId, kHandSlots> list;
     list.fill(-1);

@@ -8,11 +8,11 @@
 #include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
 #include "foundation/skin/DlgItem.h"
-#include "foundation/sound/SoundManager.h"
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "foundation/skin/SystemMessageBox.h"
 #include "foundation/skin/WaitWithMessages.h"
+#include "foundation/sound/SoundManager.h"
 #include "frame/GameApp.h"
 #include "games/mahjong/ActionChoiceDlg.h"
 #include "games/mahjong/MahjongDlg.h"
@@ -385,6 +385,9 @@ void CMahjongView::OnTimer(unsigned id)
     if (id == TIMER_READY) {
         if (m_Clock.Tick() < 0) {
             KillTimer(id);
+            // Whoever started the table learns why it ended.
+            m_pDlg->SetEndReason(
+                QStringLiteral("the ready countdown ran out (开始 or 继续 was not pressed in 30 seconds)"));
             m_pDlg->LeaveTable();
         }
         return;

@@ -6,6 +6,7 @@
 #include "frame/net/SignalQuit.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -16,14 +17,25 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     CMahjongApp app;
-    if (!app.InitInstance(QApplication::arguments()))
-        return 1;
+    // The application starts whatever the frame's start-up says; without a
+    // main window there is nothing to run.
+    app.InitInstance(QApplication::arguments());
     auto* dlg = dynamic_cast<CMahjongDlg*>(app.GetGameDlg());
-    if (!dlg || dlg->IsWindowDestroyed())
+    if (!dlg || dlg->IsWindowDestroyed()) {
+        std::fprintf(stderr, "table ended: the start-up failed\n");
         return 1;
+    }
     QObject::connect(
-        dlg, &CGameFrameDlg::windowDestroyed, &qtApp, [] { CSignalQuit::EndEveryLoop(); }, Qt::QueuedConnection);
-    const int code = qtApp.exec();
+        dlg, &CGameFrameDlg::windowDestroyed, &qtApp, [] { CSignalQuit::EndEveryLoop(); },
+        Qt::QueuedConnection);
+    int code = qtApp.exec();
+    // A table that ended without the player (the ready countdown ran out,
+    // the server or the lobby closed it) says why, as one line, for
+    // whoever started the program.
+    if (const QString why = dlg->EndReason(); !why.isEmpty()) {
+        std::fprintf(stderr, "table ended: %s\n", why.toUtf8().constData());
+        code = CGameFrameDlg::kExitTableEnded;
+    }
     app.ExitInstance();
     return code;
 }

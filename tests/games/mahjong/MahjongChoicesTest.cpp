@@ -8,13 +8,15 @@
 #include "tests/support/RecordingSoundBackend.h"
 
 #include "foundation/core/Clock.h"
-#include "foundation/sound/SoundManager.h"
 #include "foundation/skin/WaitWithMessages.h"
+#include "foundation/sound/SoundManager.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 using namespace MahjongTest;
 
@@ -282,6 +284,89 @@ TEST(MahjongChoices, ALyingPlayerDiscardsTheLieTileWithOrWithoutItsDrawnMark)
     }
 }
 
+TEST(MahjongChoices, ADrawToALyingSeatNamesTheLieTile)
+{
+    const struct {
+        int current;
+        std::array<std::uint8_t, 4> lying;
+        TileId expected;
+    } cases[] = {
+        { 0, { 1, 0, 0, 0 }, Tong(5, 1) },
+        { 2, { 0, 0, 1, 0 }, Tong(5, 1) },
+        { 3, { 0, 0, 1, 0 }, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        MahjongTable t;
+        ASSERT_TRUE(t.Start());
+        t.DealAndPlay(kOwn, 1);
+        t.State().m_bLying = c.lying;
+        t.Deliver(MJM_STEP, Step(kStatePlaying, c.current, 1, Wan(9, 3), Tong(5, 1), WallWithout(0, 54)));
+        EXPECT_EQ(t.Dlg().LieTile(), c.expected);
+    }
+}
+
+TEST(MahjongChoices, TheReadyCountdownRunningOutLeavesTheTableAndSaysWhy)
+{
+    // The 开始 countdown of a seated player and the 继续 countdown under the
+    // result sheet.
+    const struct {
+        const char* road;
+        std::function<void(MahjongTable&)> start;
+    } cases[] = {
+        { "开始",
+            [](MahjongTable& t) {
+                UserRecord me = t.Dlg().m_Users[0];
+                me.status = UserStatusCode::Seated;
+                t.Dlg().OnUserSeated(&me);
+            } },
+        { "继续",
+            [](MahjongTable& t) {
+                t.DealAndPlay(kOwn, 1);
+                t.Deliver(MJM_RESULT, MahjongResultBody {}.Encode());
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        MahjongTable t;
+        ASSERT_TRUE(t.Start());
+        c.start(t);
+        ASSERT_TRUE(t.View().Timers().IsTimerActive(CMahjongView::TIMER_READY));
+        for (int i = 0; i < 30; ++i)
+            t.View().Timers().Fire(CMahjongView::TIMER_READY);
+        EXPECT_EQ(t.Dlg().leaves, 0);
+        EXPECT_TRUE(t.Dlg().EndReason().isEmpty());
+        t.View().Timers().Fire(CMahjongView::TIMER_READY);
+        EXPECT_EQ(t.Dlg().leaves, 1);
+        EXPECT_TRUE(t.Dlg().EndReason().contains(QStringLiteral("ready countdown ran out")))
+            << qPrintable(t.Dlg().EndReason());
+    }
+}
+
+TEST(MahjongChoices, AFailedStartUpMakesNoWindowAndTheApplicationGoesOn)
+{
+    // The application goes on whatever the start-up said; without a main
+    // window the program ends.
+    const struct {
+        const char* what;
+        QStringList switches;
+        bool failFactory;
+        const char* box;
+    } cases[] = {
+        { "no lobby command line", {}, false, "请从游戏大厅启动!" },
+        { "no main window", { QStringLiteral("/UserID:11") }, true, "游戏主窗口创建失败" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MahjongTable t;
+        t.app.failFactory = c.failFactory;
+        EXPECT_TRUE(t.app.InitInstance(QStringList { t.name } + c.switches));
+        EXPECT_EQ(t.app.GetGameDlg(), nullptr);
+        ASSERT_EQ(t.systemBoxes.size(), 1);
+        EXPECT_TRUE(t.systemBoxes[0].contains(QString::fromUtf8(c.box))) << qPrintable(t.systemBoxes[0]);
+    }
+}
+
 TEST(MahjongChoices, ResultTextsAndTheMultiplier)
 {
     EXPECT_EQ(MahjongResultText::Multiplier(0), 0);
@@ -421,17 +506,59 @@ TEST(MahjongChoices, ASeatThatGaveUpDiscardsItsMissingSuitFirstThenItsDrawByClic
 
 TEST(MahjongChoices, AMissingSuitOutsideTheSuitsIsNoneDeclaredLoggedAndDimsNothing)
 {
+    // Play begins with the value, or a restore after a reconnection brings
+    // it inside the table state.
+    const struct {
+        const char* road;
+        std::function<void(MahjongTable&)> deliver;
+    } cases[] = {
+        { "2013 play begins",
+            [](MahjongTable& t) {
+                t.DealAndPlay(kOwn, 0, { 7, 1, 1, 1 });
+            } },
+        { "2010 restore",
+            [](MahjongTable& t) {
+                t.DealAndPlay(kOwn, 0, { 0, 1, 1, 1 });
+                MahjongRestoreBody b;
+                b.state = t.State();
+                b.state.m_nMissingSuit = { 7, 1, 1, 1 };
+                b.turn.thinkTime = { 15, 15, 15, 15 };
+                t.Deliver(MJM_RESTORE, b.Encode());
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        MahjongTable t;
+        ASSERT_TRUE(t.Start());
+        c.deliver(t);
+        EXPECT_EQ(t.State().m_nMissingSuit[0], kSuitNone);
+        EXPECT_TRUE(t.LogText().contains(QStringLiteral("missing suit 7 of seat 0")))
+            << qPrintable(t.LogText());
+        EXPECT_TRUE(std::none_of(t.View().m_DimmedSet.begin(), t.View().m_DimmedSet.end(),
+            [](const auto& e) { return e.second != 0; }));
+        const QPoint at = OwnTileCentre(t, Tong(9));
+        ASSERT_GE(at.x(), 0);
+        t.View().OnLButtonDown(at.x(), at.y());
+        EXPECT_EQ(t.Dlg().Bodies(MJM_C_DISCARD).size(), 1u)
+            << "the seat can discard: " << qPrintable(t.Chat());
+    }
+}
+
+TEST(MahjongChoices, DimmingOutsideASuitLeavesTheHandBrightWhenItHoldsNoneOfThatSuit)
+{
     MahjongTable t;
     ASSERT_TRUE(t.Start());
-    t.DealAndPlay(kOwn, 0, { 7, 1, 1, 1 });
-    EXPECT_EQ(t.State().m_nMissingSuit[0], kSuitNone);
-    EXPECT_TRUE(t.LogText().contains(QStringLiteral("missing suit 7 of seat 0"))) << qPrintable(t.LogText());
-    EXPECT_TRUE(t.View().m_DimmedSet.empty() || std::none_of(t.View().m_DimmedSet.begin(),
-        t.View().m_DimmedSet.end(), [](const auto& e) { return e.second != 0; }));
-    const QPoint at = OwnTileCentre(t, Tong(9));
-    ASSERT_GE(at.x(), 0);
-    t.View().OnLButtonDown(at.x(), at.y());
-    EXPECT_EQ(t.Dlg().Bodies(MJM_C_DISCARD).size(), 1u) << "the seat can discard";
+    t.DealAndPlay(kOwn, 1);
+    auto dimmed = [&t] {
+        return std::count_if(t.View().m_DimmedSet.begin(), t.View().m_DimmedSet.end(),
+            [](const auto& e) { return e.second != 0; });
+    };
+    for (int suit : { -1, 3, 7 }) {
+        t.View().DimTilesOutsideSuit(true, suit, false);
+        EXPECT_EQ(dimmed(), 0) << "suit " << suit;
+    }
+    t.View().DimTilesOutsideSuit(true, 0, false);
+    EXPECT_GT(dimmed(), 0) << "the hand holds 万: the other suits dim";
 }
 
 TEST(MahjongChoices, ThePopupDragsItsWordsStandByTheirRowsAndTheArrowMarksARealChow)
@@ -554,7 +681,8 @@ TEST(MahjongChoices, OkWritesTheThreeKeysAndCloses)
     QFile ini(t.root.path() + QStringLiteral("/mahjong-client/ClientConfig.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray text = ini.readAll();
-    const qsizetype back = text.indexOf("backsound=1"), sound = text.indexOf("sound=0\r"), place = text.indexOf("Place=1");
+    const qsizetype back = text.indexOf("backsound=1"), sound = text.indexOf("sound=0\r"),
+                    place = text.indexOf("Place=1");
     EXPECT_GE(back, 0);
     EXPECT_GT(sound, back) << qPrintable(QString::fromLatin1(text));
     EXPECT_GT(place, sound);

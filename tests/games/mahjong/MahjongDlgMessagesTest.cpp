@@ -407,6 +407,20 @@ TEST(MahjongDlgMessages, TheSuitClockRunsOnlyWhileDeclaring)
     EXPECT_FALSE(t.View().Button(CMahjongView::IDC_WAN)->isVisibleTo(&t.View()));
 }
 
+TEST(MahjongDlgMessages, ADiscardMadeBeforeTheDiceChainEndsStaysOnTheTable)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.Deliver(MJM_NEW_HAND, NewHand(1, Dealt(0)).Encode());
+    t.Deliver(MJM_PLAY_BEGIN, PlayBegin(1, { 2, 2, 2, 2 }));
+    t.Deliver(MJM_STEP, Step(kStatePlaying, 2, 1, Wan(5, 3), -1, WallWithout(0, 54)));
+    const QStringList shown = t.Shown(QStringLiteral("new_出_"));
+    ASSERT_EQ(shown.size(), 1);
+    t.FinishDeclaring();
+    EXPECT_EQ(t.Shown(QStringLiteral("new_出_")), shown);
+    EXPECT_EQ(t.View().Clock().m_nViewPos, t.View().PosOf(2)) << "the current seat's clock stays";
+}
+
 TEST(MahjongDlgMessages, ResultChatPadsBlankAndNicknameTogetherAndNeedsAnOwnSeat)
 {
     MahjongTable t;

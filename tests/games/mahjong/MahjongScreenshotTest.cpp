@@ -5,7 +5,9 @@
 #include "tests/games/mahjong/MahjongTestTable.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <set>
+#include <vector>
 
 using namespace MahjongTest;
 
@@ -162,4 +164,149 @@ TEST(MahjongScreenshot, ResultSheet)
     ASSERT_TRUE(shot.save(OutputPath(QStringLiteral("mahjong-result.png"))));
     const QImage alone = sheet->grab().toImage();
     EXPECT_GT(Colours(alone, alone.rect()), 20);
+}
+
+namespace {
+
+QRect Q(const Rect& r)
+{
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+// The shown run-time copies whose names contain the text.
+std::vector<QRect> ShownRects(MahjongTable& t, const QString& part)
+{
+    std::vector<LayoutElement*> list;
+    t.Layout().CollectElementsByName(part, list, 1);
+    std::vector<QRect> out;
+    for (const LayoutElement* e : list)
+        if (!e->m_bHidden)
+            out.push_back(Q(e->m_rcPos));
+    return out;
+}
+
+QRect ElementRect(MahjongTable& t, const QString& name)
+{
+    const LayoutElement* e = t.Element(name);
+    return e ? Q(e->m_rcPos) : QRect();
+}
+
+int Overlaps(const QRect& r, const std::vector<QRect>& list)
+{
+    return int(std::count_if(list.begin(), list.end(), [&r](const QRect& o) { return r.intersects(o); }));
+}
+
+// Every other seat with four melds and two tiles left and a long row of
+// discards: the most a table has to hold.
+Seats CrowdedTable()
+{
+    Seats s;
+    s[0].hand = Hand({ Wan(1), Wan(2), Wan(3), Tiao(5, 1), Tiao(6), Tiao(7), Tong(2), Tong(2, 1), Tong(4),
+        Tong(5), Tong(9), Tiao(5, 2), Tong(6, 1) });
+    const TileId pungs[3][4] = { { Wan(4), Wan(5), Wan(6), Wan(7) }, { Tiao(1), Tiao(2), Tiao(3), Tiao(4) },
+        { Tong(1), Tong(3), Tong(7), Tong(8) } };
+    for (int seat = 1; seat < 4; ++seat) {
+        for (int m = 0; m < 4; ++m) {
+            const TileId k = pungs[seat - 1][m];
+            s[std::size_t(seat)].melds[std::size_t(m)] = Pung(k, TileId(k + 27), TileId(k + 54), 0);
+        }
+        s[std::size_t(seat)].hand = Hidden(2);
+        for (int i = 0; i < 14; ++i)
+            s[std::size_t(seat)].discards[std::size_t(i)] = TileId((seat * 14 + i) % 27 + 81);
+    }
+    for (int i = 0; i < 14; ++i)
+        s[0].discards[std::size_t(i)] = TileId((i * 5) % 27 + 81);
+    return s;
+}
+
+} // namespace
+
+// At the narrowest table (a 1024 x 768 screen beside the frame's panel) and
+// at a 1280 x 800 screen: the action pictures leave the seat's discards and
+// the wall free, the side and top seats' revealed tiles stay clear of the
+// seat blocks and the score board, and the result sheet leaves the revealed
+// hands and the ready clock in sight.
+TEST(MahjongScreenshot, ACrowdedTableKeepsItsPartsApartAtEachSize)
+{
+    for (const QSize size : { QSize(832, 739), QSize(1088, 771) }) {
+        SCOPED_TRACE(size.width());
+        TableOptions opt;
+        opt.viewSize = size;
+        MahjongTable t(opt);
+        ASSERT_TRUE(t.Start());
+        t.DealAndPlay(Hand({ Wan(1) }), 0);
+        MahjongRefreshBody refresh;
+        refresh.seats = CrowdedTable();
+        refresh.wall = WallWithout(0, 30);
+        t.Deliver(MJM_REFRESH, refresh.Encode());
+
+        const std::vector<QRect> wall = ShownRects(t, QStringLiteral("new_未出"));
+        ASSERT_FALSE(wall.empty());
+        for (int seat = 0; seat < kSeats; ++seat) {
+            const int v = t.View().PosOf(seat);
+            SCOPED_TRACE(v);
+            const std::vector<QRect> discards = ShownRects(t, QStringLiteral("new_出_%1").arg(v));
+            ASSERT_EQ(discards.size(), 14u);
+            t.View().ShowAction(seat, 81, nullptr, true);
+            const QRect back = ElementRect(t, QStringLiteral("new_底中_%1").arg(v));
+            ASSERT_FALSE(back.isEmpty());
+            EXPECT_EQ(Overlaps(back, discards), 0) << "the picture hides the seat's discards";
+            EXPECT_EQ(Overlaps(back, wall), 0) << "the picture hides the wall";
+            EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(back));
+        }
+        t.View().PaintAll();
+        ASSERT_TRUE(
+            t.View().Screen().save(OutputPath(QStringLiteral("mahjong-crowded-%1.png").arg(size.width()))));
+
+        MahjongResultBody b;
+        b.result.winner = 0;
+        b.result.huKind = { 1, 0, 0, 0 };
+        const Seats crowded = CrowdedTable();
+        for (int s = 0; s < kSeats; ++s) {
+            b.result.seats[std::size_t(s)].tiles = crowded[std::size_t(s)];
+            if (s > 0)
+                b.result.seats[std::size_t(s)].tiles.hand = Hand({ Wan(9, s), Tiao(9, s) });
+        }
+        b.result.seats[0].tiles.hand[13] = Tong(7);
+        b.result.seats[0].won = 1;
+        b.result.scoreItems[0].items[0] = Item("根", 1);
+        t.Deliver(MJM_RESULT, b.Encode());
+        CMahjongResultDlg* sheet = t.Dlg().ResultDlg();
+        ASSERT_NE(sheet, nullptr);
+        const QRect sheetRect(t.View().mapFromGlobal(sheet->mapToGlobal(QPoint(0, 0))), sheet->size());
+        std::vector<QRect> tiles[4];
+        for (int v = 0; v < 4; ++v)
+            for (const char* part : { "new_发%1", "new_碰%1", "new_杠%1" })
+                for (const QRect& r : ShownRects(t, QString::fromUtf8(part).arg(v)))
+                    tiles[v].push_back(r);
+        for (int v = 0; v < 4; ++v) {
+            SCOPED_TRACE(v);
+            ASSERT_FALSE(tiles[v].empty());
+            EXPECT_EQ(Overlaps(sheetRect, tiles[v]), 0) << "a revealed tile lies under the sheet";
+        }
+        EXPECT_EQ(Overlaps(ElementRect(t, QStringLiteral("记分牌-00")), tiles[1]), 0) << "the top seat";
+        for (int block = 0; block < 4; ++block)
+            for (const char* part : { "名字", "刮风", "下雨", "图片庄" }) {
+                const QRect r = ElementRect(t, QString::fromUtf8(part) + QString::asprintf("-%02d", block));
+                for (int v = 0; v < 4; ++v)
+                    EXPECT_EQ(Overlaps(r, tiles[v]), 0)
+                        << part << " of block " << block << ", tiles of " << v;
+            }
+        // The ready clock and its arrow towards the own seat show through
+        // the sheet's window.
+        ASSERT_TRUE(t.View().Timers().IsTimerActive(CMahjongView::TIMER_READY));
+        const QRect clock = ElementRect(t, QStringLiteral("时间外框-00"))
+                                .united(ElementRect(t, QStringLiteral("时间方向-03")))
+                                .translated(-sheetRect.topLeft());
+        ASSERT_FALSE(sheet->mask().isEmpty());
+        EXPECT_FALSE(sheet->mask().intersects(clock)) << "the sheet hides the ready clock";
+
+        t.View().PaintAll();
+        QImage shot = t.View().Screen().copy();
+        {
+            QPainter p(&shot);
+            p.drawImage(sheetRect.topLeft(), Keyed(sheet->grab().toImage()));
+        }
+        ASSERT_TRUE(shot.save(OutputPath(QStringLiteral("mahjong-crowded-result-%1.png").arg(size.width()))));
+    }
 }
