@@ -313,7 +313,9 @@ void CGameFrameDlg::OnHealthUpdate(const void* body, std::uint32_t length)
         SeatPanel(me->seat);
     }
     if (!update->notice.isEmpty())
-        ShowMessageBoxModeless(update->notice, QString(), MB_OK, this, 5);
+        // Titled like the server's other notices: a box without a title
+        // reads as a fault of the program.
+        ShowMessageBoxModeless(update->notice, QStringLiteral("系统消息"), MB_OK, this, 5);
 }
 
 void CGameFrameDlg::OnArenaNotice(const void* body, std::uint32_t length)
