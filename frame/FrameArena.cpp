@@ -12,6 +12,7 @@
 #include "frame/GameApp.h"
 #include "frame/HtmlPane.h"
 #include "frame/MatchTexts.h"
+#include "frame/UserListCtrl.h"
 #include "frame/wire/ArenaIds.h"
 #include "frame/wire/ArenaRecords.h"
 #include "frame/wire/MessageIds.h"
@@ -234,7 +235,9 @@ void CGameFrameDlg::OnHandResult(const void* body, std::uint32_t length)
         if (u)
             seats.push_back({ u->nickname, result->change[seat] });
     }
-    m_ChatOut.AddText(ArenaTexts::StandingsText(seats, m_nPanelWidth <= 180));
+    // The names are padded into a column: the fixed-pitch face keeps it one.
+    m_ChatOut.AddText(
+        ArenaTexts::StandingsText(seats, m_nPanelWidth <= 180), true, 0, QStringLiteral("新宋体"));
     ShowResult();
 }
 
@@ -280,6 +283,12 @@ void CGameFrameDlg::OnArenaRoomInfo(const void* body, std::uint32_t length)
     if (CGameApp* app = CGameApp::Instance())
         LoadSkinBitmaps(app->GetSkinDir());
     Relayout();
+    // The list builds its columns for the kind anew, which empties it: the
+    // users the frame holds come back in the new columns.
+    m_pUserList->SetArenaKind(m_strRuleParmName);
+    for (const auto& entry : m_ListUsers)
+        ListAddRow(entry.get());
+    ListSort();
     m_pChatBox->repaint();
     m_pHtmlPane->repaint();
     repaint();
@@ -304,7 +313,9 @@ void CGameFrameDlg::OnHealthUpdate(const void* body, std::uint32_t length)
         SeatPanel(me->seat);
     }
     if (!update->notice.isEmpty())
-        ShowMessageBoxModeless(update->notice, QString(), MB_OK, this, 5);
+        // Titled like the server's other notices: a box without a title
+        // reads as a fault of the program.
+        ShowMessageBoxModeless(update->notice, QStringLiteral("系统消息"), MB_OK, this, 5);
 }
 
 void CGameFrameDlg::OnArenaNotice(const void* body, std::uint32_t length)

@@ -183,6 +183,27 @@ bool CGameFrameDlg::SendBuyHealth(std::int64_t coins)
     return SendGameMessage(ArenaMsgId::BuyHealth, body.constData(), std::uint32_t(body.size())) == 1;
 }
 
+int CGameFrameDlg::InjectMessage(std::uint32_t id, const void* body, std::uint32_t length)
+{
+    const UserRecord* me = GetMyUser();
+    if (!me || me->seat == UserRecord::kNoSeat || length > Wire::kMaxSendBody || (length != 0 && !body))
+        return 0;
+    const PacketHeader head { id, length + PacketHeader::kSize };
+    return OnRelayMessage(&head, length != 0 ? body : nullptr, length) ? 1 : 0;
+}
+
+UserRecord* CGameFrameDlg::ArenaOwnRecord()
+{
+    // The arena's own record is the seat table's: a user only in the list
+    // has none.
+    const std::uint32_t own = OwnId();
+    for (UserRecord& u : m_Users) {
+        if (own != 0 && u.userId == own)
+            return &u;
+    }
+    return nullptr;
+}
+
 std::uint32_t CGameFrameDlg::ChatMessageId() const
 {
     return IsArena() && m_ArenaKind != ArenaKind::FreeArena ? ArenaMsgId::Chat : MsgId::Chat;

@@ -6,6 +6,7 @@
 
 #include "foundation/core/ByteIo.h"
 #include "foundation/core/GbkCodec.h"
+#include "foundation/core/SkinPaths.h"
 #include "foundation/pictures/ColorConvert.h"
 #include "frame/ArenaTexts.h"
 #include "frame/ChatRules.h"
@@ -127,6 +128,13 @@ void CGameFrameDlg::DrawMatchPanel(QPainter& p)
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             ArenaTexts::MatchClockText(m_nMatchSeconds));
     }
+}
+
+void CGameFrameDlg::LoadArenaPanelPictures()
+{
+    static constexpr unsigned kIds[] = { 2258, 2259 };
+    for (int i = 0; i < 2; ++i)
+        m_imgArenaPanel[i].SetResource(SkinPaths::ProgramModule(), kIds[i], true);
 }
 
 void CGameFrameDlg::UpdateArenaTitle()

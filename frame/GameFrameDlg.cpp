@@ -391,6 +391,8 @@ void CGameFrameDlg::StartUpControls()
     const QString logo = QStringLiteral(":/res/GameLogo.png");
     if (QFile::exists(logo))
         SetIcon(QIcon(logo));
+    if (IsArena())
+        LoadArenaPanelPictures();
     if (app) {
         m_Catalogues.LoadShopList(app->GetRootDir());
         m_Catalogues.LoadPrizeList(app->GetRootDir());
@@ -629,6 +631,8 @@ UserRecord* CGameFrameDlg::FindUserById(std::uint32_t id)
 
 UserRecord* CGameFrameDlg::GetMyUser()
 {
+    if (IsArena())
+        return ArenaOwnRecord();
     return FindUserById(OwnId());
 }
 

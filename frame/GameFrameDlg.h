@@ -378,6 +378,13 @@ public:
     // 加血: 560020 with the coins; an amount that is not a positive 32-bit
     // number is refused.
     bool SendBuyHealth(std::int64_t coins);
+    // Hands a message of the table's own making to the lobby road's router
+    // as if the lobby had relayed it: 1 when the router took it; 0 when the
+    // own user has no seat or the body is longer than a message carries.
+    virtual int InjectMessage(std::uint32_t id, const void* body, std::uint32_t length);
+    // The arena's two match-panel pictures (bitmaps 2258 and 2259), loaded
+    // with the dialog.
+    const CSkinImage& ArenaPanelPicture(int index) const { return m_imgArenaPanel[index == 0 ? 0 : 1]; }
     // The last hand result (100 bytes; empty before the first).
     const QByteArray& HandResultBlock() const { return m_HandResult; }
     std::int32_t HandNo() const { return m_nHandNo; }
@@ -680,6 +687,10 @@ protected:
     // The match panel's digit strips: the own rank, the match number.
     CSkinImage m_imgRankDigits;
     CSkinImage m_imgMatchDigits;
+    CSkinImage m_imgArenaPanel[2];
+    void LoadArenaPanelPictures();
+    // The own seat-table record (the arena's own record).
+    UserRecord* ArenaOwnRecord();
     bool m_bFreeArenaPanel = false;
     bool m_bStartUp2Done = false;
     QByteArray m_HandResult;

@@ -170,10 +170,14 @@ GameServer::GameServer(GameServerConfig config, QObject* parent)
     m_keepAlive.setInterval(qMax(100, m_config.keepAliveMs));
     connect(&m_keepAlive, &QTimer::timeout, this, &GameServer::KeepAliveTick);
     m_keepAlive.start();
+    if (m_config.dialect)
+        m_config.dialect->AttachCoinBook(this);
 }
 
 GameServer::~GameServer()
 {
+    if (m_config.dialect)
+        m_config.dialect->AttachCoinBook(nullptr);
     m_sessions.clear();
     m_listener.reset();
 }
@@ -653,6 +657,26 @@ void GameServer::Book(std::uint32_t userId, const ScoreDelta& delta)
         s->status = delta.newStatus;
         SendToRoom(MsgId::ScoreDelta, delta.Encode());
     }
+}
+
+std::int64_t GameServer::CoinsOf(std::uint32_t userId) const
+{
+    const auto found = m_scores.find(userId);
+    return found == m_scores.end() ? m_config.startingGold : found->second.gold;
+}
+
+bool GameServer::Spend(std::uint32_t userId, std::int64_t coins)
+{
+    if (coins <= 0 || CoinsOf(userId) < coins)
+        return false;
+    ScoreDelta delta;
+    delta.userId = userId;
+    delta.goldChange = -coins;
+    // Spending leaves the user's status as it is.
+    const Session* s = FindUser(userId);
+    delta.newStatus = s ? s->status : ScoresFor(userId).status;
+    Book(userId, delta);
+    return true;
 }
 
 std::optional<UserRecord> GameServer::ScoresOf(std::uint32_t userId) const

@@ -66,7 +66,7 @@ struct GameServerConfig {
     std::shared_ptr<IServerDialect> dialect;
 };
 
-class GameServer : public QObject {
+class GameServer : public QObject, public ICoinBook {
     Q_OBJECT
 public:
     static constexpr qsizetype kLogBodyBytes = 32;
@@ -152,6 +152,9 @@ public:
     std::optional<UserRecord> ScoresOf(std::uint32_t userId) const;
     // Ends the game running at the table as an engine would (560047).
     bool EndGame(int table, const GameEndBlock& result);
+    // The users' gold, as a dialect spends it (the arena's health).
+    std::int64_t CoinsOf(std::uint32_t userId) const override;
+    bool Spend(std::uint32_t userId, std::int64_t coins) override;
 
 Q_SIGNALS:
     void SessionOpened(int session);

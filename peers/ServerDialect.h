@@ -16,6 +16,17 @@ struct DialectMessage {
     QByteArray body;
 };
 
+// The server's book of the users' coins, for a dialect that sells
+// something for them.
+class ICoinBook {
+public:
+    virtual ~ICoinBook() = default;
+    virtual std::int64_t CoinsOf(std::uint32_t userId) const = 0;
+    // Takes the coins from the user; false, and nothing taken, when the
+    // user holds fewer or the amount is not above 0.
+    virtual bool Spend(std::uint32_t userId, std::int64_t coins) = 0;
+};
+
 class IServerDialect {
 public:
     virtual ~IServerDialect() = default;
@@ -39,4 +50,6 @@ public:
     virtual void OnHandEnd(const std::vector<std::uint32_t>& users, const GameEndBlock& end) = 0;
     // The user logged in again: what the dialect sends first.
     virtual std::vector<DialectMessage> AfterLogin(std::uint32_t userId) = 0;
+    // The server's coin book while the server lives (none afterwards).
+    virtual void AttachCoinBook(ICoinBook* book) { (void)book; }
 };

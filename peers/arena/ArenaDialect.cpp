@@ -1,6 +1,7 @@
 #include "peers/arena/ArenaDialect.h"
 
 #include "foundation/core/ByteIo.h"
+#include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
 #include "frame/wire/ArenaIds.h"
 #include "frame/wire/ArenaRecords.h"
@@ -56,16 +57,62 @@ CArenaDialect::Player& CArenaDialect::PlayerOf(std::uint32_t userId)
     return it->second;
 }
 
-std::int32_t CArenaDialect::HealthOf(std::uint32_t userId) const
+const CArenaDialect::Player* CArenaDialect::Find(std::uint32_t userId) const
 {
     const auto it = m_players.find(userId);
-    return it == m_players.end() ? m_rules.maxHealth : it->second.health;
+    return it == m_players.end() ? nullptr : &it->second;
+}
+
+std::int32_t CArenaDialect::HealthOf(std::uint32_t userId) const
+{
+    const Player* p = Find(userId);
+    return p ? p->health : m_rules.maxHealth;
 }
 
 std::vector<DialectMessage> CArenaDialect::AfterLogin(std::uint32_t userId)
 {
-    PlayerOf(userId);
+    PlayerOf(userId).present = true;
     return {};
+}
+
+void CArenaDialect::Remember(const UserRecord& user)
+{
+    if (user.userId == 0)
+        return;
+    Player& p = PlayerOf(user.userId);
+    p.present = true;
+    p.record = user;
+}
+
+std::size_t CArenaDialect::Participants() const
+{
+    return std::size_t(std::count_if(
+        m_players.begin(), m_players.end(), [](const auto& entry) { return entry.second.present; }));
+}
+
+std::vector<std::uint32_t> CArenaDialect::Standings() const
+{
+    std::vector<std::uint32_t> order;
+    for (const auto& [id, p] : m_players)
+        if (p.present)
+            order.push_back(id);
+    std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+        const Player& pa = m_players.at(a);
+        const Player& pb = m_players.at(b);
+        return std::pair(!pa.out, pa.score) > std::pair(!pb.out, pb.score);
+    });
+    return order;
+}
+
+std::int32_t CArenaDialect::RankOf(std::uint32_t userId) const
+{
+    const Player* me = Find(userId);
+    const std::pair mine(!(me && me->out), me ? me->score : 0);
+    std::int32_t ahead = 0;
+    for (const auto& [id, p] : m_players)
+        if (p.present && id != userId && std::pair(!p.out, p.score) > mine)
+            ++ahead;
+    return ahead + 1;
 }
 
 std::optional<DialectMessage> CArenaDialect::Inbound(
@@ -89,6 +136,12 @@ std::optional<DialectMessage> CArenaDialect::Inbound(
                 SystemNotice {
                     0, 3, me.out ? QStringLiteral("您已经出局") : QStringLiteral("体力不足，请先加血") }
                     .Encode() });
+            // The way on is in the result window (加血, then 继续): the
+            // player who closed it with 换桌 or 开始 gets it back.
+            if (!me.out && !me.playing) {
+                if (QByteArray result = HandResultOf(userId); !result.isEmpty())
+                    replies.push_back({ ArenaMsgId::HandResult, result });
+            }
             return std::nullopt;
         }
         return DialectMessage { MsgId::ReadyOrStarted, ReadyRequest { userId, 0, 0 }.Encode() };
@@ -96,13 +149,10 @@ std::optional<DialectMessage> CArenaDialect::Inbound(
         const auto buy = ArenaBuyHealth::Decode(body.constData(), body.size());
         if (!buy || buy->coins <= 0 || me.out)
             return std::nullopt;
-        const std::int64_t gained = std::int64_t(buy->coins) / std::max(1, m_rules.healthPrice);
-        me.health = std::int32_t(std::clamp<std::int64_t>(me.health + gained, 0, m_rules.maxHealth));
-        // The coins paid for health go to the match's pot.
-        m_nPot = std::int32_t(std::min<std::int64_t>(std::int64_t(m_nPot) + buy->coins, INT32_MAX));
-        replies.push_back({ ArenaMsgId::HealthUpdate,
-            HealthUpdate { me.health, QStringLiteral("加血成功，当前体力 %1").arg(me.health) }.Encode() });
-        replies.push_back({ ArenaMsgId::MatchInfo, MatchInfo() });
+        const std::int32_t before = me.health;
+        replies.push_back({ ArenaMsgId::HealthUpdate, BuyHealth(userId, buy->coins).Encode() });
+        if (me.health != before)
+            replies.push_back({ ArenaMsgId::MatchInfo, MatchInfo(userId) });
         return std::nullopt;
     }
     case ArenaMsgId::Chat:
@@ -121,36 +171,122 @@ std::optional<DialectMessage> CArenaDialect::Inbound(
     }
 }
 
-QByteArray CArenaDialect::MatchInfo() const
+HealthUpdate CArenaDialect::BuyHealth(std::uint32_t userId, std::int32_t coins)
 {
+    Player& me = PlayerOf(userId);
+    const std::int32_t price = std::max(1, m_rules.healthPrice);
+    const std::int64_t room = std::int64_t(m_rules.maxHealth) - me.health;
+    const std::int64_t points = std::min<std::int64_t>(coins / price, room);
+    const std::int64_t cost = points * price;
+    // Every refusal names its reason, and the health stays as it was.
+    auto refused = [&](const QString& why) { return HealthUpdate { me.health, why }; };
+    if (room <= 0)
+        return refused(QStringLiteral("体力已满，无需加血"));
+    if (points <= 0)
+        return refused(QStringLiteral("加血失败：%1金币不够1点体力（每点%2金币）").arg(coins).arg(price));
+    if (!m_pCoins)
+        return refused(QStringLiteral("加血失败：现在不能加血"));
+    if (const std::int64_t held = m_pCoins->CoinsOf(userId); held < cost)
+        return refused(QStringLiteral("加血失败：需要%1金币，您只有%2金币").arg(cost).arg(held));
+    if (!m_pCoins->Spend(userId, cost))
+        return refused(QStringLiteral("加血失败：现在不能加血"));
+    // Only whole points are paid for: the rest of the amount stays with
+    // the player. The coins paid go to the match's pot.
+    me.health = std::int32_t(me.health + points);
+    m_nPot = std::int32_t(std::min<std::int64_t>(std::int64_t(m_nPot) + cost, INT32_MAX));
+    return { me.health, QStringLiteral("加血成功：花费%1金币，当前体力 %2").arg(cost).arg(me.health) };
+}
+
+QByteArray CArenaDialect::MatchInfo(std::uint32_t userId)
+{
+    const Player& me = PlayerOf(userId);
     ArenaMatchInfo info;
-    info.lines[0] = m_rules.matchName;
-    info.lines[1] = QStringLiteral("体力上限 %1").arg(m_rules.maxHealth);
-    info.lines[2] = QStringLiteral("加血 %1金币/点").arg(m_rules.healthPrice);
+    // 查看成绩 shows the hand and the leaders; while fewer than three
+    // players are in the room, the rules fill the lines left.
+    info.lines[0]
+        = me.hands > 0 ? QStringLiteral("%1 第%2局").arg(m_rules.matchName).arg(me.hands) : m_rules.matchName;
+    const std::vector<std::uint32_t> order = Standings();
+    const QString rules[] = { QStringLiteral("体力上限 %1").arg(m_rules.maxHealth),
+        QStringLiteral("加血 %1金币/点").arg(m_rules.healthPrice) };
+    std::size_t rule = 0;
+    for (std::size_t line = 1; line < info.lines.size(); ++line) {
+        const std::size_t at = line - 1;
+        if (at < order.size()) {
+            const Player& p = m_players.at(order[at]);
+            const QString name = p.record ? Gbk::Decode(Gbk::EncodeCut(p.record->nickname, 12))
+                                          : QStringLiteral("user%1").arg(order[at]);
+            info.lines[line]
+                = QStringLiteral("第%1名 %2 积分 %3").arg(RankOf(order[at])).arg(name).arg(p.score);
+        } else if (rule < std::size(rules)) {
+            info.lines[line] = rules[rule++];
+        }
+    }
     info.panelTexts[0] = m_rules.matchName;
+    info.panelTexts[1]
+        = QStringLiteral("加血%1金币/点 体力需高于%2").arg(m_rules.healthPrice).arg(m_rules.minHealth);
     // Each figure under its own name: the result's column is the hand's
     // change of health; the pot is coins.
     info.unit = QStringLiteral("体力");
     info.maxHealth = m_rules.maxHealth;
-    info.participants = std::int32_t(m_players.size());
-    info.handNo = m_nHands;
+    info.panelNumber = me.hands;
+    info.participants = std::int32_t(std::max<std::size_t>(1, Participants()));
+    info.handNo = me.hands;
     info.pot = m_nPot;
     return info.Encode();
+}
+
+QByteArray CArenaDialect::HandResultOf(std::uint32_t userId)
+{
+    const auto table = m_tableOf.find(userId);
+    if (table == m_tableOf.end())
+        return {};
+    HandResult result;
+    const std::vector<std::uint32_t> users = table->second;
+    for (std::size_t seat = 0; seat < users.size() && seat < 8; ++seat) {
+        if (!users[seat])
+            continue;
+        const Player& p = PlayerOf(users[seat]);
+        result.score[seat] = p.score;
+        result.health[seat] = p.health;
+        result.change[seat] = p.handChange;
+    }
+    const Player& me = PlayerOf(userId);
+    result.mayContinue = !me.out && ArenaRoomInfo::HealthMayGoOn(me.health, m_rules.minHealth) ? 1 : 0;
+    return result.Encode();
+}
+
+QByteArray CArenaDialect::TableRecordsOf(std::uint32_t userId)
+{
+    QByteArray out;
+    const auto table = m_tableOf.find(userId);
+    if (table == m_tableOf.end())
+        return out;
+    const std::vector<std::uint32_t> users = table->second;
+    for (const std::uint32_t user : users) {
+        const Player* p = user ? Find(user) : nullptr;
+        if (p && p->record)
+            out += ArenaRecord(*p->record);
+    }
+    return out;
 }
 
 QByteArray CArenaDialect::ArenaRecord(UserRecord user)
 {
     user.gold = HealthOf(user.userId);
-    const auto it = m_players.find(user.userId);
-    if (it != m_players.end())
-        user.gameValue = it->second.score;
+    if (const Player* p = Find(user.userId))
+        user.gameValue = p->score;
+    // The arena record's rank is its place in the standings.
+    user.roomSlot = std::uint32_t(RankOf(user.userId));
     return ArenaUserRecord::FromUser(user).Encode();
 }
 
 QByteArray CArenaDialect::ArenaRecords(const QByteArray& records)
 {
+    const QList<UserRecord> users = Wire::DecodeUserRecords(records.constData(), records.size());
+    for (const UserRecord& u : users)
+        Remember(u);
     QByteArray out;
-    for (const UserRecord& u : Wire::DecodeUserRecords(records.constData(), records.size()))
+    for (const UserRecord& u : users)
         out += ArenaRecord(u);
     return out;
 }
@@ -171,29 +307,50 @@ std::vector<DialectMessage> CArenaDialect::Outbound(
         room.showClock = 1;
         room.normalLayout = 1;
         room.minHealth = m_rules.minHealth;
-        return { { ArenaMsgId::RoomInfo, room.Encode() }, { ArenaMsgId::MatchInfo, MatchInfo() } };
+        return { { ArenaMsgId::RoomInfo, room.Encode() } };
     }
-    case MsgId::UserList:
+    case MsgId::UserList: {
+        // Everyone in the room: the participants of the match.
+        const QList<CompactUser> users = Wire::DecodeCompactUsers(body.constData(), body.size(), 4);
+        for (auto& entry : m_players)
+            entry.second.present = false;
+        for (const CompactUser& u : users)
+            if (u.userId)
+                PlayerOf(u.userId).present = true;
+        PlayerOf(userId).present = true;
         return { Same(ArenaMsgId::UserList, body) };
+    }
     case MsgId::UserUpdates:
         return { Same(ArenaMsgId::UserUpdates, body) };
-    case MsgId::UsersRemoved:
-        return { Same(ArenaMsgId::UsersRemoved, body) };
+    case MsgId::UsersRemoved: {
+        for (const CompactUser& u : Wire::DecodeCompactUsers(body.constData(), body.size()))
+            if (u.userId && u.userId != userId)
+                PlayerOf(u.userId).present = false;
+        return { Same(ArenaMsgId::UsersRemoved, body), { ArenaMsgId::MatchInfo, MatchInfo(userId) } };
+    }
     case MsgId::UserRecords:
-        return { { ArenaMsgId::UserRecords, ArenaRecords(body) } };
+        // The room is known by now: the match information follows.
+        return { { ArenaMsgId::UserRecords, ArenaRecords(body) },
+            { ArenaMsgId::MatchInfo, MatchInfo(userId) } };
     case MsgId::UserEntered: {
         const auto user = UserRecord::Decode(body.constData(), body.size());
         if (!user)
             return {};
-        return { { ArenaMsgId::UserEnter, ArenaRecord(*user) } };
+        Remember(*user);
+        return { { ArenaMsgId::UserEnter, ArenaRecord(*user) },
+            { ArenaMsgId::MatchInfo, MatchInfo(userId) } };
     }
     case MsgId::UserState:
         return { Same(ArenaMsgId::UserStatus, body) };
     case MsgId::UserStatus:
         return { Same(ArenaMsgId::UserLeft, body) };
-    case MsgId::ReadyOrStarted:
-        ++m_nHands;
-        return { { ArenaMsgId::GameStart, Wire::EncodeI32(m_nHands) } };
+    case MsgId::ReadyOrStarted: {
+        Player& me = PlayerOf(userId);
+        me.playing = true;
+        me.hands = me.hands == INT32_MAX ? 1 : me.hands + 1;
+        return { { ArenaMsgId::GameStart, Wire::EncodeI32(me.hands) },
+            { ArenaMsgId::MatchInfo, MatchInfo(userId) } };
+    }
     case MsgId::Speech:
         return { Same(ArenaMsgId::SpeechRelayed, body) };
     case MsgId::MatchFinished:
@@ -203,23 +360,21 @@ std::vector<DialectMessage> CArenaDialect::Outbound(
     case MsgId::AwardCountdown:
         return { Same(ArenaMsgId::AwardCountdown, body) };
     case MsgId::GameEnded: {
-        HandResult result;
-        const auto table = m_tableOf.find(userId);
         std::vector<DialectMessage> out;
-        if (table != m_tableOf.end()) {
-            const std::vector<std::uint32_t>& users = table->second;
-            for (std::size_t seat = 0; seat < users.size() && seat < 8; ++seat) {
-                if (!users[seat])
-                    continue;
-                const Player& p = PlayerOf(users[seat]);
-                result.score[seat] = p.score;
-                result.health[seat] = p.health;
-                result.change[seat] = p.handChange;
-            }
-        }
         Player& me = PlayerOf(userId);
-        result.mayContinue = !me.out && ArenaRoomInfo::HealthMayGoOn(me.health, m_rules.minHealth) ? 1 : 0;
-        out.push_back({ ArenaMsgId::HandResult, result.Encode() });
+        me.playing = false;
+        // The standings move with every hand: the table's records with
+        // their ranks and the match's figures come before the result.
+        if (QByteArray records = TableRecordsOf(userId); !records.isEmpty())
+            out.push_back({ ArenaMsgId::UserRecords, records });
+        out.push_back({ ArenaMsgId::MatchInfo, MatchInfo(userId) });
+        QByteArray result = HandResultOf(userId);
+        if (result.isEmpty()) {
+            HandResult none;
+            none.mayContinue = !me.out && ArenaRoomInfo::HealthMayGoOn(me.health, m_rules.minHealth) ? 1 : 0;
+            result = none.Encode();
+        }
+        out.push_back({ ArenaMsgId::HandResult, result });
         if (me.out && !me.certified) {
             // Out of the knockout: the standings, then the certificate.
             ArenaAward award;
@@ -271,6 +426,8 @@ void CArenaDialect::OnHandEnd(const std::vector<std::uint32_t>& users, const Gam
             continue;
         m_tableOf[user] = users;
         Player& p = PlayerOf(user);
+        p.present = true;
+        p.playing = false;
         if (p.out)
             continue;
         const std::int64_t change = std::int64_t(end.gameValue[seat]) - p.score;

@@ -238,3 +238,47 @@ TEST_F(ArenaEndToEnd, ArenaFreeRunThroughTheLobby)
     ASSERT_TRUE(PlayHands(2)) << "hands finished: " << Dlg().handResults;
     EXPECT_EQ(m_engine->RefusedMoves(), 0);
 }
+
+TEST_F(ArenaEndToEnd, ArenaChangeOfTableAtTheMinimumHealthBringsBackTheWayOn)
+{
+    ArenaRules rules;
+    rules.maxHealth = 600;
+    StartServer(rules, 10);
+    StartClient(QStringLiteral("金币场(参)"));
+    ASSERT_TRUE(PlayHands(1));
+    CMatchResultDlg* result = Dlg().ResultDialog();
+    ASSERT_NE(result, nullptr);
+    // The hand cost the player all health down to the minimum; the others
+    // keep theirs.
+    std::vector<std::uint32_t> users(3, 0);
+    GameEndBlock end;
+    for (std::uint8_t seat = 0; seat < 3; ++seat) {
+        const UserRecord* u = Dlg().GetUserBySeat(seat);
+        ASSERT_NE(u, nullptr);
+        users[seat] = u->userId;
+        end.gameValue[seat] = u->gameValue;
+        if (u->userId == kOwnId)
+            end.gameValue[seat] -= dialect->HealthOf(kOwnId) - rules.minHealth;
+    }
+    dialect->OnHandEnd(users, end);
+    ASSERT_EQ(dialect->HealthOf(kOwnId), rules.minHealth);
+
+    // 换桌 closes the window; the server refuses the change at this health
+    // and the window comes back with 加血, 继续 off.
+    result->Button(CMatchResultDlg::IDC_CHANGE_TABLE)->click();
+    EXPECT_FALSE(result->isVisible());
+    ASSERT_TRUE(Pump([&] { return result->isVisible(); }, 5000)) << "no way on after 换桌";
+    EXPECT_EQ(Dlg().GetMyUser()->gold, rules.minHealth);
+    EXPECT_TRUE(result->Button(CMatchResultDlg::IDC_BUY_HEALTH)->isVisible());
+    EXPECT_FALSE(result->Button(CMatchResultDlg::IDC_CONTINUE)->isEnabled());
+
+    // Two points bought: 继续 comes on, and the next hand is played.
+    result->OnBuyHp();
+    result->OnBuyHpChoice(CMatchResultDlg::kFirstBuyCommand + 3);
+    ASSERT_TRUE(Pump([&] { return result->Button(CMatchResultDlg::IDC_CONTINUE)->isEnabled(); }, 5000));
+    EXPECT_EQ(dialect->HealthOf(kOwnId), rules.minHealth + 2);
+    ExpectHealthAsTheServers();
+    ASSERT_TRUE(PressContinue());
+    ASSERT_TRUE(Pump([&] { return Dlg().handResults >= 3; }, kGuardMs)) << "the next hand ends";
+    EXPECT_EQ(m_engine->RefusedMoves(), 0);
+}

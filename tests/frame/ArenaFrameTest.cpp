@@ -482,6 +482,9 @@ TEST_F(ArenaMessages, HandResultStoresHealthAndWritesEscapedStandings)
     EXPECT_LT(upper, lower);
     EXPECT_LT(lower, own);
     EXPECT_TRUE(chat.contains(QStringLiteral("-2147483648")));
+    // The padding reaches the chat as it was written: 上家 takes four of
+    // the column's twenty places.
+    EXPECT_TRUE(chat.contains(QStringLiteral(" 上家") + QString(16, u' ') + QStringLiteral(" -2147483648")));
     EXPECT_TRUE(chat.contains(QStringLiteral("-15")));
     EXPECT_FALSE(f().Timers().IsTimerActive(CGameFrameDlg::TIMER_CLEAR_TABLE))
         << "the coin arena keeps its table";
@@ -888,4 +891,56 @@ TEST_F(ArenaMessages, BoughtHealthStaysThroughALaterStatusChange)
     Tcp(f(), ArenaMsgId::UserStatus, UserStateBody { 11, 0, 3 }.Encode());
     EXPECT_EQ(f().m_Users[0].gold, 44);
     EXPECT_EQ(f().m_Users[0].status, 3);
+}
+
+TEST_F(ArenaMessages, TheOwnRecordIsTheSeatTablesAndOnlyASeatedTableTakesAnInjectedMessage)
+{
+    ASSERT_TRUE(program.Start(Arena(kCoin)));
+    // In the list only: no own record, and nothing is injected.
+    CompactUser listed;
+    listed.userId = 11;
+    listed.nickname = QStringLiteral("自己");
+    Tcp(f(), ArenaMsgId::UserList, Wire::EncodeCompactUsers({ listed }, 4));
+    ASSERT_NE(f().FindUserById(11), nullptr);
+    EXPECT_EQ(f().GetMyUser(), nullptr);
+    EXPECT_EQ(f().InjectMessage(ArenaMsgId::GameStart, Wire::EncodeI32(2).constData(), 4), 0);
+    EXPECT_FALSE(f().IsPlaying());
+
+    Tcp(f(), ArenaMsgId::UserEnter, Seated(11, QStringLiteral("自己"), 1));
+    EXPECT_EQ(f().GetMyUser(), &f().m_Users[1]);
+    // Seated: it goes the lobby road's way, handled there and passed on.
+    const QByteArray start = Wire::EncodeI32(2);
+    EXPECT_EQ(f().InjectMessage(ArenaMsgId::GameStart, start.constData(), 4), 1);
+    EXPECT_TRUE(f().IsPlaying());
+    EXPECT_EQ(f().Count(ArenaMsgId::GameStart), 1);
+    // A keep-alive is answered through the lobby, never passed on.
+    EXPECT_EQ(f().InjectMessage(MsgId::KeepAlive, nullptr, 0), 1);
+    ASSERT_FALSE(f().relayed.empty());
+    EXPECT_EQ(f().relayed.back().id, MsgId::KeepAlive);
+    // The longest body a message carries, and one byte more.
+    const QByteArray longest(6136, 'a');
+    EXPECT_EQ(f().InjectMessage(1005, longest.constData(), 6136), 1);
+    EXPECT_EQ(f().InjectMessage(1005, longest.constData(), 6137), 0);
+    EXPECT_EQ(f().Count(1005), 1);
+}
+
+TEST_F(ArenaMessages, TheLobbyLayoutRebuildsTheListWithItsUsers)
+{
+    Start(kCoin);
+    CUserListCtrl* list = f().UserList();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    ArenaRoomInfo room;
+    room.normalLayout = 0;
+    Tcp(f(), ArenaMsgId::RoomInfo, room.Encode());
+    EXPECT_TRUE(f().m_bLobbyLayout);
+    EXPECT_EQ(list->columnCount(), 4);
+    EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("排名"));
+    EXPECT_EQ(list->topLevelItemCount(), 3) << "the users stay in the list";
+}
+
+TEST_F(ArenaMessages, TheMatchPanelPicturesAreLoadedWithTheDialog)
+{
+    Start(kCoin);
+    EXPECT_TRUE(f().ArenaPanelPicture(0).IsLoaded());
+    EXPECT_TRUE(f().ArenaPanelPicture(1).IsLoaded());
 }

@@ -13,6 +13,7 @@
 #include "tests/peers/PeerTestClient.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 using PeerTest::PumpUntil;
@@ -198,6 +199,26 @@ TEST_F(ArenaServer, TheKnockoutEndsAMatchWithTheAwardAndTheCertificate)
 }
 
 namespace {
+// The server's coins as a dialect sees them: what each user holds, and what
+// was spent.
+struct CoinBook : ICoinBook {
+    std::map<std::uint32_t, std::int64_t> held;
+    std::int64_t spent = 0;
+    std::int64_t CoinsOf(std::uint32_t user) const override
+    {
+        const auto it = held.find(user);
+        return it == held.end() ? 1000 : it->second;
+    }
+    bool Spend(std::uint32_t user, std::int64_t coins) override
+    {
+        if (coins <= 0 || CoinsOf(user) < coins)
+            return false;
+        held[user] = CoinsOf(user) - coins;
+        spent += coins;
+        return true;
+    }
+};
+
 // A ready (or 继续) of user 11 straight to the dialect: whether the server
 // passes it on, and the notice it answers otherwise.
 bool DialectAcceptsReady(CArenaDialect& d, std::uint32_t id, QString* notice = nullptr)
@@ -212,8 +233,11 @@ bool DialectAcceptsReady(CArenaDialect& d, std::uint32_t id, QString* notice = n
 // The hand result the dialect sends user 11 after its hand.
 HandResult HandResultFor(CArenaDialect& d)
 {
-    const auto out = d.Outbound(11, MsgId::GameEnded, GameEndBlock {}.Encode());
-    return *HandResult::Decode(out.at(0).body.constData(), out.at(0).body.size());
+    for (const DialectMessage& m : d.Outbound(11, MsgId::GameEnded, GameEndBlock {}.Encode()))
+        if (m.id == ArenaMsgId::HandResult)
+            return *HandResult::Decode(m.body.constData(), m.body.size());
+    ADD_FAILURE() << "no hand result";
+    return {};
 }
 } // namespace
 
@@ -221,6 +245,8 @@ TEST(ArenaDialect, AHandEndingAtExactlyTheMinimumNeedsHealthBoughtAndTheClientRe
 {
     ArenaRules rules; // maximum 60, minimum 10, 10 coins a point
     CArenaDialect d(rules);
+    CoinBook coins;
+    d.AttachCoinBook(&coins);
     d.AfterLogin(11);
     GameEndBlock end;
     end.gameValue[0] = -(rules.maxHealth - rules.minHealth);
@@ -232,10 +258,29 @@ TEST(ArenaDialect, AHandEndingAtExactlyTheMinimumNeedsHealthBoughtAndTheClientRe
     EXPECT_EQ(HandResultFor(d).mayContinue, 0);
     EXPECT_FALSE(ArenaRoomInfo::HealthMayGoOn(d.HealthOf(11), rules.minHealth));
     for (const std::uint32_t id : { ArenaMsgId::Ready, ArenaMsgId::Continue, ArenaMsgId::ChangeTable }) {
-        QString notice;
-        EXPECT_FALSE(DialectAcceptsReady(d, id, &notice)) << id;
-        EXPECT_EQ(notice, QStringLiteral("体力不足，请先加血"));
+        SCOPED_TRACE(id);
+        std::vector<DialectMessage> replies;
+        EXPECT_FALSE(d.Inbound(11, id, ArenaReady { 11, 3, 5 }.Encode(), replies));
+        ASSERT_EQ(replies.size(), 2u);
+        EXPECT_EQ(SystemNotice::Decode(replies[0].body.constData(), replies[0].body.size())->text,
+            QStringLiteral("体力不足，请先加血"));
+        // The result again, whose window offers 加血: the player who closed
+        // it with 换桌 or 开始 has a way on.
+        ASSERT_EQ(replies[1].id, ArenaMsgId::HandResult);
+        const auto again = HandResult::Decode(replies[1].body.constData(), replies[1].body.size());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->mayContinue, 0);
+        EXPECT_EQ(again->health[0], rules.minHealth);
+        EXPECT_EQ(again->change[0], end.gameValue[0]);
     }
+    // While a hand of the player runs, the refusal is the notice alone.
+    d.Outbound(11, MsgId::ReadyOrStarted, Wire::EncodeI32(0));
+    {
+        std::vector<DialectMessage> replies;
+        d.Inbound(11, ArenaMsgId::ChangeTable, ArenaReady { 11, 3, 5 }.Encode(), replies);
+        EXPECT_EQ(replies.size(), 1u);
+    }
+    d.OnHandEnd({ 11, 901, 902 }, end);
 
     // One point bought: above it, and on.
     std::vector<DialectMessage> replies;
@@ -276,4 +321,142 @@ TEST(ArenaDialect, KeepsABoundedNumberOfPlayersAndForgetsTheLongestUnheard)
     EXPECT_EQ(d.PlayerCount(), CArenaDialect::kMaxPlayers);
     EXPECT_EQ(d.HealthOf(2), d.Rules().maxHealth);
     EXPECT_EQ(d.HealthOf(1), d.Rules().maxHealth - 7);
+}
+
+TEST(ArenaDialect, HealthIsSoldInWholePointsForCoinsThePlayerHolds)
+{
+    ArenaRules rules; // maximum 60, 10 coins a point
+    struct Case {
+        const char* what;
+        std::int32_t lost; // health lost in the hand before
+        std::int64_t held; // the player's coins
+        std::int32_t amount; // the menu's amount
+        bool book; // the server's coin book is there
+        std::int32_t health; // after
+        std::int64_t spent;
+        const char* notice;
+    } cases[] = {
+        { "two points", 20, 1000, 20, true, 42, 20, "加血成功：花费20金币，当前体力 42" },
+        { "the rest of an amount stays", 20, 1000, 25, true, 42, 20, "加血成功：花费20金币，当前体力 42" },
+        { "up to the maximum only", 5, 1000, 100, true, 60, 50, "加血成功：花费50金币，当前体力 60" },
+        { "less than a point", 20, 1000, 5, true, 40, 0, "加血失败：5金币不够1点体力（每点10金币）" },
+        { "no coins", 20, 0, 20, true, 40, 0, "加血失败：需要20金币，您只有0金币" },
+        { "too few coins", 20, 19, 20, true, 40, 0, "加血失败：需要20金币，您只有19金币" },
+        { "full health", 0, 1000, 20, true, 60, 0, "体力已满，无需加血" },
+        { "no coin book", 20, 1000, 20, false, 40, 0, "加血失败：现在不能加血" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CArenaDialect d(rules);
+        CoinBook coins;
+        coins.held[11] = c.held;
+        if (c.book)
+            d.AttachCoinBook(&coins);
+        GameEndBlock end;
+        end.gameValue[0] = -c.lost;
+        d.OnHandEnd({ 11, 901, 902 }, end);
+        std::vector<DialectMessage> replies;
+        d.Inbound(11, ArenaMsgId::BuyHealth, ArenaBuyHealth { 11, 3, 5, c.amount }.Encode(), replies);
+        ASSERT_FALSE(replies.empty());
+        ASSERT_EQ(replies[0].id, ArenaMsgId::HealthUpdate);
+        const auto update = HealthUpdate::Decode(replies[0].body.constData(), replies[0].body.size());
+        ASSERT_TRUE(update);
+        EXPECT_EQ(update->health, c.health);
+        EXPECT_EQ(update->notice, QString::fromUtf8(c.notice));
+        EXPECT_EQ(d.HealthOf(11), c.health);
+        EXPECT_EQ(coins.spent, c.spent);
+        // The pot and the match's figures move only with a sale.
+        EXPECT_EQ(replies.size(), c.spent > 0 ? 2u : 1u);
+    }
+}
+
+TEST(ArenaDialect, EveryHandMovesTheStandingsAndTheMatchFigures)
+{
+    CArenaDialect d;
+    // The room: the player and two computers, seated in this order.
+    QList<CompactUser> room;
+    QByteArray records;
+    const std::uint32_t users[] = { 11, 901, 902 };
+    for (std::uint8_t seat = 0; seat < 3; ++seat) {
+        UserRecord u = UserRecord::Empty();
+        u.userId = users[seat];
+        u.nickname = QStringLiteral("玩家%1").arg(seat);
+        u.seat = seat;
+        u.tableNumber = 0;
+        u.roomSlot = 7 + seat; // the server's session: no rank
+        room.append(CompactUser::FromRecord(u));
+        records += u.Encode();
+    }
+    d.AfterLogin(11);
+    d.Outbound(11, MsgId::UserList, Wire::EncodeCompactUsers(room, 4));
+    const auto atLogin = d.Outbound(11, MsgId::UserRecords, records);
+    ASSERT_EQ(atLogin.size(), 2u);
+    ASSERT_EQ(atLogin[1].id, ArenaMsgId::MatchInfo);
+    EXPECT_EQ(ArenaMatchInfo::Decode(atLogin[1].body.constData(), 388)->participants, 3)
+        << "everyone in the room takes part, the computers that came first too";
+
+    for (int hand = 1; hand <= 2; ++hand) {
+        SCOPED_TRACE(hand);
+        const auto start = d.Outbound(11, MsgId::ReadyOrStarted, Wire::EncodeI32(0));
+        ASSERT_EQ(start.size(), 2u);
+        EXPECT_EQ(Wire::DecodeI32(start[0].body.constData(), start[0].body.size()), hand);
+        EXPECT_EQ(ArenaMatchInfo::Decode(start[1].body.constData(), 388)->panelNumber, hand);
+        GameEndBlock end;
+        end.gameValue = { -4 * hand, 6 * hand, -2 * hand };
+        d.OnHandEnd({ 11, 901, 902 }, end);
+        const auto out = d.Outbound(11, MsgId::GameEnded, end.Encode());
+        ASSERT_GE(out.size(), 3u);
+        ASSERT_EQ(out[0].id, ArenaMsgId::UserRecords);
+        ASSERT_EQ(out[1].id, ArenaMsgId::MatchInfo);
+        ASSERT_EQ(out[2].id, ArenaMsgId::HandResult);
+        // The records carry each seat's rank, score and health.
+        ASSERT_EQ(out[0].body.size(), 3 * ArenaUserRecord::kSize);
+        const std::int32_t ranks[] = { 3, 1, 2 };
+        for (int seat = 0; seat < 3; ++seat) {
+            const auto r = ArenaUserRecord::Decode(
+                out[0].body.constData() + seat * ArenaUserRecord::kSize, ArenaUserRecord::kSize);
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->userId, users[seat]);
+            EXPECT_EQ(r->seat, seat);
+            EXPECT_EQ(r->rank, ranks[seat]) << "seat " << seat;
+            EXPECT_EQ(r->matchScore, end.gameValue[std::size_t(seat)]);
+            EXPECT_EQ(r->health, d.HealthOf(users[seat]));
+        }
+        const auto info = ArenaMatchInfo::Decode(out[1].body.constData(), out[1].body.size());
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->participants, 3);
+        EXPECT_EQ(info->handNo, hand);
+        EXPECT_EQ(info->panelNumber, hand);
+        EXPECT_EQ(info->lines[0], QStringLiteral("斗地主竞技赛 第%1局").arg(hand));
+        EXPECT_EQ(info->lines[1], QStringLiteral("第1名 玩家1 积分 %1").arg(6 * hand));
+        EXPECT_EQ(info->lines[3], QStringLiteral("第3名 玩家0 积分 %1").arg(-4 * hand));
+    }
+    // A user who leaves the room leaves the standings.
+    const auto gone = d.Outbound(11, MsgId::UsersRemoved, Wire::EncodeCompactUsers({ room[1] }));
+    ASSERT_EQ(gone.size(), 2u);
+    EXPECT_EQ(ArenaMatchInfo::Decode(gone[1].body.constData(), 388)->participants, 2);
+    EXPECT_EQ(d.RankOf(902), 1);
+    EXPECT_EQ(d.RankOf(11), 2);
+}
+
+TEST_F(ArenaServer, HealthIsPaidForWithTheUsersGoldOnTheServer)
+{
+    Start();
+    TcpClient me;
+    ASSERT_TRUE(me.Connect(server->Port()));
+    ASSERT_TRUE(ArenaLogin(me, 11));
+    ASSERT_TRUE(me.WaitFor(ArenaMsgId::UserRecords));
+    const std::int64_t gold = server->CoinsOf(11);
+    EXPECT_FALSE(server->Spend(11, gold + 1));
+    EXPECT_FALSE(server->Spend(11, 0));
+    // Down by 20 points: 30 coins buy three of them.
+    GameEndBlock end;
+    end.gameValue[0] = -20;
+    dialect->OnHandEnd({ 11, 0, 0 }, end);
+    ASSERT_TRUE(me.Send(ArenaMsgId::BuyHealth, ArenaBuyHealth { 11, 3, 5, 30 }.Encode()));
+    ASSERT_TRUE(me.WaitFor(ArenaMsgId::HealthUpdate));
+    EXPECT_EQ(HealthUpdate::Decode(me.Last(ArenaMsgId::HealthUpdate)->body.constData(), 68)->health,
+        dialect->Rules().maxHealth - 17);
+    EXPECT_EQ(server->CoinsOf(11), gold - 30);
+    EXPECT_EQ(server->ScoresOf(11)->gold, gold - 30);
 }
