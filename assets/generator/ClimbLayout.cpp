@@ -84,14 +84,17 @@ void AddTable(Table& t)
         const Seat& s = kSeatsAt[p];
         const int bx = s.blockX;
         const int by = s.blockY;
-        Shown(t.Picture(Pos("座位底板", p), kSeat, bx + 4, by, kOrderPanel, s.h, s.v));
+        // The own seat block keeps to the left edge however narrow the view;
+        // the own hand and plays stay centred.
+        const H bh = p == 3 ? H::Left : s.h;
+        Shown(t.Picture(Pos("座位底板", p), kSeat, bx + 4, by, kOrderPanel, bh, s.v));
         // Where a seat on auto-play shows its mark (a copy of "机器1-00").
-        t.Add(Pos("位置托管", p), bx + 48, by, kRobot.w, kRobot.h, kOrderMarks, s.h, s.v);
-        t.Text(Pos("名字", p), bx - 4, by + 82, 96, 18, nameFont, kCentre, kOrderPanel, s.h, s.v);
-        t.Text(Pos("位置张数", p), bx - 4, by + 100, 96, 18, infoFont, kCentre, kOrderPanel, s.h, s.v);
-        t.Text(Pos("奖励", p), bx - 4, by + 118, 96, 18, infoFont, kCentre, kOrderPanel, s.h, s.v);
-        t.Text(Pos("抓分", p), bx - 4, by + 136, 96, 18, infoFont, kCentre, kOrderPanel, s.h, s.v);
-        t.Text(Pos("位置名次", p), bx - 4, by - 24, 96, 22, rankFont, kCentre, kOrderMarks, s.h, s.v);
+        t.Add(Pos("位置托管", p), bx + 48, by, kRobot.w, kRobot.h, kOrderMarks, bh, s.v);
+        t.Text(Pos("名字", p), bx - 4, by + 82, 96, 18, nameFont, kCentre, kOrderPanel, bh, s.v);
+        t.Text(Pos("位置张数", p), bx - 4, by + 100, 96, 18, infoFont, kCentre, kOrderPanel, bh, s.v);
+        t.Text(Pos("奖励", p), bx - 4, by + 118, 96, 18, infoFont, kCentre, kOrderPanel, bh, s.v);
+        t.Text(Pos("抓分", p), bx - 4, by + 136, 96, 18, infoFont, kCentre, kOrderPanel, bh, s.v);
+        t.Text(Pos("位置名次", p), bx - 4, by - 24, 96, 22, rankFont, kCentre, kOrderMarks, bh, s.v);
         t.Text(Pos("不亮", p), s.playX, s.playY + 30, CardArt::kBigW + 40, 24, rankFont, kCentre, kOrderMarks,
              s.h, s.v)
             .text
@@ -180,8 +183,9 @@ void AddTable(Table& t)
         t.Text(Pos("比赛信息", i), kDesignW - 248, 72 + 22 * i, 234, 20,
             FontText(12, false, kSong, 255, 255, 255), kLeftMiddle, kOrderMarks + 1, H::Right, V::Top);
     t.Picture(QStringLiteral("机器1-00"), kRobot, 0, 0, kOrderMarks);
-    t.Picture(QStringLiteral("托管中-00"), kAutoBanner, kDesignW - 220, kDesignH - 122, kOrderMarks, H::Right,
-        V::Bottom);
+    // The own auto-play banner: right of the move buttons, clear of the hand.
+    t.Picture(QStringLiteral("托管中-00"), kAutoBanner, kDesignW / 2 + 60 + kPlayButtonW / 2 + 16,
+        rowY + (kPlayButtonH - kAutoBanner.h) / 2, kOrderMarks, H::Centre, V::Bottom);
 
     // Speech bubbles beside each seat.
     const QString bubbleFont = FontText(12, false, kSong, 40, 40, 40);
@@ -271,6 +275,28 @@ void CaptionStrip(QPainter& p, const QRect& area, const QColor& base, const QStr
     }
 }
 
+// The climbing result sheet: the title over four rows of players under one
+// heading, lines under the heading and above the buttons; no picture frame
+// (the landlord sheet's), nothing under the result text.
+void ClimbResultSheet(QPainter& p, const QRect& r)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(222, 176, 64));
+    p.drawRoundedRect(QRectF(r).adjusted(0, 0, -1, -1), 10, 10);
+    p.setBrush(QColor(26, 44, 78));
+    p.drawRoundedRect(QRectF(r).adjusted(2, 2, -3, -3), 8, 8);
+    p.restore();
+    Skin::VerticalGradient(
+        p, QRect(r.left() + 4, r.top() + 4, r.width() - 8, 22), QColor(60, 100, 170), QColor(34, 62, 116));
+    Skin::CentredText(p, QRect(r.left(), r.top() + 4, r.width(), 22), QStringLiteral("游戏结果"),
+        QColor(255, 236, 150), 15, true);
+    // The heading's row is 66 to 84, the buttons start at 170.
+    p.fillRect(QRect(r.left() + 12, r.top() + 85, r.width() - 24, 1), QColor(120, 150, 200));
+    p.fillRect(QRect(r.left() + 12, r.top() + 166, r.width() - 24, 1), QColor(120, 150, 200));
+}
+
 // The climbing table's button faces the shared card-table pictures do not
 // give: 开始, 亮喜 and 不亮 in the picture folder, the plain small strips in
 // the common image folder and the match buttons in the skin folder. 出牌
@@ -285,7 +311,8 @@ void AddClimbButtons(Catalog& c)
         c.AddPicture(path, w * Skin::kStates, h,
             [base, text, px](QPainter& p, const QRect& r) { CaptionStrip(p, r, base, text, px); });
     };
-    strip(pic + QStringLiteral("开始.bmp"), kStartW, kStartH, QColor(40, 150, 70), QStringLiteral("开始"), 20);
+    strip(
+        pic + QStringLiteral("开始.bmp"), kStartW, kStartH, QColor(40, 150, 70), QStringLiteral("开始"), 20);
     strip(pic + QStringLiteral("亮喜.bmp"), kPlayButtonW, kPlayButtonH, QColor(196, 120, 30),
         QStringLiteral("亮喜"), 17);
     strip(pic + QStringLiteral("不亮.bmp"), kPlayButtonW, kPlayButtonH, QColor(110, 116, 130),
@@ -298,6 +325,7 @@ void AddClimbButtons(Catalog& c)
         QStringLiteral("查看成绩"), 12);
     strip(skin + QStringLiteral("按钮关闭信息.bmp"), kSmallButtonW, kSmallButtonH, QColor(60, 100, 170),
         QStringLiteral("关闭成绩"), 12);
+    c.AddPicture(pic + QString::fromLatin1(kResult.file), kResult.w, kResult.h, ClimbResultSheet);
 }
 
 } // namespace
