@@ -53,11 +53,11 @@ struct Seat {
     V v;
 };
 const Seat kSeatsAt[4] = {
-    { 8, 250, 96, 280, 180, 300, H::Left, V::Middle },
-    { 300, 8, 400, 20, (1024 - CardArt::kBigW) / 2, 126, H::Centre, V::Top },
-    { 1024 - 96, 250, 1024 - 96 - CardArt::kSmallW, 280, 1024 - 180 - CardArt::kBigW, 300, H::Right,
+    { 8, 250, 96, 280, 180, 310, H::Left, V::Middle },
+    { 300, 8, 400, 20, (1024 - CardArt::kBigW) / 2, 112, H::Centre, V::Top },
+    { 1024 - 96, 250, 1024 - 96 - CardArt::kSmallW, 280, 1024 - 180 - CardArt::kBigW, 310, H::Right,
         V::Middle },
-    { 8, 430, (1024 - CardArt::kBigW) / 2, 768 - CardArt::kBigH - 8, (1024 - CardArt::kBigW) / 2, 410,
+    { 8, 430, (1024 - CardArt::kBigW) / 2, 768 - CardArt::kBigH - 8, (1024 - CardArt::kBigW) / 2, 420,
         H::Centre, V::Bottom },
 };
 const char* const kHandNames[4] = { "左牌-00", "上牌-00", "右牌-00", "下牌-00" };
@@ -91,10 +91,15 @@ void AddTable(Table& t)
         // Where a seat on auto-play shows its mark (a copy of "机器1-00").
         t.Add(Pos("位置托管", p), bx + 48, by, kRobot.w, kRobot.h, kOrderMarks, bh, s.v);
         t.Text(Pos("名字", p), bx - 4, by + 82, 96, 18, nameFont, kCentre, kOrderPanel, bh, s.v);
-        t.Text(Pos("位置张数", p), bx - 4, by + 100, 96, 18, infoFont, kCentre, kOrderPanel, bh, s.v);
-        t.Text(Pos("奖励", p), bx - 4, by + 118, 96, 18, infoFont, kCentre, kOrderPanel, bh, s.v);
-        t.Text(Pos("抓分", p), bx - 4, by + 136, 96, 18, infoFont, kCentre, kOrderPanel, bh, s.v);
-        t.Text(Pos("位置名次", p), bx - 4, by - 24, 96, 22, rankFont, kCentre, kOrderMarks, bh, s.v);
+        // The top seat's plays start right under its name: its other texts
+        // stand left of its picture, where a long play cannot reach them.
+        const int ix = p == 1 ? bx - 96 : bx - 4;
+        const int iy = p == 1 ? by - 82 : by;
+        t.Text(Pos("位置张数", p), ix, iy + 100, 96, 18, infoFont, kCentre, kOrderPanel, bh, s.v);
+        t.Text(Pos("奖励", p), ix, iy + 118, 96, 18, infoFont, kCentre, kOrderPanel, bh, s.v);
+        t.Text(Pos("抓分", p), ix, iy + 136, 96, 18, infoFont, kCentre, kOrderPanel, bh, s.v);
+        t.Text(Pos("位置名次", p), ix, p == 1 ? iy + 154 : by - 24, 96, 22, rankFont, kCentre, kOrderMarks,
+            bh, s.v);
         t.Text(Pos("不亮", p), s.playX, s.playY + 30, CardArt::kBigW + 40, 24, rankFont, kCentre, kOrderMarks,
              s.h, s.v)
             .text
@@ -104,15 +109,15 @@ void AddTable(Table& t)
         t.Add(QString::fromUtf8(kPlayNames[p]), s.playX, s.playY, CardArt::kBigW, CardArt::kBigH,
             kOrderPlayed + 100 * p, s.h, s.v);
     }
-    // The own seat block sits bottom left, out of the hand's way.
-    // The trick's point cards and their sum in the middle.
-    t.Add(QStringLiteral("位置当前分-00"), 380, 252, CardArt::kMiniW, CardArt::kMiniH, kOrderPoints,
-        H::Centre, V::Middle);
-    t.Text(
-        QStringLiteral("中间分数-00"), 380, 228, 264, 22, board, kCentre, kOrderPoints, H::Centre, V::Middle);
+    // The trick's point cards and their sum in the middle: both hang under the top seat's plays, clear of the
+    // side seats' plays however low the view.
+    t.Add(QStringLiteral("位置当前分-00"), 380, 228, CardArt::kMiniW, CardArt::kMiniH, kOrderPoints,
+        H::Centre, V::Top);
+    t.Text(QStringLiteral("中间分数-00"), 380, 209, 264, 18, board, kCentre, kOrderPoints, H::Centre, V::Top);
     t.Add(QStringLiteral("中间牌-00"), (kDesignW - CardArt::kSmallW) / 2, 300, CardArt::kSmallW,
         CardArt::kSmallH, kOrderHand - 10, H::Centre, V::Middle);
-    t.Text(QStringLiteral("等待亮牌-00"), (kDesignW - 400) / 2, 470, 400, 24, rankFont, kCentre, kOrderMarks,
+    // Between the own declared cards and the button row.
+    t.Text(QStringLiteral("等待亮牌-00"), (kDesignW - 400) / 2, 522, 400, 24, rankFont, kCentre, kOrderMarks,
          H::Centre, V::Bottom)
         .text
         = QStringLiteral("等待其他玩家亮牌……");

@@ -314,8 +314,9 @@ void CClimbView::ShowFaceCount(int seat, CardId card, const LayoutElement* cardE
     // Two digits need the room of the card's corner: one pixel left of the
     // edge instead of three to the right.
     const Rect& r = cardElement->m_rcPos;
-    // A back-row badge ends where a raised front-row card begins.
-    const int down = m_BackRowCards.contains(card) ? kBackRowRise - kRaise - 15 : 87;
+    // A back-row badge stands under the corner's face and suit, above the
+    // front row's top.
+    const int down = m_BackRowCards.contains(card) ? kBackRowRise - 24 : 87;
     badge->m_rcPos = Rect::FromXYWH(r.left + (value < 10 ? 3 : -1), r.top + down, 25, 15);
     badge->m_nOrder = cardElement->m_nOrder + 1;
     badge->m_bHidden = false;

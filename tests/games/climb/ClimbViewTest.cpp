@@ -137,11 +137,11 @@ TEST(ClimbViewDrawing, TwoRowHandSplitsEvenlyAndBadgesCountFaces)
                 EXPECT_EQ(b->m_rcPos.left, card->m_rcPos.left - 1);
             }
             const bool back = card->m_rcPos.top < anchor->m_rcPos.top;
-            EXPECT_EQ(b->m_rcPos.top, card->m_rcPos.top + (back ? 25 : 87)) << text.toStdString();
+            EXPECT_EQ(b->m_rcPos.top, card->m_rcPos.top + (back ? 36 : 87)) << text.toStdString();
             if (!back)
                 continue;
             ++upper;
-            EXPECT_LE(b->m_rcPos.bottom, anchor->m_rcPos.top - 20) << "clear of a raised front card";
+            EXPECT_LE(b->m_rcPos.bottom, anchor->m_rcPos.top) << "clear of the front row";
             const int face = t.Table().m_Rules.FaceOf(CardId(b->m_nTag));
             t.View().OnLButtonDown(b->m_rcPos.left + 5, b->m_rcPos.top + 5);
             t.View().OnLButtonUp();
