@@ -8,6 +8,7 @@
 #include <QtMath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -131,9 +132,17 @@ bool Catalog::Write(const QString& stageDir, const QStringList& programs, const 
     const QString& qrcPath, const QString& bundleDir) const
 {
     bool ok = true;
+    // A picture drawn for one program takes the place of the copy that
+    // every program gets (the climbing table's own result sheet).
+    std::set<QString> ownPictures;
+    for (const Picture& pic : m_pictures)
+        if (!pic.resource && pic.bundle.isEmpty() && !pic.path.startsWith(InEachProgram(QString())))
+            ownPictures.insert(stageDir + u'/' + pic.path);
     // Writes the bytes to every place the run-tree path stands for.
     auto stage = [&](const QString& path, const QByteArray& bytes) {
-        const QStringList targets = Targets(path, stageDir, programs);
+        QStringList targets = Targets(path, stageDir, programs);
+        if (path.startsWith(InEachProgram(QString())))
+            targets.removeIf([&](const QString& target) { return ownPictures.contains(target); });
         if (targets.isEmpty()) {
             std::fprintf(stderr, "skin generator: no client program to write %s into\n", qPrintable(path));
             return false;

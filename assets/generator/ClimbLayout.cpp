@@ -53,11 +53,11 @@ struct Seat {
     V v;
 };
 const Seat kSeatsAt[4] = {
-    { 8, 250, 96, 280, 180, 300, H::Left, V::Middle },
-    { 300, 8, 400, 20, (1024 - CardArt::kBigW) / 2, 126, H::Centre, V::Top },
-    { 1024 - 96, 250, 1024 - 96 - CardArt::kSmallW, 280, 1024 - 180 - CardArt::kBigW, 300, H::Right,
+    { 8, 250, 96, 280, 180, 310, H::Left, V::Middle },
+    { 300, 8, 400, 20, (1024 - CardArt::kBigW) / 2, 112, H::Centre, V::Top },
+    { 1024 - 96, 250, 1024 - 96 - CardArt::kSmallW, 280, 1024 - 180 - CardArt::kBigW, 310, H::Right,
         V::Middle },
-    { 8, 430, (1024 - CardArt::kBigW) / 2, 768 - CardArt::kBigH - 8, (1024 - CardArt::kBigW) / 2, 410,
+    { 8, 430, (1024 - CardArt::kBigW) / 2, 768 - CardArt::kBigH - 8, (1024 - CardArt::kBigW) / 2, 420,
         H::Centre, V::Bottom },
 };
 const char* const kHandNames[4] = { "左牌-00", "上牌-00", "右牌-00", "下牌-00" };
@@ -84,14 +84,22 @@ void AddTable(Table& t)
         const Seat& s = kSeatsAt[p];
         const int bx = s.blockX;
         const int by = s.blockY;
-        Shown(t.Picture(Pos("座位底板", p), kSeat, bx + 4, by, kOrderPanel, s.h, s.v));
+        // The own seat block keeps to the left edge however narrow the view;
+        // the own hand and plays stay centred.
+        const H bh = p == 3 ? H::Left : s.h;
+        Shown(t.Picture(Pos("座位底板", p), kSeat, bx + 4, by, kOrderPanel, bh, s.v));
         // Where a seat on auto-play shows its mark (a copy of "机器1-00").
-        t.Add(Pos("位置托管", p), bx + 48, by, kRobot.w, kRobot.h, kOrderMarks, s.h, s.v);
-        t.Text(Pos("名字", p), bx - 4, by + 82, 96, 18, nameFont, kCentre, kOrderPanel, s.h, s.v);
-        t.Text(Pos("位置张数", p), bx - 4, by + 100, 96, 18, infoFont, kCentre, kOrderPanel, s.h, s.v);
-        t.Text(Pos("奖励", p), bx - 4, by + 118, 96, 18, infoFont, kCentre, kOrderPanel, s.h, s.v);
-        t.Text(Pos("抓分", p), bx - 4, by + 136, 96, 18, infoFont, kCentre, kOrderPanel, s.h, s.v);
-        t.Text(Pos("位置名次", p), bx - 4, by - 24, 96, 22, rankFont, kCentre, kOrderMarks, s.h, s.v);
+        t.Add(Pos("位置托管", p), bx + 48, by, kRobot.w, kRobot.h, kOrderMarks, bh, s.v);
+        t.Text(Pos("名字", p), bx - 4, by + 82, 96, 18, nameFont, kCentre, kOrderPanel, bh, s.v);
+        // The top seat's plays start right under its name: its other texts
+        // stand left of its picture, where a long play cannot reach them.
+        const int ix = p == 1 ? bx - 96 : bx - 4;
+        const int iy = p == 1 ? by - 82 : by;
+        t.Text(Pos("位置张数", p), ix, iy + 100, 96, 18, infoFont, kCentre, kOrderPanel, bh, s.v);
+        t.Text(Pos("奖励", p), ix, iy + 118, 96, 18, infoFont, kCentre, kOrderPanel, bh, s.v);
+        t.Text(Pos("抓分", p), ix, iy + 136, 96, 18, infoFont, kCentre, kOrderPanel, bh, s.v);
+        t.Text(Pos("位置名次", p), ix, p == 1 ? iy + 154 : by - 24, 96, 22, rankFont, kCentre, kOrderMarks,
+            bh, s.v);
         t.Text(Pos("不亮", p), s.playX, s.playY + 30, CardArt::kBigW + 40, 24, rankFont, kCentre, kOrderMarks,
              s.h, s.v)
             .text
@@ -101,15 +109,15 @@ void AddTable(Table& t)
         t.Add(QString::fromUtf8(kPlayNames[p]), s.playX, s.playY, CardArt::kBigW, CardArt::kBigH,
             kOrderPlayed + 100 * p, s.h, s.v);
     }
-    // The own seat block sits bottom left, out of the hand's way.
-    // The trick's point cards and their sum in the middle.
-    t.Add(QStringLiteral("位置当前分-00"), 380, 252, CardArt::kMiniW, CardArt::kMiniH, kOrderPoints,
-        H::Centre, V::Middle);
-    t.Text(
-        QStringLiteral("中间分数-00"), 380, 228, 264, 22, board, kCentre, kOrderPoints, H::Centre, V::Middle);
+    // The trick's point cards and their sum in the middle: both hang under the top seat's plays, clear of the
+    // side seats' plays however low the view.
+    t.Add(QStringLiteral("位置当前分-00"), 380, 228, CardArt::kMiniW, CardArt::kMiniH, kOrderPoints,
+        H::Centre, V::Top);
+    t.Text(QStringLiteral("中间分数-00"), 380, 209, 264, 18, board, kCentre, kOrderPoints, H::Centre, V::Top);
     t.Add(QStringLiteral("中间牌-00"), (kDesignW - CardArt::kSmallW) / 2, 300, CardArt::kSmallW,
         CardArt::kSmallH, kOrderHand - 10, H::Centre, V::Middle);
-    t.Text(QStringLiteral("等待亮牌-00"), (kDesignW - 400) / 2, 470, 400, 24, rankFont, kCentre, kOrderMarks,
+    // Between the own declared cards and the button row.
+    t.Text(QStringLiteral("等待亮牌-00"), (kDesignW - 400) / 2, 522, 400, 24, rankFont, kCentre, kOrderMarks,
          H::Centre, V::Bottom)
         .text
         = QStringLiteral("等待其他玩家亮牌……");
@@ -180,8 +188,9 @@ void AddTable(Table& t)
         t.Text(Pos("比赛信息", i), kDesignW - 248, 72 + 22 * i, 234, 20,
             FontText(12, false, kSong, 255, 255, 255), kLeftMiddle, kOrderMarks + 1, H::Right, V::Top);
     t.Picture(QStringLiteral("机器1-00"), kRobot, 0, 0, kOrderMarks);
-    t.Picture(QStringLiteral("托管中-00"), kAutoBanner, kDesignW - 220, kDesignH - 122, kOrderMarks, H::Right,
-        V::Bottom);
+    // The own auto-play banner: right of the move buttons, clear of the hand.
+    t.Picture(QStringLiteral("托管中-00"), kAutoBanner, kDesignW / 2 + 60 + kPlayButtonW / 2 + 16,
+        rowY + (kPlayButtonH - kAutoBanner.h) / 2, kOrderMarks, H::Centre, V::Bottom);
 
     // Speech bubbles beside each seat.
     const QString bubbleFont = FontText(12, false, kSong, 40, 40, 40);
@@ -271,6 +280,28 @@ void CaptionStrip(QPainter& p, const QRect& area, const QColor& base, const QStr
     }
 }
 
+// The climbing result sheet: the title over four rows of players under one
+// heading, lines under the heading and above the buttons; no picture frame
+// (the landlord sheet's), nothing under the result text.
+void ClimbResultSheet(QPainter& p, const QRect& r)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(222, 176, 64));
+    p.drawRoundedRect(QRectF(r).adjusted(0, 0, -1, -1), 10, 10);
+    p.setBrush(QColor(26, 44, 78));
+    p.drawRoundedRect(QRectF(r).adjusted(2, 2, -3, -3), 8, 8);
+    p.restore();
+    Skin::VerticalGradient(
+        p, QRect(r.left() + 4, r.top() + 4, r.width() - 8, 22), QColor(60, 100, 170), QColor(34, 62, 116));
+    Skin::CentredText(p, QRect(r.left(), r.top() + 4, r.width(), 22), QStringLiteral("游戏结果"),
+        QColor(255, 236, 150), 15, true);
+    // The heading's row is 66 to 84, the buttons start at 170.
+    p.fillRect(QRect(r.left() + 12, r.top() + 85, r.width() - 24, 1), QColor(120, 150, 200));
+    p.fillRect(QRect(r.left() + 12, r.top() + 166, r.width() - 24, 1), QColor(120, 150, 200));
+}
+
 // The climbing table's button faces the shared card-table pictures do not
 // give: 开始, 亮喜 and 不亮 in the picture folder, the plain small strips in
 // the common image folder and the match buttons in the skin folder. 出牌
@@ -299,6 +330,7 @@ void AddClimbButtons(Catalog& c)
         QStringLiteral("查看成绩"), 12);
     strip(skin + QStringLiteral("按钮关闭信息.bmp"), kSmallButtonW, kSmallButtonH, QColor(60, 100, 170),
         QStringLiteral("关闭成绩"), 12);
+    c.AddPicture(pic + QString::fromLatin1(kResult.file), kResult.w, kResult.h, ClimbResultSheet);
 }
 
 } // namespace

@@ -46,6 +46,8 @@ public:
     void LoadSkinBitmaps(const QString& skinFolder) override;
     void ResetTable() override;
     bool IsPlaying() const override { return m_Table.m_Scene.m_byState != 0; }
+    // The result sheet again, with the last hand's result.
+    void ShowResult() override;
 
     // ---- The own player's moves (the view's commands). ----
     bool SendPlay();

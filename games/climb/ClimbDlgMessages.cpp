@@ -124,6 +124,9 @@ void CClimbDlg::OnPlay(const ClimbPlayBody& b)
             Rect strip;
             const int direction = m_View.GetCardStep(b.seat, strip);
             m_View.RaiseCards(b.cards.data(), kHandPlaces, true, true, direction);
+            // The pause holds the event loop: the raised cards must reach
+            // the screen before it, or the looker never sees them.
+            m_View.repaint();
             Sleep(kLookerPlayPauseMs);
         }
     }
@@ -237,6 +240,8 @@ void CClimbDlg::OnResult(const ClimbResult& b)
     if (CSoundManager* sound = GetSoundManager())
         sound->FreeAll();
     m_View.Clock().Hide(true, true);
+    // The hand is over: a burst of its last bomb does not stay under the sheet.
+    m_View.StopBombEffects(true);
     // The seats are the result's before the sheet opens, so the sheet's win
     // or lose sound reads the hand just over.
     m_Table.ApplyResult(b);
@@ -270,6 +275,12 @@ void CClimbDlg::ResetRound()
     m_AutoPlay = {};
     m_AutoMovePending = {};
     m_View.m_RaisedMap.clear();
+    m_View.ClearDragMap();
+}
+
+void CClimbDlg::ShowResult()
+{
+    m_View.ShowResultDialog(m_LastResult);
 }
 
 void CClimbDlg::OnDeclareResult(const ClimbDeclareResultBody& b)

@@ -4,9 +4,12 @@
 // removed again by name. Card copies carry the card id in their tag.
 //
 // The own hand of up to 52 cards wraps into two rows when one row would not
-// fit the view: the front row takes as many cards as fit, the rest go to a
-// back row 60 pixels higher, both from the same margin. The first card of
-// each face carries a badge with the number of cards of that face.
+// fit the view: the cards split evenly (the front row takes the odd one, and
+// never more than fit), the back row 60 pixels higher, both from the same
+// margin. An even split keeps a hand that misses one row by a card or two
+// from leaving a lone card up there, where it would look raised. The first
+// card of each face carries a badge with the number of cards of that face;
+// on the back row it sits in the strip the front row leaves in sight.
 #include "games/climb/ClimbView.h"
 
 #include "foundation/core/GbkCodec.h"
@@ -194,18 +197,20 @@ void CClimbView::DrawSeatHand(CardId* cards, int count, int seat, bool redraw, b
     const int W = client.Width();
     const int F = (n - 1) * S;
 
-    // The own hand wraps when one row does not fit: the front row takes the
-    // k cards that fit, centred by the margin M; the rest go 60 pixels up.
-    // The front row ends with the last slot that still fits the view.
+    // The own hand wraps when one row does not fit: the front row takes half
+    // the cards (at most the k + 1 that fit), centred by the margin M; the
+    // rest go 60 pixels up.
     const bool twoRows = pos == kOwnPos && grouping && W < F + cx + 20;
     int M = 0;
-    int frontSlots = 0;
+    int frontCards = n;
+    if (pos == kOwnPos)
+        m_BackRowCards.clear();
     if (twoRows) {
         int k = 0;
         while ((k + 1) * S + cx <= W)
             ++k;
-        M = k >= 1 ? (W - (k * S + cx)) / 2 : 0;
-        frontSlots = k;
+        frontCards = std::min((n + 1) / 2, k + 1);
+        M = k >= 1 ? std::max(0, (W - ((frontCards - 1) * S + cx)) / 2) : 0;
     }
 
     std::vector<int> facesDone;
@@ -233,14 +238,15 @@ void CClimbView::DrawSeatHand(CardId* cards, int count, int seat, bool redraw, b
             if (!twoRows) {
                 x = (W - F - cx) / 2 + i * S;
                 order += i;
-            } else if (i <= frontSlots) {
-                x = M + i * S;
+            } else if (k < frontCards) {
+                x = M + k * S;
                 order += i;
             } else {
                 x = M + back * S;
                 y -= kBackRowRise;
                 order += i - 100;
                 ++back;
+                m_BackRowCards.insert(card);
             }
             if (IsCardRaised(card))
                 y -= kRaise;
@@ -308,7 +314,10 @@ void CClimbView::ShowFaceCount(int seat, CardId card, const LayoutElement* cardE
     // Two digits need the room of the card's corner: one pixel left of the
     // edge instead of three to the right.
     const Rect& r = cardElement->m_rcPos;
-    badge->m_rcPos = Rect::FromXYWH(r.left + (value < 10 ? 3 : -1), r.top + 87, 25, 15);
+    // A back-row badge stands under the corner's face and suit, above the
+    // front row's top.
+    const int down = m_BackRowCards.contains(card) ? kBackRowRise - 24 : 87;
+    badge->m_rcPos = Rect::FromXYWH(r.left + (value < 10 ? 3 : -1), r.top + down, 25, 15);
     badge->m_nOrder = cardElement->m_nOrder + 1;
     badge->m_bHidden = false;
     layout.UpdateAnchors(badge, cardElement);
@@ -501,6 +510,18 @@ void CClimbView::DrawBaseStake(bool redraw)
 
 // ---- The centre pile ---------------------------------------------------------------------
 
+void CClimbView::RefreshSmallBottomCards(bool redraw)
+{
+    CLayoutController& layout = Layout();
+    std::vector<LayoutElement*> cards;
+    layout.CollectElementsByName(QStringLiteral("new_小底"), cards, -1);
+    Rect area;
+    for (const LayoutElement* e : cards)
+        area = area.IsEmpty() ? e->m_rcPos : area.United(e->m_rcPos);
+    if (redraw && !area.IsEmpty())
+        layout.RedrawRect(area, false);
+}
+
 void CClimbView::LayoutCenterDeck(bool redraw)
 {
     CLayoutController& layout = Layout();
@@ -586,13 +607,29 @@ void CClimbView::ShowAutoPlayMark(int seat, bool show, bool redraw)
                 place->m_rcPos.left, place->m_rcPos.top, robot->m_rcPos.Width(), robot->m_rcPos.Height());
             mark->m_nOrder = place->m_nOrder;
             layout.UpdateAnchors(mark, place);
-            layout.ShowElement(mark, true, redraw);
+            // A copy comes visible, so showing it would paint nothing: it is
+            // painted here, or it stays off the screen until something else
+            // repaints its place.
+            mark->m_bHidden = false;
+            if (redraw)
+                layout.RedrawElement(mark, false);
         }
     } else {
         layout.ShowElement(layout.FindElement("new_机器_%02d", pos), false, redraw);
     }
     if (seat == m_pDlg->OwnSeat())
         layout.ShowElementByName(QStringLiteral("托管中-00"), show, redraw);
+}
+
+void CClimbView::StopBombEffects(bool redraw)
+{
+    CLayoutController& layout = Layout();
+    for (const QString& name : { QStringLiteral("爆炸1-00"), QStringLiteral("爆炸2-00") }) {
+        if (LayoutElement* burst = layout.FindElementByName(name)) {
+            burst->m_bAnimating = false;
+            layout.ShowElement(burst, false, redraw);
+        }
+    }
 }
 
 // ---- Raised cards ------------------------------------------------------------------------

@@ -6,7 +6,9 @@
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "foundation/skin/SystemMessageBox.h"
+#include "foundation/sound/SoundManager.h"
 #include "frame/GameApp.h"
+#include "games/climb/ClimbApp.h"
 #include "games/climb/ClimbDlg.h"
 #include "games/climb/ClimbResultDlg.h"
 #include "games/common/GameSetDlg.h"
@@ -223,6 +225,7 @@ bool CClimbView::OnCreate()
         m_pSetDlg = new CClimbSetDlg(this);
         m_pSetDlg->Create();
         m_pSetDlg->LoadSettings();
+        connect(m_pSetDlg, &CGameSetDlg::backSoundSaved, this, &CClimbView::OnBackSoundSaved);
     }
     CGameApp* app = CGameApp::Instance();
     const QString programDir = app ? app->GetModuleDir() : QString();
@@ -265,6 +268,22 @@ bool CClimbView::OnCreate()
     LayoutCenterDeck(true);
     PlaceButtons();
     return true;
+}
+
+void CClimbView::OnBackSoundSaved(bool on, bool changed)
+{
+    // Without a music file there is nothing to start or stop.
+    CGameApp* app = CGameApp::Instance();
+    if (m_strMusic.isEmpty() || !app)
+        return;
+    if (changed && on && m_pDlg->Table().m_Scene.m_byState != kStateNone) {
+        if (auto* climb = dynamic_cast<CClimbApp*>(app))
+            climb->PlaySoundGated(m_strMusic);
+    }
+    if (!on) {
+        if (CSoundManager* sound = GetSoundManager())
+            sound->FreeSample(app->GetSoundDir() + m_strMusic);
+    }
 }
 
 void CClimbView::PlaceButtons()

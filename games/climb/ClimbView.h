@@ -9,9 +9,9 @@
 // Split by concern: ClimbView.cpp (creation, buttons, commands, reset),
 // ClimbViewInput.cpp (mouse, menus) and ClimbDrawing.cpp (hands, plays,
 // badges, points, the centre pile, seat texts).
+#include "games/climb/ClimbTurnClock.h"
 #include "games/climb/rules/ClimbMessages.h"
 #include "games/common/CardLibrary.h"
-#include "games/climb/ClimbTurnClock.h"
 #include "layout/GameView.h"
 
 #include <QString>
@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 class CClimbDlg;
 class CClimbResultDlg;
@@ -94,11 +95,16 @@ public:
     void ClearTrickPoints(bool redraw);
     void DrawBaseStake(bool redraw);
     void RedrawAllSeats(bool redraw);
+    // Repaints the small bottom cards; the climbing table deals every card,
+    // so there are none and nothing changes.
+    void RefreshSmallBottomCards(bool redraw);
     void LayoutCenterDeck(bool redraw);
     void ClearCenterDeck(bool redraw);
     void ShowRank(int seat, int rank, bool redraw);
     void ShowRefusal(int pos, bool show, bool redraw);
     void ShowAutoPlayMark(int seat, bool show, bool redraw);
+    // Ends a bomb's burst still on the table.
+    void StopBombEffects(bool redraw);
     // Geometry of the hands.
     int GetHandCardSpacing(int pos, const CardId* cards, int count) const;
     Rect GetHandArea(int pos) const;
@@ -112,6 +118,10 @@ public:
     // shows the winner's points; answers the points credited.
     int CaptureTrickPoints(int winner);
 
+    // The background music's file in the sound folder; the table has none
+    // of its own, so the music switch is only stored.
+    QString m_strMusic;
+
     // ---- The own hand's raised cards. ----
     std::unordered_map<CardId, std::uint8_t> m_RaisedMap;
     bool IsCardRaised(CardId card) const;
@@ -121,6 +131,9 @@ public:
     void SetHandRaised(int seat, bool raise, bool sound, bool redraw);
     ClimbCardRow RaisedCards(int seat) const;
     int CountRaisedCards(int seat) const;
+    // The cards a drag has passed; a hand's end forgets them.
+    bool IsDragVisited(CardId card) const { return m_DragMap.contains(card); }
+    void ClearDragMap() { m_DragMap.clear(); }
     // The card of the own hand under a point, -1 for none.
     CardId HitTestOwnHand(int x, int y);
 
@@ -158,6 +171,8 @@ protected:
 
 private:
     CSkinButton* MakeButton(int id, const QString& caption, bool visible);
+    // A saved music switch: on during a hand starts the music, off stops it.
+    void OnBackSoundSaved(bool on, bool changed);
     void PlayClick();
     void UpdateCursor();
     // The own-position hand card under a point; strip: only the visible
@@ -171,6 +186,8 @@ private:
     CClimbTurnClock m_Clock;
     CCardLibrary m_CardLibrary;
     std::unordered_map<CardId, std::uint8_t> m_DragMap;
+    // The own cards laid out on the back row of a two-row hand.
+    std::unordered_set<CardId> m_BackRowCards;
     bool m_bDragRaise = false;
     bool m_bOverOwnCard = false;
     bool m_bCreated = false;

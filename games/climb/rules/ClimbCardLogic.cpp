@@ -54,8 +54,13 @@ int LadderRank(PatternKind kind)
 {
     // Lowest first: four of a face, then the sets between the face bombs
     // they outrank.
+    // The joker sets (122 to 129) and the sets of twelve and more (117 to
+    // 121) never come from a climbing deal; they still take one place each,
+    // so that any two bombs compare one way only: two jokers just above four
+    // of a face, each further joker about one face card higher.
     static constexpr std::int16_t kLadder[]
-        = { 23, 108, 27, 28, 109, 29, 110, 30, 31, 111, 32, 112, 33, 113, 34, 114, 35, 115, 36, 116, 37, 38 };
+        = { 23, 122, 108, 27, 123, 28, 109, 124, 29, 110, 125, 30, 126, 31, 111, 32, 127, 112, 33, 128, 113,
+              34, 129, 114, 35, 115, 36, 116, 37, 117, 38, 118, 119, 120, 121 };
     const auto number = static_cast<std::int16_t>(kind);
     for (std::size_t i = 0; i < std::size(kLadder); ++i) {
         if (kLadder[i] == number)
@@ -139,13 +144,13 @@ void CClimbCardLogic::InitRules()
 int CClimbCardLogic::FindSpecialPattern(
     const CardId* cards, int count, CardTable table, PatternResult& result, const CardId*, int)
 {
-    // The joker sets of the rules need jokers, which no climbing deck holds:
-    // only the 5-10-K sets can be special here.
+    // The joker sets need jokers, which no climbing deck holds; a table
+    // that has them (faces 15 and 16) gets them all the same.
     if (!cards)
         return 0;
     count = std::clamp(count, 0, kMaxCardPlaces);
     const int valid = ValidCount(cards, count);
-    int fives = 0, tens = 0, kings = 0;
+    int fives = 0, tens = 0, kings = 0, small = 0, big = 0;
     for (int i = 0; i < count; ++i) {
         if (cards[i] < 0)
             continue;
@@ -153,13 +158,22 @@ int CClimbCardLogic::FindSpecialPattern(
         fives += face == 5 ? 1 : 0;
         tens += face == 10 ? 1 : 0;
         kings += face == 13 ? 1 : 0;
+        small += face == 15 ? 1 : 0;
+        big += face == 16 ? 1 : 0;
     }
+    auto found = [&](int kind) {
+        result.kind = static_cast<PatternKind>(kind);
+        BuildKey(cards, count, table, result.key, false);
+        return kind;
+    };
+    if (valid == 2 && small + big == 2)
+        return found(small == 1 ? 122 : 123);
+    // Three to eight jokers, whatever else the cards hold.
+    if (small + big >= 3 && small + big <= 8)
+        return found(121 + small + big);
     for (int j = 3; j <= 11; ++j) {
-        if (valid == 3 * j && fives == j && tens == j && kings == j) {
-            result.kind = static_cast<PatternKind>(105 + j);
-            BuildKey(cards, count, table, result.key, false);
-            return 105 + j;
-        }
+        if (valid == 3 * j && fives == j && tens == j && kings == j)
+            return found(105 + j);
     }
     return 0;
 }
@@ -219,8 +233,9 @@ int CClimbCardLogic::Compare(const PatternResult& play, const PatternResult& las
     const int lastRank = Climb::LadderRank(last.kind);
     if (playRank > lastRank)
         return 1; // a bomb over an ordinary play, or higher on the ladder
-    // A set is never beaten by its own kind nor by anything below it.
-    if (Climb::IsSetKind(last.kind))
+    // A set, and a joker set, is never beaten by its own kind nor by
+    // anything below it.
+    if (Climb::IsSetKind(last.kind) || Climb::IsJokerKind(last.kind))
         return -1;
     if (play.kind != last.kind)
         return -2;

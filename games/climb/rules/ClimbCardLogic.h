@@ -32,10 +32,18 @@ constexpr PatternKind kFirstSetKind = static_cast<PatternKind>(108);
 constexpr PatternKind kLastSetKind = static_cast<PatternKind>(116);
 // Sixteen of a face: the top of the ladder.
 constexpr PatternKind kSixteenOfAFace = static_cast<PatternKind>(38);
+// The joker sets: 122 a small and a big joker, 123 two alike, 124 to 129
+// three to eight jokers. No climbing deck holds a joker.
+constexpr PatternKind kFirstJokerKind = static_cast<PatternKind>(122);
+constexpr PatternKind kLastJokerKind = static_cast<PatternKind>(129);
 
 inline bool IsSetKind(PatternKind kind)
 {
     return kind >= kFirstSetKind && kind <= kLastSetKind;
+}
+inline bool IsJokerKind(PatternKind kind)
+{
+    return kind >= kFirstJokerKind && kind <= kLastJokerKind;
 }
 // Four to sixteen of a face.
 inline bool IsFaceBombKind(PatternKind kind)

@@ -9,6 +9,7 @@
 #include "frame/ChatRichEdit.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ClimbTest;
@@ -281,6 +282,11 @@ TEST_F(ClimbDlgTest, ResultSheetShowsTheRecordAndTheWinnerHearsTheWin)
     CClimbResultDlg* sheet = t.View().ResultDlg();
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->isVisibleTo(&t.View()));
+    // Over the middle of the table, 30 pixels higher, wherever the window
+    // stands on the screen.
+    const QPoint centred(
+        (t.View().width() - sheet->width()) / 2, (t.View().height() - sheet->height()) / 2 - 30);
+    EXPECT_EQ(sheet->pos(), t.View().mapToGlobal(centred));
     EXPECT_EQ(sheet->m_Values[0], QStringLiteral("+ 20"));
     EXPECT_EQ(sheet->m_Values[1], QStringLiteral("- 15"));
     EXPECT_EQ(sheet->m_Names[1], QStringLiteral("北家<c=255>阿强"))
@@ -309,6 +315,45 @@ TEST_F(ClimbDlgTest, ResultSheetShowsTheRecordAndTheWinnerHearsTheWin)
         sheet->render(&p, at, QRegion(), QWidget::DrawChildren);
     }
     EXPECT_TRUE(shot.save(QDir::currentPath() + QStringLiteral("/climb-result.png")));
+}
+
+TEST_F(ClimbDlgTest, AHandsEndStopsTheBurstForgetsTheDragAndTheSheetComesBack)
+{
+    DealOwnTurn();
+    // Five nines from seat 1: their burst still runs when the hand ends.
+    ClimbPlayBody bomb;
+    bomb.seat = 1;
+    bomb.nextSeat = 0;
+    bomb.cards = Row("9 9 9 9 9");
+    t.Deliver(CLM_PLAY, bomb.Encode());
+    LayoutElement* burst = t.Layout().FindElementByName(QStringLiteral("爆炸2-00"));
+    ASSERT_TRUE(burst);
+    ASSERT_TRUE(burst->m_bAnimating);
+    // A drag begun on an own card, the button still down.
+    std::vector<LayoutElement*> cards;
+    t.Layout().CollectElementsByName(QStringLiteral("new_发3_"), cards, -1);
+    ASSERT_FALSE(cards.empty());
+    const LayoutElement* first = *std::min_element(cards.begin(), cards.end(),
+        [](const LayoutElement* a, const LayoutElement* b) { return a->m_rcPos.left < b->m_rcPos.left; });
+    const CardId dragged = CardId(first->m_nTag);
+    t.View().OnLButtonDown(first->m_rcPos.left + 5, first->m_rcPos.top + 30);
+    ASSERT_TRUE(t.View().IsDragVisited(dragged));
+
+    ClimbResult r;
+    r.coins = { 20, -15, 20, -15 };
+    t.Deliver(CLM_RESULT, r.Encode());
+    EXPECT_FALSE(burst->m_bAnimating);
+    EXPECT_TRUE(burst->m_bHidden);
+    EXPECT_FALSE(t.View().IsDragVisited(dragged));
+
+    // The frame asks for the sheet again: the same result.
+    CClimbResultDlg* sheet = t.View().ResultDlg();
+    ASSERT_TRUE(sheet);
+    sheet->hide();
+    t.Dlg().ShowResult();
+    EXPECT_TRUE(sheet->isVisibleTo(&t.View()));
+    EXPECT_EQ(sheet->m_Values[0], QStringLiteral("+ 20"));
+    EXPECT_EQ(sheet->m_Values[1], QStringLiteral("- 15"));
 }
 
 TEST_F(ClimbDlgTest, HandInProgressScreenshot)

@@ -7,6 +7,8 @@
 
 #include "games/common/GameSetDlg.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -19,6 +21,19 @@ ClimbCardRow Row(const std::string& text)
     const auto cards = cardtext::Cards(text);
     return MakeClimbRow(cards);
 }
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 class ClimbFlowTest : public ::testing::Test {
 protected:
@@ -356,6 +371,37 @@ TEST_F(ClimbFlowTest, SettingsSaveBackSoundThenSoundAndSilenceTheTableAtOnce)
     EXPECT_EQ(SoundCount(QStringLiteral("fen.wav")), 1);
 }
 
+TEST_F(ClimbFlowTest, SavingTheMusicSwitchOnDuringAHandStartsTheMusic)
+{
+    CGameSetDlg* set = t.View().SetDlg();
+    ASSERT_TRUE(set);
+    set->Create();
+    set->SetChecked(CGameSetDlg::IDC_SOUND, true);
+    auto save = [&](bool music) {
+        set->SetChecked(CGameSetDlg::IDC_BACKSOUND, music);
+        t.app.sounds.clear();
+        set->accept();
+        return SoundCount(QStringLiteral("背景.wav"));
+    };
+    // The table names no music of its own: the switch is only stored.
+    save(false);
+    EXPECT_EQ(save(true), 0);
+    EXPECT_TRUE(t.app.sounds.isEmpty());
+
+    t.View().m_strMusic = QStringLiteral("背景.wav");
+    save(false);
+    EXPECT_EQ(save(true), 0) << "no hand: no music";
+    DealTo("3 4", 1);
+    const struct {
+        bool before, after;
+        int plays;
+    } cases[] = { { false, true, 1 }, { true, true, 0 }, { true, false, 0 }, { false, false, 0 } };
+    for (const auto& c : cases) {
+        save(c.before);
+        EXPECT_EQ(save(c.after), c.plays) << c.before << " to " << c.after;
+    }
+}
+
 TEST_F(ClimbFlowTest, TheReadyCountdownLeavesOnTheTickAfterZeroAndSaysWhy)
 {
     t.View().Clock().Start(CClimbView::kOwnPos, 30, CClimbDlg::TIMER_READY);
@@ -466,14 +512,24 @@ TEST(ClimbLooker, ALookerWaitsWithTheTableAndSeesTheWatchedPlaysRise)
     play.nextSeat = 3;
     play.cards = Row("5 5");
     int risen = 0;
+    // The pause holds the event loop: what the looker sees in it is what
+    // was painted before it.
+    PaintCounter paints;
+    t.View().installEventFilter(&paints);
+    int paintedBeforePause = 0;
     t.Dlg().SetSleeperForTests([&](int ms) {
         t.sleeps.push_back(ms);
         for (CardId c : play.cards)
             risen += c != -1 && t.View().IsCardRaised(c);
+        paintedBeforePause = paints.count;
     });
+    QCoreApplication::processEvents();
+    paints.count = 0;
     t.Deliver(CLM_PLAY, play.Encode());
+    t.View().removeEventFilter(&paints);
     EXPECT_EQ(t.sleeps, std::vector<int> { 500 });
     EXPECT_EQ(risen, 2);
+    EXPECT_GT(paintedBeforePause, 0) << "the raised cards reach the screen before the pause";
     EXPECT_EQ(t.Table().CountHandCards(0), 3);
     EXPECT_TRUE(t.Dlg().Bodies(CLM_C_PLAY).empty());
 }
@@ -504,8 +560,8 @@ void RoomEventOf(ClimbTable& t, std::uint32_t code, const UserRecord& u)
 TEST(ClimbStartUp, TheReadyCountdownRunsWhileTheOwnRecordChangesBetweenHands)
 {
     ClimbTable t;
-    ASSERT_TRUE(t.StartWith({ QStringLiteral("/GameType:1"), QStringLiteral("/UserID:11"),
-        QStringLiteral("/RoomName:一号房") }));
+    ASSERT_TRUE(t.StartWith(
+        { QStringLiteral("/GameType:1"), QStringLiteral("/UserID:11"), QStringLiteral("/RoomName:一号房") }));
     // The lobby sits the users down, the own one first.
     for (int seat = 0; seat < kSeats; ++seat)
         RoomEventOf(t, RoomEventCode::UserSit, Seated(seat));
@@ -539,8 +595,8 @@ TEST(ClimbStartUp, TheReadyCountdownRunsWhileTheOwnRecordChangesBetweenHands)
 TEST(ClimbStartUp, TheOwnRecordChangingMidHandLeavesTheTableAsItIs)
 {
     ClimbTable t;
-    ASSERT_TRUE(t.StartWith({ QStringLiteral("/GameType:1"), QStringLiteral("/UserID:11"),
-        QStringLiteral("/RoomName:一号房") }));
+    ASSERT_TRUE(t.StartWith(
+        { QStringLiteral("/GameType:1"), QStringLiteral("/UserID:11"), QStringLiteral("/RoomName:一号房") }));
     for (int seat = 0; seat < kSeats; ++seat)
         RoomEventOf(t, RoomEventCode::UserSit, Seated(seat));
     t.Deliver(CLM_DEAL, Deal(0, Row("3 4 5 5 K"), 1).Encode());
@@ -565,8 +621,8 @@ TEST(ClimbStartUp, TheOwnRecordChangingMidHandLeavesTheTableAsItIs)
 TEST(ClimbStartUp, ComingBackToAHandInPlayEndsTheReadyCountdown)
 {
     ClimbTable t;
-    ASSERT_TRUE(t.StartWith({ QStringLiteral("/GameType:1"), QStringLiteral("/UserID:11"),
-        QStringLiteral("/RoomName:一号房") }));
+    ASSERT_TRUE(t.StartWith(
+        { QStringLiteral("/GameType:1"), QStringLiteral("/UserID:11"), QStringLiteral("/RoomName:一号房") }));
     // The lobby tells the client who sits here, then the table as it stands.
     for (int seat = 0; seat < kSeats; ++seat)
         RoomEventOf(t, RoomEventCode::UserSit, Seated(seat));
@@ -586,8 +642,8 @@ TEST(ClimbStartUp, ComingBackToAHandInPlayEndsTheReadyCountdown)
 TEST(ClimbStartUp, TheTableBeforeTheSeatsStillNoReadyCountdown)
 {
     ClimbTable t;
-    ASSERT_TRUE(t.StartWith({ QStringLiteral("/GameType:1"), QStringLiteral("/UserID:11"),
-        QStringLiteral("/RoomName:一号房") }));
+    ASSERT_TRUE(t.StartWith(
+        { QStringLiteral("/GameType:1"), QStringLiteral("/UserID:11"), QStringLiteral("/RoomName:一号房") }));
     ClimbRestoreBody restore;
     restore.scene.m_byState = kStatePlaying;
     restore.scene.m_nActSeat = 1;

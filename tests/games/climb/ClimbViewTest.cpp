@@ -77,59 +77,83 @@ ClimbTable* MakeNarrow()
 
 } // namespace
 
-TEST(ClimbViewDrawing, TwoRowHandSplitsWhereTheFrontRowEndsAndBadgesCountFaces)
+TEST(ClimbViewDrawing, TwoRowHandSplitsEvenlyAndBadgesCountFaces)
 {
-    std::unique_ptr<ClimbTable> t(MakeNarrow());
-    ASSERT_TRUE(t->Start());
-    const ClimbCardRow hand = BigHand();
-    t->Deliver(CLM_DEAL, Deal(0, hand, 3).Encode());
-    ASSERT_EQ(t->CountShown(QStringLiteral("new_发3_")), 52);
-    const LayoutElement* anchor = t->Layout().FindElementByName(QStringLiteral("下牌-00"));
-    ASSERT_TRUE(anchor);
-    // 800 wide, 71-pixel cards, 19 apart: 38 steps fit, margin 3; slots 0
-    // to 38 in front (the last ends at 796), 39 to 51 sixty pixels higher
-    // from the margin again.
-    const ClimbCardRow& sorted = t->Table().m_Scene.m_Seats[0].m_Hand;
-    std::vector<LayoutElement*> list;
-    t->Layout().CollectElementsByName(QStringLiteral("new_发3_"), list, 1);
-    auto at = [&](int slot) -> const LayoutElement* {
-        for (const LayoutElement* e : list)
-            if (e->m_nTag == sorted[std::size_t(slot)])
-                return e;
-        return nullptr;
-    };
+    // 71-pixel cards 19 apart: 52 in one row need 1040 pixels, and the hand
+    // wraps below 1060. Both rows hold 26 cards from one centring margin;
+    // a view a few pixels short of one row leaves no lone card up there.
     const struct {
-        int slot, x, dy;
-    } cases[]
-        = { { 0, 3, 0 }, { 1, 22, 0 }, { 38, 3 + 38 * 19, 0 }, { 39, 3, -60 }, { 51, 3 + 12 * 19, -60 } };
-    for (const auto& c : cases) {
-        const LayoutElement* e = at(c.slot);
-        ASSERT_TRUE(e) << c.slot;
-        EXPECT_EQ(e->m_rcPos.left, c.x) << c.slot;
-        EXPECT_EQ(e->m_rcPos.top, anchor->m_rcPos.top + c.dy) << c.slot;
-    }
-    EXPECT_LT(at(39)->m_nOrder, at(0)->m_nOrder) << "the back row lies under the front row";
+        int width, margin;
+    } widths[] = { { 800, (800 - (25 * 19 + 71)) / 2 }, { 1030, (1030 - (25 * 19 + 71)) / 2 } };
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.width);
+        TableOptions o;
+        o.viewSize = QSize(w.width, 600);
+        ClimbTable t(o);
+        ASSERT_TRUE(t.Start());
+        t.Deliver(CLM_DEAL, Deal(0, BigHand(), 3).Encode());
+        ASSERT_EQ(t.CountShown(QStringLiteral("new_发3_")), 52);
+        const LayoutElement* anchor = t.Layout().FindElementByName(QStringLiteral("下牌-00"));
+        ASSERT_TRUE(anchor);
+        const ClimbCardRow& sorted = t.Table().m_Scene.m_Seats[0].m_Hand;
+        std::vector<LayoutElement*> list;
+        t.Layout().CollectElementsByName(QStringLiteral("new_发3_"), list, 1);
+        auto at = [&](int slot) -> const LayoutElement* {
+            for (const LayoutElement* e : list)
+                if (e->m_nTag == sorted[std::size_t(slot)])
+                    return e;
+            return nullptr;
+        };
+        const int m = w.margin;
+        const struct {
+            int slot, x, dy;
+        } cases[] = { { 0, m, 0 }, { 1, m + 19, 0 }, { 25, m + 25 * 19, 0 }, { 26, m, -60 },
+            { 51, m + 25 * 19, -60 } };
+        for (const auto& c : cases) {
+            const LayoutElement* e = at(c.slot);
+            ASSERT_TRUE(e) << c.slot;
+            EXPECT_EQ(e->m_rcPos.left, c.x) << c.slot;
+            EXPECT_EQ(e->m_rcPos.top, anchor->m_rcPos.top + c.dy) << c.slot;
+        }
+        EXPECT_LT(at(26)->m_nOrder, at(0)->m_nOrder) << "the back row lies under the front row";
 
-    // One badge per face on its first card: 2 held eleven times sits one
-    // pixel left of the card's edge, 4 held twice three pixels right.
-    std::vector<LayoutElement*> badges;
-    t->Layout().CollectElementsByName(QStringLiteral("new_辅助字"), badges, 1);
-    int elevens = 0;
-    for (const LayoutElement* b : badges) {
-        const QString text = Gbk::Decode(b->Text());
-        elevens += text == QStringLiteral("11");
-        if (text == QStringLiteral("11")) {
+        // One badge per face on its first card: 2 held eleven times sits one
+        // pixel left of the card's edge. A back-row badge stands in the strip
+        // the front row leaves in sight, and a click on it takes the face.
+        std::vector<LayoutElement*> badges;
+        t.Layout().CollectElementsByName(QStringLiteral("new_辅助字"), badges, 1);
+        EXPECT_EQ(int(badges.size()), 13) << "thirteen faces, one badge each";
+        int elevens = 0;
+        int upper = 0;
+        for (const LayoutElement* b : badges) {
             const LayoutElement* card = nullptr;
             for (const LayoutElement* e : list)
                 if (e->m_nTag == b->m_nTag)
                     card = e;
             ASSERT_TRUE(card);
-            EXPECT_EQ(b->m_rcPos.left, card->m_rcPos.left - 1);
-            EXPECT_EQ(b->m_rcPos.top, card->m_rcPos.top + 87);
+            const QString text = Gbk::Decode(b->Text());
+            if (text == QStringLiteral("11")) {
+                ++elevens;
+                EXPECT_EQ(b->m_rcPos.left, card->m_rcPos.left - 1);
+            }
+            const bool back = card->m_rcPos.top < anchor->m_rcPos.top;
+            EXPECT_EQ(b->m_rcPos.top, card->m_rcPos.top + (back ? 36 : 87)) << text.toStdString();
+            if (!back)
+                continue;
+            ++upper;
+            EXPECT_LE(b->m_rcPos.bottom, anchor->m_rcPos.top) << "clear of the front row";
+            const int face = t.Table().m_Rules.FaceOf(CardId(b->m_nTag));
+            t.View().OnLButtonDown(b->m_rcPos.left + 5, b->m_rcPos.top + 5);
+            t.View().OnLButtonUp();
+            int raised = 0;
+            for (CardId c : sorted)
+                raised += c != -1 && t.Table().m_Rules.FaceOf(c) == face && t.View().IsCardRaised(c);
+            EXPECT_EQ(raised, t.Table().m_Rules.CountFace(sorted.data(), kHandPlaces, face));
+            t.View().SetHandRaised(0, false, false);
         }
+        EXPECT_EQ(elevens, 1);
+        EXPECT_GT(upper, 0);
     }
-    EXPECT_EQ(elevens, 1);
-    EXPECT_EQ(int(badges.size()), 13) << "thirteen faces, one badge each";
 }
 
 TEST(ClimbViewDrawing, WithoutGroupingTheHandStaysOneCentredRow)
@@ -536,6 +560,25 @@ TEST_F(ClimbViewTest, AutoPlayShowsTheRobotOnTheSeatAndTheOwnBanner)
     EXPECT_EQ(t.View().Button(CClimbView::IDC_AUTOPLAY)->text(), QStringLiteral("托 管"));
 }
 
+TEST_F(ClimbViewTest, EachSeatsRobotReachesTheScreenWhenItComes)
+{
+    // During the declarations nothing else repaints the side seats' places.
+    t.Deliver(CLM_DEAL, Deal(t.Own(), Row("3 4 5"), t.Own(), kStateDeclaring).Encode());
+    t.View().PaintAll();
+    for (std::uint8_t seat : { 1, 2, 3 }) {
+        const int pos = t.Dlg().PosOf(seat);
+        const LayoutElement* place = t.Layout().FindElement("位置托管-%02d", pos);
+        ASSERT_TRUE(place) << int(seat);
+        const QRect area = place->m_rcPos.ToQRect();
+        const QImage before = t.View().Screen().copy(area);
+        ClimbAutoPlayStateBody on;
+        on.seat = seat;
+        on.on = 1;
+        t.Deliver(MSG_AUTOPLAY_STATE, on.Encode());
+        EXPECT_NE(t.View().Screen().copy(area), before) << int(seat);
+    }
+}
+
 TEST_F(ClimbViewTest, ButtonsWearTheirSkinFilesAndTheResultButtonsWaitHidden)
 {
     // At start-up neither match button shows.
@@ -598,7 +641,8 @@ TEST_F(ClimbViewTest, ResultTextWrapsEndsWithAnEllipsisAndTakesTheLastScoreCells
     DealOwnTurn(Row("3 4 5"));
     ClimbResult r;
     r.coins = { 20, -20, 20, -20 };
-    r.text = QStringLiteral("上游东家阿明，二游西家老王，双上游加倍，本局得分一百二十分，喜四个，对家过关，下局北家先出牌");
+    r.text = QStringLiteral(
+        "上游东家阿明，二游西家老王，双上游加倍，本局得分一百二十分，喜四个，对家过关，下局北家先出牌");
     t.Deliver(CLM_RESULT, r.Encode());
     CClimbResultDlg* sheet = t.View().ResultDlg();
     ASSERT_TRUE(sheet && sheet->isVisibleTo(&t.View()));
@@ -676,7 +720,8 @@ TEST_F(ClimbViewTest, RobotsSetBeforeTheDealStayThroughIt)
     const QImage repainted = t.View().Screen().copy();
     for (std::uint8_t seat : { 1, 2, 3 }) {
         const int pos = t.Dlg().PosOf(seat);
-        EXPECT_EQ(t.CountShown(QStringLiteral("new_机器_%1").arg(pos, 2, 10, QLatin1Char('0'))), 1) << int(seat);
+        EXPECT_EQ(t.CountShown(QStringLiteral("new_机器_%1").arg(pos, 2, 10, QLatin1Char('0'))), 1)
+            << int(seat);
         // What the screen shows is what a full repaint shows.
         const LayoutElement* m = t.Layout().FindElement("new_机器_%02d", pos);
         ASSERT_TRUE(m);

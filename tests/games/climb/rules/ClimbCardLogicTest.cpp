@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 std::string Repeat(const std::string& face, int n)
@@ -158,6 +159,104 @@ TEST_F(ClimbRules, ComparesOnTheLadder)
         ASSERT_NE(play.kind, PatternKind::None);
         ASSERT_NE(last.kind, PatternKind::None);
         EXPECT_EQ(logic.Compare(play, last), c.expected);
+    }
+}
+
+// No climbing deck holds a joker: these hands are made up on a table whose
+// first eight cards of the second deck (ids 100 to 107) stand in for four
+// small jokers (face 15) and four big ones (face 16).
+TEST_F(ClimbRules, JokerSetsOnAMadeUpTable)
+{
+    CardTableCopy table {};
+    std::copy(logic.m_pCardTable.begin(), logic.m_pCardTable.end(), table.begin());
+    for (int i = 0; i < 8; ++i) {
+        CardEntry& e = table[static_cast<std::size_t>(52 + i)];
+        e.face = static_cast<std::uint8_t>(i < 4 ? 15 : 16);
+        e.score = static_cast<std::int16_t>(i < 4 ? 70 : 75);
+    }
+    const CardTable jokers(table.data(), logic.m_pCardTable.size());
+    struct Case {
+        std::vector<CardId> cards;
+        int kind; // 0: no interpretation
+        std::string key; // empty: not checked
+    };
+    const Case cases[] = {
+        { { 100, 104 }, 122, "00700075" }, { { 104, 100 }, 122, "00750070" }, // the key keeps the order given
+        { { 100, 101 }, 123, "" }, { { 104, 105 }, 123, "" }, { { 100, 101, 104 }, 124, "" },
+        { { 100, 101, 102, 103 }, 125, "" }, { { 100, 101, 102, 104, 105 }, 126, "" },
+        { { 100, 101, 102, 103, 104, 105 }, 127, "" }, { { 100, 101, 102, 103, 104, 105, 106 }, 128, "" },
+        { { 100, 101, 102, 103, 104, 105, 106, 107 }, 129, "" },
+        { { 100, 101, 104, 0, 13 }, 124, "" }, // three jokers, whatever else
+        { { 100, 0 }, 0, "" }, // one joker and a three
+        { { 100, -1, 104 }, 122, "" }, // empty places do not count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.cards));
+        PatternResult result;
+        const int found
+            = logic.Recognise(static_cast<int>(c.cards.size()), c.cards.data(), jokers, result, nullptr, 0);
+        if (c.kind == 0) {
+            EXPECT_EQ(found, 0);
+            continue;
+        }
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(static_cast<int>(result.kind), c.kind);
+        if (!c.key.empty()) {
+            EXPECT_EQ(result.key, c.key);
+        }
+    }
+}
+
+TEST_F(ClimbRules, JokerSetsRankOnTheLadder)
+{
+    auto of = [](int kind) {
+        PatternResult r;
+        r.kind = static_cast<PatternKind>(kind);
+        r.key = "0070";
+        return r;
+    };
+    struct Case {
+        int play, last, expected;
+    };
+    const Case cases[] = {
+        { 122, 1, 1 },
+        { 122, 7, 1 },
+        { 122, 23, 1 }, // above every plain play and four of a face
+        { 23, 122, -1 }, // a joker set that stands is not beaten from below
+        { 27, 122, 1 },
+        { 108, 122, 1 },
+        { 124, 122, 1 },
+        { 123, 27, 1 },
+        { 27, 123, -1 },
+        { 28, 123, 1 },
+        { 124, 28, 1 },
+        { 124, 109, 1 },
+        { 29, 124, 1 },
+        { 129, 34, 1 },
+        { 129, 113, 1 },
+        { 114, 129, 1 },
+        { 35, 129, 1 },
+        { 124, 124, -1 }, // never beaten by its own kind
+        { 27, 27, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.play) + " on " + std::to_string(c.last));
+        EXPECT_EQ(logic.Compare(of(c.play), of(c.last)), c.expected);
+    }
+    // Any two different bombs: exactly one beats the other.
+    std::vector<int> bombs { 23 };
+    for (int k = 27; k <= 38; ++k)
+        bombs.push_back(k);
+    for (int k = 108; k <= 129; ++k)
+        bombs.push_back(k);
+    for (int a : bombs) {
+        for (int b : bombs) {
+            if (a == b)
+                continue;
+            const bool aOverB = logic.Compare(of(a), of(b)) == 1;
+            const bool bOverA = logic.Compare(of(b), of(a)) == 1;
+            EXPECT_NE(aOverB, bOverA) << a << " and " << b;
+        }
     }
 }
 
