@@ -336,21 +336,41 @@ TEST(LandlordDlgMessages, AnOpponentsPlayShrinksItsFaceDownHandByTheCardsPlayed)
     EXPECT_EQ(t.app.sounds.last(), QStringLiteral("throw.wav"));
 }
 
-TEST(LandlordDlgMessages, OwnTurnWithTooFewCardsPassesByItself)
+TEST(LandlordDlgMessages, OwnTurnWithTooFewCardsPassesByItselfUnlessTheyBeatThePlay)
 {
-    LandlordTable t;
-    ASSERT_TRUE(t.Start());
-    t.DealAndChoose(kHand, 1, { C(4, 1), C(5, 1), C(6, 1) });
-    // The own hand down to two cards.
-    t.State().m_Hands[0].cards = Row({ C(0, 0), C(1, 0) });
-    t.waits.clear();
-    PlayBody p;
-    p.seat = 1;
-    p.cards = Row({ C(9, 0), C(9, 1), C(9, 3) });
-    p.nextSeat = 0;
-    t.Deliver(LLM_PLAY, p.Encode());
-    ASSERT_EQ(t.Dlg().Bodies(LLM_C_PASS).size(), 1u);
-    EXPECT_EQ(t.waits, std::vector<int> { 1000 });
+    struct {
+        const char* name;
+        CardRow hand;
+        bool passes;
+    } cases[] = {
+        { "two low cards", Row({ C(0, 0), C(1, 0) }), true },
+        { "one card", Row({ C(12, 0) }), true },
+        { "a pair, too low", Row({ C(2, 0), C(2, 1) }), true },
+        { "the rocket", Row({ kSmallJoker, kBigJoker }), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LandlordTable t;
+        ASSERT_TRUE(t.Start());
+        t.DealAndChoose(kHand, 1, { C(4, 1), C(5, 1), C(6, 1) });
+        t.State().m_Hands[0].cards = c.hand;
+        t.waits.clear();
+        PlayBody p;
+        p.seat = 1;
+        p.cards = Row({ C(9, 0), C(9, 1), C(9, 3) });
+        p.nextSeat = 0;
+        t.Deliver(LLM_PLAY, p.Encode());
+        if (c.passes) {
+            EXPECT_EQ(t.Dlg().Bodies(LLM_C_PASS).size(), 1u);
+            EXPECT_EQ(t.waits, std::vector<int> { 1000 });
+        } else {
+            // The turn stays with the player, the clicks are not held up.
+            EXPECT_TRUE(t.Dlg().Bodies(LLM_C_PASS).empty());
+            EXPECT_TRUE(t.waits.empty());
+            EXPECT_EQ(t.State().m_nActSeat, 0);
+            EXPECT_TRUE(t.Button(CLandlordView::IDC_PLAY).isVisible());
+        }
+    }
 }
 
 TEST(LandlordDlgMessages, ARocketIsPassedByItselfUnlessOnAutoPlay)
