@@ -48,6 +48,20 @@ bool CLandlordResultDlg::SetRecord(const void* data, qsizetype size)
     return true;
 }
 
+bool CLandlordResultDlg::Open(const void* data, qsizetype size)
+{
+    hide();
+    if (!SetRecord(data, size))
+        return false;
+    if (IsCreated())
+        OnInitDialog();
+    else
+        Create();
+    show();
+    update();
+    return true;
+}
+
 void CLandlordResultDlg::PlaySound(const QString& file)
 {
     if (CGameApp* app = CGameApp::Instance())

@@ -527,6 +527,38 @@ TEST(LandlordDlgMessages, GameOverShowsEveryHandTheResultAndTheSummary)
     EXPECT_TRUE(chat.contains(own)) << chat.toStdString();
 }
 
+TEST(LandlordDlgMessages, OneResultSheetServesEveryHand)
+{
+    LandlordTable t;
+    ASSERT_TRUE(t.Start());
+    CLandlordResultDlg* sheet = t.Dlg().ResultDlg();
+    ASSERT_NE(sheet, nullptr) << "made with the main dialog";
+    EXPECT_FALSE(sheet->isVisible());
+
+    GameOverBody first;
+    first.hands[0].won = 1;
+    first.coins = { 40, -20, -20 };
+    t.DealAndChoose(kHand, 0, { C(4, 1), C(5, 1), C(6, 1) });
+    t.Deliver(LLM_GAME_OVER, first.Encode());
+    ASSERT_EQ(t.Dlg().ResultDlg(), sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->ContinueButton().click();
+    EXPECT_FALSE(sheet->ContinueButton().isEnabled());
+
+    // The next hand opens the same sheet with its own record, ready to go on.
+    GameOverBody second;
+    second.hands[1].won = 1;
+    second.hands[2].won = 1;
+    second.coins = { -40, 20, 20 };
+    t.DealAndChoose(kHand, 1, { C(4, 1), C(5, 1), C(6, 1) });
+    t.Deliver(LLM_GAME_OVER, second.Encode());
+    ASSERT_EQ(t.Dlg().ResultDlg(), sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->Record(), second.Encode());
+    EXPECT_TRUE(sheet->ContinueButton().isEnabled());
+    EXPECT_TRUE(t.View().Timers().IsTimerActive(CLandlordResultDlg::kCountdownTimer));
+}
+
 TEST(LandlordDlgMessages, AutoPlayStateMarksTheSeatAndWritesTheNameAsPlainText)
 {
     LandlordTable t;
