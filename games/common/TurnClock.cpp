@@ -27,10 +27,10 @@ Rect CTurnClock::HideParts(bool redraw, bool kill)
     // What changes: the digits, and the arrows, frame and decorations that
     // were shown.
     Rect area = layout.RemoveElements(QStringLiteral("new_时间"), false);
-    for (const QString& part :
+    for (const QString& group :
         { QStringLiteral("时间方向"), QStringLiteral("时间外框"), QStringLiteral("时间等") }) {
-        area = area.United(layout.GetElementsRect(part, true));
-        layout.ShowElements(part, false, false);
+        area = area.United(layout.GetElementsRect(group, true));
+        layout.ShowElements(group, false, false);
     }
     area = area.United(m_rcUnpainted);
     m_rcUnpainted = {};
