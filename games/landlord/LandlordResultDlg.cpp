@@ -58,6 +58,9 @@ bool CLandlordResultDlg::Open(const void* data, qsizetype size)
     else
         Create();
     show();
+    // Shown again, the window keeps its old place in the stacking order:
+    // it comes up over the table as a new window would.
+    raise();
     update();
     return true;
 }
