@@ -84,13 +84,14 @@ void CCardLogic::SortCards(CardId* cards, int count, CardTable table, int mode)
     }
     if (valid == 0)
         return;
-    if ((mode == 0 || mode == 1) && valid <= kMaxCardPlaces) {
+    if ((mode == 0 || mode == 1) && valid <= kMaxCardPlaces && OwnSortsAndKeys()) {
         // By score alone: each record becomes one number, score first and
         // place last, so a plain sort of numbers is the stable sort.
         std::array<std::uint32_t, kMaxCardPlaces> keys;
         for (int i = 0; i < valid; ++i) {
             const int score = mode == 1 ? groups[i].score + 32768 : 32767 - groups[i].score;
-            keys[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(score) << 7 | static_cast<std::uint32_t>(i);
+            keys[static_cast<std::size_t>(i)]
+                = static_cast<std::uint32_t>(score) << 7 | static_cast<std::uint32_t>(i);
         }
         // The numbers differ, so each card's place is how many numbers are
         // smaller than its own: counted without a branch to mispredict.

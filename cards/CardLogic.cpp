@@ -23,18 +23,60 @@ CardTable CCardLogic::OwnTable() const
     return CardTable(m_pCardTable.data(), m_pCardTable.size());
 }
 
+namespace {
+
+// What BuildCardTable writes for the entry at a linear place.
+struct EntryRule {
+    CardId id;
+    int suit;
+    std::uint8_t face;
+    std::uint8_t rank;
+    std::int16_t score;
+};
+
+EntryRule RuleOfEntry(int place)
+{
+    EntryRule rule {};
+    rule.id = static_cast<CardId>(place % 54 + (place / 54) * 100);
+    const int index = CardIndex(rule.id);
+    rule.suit = index / 13;
+    if (rule.suit < 4) {
+        const int r = index % 13 + 1;
+        rule.face = static_cast<std::uint8_t>(r <= 12 ? r + 2 : 2);
+        rule.score = static_cast<std::int16_t>(r <= 12 ? 5 * r : 65);
+        rule.rank = rule.face;
+    } else {
+        const int r = index == 52 ? 1 : 2;
+        rule.face = static_cast<std::uint8_t>(r + 14);
+        rule.rank = static_cast<std::uint8_t>(r + 15);
+        rule.score = static_cast<std::int16_t>(r + 75);
+    }
+    return rule;
+}
+
+} // namespace
+
 void CCardLogic::Setup(
     std::uint8_t players, std::uint8_t decks, std::uint8_t bottomCards, std::int32_t totalCards)
 {
     m_nPlayers = players;
-    m_nLastSeat = static_cast<std::uint8_t>(players > 0 ? players - 1 : 0);
+    // A table without players has no last seat: the byte wraps to 255, the
+    // engine's "no seat".
+    m_nLastSeat = static_cast<std::uint8_t>(players - 1);
     // Table copies hold five decks; more cannot be represented.
     m_nDecks = std::min<std::uint8_t>(decks, 5);
     m_nBottomCards = bottomCards;
     m_nTotalCards = totalCards;
     if (m_pCardTable.empty() && m_nDecks > 0) {
+        // Ids and faces only: scores, ranks and the rest are the rules'
+        // to give, which InitRules does (the landlord rules rebuild the
+        // whole table).
         m_pCardTable.assign(static_cast<std::size_t>(m_nDecks) * 54, CardEntry {});
-        BuildCardTable();
+        for (std::size_t i = 0; i < m_pCardTable.size(); ++i) {
+            const EntryRule rule = RuleOfEntry(static_cast<int>(i));
+            m_pCardTable[i].id = rule.id;
+            m_pCardTable[i].face = rule.face;
+        }
     }
     InitRules();
 }
@@ -45,22 +87,13 @@ int CCardLogic::BuildCardTable()
     const int entries = static_cast<int>(m_pCardTable.size());
     for (int i = 0; i < entries; ++i) {
         auto& e = m_pCardTable[static_cast<std::size_t>(i)];
-        e.id = static_cast<CardId>(i % 54 + (i / 54) * 100);
-        const int index = CardIndex(e.id);
-        const int suit = index / 13;
-        if (suit < 4) {
-            const int r = index % 13 + 1;
-            e.face = static_cast<std::uint8_t>(r <= 12 ? r + 2 : 2);
-            e.score = static_cast<std::int16_t>(r <= 12 ? 5 * r : 65);
-            e.rank = e.face;
-        } else {
-            const int r = index == 52 ? 1 : 2;
-            e.face = static_cast<std::uint8_t>(r + 14);
-            e.rank = static_cast<std::uint8_t>(r + 15);
-            e.score = static_cast<std::int16_t>(r + 75);
-        }
+        const EntryRule rule = RuleOfEntry(i);
+        e.id = rule.id;
+        e.face = rule.face;
+        e.rank = rule.rank;
+        e.score = rule.score;
         if (m_bSuitTieBreak)
-            e.score = static_cast<std::int16_t>(e.score + suit);
+            e.score = static_cast<std::int16_t>(e.score + rule.suit);
     }
     return entries;
 }

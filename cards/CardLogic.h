@@ -251,6 +251,14 @@ private:
             DecideQuickPaths();
         return m_nQuickPaths == kQuickYes && !m_bWildCards && !m_bSuitTieBreak;
     }
+    // The engine's own sorts and keys answer for the rules: no override of
+    // SortGroups or GetSequencePos can be bypassed by a shortcut.
+    bool OwnSortsAndKeys()
+    {
+        if (m_nQuickPaths == kQuickUndecided)
+            DecideQuickPaths();
+        return m_nQuickPaths == kQuickYes;
+    }
     // The face of a card as FaceOf answers it, without the call when the
     // engine is its own class.
     int SearchFaceOf(CardId card, bool quick)
@@ -276,8 +284,8 @@ private:
     struct QuickPattern;
     // Recognises count (at most 64) places of cards as Recognise does with the
     // engine's own table; listed, when given, holds ListedKindBits().
-    QuickAnswer QuickClassify(
-        const CardId* cards, int count, QuickPattern& pattern, const std::array<std::uint64_t, 2>* listed = nullptr);
+    QuickAnswer QuickClassify(const CardId* cards, int count, QuickPattern& pattern,
+        const std::array<std::uint64_t, 2>* listed = nullptr);
     // The kinds 1 to 127 the rules list, a bit each.
     std::array<std::uint64_t, 2> ListedKindBits();
     struct ListedCache {
@@ -295,8 +303,8 @@ private:
     // sorting; false (out untouched) when the general search must answer.
     bool QuickHint(const CardId* hand, int count, const PatternResult& last, PatternResults& out);
     // CheckPlay by counting; false when the general check must answer.
-    bool QuickCheckPlay(
-        const CardId* last, int lastCount, const CardId* play, int playCount, bool freeLead, CheckResult& result);
+    bool QuickCheckPlay(const CardId* last, int lastCount, const CardId* play, int playCount, bool freeLead,
+        CheckResult& result);
 
     // What both recognisers first learn of a set: its places sorted by face,
     // the count of each face, how many faces are held once, twice, three

@@ -203,7 +203,10 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
         bool Flush() { return logic.IsFlush(shape.work.data(), count); }
         bool TriplesFlush() { return logic.GroupsOfCountAreFlush(3, shape.work.data(), count, table); }
         bool SameOrder() { return logic.IsSameOrder(shape.work.data(), count); }
-        int TripleFace() { return PairKey(static_cast<std::uint32_t>(logic.FindGroupByCount(shape.faces, 3))); }
+        int TripleFace()
+        {
+            return PairKey(static_cast<std::uint32_t>(logic.FindGroupByCount(shape.faces, 3)));
+        }
         int PairFace() { return PairKey(static_cast<std::uint32_t>(logic.FindGroupByCount(shape.faces, 2))); }
         int LowestScoreOfSize(int n)
         {
@@ -234,8 +237,8 @@ int CCardLogic::Recognise(int count, const CardId* cards, CardTable table, Patte
             return static_cast<int>(kind);
         }
     };
-    GeneralSet set { *this, shape, table, count, result, enabled, shape.f, shape.s1, shape.s2, shape.s3, valid,
-        shape.big };
+    GeneralSet set { *this, shape, table, count, result, enabled, shape.f, shape.s1, shape.s2, shape.s3,
+        valid, shape.big };
     return ApplyKindRules(set);
 }
 
@@ -317,14 +320,18 @@ void CCardLogic::BuildKey(const CardId* cards, int count, CardTable table, std::
         return;
     }
     SortCards(work.data(), count, table, 3);
-    // Every card of one key shares the run row, so it is looked up once.
-    const int row = RunRowOf(work.data(), count);
+    const bool own = OwnSortsAndKeys();
+    // Every card of one key shares the run row, so the engine's own rules
+    // look it up once; rules of a game give each place themselves.
+    const int row = own ? RunRowOf(work.data(), count) : -1;
     for (int i = 0; i < count; ++i) {
         const CardId card = work[static_cast<std::size_t>(i)];
         if (card < 0)
             continue;
         int place = 255;
-        if (row >= 0) {
+        if (!own) {
+            place = GetSequencePos(card, work.data(), kMaxCardPlaces);
+        } else if (row >= 0) {
             const int face = FaceOf(card);
             const auto& seq = m_bySeqRows[static_cast<std::size_t>(row)];
             for (int p = 0; p < kSeqRowLength; ++p) {

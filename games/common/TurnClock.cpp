@@ -24,16 +24,28 @@ Rect CTurnClock::HideParts(bool redraw, bool kill)
     if (kill)
         m_pView->KillTimer(unsigned(m_nTimerId));
     CLayoutController& layout = m_pView->Layout();
-    Rect area = layout.RemoveElements(QStringLiteral("new_时间"), redraw);
-    area = area.United(layout.ShowElements(QStringLiteral("时间方向"), false, redraw));
-    area = area.United(layout.ShowElements(QStringLiteral("时间外框"), false, redraw));
-    area = area.United(layout.ShowElements(QStringLiteral("时间等"), false, redraw));
+    // What changes: the digits, and the arrows, frame and decorations that
+    // were shown.
+    Rect area = layout.RemoveElements(QStringLiteral("new_时间"), false);
+    for (const QString& group :
+        { QStringLiteral("时间方向"), QStringLiteral("时间外框"), QStringLiteral("时间等") }) {
+        area = area.United(layout.GetElementsRect(group, true));
+        layout.ShowElements(group, false, false);
+    }
+    area = area.United(m_rcUnpainted);
+    m_rcUnpainted = {};
+    if (redraw)
+        layout.RedrawRect(area, false);
     return area;
 }
 
 void CTurnClock::Hide(bool redraw, bool kill)
 {
-    HideParts(redraw, kill);
+    const Rect area = HideParts(redraw, kill);
+    // What went from the clock without a repaint is repainted with its next
+    // picture, so no arrow or digit of the last run stays on the screen.
+    if (!redraw)
+        m_rcUnpainted = area;
 }
 
 void CTurnClock::Draw(int viewPos, int seconds)
@@ -65,9 +77,16 @@ void CTurnClock::Draw(int viewPos, int seconds)
     }
     layout.ShowElements(QStringLiteral("new_时间"), true, false);
 
-    // Every arrow, also the fourth one of a four-seat table.
-    area = area.United(layout.GetElementsRect(QStringLiteral("时间方向"), false));
-    layout.ShowElement(layout.FindElement("时间方向-%02d", viewPos), true, false);
+    // The arrows of the three places; the arrow of a fourth place is
+    // repainted when it is the one shown.
+    for (int pos = 0; pos < 3; ++pos) {
+        if (const LayoutElement* arrow = layout.FindElement("时间方向-%02d", pos))
+            area = area.United(arrow->m_rcPos);
+    }
+    if (LayoutElement* arrow = layout.FindElement("时间方向-%02d", viewPos)) {
+        area = area.United(arrow->m_rcPos);
+        layout.ShowElement(arrow, true, false);
+    }
 
     if (LayoutElement* frame = layout.FindElement("时间外框-00")) {
         area = area.United(frame->m_rcPos);

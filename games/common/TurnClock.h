@@ -56,9 +56,11 @@ public:
     int m_nTimerId = 0;
 
 protected:
-    // Hides as Hide does and returns the area it changed.
+    // Hides as Hide does and returns the area it changed, with what an
+    // earlier Hide without repaint changed: the caller repaints it.
     Rect HideParts(bool redraw, bool kill);
 
 private:
     CGameView* m_pView;
+    Rect m_rcUnpainted;
 };

@@ -47,8 +47,12 @@ CLandlordDlg::CLandlordDlg(const Edition& edition, const ViewFactory& makeView)
     , m_pView(makeView(this))
     , m_View(*m_pView)
     , m_pResultHost(std::make_unique<ResultHost>(this))
+    , m_ResultDlg(std::make_unique<CLandlordResultDlg>(m_pResultHost.get(), &m_View))
 {
     m_pGameView = m_pView.get();
+    // The window's creation (WM_CREATE) has nothing of its own here: the
+    // extended window styles and the frame's option bytes it cleared have
+    // no counterpart in this toolkit.
 }
 
 CLandlordDlg::~CLandlordDlg()
@@ -102,7 +106,8 @@ void CLandlordDlg::CreateGameView()
     if (!m_View.OnCreate()) {
         // The view has told the player why; the program ends.
         m_bViewFailed = true;
-        SetEndReason(QStringLiteral("the start-up failed: the table's pictures or layout files did not load"));
+        SetEndReason(
+            QStringLiteral("the start-up failed: the table's pictures or layout files did not load"));
         PostClose();
     }
 }
@@ -269,14 +274,7 @@ void CLandlordDlg::PassBid()
 
 void CLandlordDlg::ShowResultDialog(const QByteArray& record)
 {
-    m_ResultDlg.reset();
-    auto dlg = std::make_unique<CLandlordResultDlg>(m_pResultHost.get(), &m_View);
-    if (!dlg->SetRecord(record.constData(), record.size()))
-        return;
-    m_ResultDlg = std::move(dlg);
-    m_ResultDlg->Create();
-    m_ResultDlg->show();
-    m_ResultDlg->update();
+    m_ResultDlg->Open(record.constData(), record.size());
 }
 
 void CLandlordDlg::PlayBackgroundMusic(const QString& file)

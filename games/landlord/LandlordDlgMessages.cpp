@@ -249,13 +249,14 @@ void CLandlordDlg::OnCardsPlayed(const PlayBody& b)
         PosOf(b.nextSeat), s.m_TurnSeconds[std::size_t(b.nextSeat)], CLandlordView::TIMER_CLOCK);
     m_View.PlayCardSound(b.seat, b.cards.data(), kRowSlots);
 
-    // Holding fewer cards than the play asks for, there is nothing to think
-    // about: the turn passes by itself.
+    // Holding fewer cards than the play asks for, there is mostly nothing
+    // to think about: the turn passes by itself, unless the few cards left
+    // beat the play (the rocket beats everything).
     const std::uint8_t mine = GetMySeat();
     if (IsOwnTurn() && !m_View.IsAutoPlay(mine)) {
         const int played = CountFaceUp(b.cards);
         const int held = CountCards(State().m_Hands[mine].cards);
-        if (held <= 2 && held < played) {
+        if (held <= 2 && held < played && !Game().HandCanFollow(mine)) {
             m_View.Pause(1000);
             m_View.OnPass();
         }

@@ -48,6 +48,23 @@ bool CLandlordResultDlg::SetRecord(const void* data, qsizetype size)
     return true;
 }
 
+bool CLandlordResultDlg::Open(const void* data, qsizetype size)
+{
+    hide();
+    if (!SetRecord(data, size))
+        return false;
+    if (IsCreated())
+        OnInitDialog();
+    else
+        Create();
+    show();
+    // Shown again, the window keeps its old place in the stacking order:
+    // it comes up over the table as a new window would.
+    raise();
+    update();
+    return true;
+}
+
 void CLandlordResultDlg::PlaySound(const QString& file)
 {
     if (CGameApp* app = CGameApp::Instance())

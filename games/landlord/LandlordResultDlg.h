@@ -5,7 +5,8 @@
 // player ready for the next hand and a 离开 button that closes the game.
 // The ordinary game types also start the table clock's 30-second ready
 // countdown. The texts are placed by the table's layout elements "结果..."
-// measured from "结果图片-00". One dialog object is made per result.
+// measured from "结果图片-00". The main dialog makes one sheet and opens it
+// anew for every result.
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinShapeDlg.h"
 
@@ -70,6 +71,11 @@ public:
     // (logged) and the sheet keeps the one it had.
     bool SetRecord(const void* data, qsizetype size);
     const QByteArray& Record() const { return m_Record; }
+    // Shows the sheet for a hand's record: an open sheet is closed first,
+    // then the record is taken and the sheet is set up again as on its
+    // first opening (names, sound, buttons, place, countdown). False, with
+    // the sheet closed, when the record is refused.
+    bool Open(const void* data, qsizetype size);
 
     void OnContinue();
     void OnLeave();

@@ -56,6 +56,54 @@ TEST(CardTable, SuitTieBreakAddsTheSuit)
     EXPECT_EQ(logic.ScoreOf(53), 81);
 }
 
+// Rules that keep the table Setup made: what Setup itself writes shows.
+class CSetupOnlyRules : public CCardLogic {
+public:
+    int initRuns = 0;
+    void InitRules() override { ++initRuns; }
+};
+
+TEST(CardTable, SetupWritesIdsAndFacesAndLeavesTheRestToTheRules)
+{
+    CSetupOnlyRules logic;
+    logic.Setup(4, 2, 0, 108);
+    EXPECT_EQ(logic.initRuns, 1);
+    EXPECT_EQ(logic.m_nLastSeat, 3);
+    ASSERT_EQ(logic.m_pCardTable.size(), 108u);
+    struct Row {
+        std::size_t place;
+        CardId id;
+        int face;
+    } rows[] = { { 0, 0, 3 }, { 11, 11, 14 }, { 12, 12, 2 }, { 52, 52, 15 }, { 53, 53, 16 }, { 54, 100, 3 },
+        { 107, 153, 16 } };
+    for (const auto& r : rows) {
+        const CardEntry& e = logic.m_pCardTable[r.place];
+        EXPECT_EQ(e.id, r.id) << r.place;
+        EXPECT_EQ(e.face, r.face) << r.place;
+        // Scores and ranks are the rules' to give.
+        EXPECT_EQ(e.score, -1) << r.place;
+        EXPECT_EQ(e.rank, 255) << r.place;
+        EXPECT_EQ(e.count, 255) << r.place;
+        EXPECT_EQ(e.order, 255) << r.place;
+    }
+
+    // A later call keeps the table and runs the rules again.
+    logic.m_pCardTable[0].score = 123;
+    logic.Setup(4, 2, 0, 108);
+    EXPECT_EQ(logic.initRuns, 2);
+    EXPECT_EQ(logic.m_pCardTable[0].score, 123);
+}
+
+TEST(CardTable, ATableWithoutPlayersHasNoLastSeat)
+{
+    CCardLogic logic;
+    logic.Setup(0, 1, 3, 54);
+    EXPECT_EQ(logic.m_nPlayers, 0);
+    EXPECT_EQ(logic.m_nLastSeat, 255);
+    logic.Setup(3, 1, 3, 54);
+    EXPECT_EQ(logic.m_nLastSeat, 2);
+}
+
 TEST(Shuffle, SeedRepeatsAndPermutes)
 {
     std::array<CardId, 108> a;

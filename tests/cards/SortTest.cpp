@@ -42,6 +42,58 @@ INSTANTIATE_TEST_SUITE_P(Landlord, Sorting,
         SortCase { "5 BJ 2 SJ", 4, "BJ SJ 2 5" }, SortCase { "5 BJ 2 SJ", 5, "5 2 SJ BJ" },
         SortCase { "5 BJ 2 SJ", 9, "5 BJ 2 SJ" }));
 
+// A game's rules that sort by score the other way round and number the run
+// places from 10: the engine must go through both overrides.
+class COverridingRules : public CCardLogic {
+public:
+    void SortGroups(CardGroup* groups, int count, int mode) override
+    {
+        CCardLogic::SortGroups(groups, count, mode == 0 ? 1 : mode == 1 ? 0 : mode);
+    }
+    std::uint8_t GetSequencePos(CardId card, const CardId* cards, int count) override
+    {
+        const std::uint8_t place = CCardLogic::GetSequencePos(card, cards, count);
+        return place == 255 ? place : static_cast<std::uint8_t>(place + 10);
+    }
+};
+
+TEST(RulesOverrides, SortsAndSequenceKeysGoThroughTheGamesOperations)
+{
+    COverridingRules rules;
+    rules.Setup(3, 1, 3, 54);
+    CCardLogic plain;
+    plain.Setup(3, 1, 3, 54);
+
+    struct {
+        int mode;
+        const char* expected;
+    } sorts[] = { { 0, "3 9 9 K K K" }, { 1, "K K K 9 9 3" }, { 2, "K K K 9 9 3" } };
+    for (const auto& c : sorts) {
+        auto cards = Cards("9 K 9 3 K K");
+        rules.SortCards(cards.data(), static_cast<int>(cards.size()), {}, c.mode);
+        EXPECT_EQ(FaceList(rules, cards), c.expected) << "mode " << c.mode;
+    }
+
+    struct {
+        const char* cards;
+        const char* plainKey;
+        const char* rulesKey;
+    } keys[] = {
+        { "3 4 5 6 7", "06000500040003000200", "16001500140013001200" },
+        { "5 5 6 6 7 7", "060006000500050004000400", "160016001500150014001400" },
+        { "3 9", "2550025500", "2550025500" }, // no run: no place in either
+    };
+    for (const auto& c : keys) {
+        auto cards = Cards(c.cards);
+        cards.push_back(-1);
+        std::string key;
+        plain.BuildKey(cards.data(), static_cast<int>(cards.size()), {}, key, true);
+        EXPECT_EQ(key, c.plainKey) << c.cards;
+        rules.BuildKey(cards.data(), static_cast<int>(cards.size()), {}, key, true);
+        EXPECT_EQ(key, c.rulesKey) << c.cards;
+    }
+}
+
 TEST_F(LandlordRules, SortDropsEmptyAndHiddenPlaces)
 {
     std::vector<CardId> cards { 2, -1, 0, -11, 4 };

@@ -8,6 +8,7 @@
 #include "frame/UserListCtrl.h"
 #include "tests/frame/TestGame.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -188,6 +189,19 @@ TEST_F(FrameChatInput, APhrasePickedFromTheOpenListIsSent)
     combo->setCurrentIndex(3);
     Q_EMIT combo->activated(3);
     EXPECT_EQ(Chats().size(), 1);
+}
+
+TEST_F(FrameChatInput, TheOpenListShowsEveryPhraseWhole)
+{
+    auto* combo = static_cast<CChatInputCombo*>(f().ChatInput());
+    const QString longest = QStringLiteral("大家好，很高兴和各位一起玩！这一局谁也别想赢我");
+    combo->addItem(longest);
+    combo->resize(60, combo->height());
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+    EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(longest));
+    combo->hidePopup();
 }
 
 TEST_F(FrameChatInput, LinksAndTheListAddressAUser)

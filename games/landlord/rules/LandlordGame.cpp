@@ -1,6 +1,7 @@
 #include "games/landlord/rules/LandlordGame.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace Landlord;
 
@@ -226,6 +227,32 @@ CheckResult CLandlordGame::CheckCandidate(const CardRow& candidate)
     const CardRow& beat = last ? *last : none;
     return m_Rules.CheckPlay(
         beat.data(), kRowSlots, candidate.data(), kRowSlots, m_State.m_bFreeLead != 0 || !last);
+}
+
+bool CLandlordGame::HandCanFollow(int seat)
+{
+    if (!IsSeat(seat))
+        return false;
+    std::vector<CardId> held;
+    for (CardId card : m_State.m_Hands[std::size_t(seat)].cards) {
+        if (card != -1)
+            held.push_back(card);
+    }
+    if (held.empty())
+        return false;
+    if (int(held.size()) > kFollowTryCards)
+        return true;
+    for (unsigned choice = 1; choice < (1u << held.size()); ++choice) {
+        CardRow candidate = EmptyRow();
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            if (choice & (1u << i))
+                candidate[n++] = held[i];
+        }
+        if (CheckCandidate(candidate).status == 0)
+            return true;
+    }
+    return false;
 }
 
 bool CLandlordGame::IsBombOrRocket(const CardRow& cards)

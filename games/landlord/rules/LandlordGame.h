@@ -60,6 +60,11 @@ public:
     bool BidAllowed(int bid) const;
     // The rules engine's play check of a candidate against the last play.
     CheckResult CheckCandidate(const CardRow& candidate);
+    // Whether some of the seat's cards may follow the last play. Every
+    // choice of cards is tried, so a hand of more than kFollowTryCards cards
+    // is taken to be able to follow.
+    static constexpr int kFollowTryCards = 4;
+    bool HandCanFollow(int seat);
     // Four of a face or the rocket, by the first interpretation.
     bool IsBombOrRocket(const CardRow& cards);
     // The hint candidates of a seat's hand: on a free lead of the seat to

@@ -235,6 +235,29 @@ TEST_F(TurnClockTest, MissingElementsLeaveOnlyTheirOwnPartOut)
     EXPECT_FALSE(Visible(QStringLiteral("时间外框-00")));
 }
 
+TEST_F(TurnClockTest, ADrawRepaintsTheThreeArrowsAndAFourthPlacesOnlyWhenItIsShown)
+{
+    // A four-seat table's fourth arrow apart from the other three, and a
+    // picture under it that changed without a repaint: only a repaint of the
+    // fourth arrow's place shows it.
+    Hidden(Picture(QStringLiteral("时间方向-03"), { 280, 160, 296, 176 }, ArrowColour(3), 40));
+    Picture(QStringLiteral("标记-00"), { 280, 160, 296, 176 }, qRgb(7, 7, 7), 30)->m_bHidden = true;
+    view.PaintAll();
+    Find(QStringLiteral("标记-00"))->m_bHidden = false;
+
+    view.clock.Start(1, 15, 2);
+    EXPECT_EQ(ScreenAt(255, 48), ArrowColour(1));
+    EXPECT_EQ(ScreenAt(285, 165), kFelt) << "the hidden fourth arrow's place is left alone";
+
+    view.clock.Start(3, 15, 2);
+    EXPECT_EQ(ScreenAt(285, 165), ArrowColour(3)) << "the fourth place's arrow is shown";
+    EXPECT_EQ(ScreenAt(255, 48), kFelt);
+
+    view.clock.Start(0, 15, 2);
+    EXPECT_EQ(ScreenAt(25, 48), ArrowColour(0));
+    EXPECT_EQ(ScreenAt(285, 165), qRgb(7, 7, 7)) << "the fourth arrow went from the screen";
+}
+
 TEST_F(TurnClockTest, HidingClearsDigitsAndEveryArrowFromTheScreen)
 {
     view.clock.Start(0, 12, 2);

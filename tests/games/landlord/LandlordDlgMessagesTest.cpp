@@ -336,21 +336,41 @@ TEST(LandlordDlgMessages, AnOpponentsPlayShrinksItsFaceDownHandByTheCardsPlayed)
     EXPECT_EQ(t.app.sounds.last(), QStringLiteral("throw.wav"));
 }
 
-TEST(LandlordDlgMessages, OwnTurnWithTooFewCardsPassesByItself)
+TEST(LandlordDlgMessages, OwnTurnWithTooFewCardsPassesByItselfUnlessTheyBeatThePlay)
 {
-    LandlordTable t;
-    ASSERT_TRUE(t.Start());
-    t.DealAndChoose(kHand, 1, { C(4, 1), C(5, 1), C(6, 1) });
-    // The own hand down to two cards.
-    t.State().m_Hands[0].cards = Row({ C(0, 0), C(1, 0) });
-    t.waits.clear();
-    PlayBody p;
-    p.seat = 1;
-    p.cards = Row({ C(9, 0), C(9, 1), C(9, 3) });
-    p.nextSeat = 0;
-    t.Deliver(LLM_PLAY, p.Encode());
-    ASSERT_EQ(t.Dlg().Bodies(LLM_C_PASS).size(), 1u);
-    EXPECT_EQ(t.waits, std::vector<int> { 1000 });
+    struct {
+        const char* name;
+        CardRow hand;
+        bool passes;
+    } cases[] = {
+        { "two low cards", Row({ C(0, 0), C(1, 0) }), true },
+        { "one card", Row({ C(12, 0) }), true },
+        { "a pair, too low", Row({ C(2, 0), C(2, 1) }), true },
+        { "the rocket", Row({ kSmallJoker, kBigJoker }), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LandlordTable t;
+        ASSERT_TRUE(t.Start());
+        t.DealAndChoose(kHand, 1, { C(4, 1), C(5, 1), C(6, 1) });
+        t.State().m_Hands[0].cards = c.hand;
+        t.waits.clear();
+        PlayBody p;
+        p.seat = 1;
+        p.cards = Row({ C(9, 0), C(9, 1), C(9, 3) });
+        p.nextSeat = 0;
+        t.Deliver(LLM_PLAY, p.Encode());
+        if (c.passes) {
+            EXPECT_EQ(t.Dlg().Bodies(LLM_C_PASS).size(), 1u);
+            EXPECT_EQ(t.waits, std::vector<int> { 1000 });
+        } else {
+            // The turn stays with the player, the clicks are not held up.
+            EXPECT_TRUE(t.Dlg().Bodies(LLM_C_PASS).empty());
+            EXPECT_TRUE(t.waits.empty());
+            EXPECT_EQ(t.State().m_nActSeat, 0);
+            EXPECT_TRUE(t.Button(CLandlordView::IDC_PLAY).isVisible());
+        }
+    }
 }
 
 TEST(LandlordDlgMessages, ARocketIsPassedByItselfUnlessOnAutoPlay)
@@ -505,6 +525,38 @@ TEST(LandlordDlgMessages, GameOverShowsEveryHandTheResultAndTheSummary)
     // " 我自己" takes 7 of the 20 places, 13 blanks fill them, one parts the value.
     const QString own = QStringLiteral(" 我自己") + QString(14, QLatin1Char(' ')) + QStringLiteral("-40");
     EXPECT_TRUE(chat.contains(own)) << chat.toStdString();
+}
+
+TEST(LandlordDlgMessages, OneResultSheetServesEveryHand)
+{
+    LandlordTable t;
+    ASSERT_TRUE(t.Start());
+    CLandlordResultDlg* sheet = t.Dlg().ResultDlg();
+    ASSERT_NE(sheet, nullptr) << "made with the main dialog";
+    EXPECT_FALSE(sheet->isVisible());
+
+    GameOverBody first;
+    first.hands[0].won = 1;
+    first.coins = { 40, -20, -20 };
+    t.DealAndChoose(kHand, 0, { C(4, 1), C(5, 1), C(6, 1) });
+    t.Deliver(LLM_GAME_OVER, first.Encode());
+    ASSERT_EQ(t.Dlg().ResultDlg(), sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->ContinueButton().click();
+    EXPECT_FALSE(sheet->ContinueButton().isEnabled());
+
+    // The next hand opens the same sheet with its own record, ready to go on.
+    GameOverBody second;
+    second.hands[1].won = 1;
+    second.hands[2].won = 1;
+    second.coins = { -40, 20, 20 };
+    t.DealAndChoose(kHand, 1, { C(4, 1), C(5, 1), C(6, 1) });
+    t.Deliver(LLM_GAME_OVER, second.Encode());
+    ASSERT_EQ(t.Dlg().ResultDlg(), sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->Record(), second.Encode());
+    EXPECT_TRUE(sheet->ContinueButton().isEnabled());
+    EXPECT_TRUE(t.View().Timers().IsTimerActive(CLandlordResultDlg::kCountdownTimer));
 }
 
 TEST(LandlordDlgMessages, AutoPlayStateMarksTheSeatAndWritesTheNameAsPlainText)
