@@ -143,7 +143,7 @@ bool CGameFrameDlg::SendArenaReady()
         return SendGameMessage(ArenaMsgId::ReadyRelayed, body.constData(), std::uint32_t(body.size())) == 1;
     }
     const QByteArray body = ArenaReady { m_dwUserID, m_nRoomType, m_nMatchID }.Encode();
-    return SendGameMessage(ArenaMsgId::Ready, body.constData(), std::uint32_t(body.size())) == 1;
+    return SendGameMessage(ArenaMsgId::Ready, body.constData(), std::uint32_t(body.size())) != 0;
 }
 
 bool CGameFrameDlg::SendContinue()
@@ -159,7 +159,7 @@ bool CGameFrameDlg::SendContinue()
         return true;
     }
     const QByteArray body = ArenaReady { m_dwUserID, m_nRoomType, m_nMatchID }.Encode();
-    return SendGameMessage(ArenaMsgId::Continue, body.constData(), std::uint32_t(body.size())) == 1;
+    return SendGameMessage(ArenaMsgId::Continue, body.constData(), std::uint32_t(body.size())) != 0;
 }
 
 bool CGameFrameDlg::SendChangeTable()
@@ -167,7 +167,7 @@ bool CGameFrameDlg::SendChangeTable()
     if (IsLooker())
         return true;
     const QByteArray body = ArenaReady { m_dwUserID, m_nRoomType, m_nMatchID }.Encode();
-    return SendGameMessage(ArenaMsgId::ChangeTable, body.constData(), std::uint32_t(body.size())) == 1;
+    return SendGameMessage(ArenaMsgId::ChangeTable, body.constData(), std::uint32_t(body.size())) != 0;
 }
 
 bool CGameFrameDlg::SendBuyHealth(std::int64_t coins)
@@ -180,13 +180,14 @@ bool CGameFrameDlg::SendBuyHealth(std::int64_t coins)
     }
     const QByteArray body
         = ArenaBuyHealth { m_dwUserID, m_nRoomType, m_nMatchID, std::int32_t(coins) }.Encode();
-    return SendGameMessage(ArenaMsgId::BuyHealth, body.constData(), std::uint32_t(body.size())) == 1;
+    return SendGameMessage(ArenaMsgId::BuyHealth, body.constData(), std::uint32_t(body.size())) != 0;
 }
 
 int CGameFrameDlg::InjectMessage(std::uint32_t id, const void* body, std::uint32_t length)
 {
     const UserRecord* me = GetMyUser();
-    if (!me || me->seat == UserRecord::kNoSeat || length > Wire::kMaxSendBody || (length != 0 && !body))
+    if (!me || me->seat == UserRecord::kNoSeat || length > Wire::kMaxPacketSize - PacketHeader::kSize
+        || (length != 0 && !body))
         return 0;
     const PacketHeader head { id, length + PacketHeader::kSize };
     return OnRelayMessage(&head, length != 0 ? body : nullptr, length) ? 1 : 0;

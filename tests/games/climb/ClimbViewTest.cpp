@@ -5,6 +5,7 @@
 // result buttons. Screenshots of the hand and the bubble are written.
 #include "tests/cards/CardText.h"
 #include "tests/games/climb/ClimbTestTable.h"
+#include "tests/support/SeatPanelChecks.h"
 
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "frame/ChatRichEdit.h"
@@ -732,19 +733,5 @@ TEST_F(ClimbViewTest, RobotsSetBeforeTheDealStayThroughIt)
 
 TEST(ClimbViewPanels, GameTypeSevenShowsPointsAndLoadingWritesNoLogLine)
 {
-    TableOptions options;
-    options.gameType = 7;
-    ClimbTable table(options);
-    ASSERT_TRUE(table.Start());
-    UserRecord u = table.Dlg().m_Users[1];
-    u.gold = 900;
-    u.points = 35;
-    table.Dlg().m_Users[1] = u;
-    // A skin that shows the money text under the name.
-    const int v = table.View().Frame()->SeatToView(1);
-    const QString money = QStringLiteral("金币文字-%1").arg(v, 2, 10, QLatin1Char('0'));
-    ASSERT_NE(table.Layout().AddElement(nullptr, Gbk::Encode(money)), nullptr);
-    table.View().UpdateSeatPanel(1);
-    EXPECT_EQ(table.TextOf(money), QStringLiteral("积分：35"));
-    EXPECT_FALSE(table.LogText().contains(QStringLiteral("初始化2")));
+    TestSupport::ExpectGameTypeSevenShowsPointsAndLoadsQuietly<ClimbTable, TableOptions>();
 }

@@ -4,6 +4,7 @@
 // discard is applied once despite the server's echo; the 2007 wait lets a
 // message that arrives meanwhile wait its turn; nicknames stay plain text.
 #include "tests/games/mahjong/MahjongTestTable.h"
+#include "tests/support/SeatPanelChecks.h"
 
 #include "layout/editor/LayoutEditor.h"
 
@@ -532,19 +533,5 @@ TEST(MahjongDlgMessages, TheLayoutEditorOfThisEditionLogsNoSaveOrOpen)
 
 TEST(MahjongPanels, GameTypeSevenShowsPointsAndLoadingWritesNoLogLine)
 {
-    TableOptions options;
-    options.gameType = 7;
-    MahjongTable table(options);
-    ASSERT_TRUE(table.Start());
-    UserRecord u = table.Dlg().m_Users[1];
-    u.gold = 900;
-    u.points = 35;
-    table.Dlg().m_Users[1] = u;
-    // A skin that shows the money text under the name.
-    const int v = table.View().Frame()->SeatToView(1);
-    const QString money = QStringLiteral("金币文字-%1").arg(v, 2, 10, QLatin1Char('0'));
-    ASSERT_NE(table.Layout().AddElement(nullptr, Gbk::Encode(money)), nullptr);
-    table.View().UpdateSeatPanel(1);
-    EXPECT_EQ(table.TextOf(money), QStringLiteral("积分：35"));
-    EXPECT_FALSE(table.LogText().contains(QStringLiteral("初始化2")));
+    TestSupport::ExpectGameTypeSevenShowsPointsAndLoadsQuietly<MahjongTable, TableOptions>();
 }
