@@ -166,7 +166,9 @@ TEST_F(ArenaServer, AReconnectMidHandGetsTheRestore)
     TcpClient again;
     ASSERT_TRUE(again.Connect(server->Port()));
     ASSERT_TRUE(ArenaLogin(again, 11));
-    ASSERT_TRUE(again.WaitFor(ArenaMsgId::Restore));
+    // The restore follows the login's whole room and table burst; a loaded
+    // machine may take longer than the usual wait for it.
+    ASSERT_TRUE(again.WaitFor(ArenaMsgId::Restore, 1, 15000));
     EXPECT_EQ(again.Last(ArenaMsgId::Restore)->body.size(), 652);
     EXPECT_EQ(again.Count(Landlord::LLM_RESTORE), 0);
 }

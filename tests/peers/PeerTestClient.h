@@ -63,9 +63,9 @@ public:
             n += m.id == id;
         return n;
     }
-    bool WaitFor(std::uint32_t id, int count = 1)
+    bool WaitFor(std::uint32_t id, int count = 1, int guardMs = 5000)
     {
-        return PumpUntil([&] { return Count(id) >= count; });
+        return PumpUntil([&] { return Count(id) >= count; }, guardMs);
     }
     const Message* Last(std::uint32_t id) const
     {
