@@ -285,14 +285,7 @@ void CaptionStrip(QPainter& p, const QRect& area, const QColor& base, const QStr
 // (the landlord sheet's), nothing under the result text.
 void ClimbResultSheet(QPainter& p, const QRect& r)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(222, 176, 64));
-    p.drawRoundedRect(QRectF(r).adjusted(0, 0, -1, -1), 10, 10);
-    p.setBrush(QColor(26, 44, 78));
-    p.drawRoundedRect(QRectF(r).adjusted(2, 2, -3, -3), 8, 8);
-    p.restore();
+    Skin::Panel(p, r, 10, QColor(26, 44, 78), QColor(222, 176, 64), 2);
     Skin::VerticalGradient(
         p, QRect(r.left() + 4, r.top() + 4, r.width() - 8, 22), QColor(60, 100, 170), QColor(34, 62, 116));
     Skin::CentredText(p, QRect(r.left(), r.top() + 4, r.width(), 22), QStringLiteral("游戏结果"),

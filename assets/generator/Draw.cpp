@@ -1,5 +1,7 @@
 #include "assets/generator/Draw.h"
 
+#include <algorithm>
+
 #include <QLinearGradient>
 #include <functional>
 
@@ -131,6 +133,20 @@ void Strip(QPainter& p, const QRect& area, int radius,
         if (glyph)
             glyph(p, r, State(s));
     }
+}
+
+// A rounded panel with a border on the key, hard-edged.
+void Panel(QPainter& p, const QRect& r, int radius, const QColor& fill, const QColor& edge, int edgeWidth)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(edge);
+    p.drawRoundedRect(QRectF(r).adjusted(0, 0, -1, -1), radius, radius);
+    p.setBrush(fill);
+    const QRectF inner = QRectF(r).adjusted(edgeWidth, edgeWidth, -1 - edgeWidth, -1 - edgeWidth);
+    p.drawRoundedRect(inner, std::max(1, radius - edgeWidth), std::max(1, radius - edgeWidth));
+    p.restore();
 }
 
 } // namespace Skin

@@ -40,4 +40,8 @@ void Disc(QPainter& p, const QRect& r, const QColor& fill);
 void Strip(QPainter& p, const QRect& area, int radius,
     const std::function<void(QPainter&, const QRect&, State)>& glyph = nullptr);
 
+// A rounded panel with a border on the key, hard-edged.
+void Panel(
+    QPainter& p, const QRect& r, int radius, const QColor& fill, const QColor& edge, int edgeWidth = 1);
+
 } // namespace Skin

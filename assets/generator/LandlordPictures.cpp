@@ -53,20 +53,6 @@ void OutlinedLabel(
     Label(p, r, text, fill, pixelSize, true);
 }
 
-// A rounded panel with a border on the key, hard-edged.
-void Panel(QPainter& p, const QRect& r, int radius, const QColor& fill, const QColor& edge, int edgeWidth = 1)
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(edge);
-    p.drawRoundedRect(QRectF(r).adjusted(0, 0, -1, -1), radius, radius);
-    p.setBrush(fill);
-    const QRectF inner = QRectF(r).adjusted(edgeWidth, edgeWidth, -1 - edgeWidth, -1 - edgeWidth);
-    p.drawRoundedRect(inner, std::max(1, radius - edgeWidth), std::max(1, radius - edgeWidth));
-    p.restore();
-}
-
 void HardPolygon(QPainter& p, const QPolygonF& poly, const QColor& fill, const QColor& edge)
 {
     p.save();

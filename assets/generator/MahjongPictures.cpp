@@ -368,14 +368,7 @@ void AddCommonImages(Catalog& c)
         QStringLiteral("离 开"), 15);
     c.AddPicture(kCommonDir + QString::fromLatin1(kResult.file), kResult.w, kResult.h,
         [](QPainter& p, const QRect& r) {
-            p.save();
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(200, 160, 70));
-            p.drawRoundedRect(QRectF(r).adjusted(0, 0, -1, -1), 14, 14);
-            p.setBrush(QColor(34, 46, 70));
-            p.drawRoundedRect(QRectF(r).adjusted(4, 4, -5, -5), 11, 11);
-            p.restore();
+            Skin::Panel(p, r, 14, QColor(34, 46, 70), QColor(200, 160, 70), 4);
             p.setPen(QColor(255, 226, 120));
             p.setFont(Smooth(20, true));
             p.drawText(QRect(0, 8, r.width(), 30), Qt::AlignCenter, QStringLiteral("本局结果"));
