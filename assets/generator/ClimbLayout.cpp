@@ -129,14 +129,18 @@ void AddTable(Table& t)
 
     // The clock stands by the seat whose turn it is: one frame place and one
     // digit place per position (left, top, right, own), clear of that
-    // seat's hand and plays; the digits sit inside the frame.
+    // seat's hand and plays; the digits sit inside the frame. The own clock
+    // ends with the move buttons' row (below), above the raised back row of
+    // a two-row hand (768 - 96 - 8 - 60 - 20).
+    const int rowY = 548;
     struct ClockPlace {
         int x, y;
         H h;
         V v;
     };
     const ClockPlace clocks[4] = { { 160, 230, H::Left, V::Middle }, { 630, 20, H::Centre, V::Top },
-        { kDesignW - 160 - kClock.w, 230, H::Right, V::Middle }, { 337, 540, H::Centre, V::Bottom } };
+        { kDesignW - 160 - kClock.w, 230, H::Right, V::Middle },
+        { 337, rowY + kPlayButtonH - kClock.h, H::Centre, V::Bottom } };
     t.Picture(
         QStringLiteral("时间外框-00"), kClock, clocks[3].x, clocks[3].y, kOrderClock, H::Centre, V::Bottom);
     const int digitsDX = (kClock.w - (2 * kDigitW + 4)) / 2;
@@ -157,9 +161,10 @@ void AddTable(Table& t)
 
     // The move buttons between the own plays and the own hand (whose back
     // row, raised, reaches up to 768 - 96 - 8 - 60 - 20); the selection and
-    // sort buttons in a column on the right above the hand; the others in
-    // the top-right corner with the match panel below them.
-    const int rowY = 548;
+    // sort buttons in a column on the right under the right seat's texts,
+    // keeping with them on a lower view (a two-row hand stays clear of the
+    // column; a one-row hand needs a view 1060 wide and lies lower); the
+    // others in the top-right corner with the match panel below them.
     auto rowButton = [&t, rowY](const char* name, int centreOffset) {
         t.Add(QString::fromUtf8(name), kDesignW / 2 + centreOffset - kPlayButtonW / 2, rowY, kPlayButtonW,
             kPlayButtonH, 0, H::Centre, V::Bottom);
@@ -174,7 +179,7 @@ void AddTable(Table& t)
         = { "按钮炸弹-00", "按钮单张-00", "按钮对子-00", "按钮三张-00", "按钮原子-00", "按钮排列-00" };
     for (int i = 0; i < 6; ++i)
         t.Add(QString::fromUtf8(column[i]), kDesignW - 80, 414 + 28 * i, kSmallButtonW, kSmallButtonH, 0,
-            H::Right, V::Bottom);
+            H::Right, V::Middle);
     auto cornerButton = [&t](const char* name, int right, int top) {
         t.Add(QString::fromUtf8(name), kDesignW - right, top, kSmallButtonW, kSmallButtonH, 0, H::Right,
             V::Top);

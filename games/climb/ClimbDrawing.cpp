@@ -4,12 +4,11 @@
 // removed again by name. Card copies carry the card id in their tag.
 //
 // The own hand of up to 52 cards wraps into two rows when one row would not
-// fit the view: the cards split evenly (the front row takes the odd one, and
-// never more than fit), the back row 60 pixels higher, both from the same
-// margin. An even split keeps a hand that misses one row by a card or two
-// from leaving a lone card up there, where it would look raised. The first
-// card of each face carries a badge with the number of cards of that face;
-// on the back row it sits in the strip the front row leaves in sight.
+// fit the view: the cards split as evenly as the faces allow (no face is cut
+// in two; the front row takes the odd one, and neither row more than fits),
+// the back row 60 pixels higher, both from the same margin. The first card
+// of each face carries a badge with the number of cards of that face; on the
+// back row it sits in the strip the front row leaves in sight.
 #include "games/climb/ClimbView.h"
 
 #include "foundation/core/GbkCodec.h"
@@ -18,6 +17,8 @@
 #include "games/common/HandPieces.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 using namespace Climb;
 
@@ -209,11 +210,14 @@ void CClimbView::DrawSeatHand(CardId* cards, int count, int seat, bool redraw, b
         int k = 0;
         while ((k + 1) * S + cx <= W)
             ++k;
-        frontCards = std::min((n + 1) / 2, k + 1);
-        M = k >= 1 ? std::max(0, (W - ((frontCards - 1) * S + cx)) / 2) : 0;
+        frontCards = FrontRowCards(cards, count, k + 1);
+        const int wider = std::max(frontCards, n - frontCards);
+        M = k >= 1 ? std::max(0, (W - ((wider - 1) * S + cx)) / 2) : 0;
     }
 
-    std::vector<int> facesDone;
+    // Badges count per row: a face the split could not keep together shows
+    // a badge on each part with the cards of that part.
+    std::vector<std::pair<bool, int>> facesDone;
     int k = 0; // cards drawn so far
     int back = 0; // cards of the back row so far
     for (int i = 0; i < count; ++i) {
@@ -267,18 +271,20 @@ void CClimbView::DrawSeatHand(CardId* cards, int count, int seat, bool redraw, b
 
         if (pos != kOwnPos || !IsRealCard(card))
             continue;
-        const int face = rules.FaceOf(card);
-        const bool joker = face == 15 || face == 16;
-        const int key = joker ? 15 : face;
-        if (std::find(facesDone.begin(), facesDone.end(), key) != facesDone.end() || facesDone.size() >= 64)
+        const bool backRow = m_BackRowCards.contains(card);
+        const int key = FaceKey(card);
+        if (std::find(facesDone.begin(), facesDone.end(), std::pair(backRow, key)) != facesDone.end()
+            || facesDone.size() >= 64)
             continue;
-        facesDone.push_back(key);
+        facesDone.emplace_back(backRow, key);
         int held = 0;
+        int drawn = 0;
         for (int j = 0; j < count; ++j) {
             if (cards[j] == -1)
                 continue;
-            const int f = rules.FaceOf(cards[j]);
-            held += joker ? (f == 15 || f == 16) : f == face;
+            const bool sameRow = !twoRows || (drawn >= frontCards) == backRow;
+            ++drawn;
+            held += sameRow && FaceKey(cards[j]) == key;
         }
         ShowFaceCount(seat, card, e, held);
     }
@@ -287,6 +293,40 @@ void CClimbView::DrawSeatHand(CardId* cards, int count, int seat, bool redraw, b
             countText->SetText(QStringLiteral("（%1张）").arg(n));
     if (redraw)
         Layout().RedrawRect(GetHandArea(pos), false);
+}
+
+int CClimbView::FaceKey(CardId card) const
+{
+    const int face = m_pDlg->Table().m_Rules.FaceOf(card);
+    // Both jokers count as one face.
+    return face == 16 ? 15 : face;
+}
+
+int CClimbView::FrontRowCards(const CardId* cards, int count, int rowMax) const
+{
+    std::vector<int> keys;
+    for (int i = 0; i < count; ++i)
+        if (cards[i] != -1)
+            keys.push_back(IsRealCard(cards[i]) ? FaceKey(cards[i]) : -1);
+    const int n = int(keys.size());
+    // An even split keeps a hand that misses one row by a card or two from
+    // leaving a lone card up there, where it would look raised.
+    const int even = std::min((n + 1) / 2, rowMax);
+    // The split nearest the even one that falls between two faces, so no
+    // face is cut in two; both rows must fit, and neither may grow so long
+    // that it reaches the seat texts and buttons beside the hand (a face
+    // that large is split, each part with its own badge). Ties go to the
+    // larger front.
+    int best = -1;
+    for (int front = std::max({ 1, n - rowMax, even - kMaxSplitShift });
+         front <= std::min({ n - 1, rowMax, even + kMaxSplitShift }); ++front) {
+        if (keys[std::size_t(front - 1)] == keys[std::size_t(front)])
+            continue;
+        const int d = std::abs(front - even);
+        if (best < 0 || d < std::abs(best - even) || (d == std::abs(best - even) && front > best))
+            best = front;
+    }
+    return best > 0 ? best : even;
 }
 
 void CClimbView::ShowFaceCount(int seat, CardId card, const LayoutElement* cardElement, int value)
@@ -681,8 +721,15 @@ void CClimbView::RaiseCards(const CardId* cards, int count, bool raise, bool red
         e->m_bHidden = false;
         layout.UpdateAnchors(e, nullptr);
         area = area.IsEmpty() ? before.United(e->m_rcPos) : area.United(before).United(e->m_rcPos);
-        if (own >= 0)
+        if (own < 0)
+            continue;
+        // The badge hangs below its card's edge: its old place is painted
+        // over too, or a piece of it stays on the felt.
+        if (const LayoutElement* badge = layout.FindElement("new_辅助字%d_%d", own, int(c))) {
+            const Rect old = badge->m_rcPos;
             ShowFaceCount(own, c, e, -1);
+            area = area.United(old).United(badge->m_rcPos);
+        }
     }
     if (redraw && !area.IsEmpty())
         layout.RedrawRect(area, false);

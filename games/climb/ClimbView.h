@@ -14,6 +14,7 @@
 #include "games/common/CardLibrary.h"
 #include "layout/GameView.h"
 
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <functional>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class CClimbDlg;
 class CClimbResultDlg;
@@ -85,6 +87,10 @@ public:
     void DrawSeatHand(CardId* cards, int count, int seat, bool redraw, bool visible, bool grouping);
     void ClearHandCards(int seat, bool redraw); // 255: every seat
     void ShowFaceCount(int seat, CardId card, const LayoutElement* cardElement, int value);
+    // How many of the hand's cards (in slot order) a two-row hand puts in
+    // front, each row holding at most rowMax.
+    int FrontRowCards(const CardId* cards, int count, int rowMax) const;
+    static constexpr int kMaxSplitShift = 4;
     void DrawPlayedCards(int seat, const ClimbCardRow& cards, bool redraw);
     void ClearPlayedCards(int seat, bool redraw); // -1: every seat
     // The seat's card count, 喜 count and captured points; shown with show
@@ -178,6 +184,12 @@ private:
     // The own-position hand card under a point; strip: only the visible
     // strip of a fanned card counts.
     LayoutElement* OwnCardAt(int x, int y, bool strip);
+    // The own cards whose strips the line between two pointer positions
+    // crosses, in the order it crosses them (the start point left out).
+    std::vector<CardId> OwnCardsAlong(QPoint from, QPoint to);
+    LayoutElement* OwnCardElement(CardId card);
+    int FaceKey(CardId card) const;
+    static constexpr int kMaxDragProbes = 4096;
 
     CClimbDlg* m_pDlg;
     CGameSetDlg* m_pSetDlg = nullptr;
@@ -189,6 +201,9 @@ private:
     // The own cards laid out on the back row of a two-row hand.
     std::unordered_set<CardId> m_BackRowCards;
     bool m_bDragRaise = false;
+    // Where the pointer was at the drag's last event.
+    QPoint m_ptDrag;
+    bool m_bHasDragPoint = false;
     bool m_bOverOwnCard = false;
     bool m_bCreated = false;
     WaitFn m_fnWait;

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <algorithm>
+#include <cstdlib>
 
 using namespace Climb;
 
@@ -56,6 +57,8 @@ void CClimbView::OnLButtonDown(int x, int y)
     const int mine = m_pDlg->OwnSeat();
     if ((mine >= 0 && m_pDlg->IsAutoPlay(mine)) || m_pDlg->IsLooker() || mine < 0)
         return;
+    m_ptDrag = QPoint(x, y);
+    m_bHasDragPoint = true;
     CClimbTable& table = m_pDlg->Table();
     CClimbCardLogic& rules = table.m_Rules;
 
@@ -106,6 +109,7 @@ void CClimbView::OnLButtonDown(int x, int y)
 void CClimbView::OnLButtonUp()
 {
     m_DragMap.clear();
+    m_bHasDragPoint = false;
 }
 
 void CClimbView::OnMouseMove(bool leftDown, int x, int y)
@@ -121,21 +125,65 @@ void CClimbView::OnMouseMove(bool leftDown, int x, int y)
         UpdateCursor();
         return;
     }
-    LayoutElement* hit = OwnCardAt(x, y, true);
-    if (!hit)
+    // A quick drag crosses several cards between two move events: every
+    // card under the line from the last pointer position to this one is
+    // taken, in the order the pointer passed it.
+    const QPoint from = m_bHasDragPoint ? m_ptDrag : QPoint(x, y);
+    m_ptDrag = QPoint(x, y);
+    m_bHasDragPoint = true;
+    const std::vector<CardId> passed = OwnCardsAlong(from, QPoint(x, y));
+    if (passed.empty())
         return;
     m_bOverOwnCard = true;
     UpdateCursor();
-    const CardId c = CardId(hit->m_nTag);
-    const bool raised = IsCardRaised(c);
-    const auto visited = m_DragMap.find(c);
-    if ((visited != m_DragMap.end() && visited->second == 1) || raised != m_bDragRaise)
+    bool toggled = false;
+    for (const CardId c : passed) {
+        const bool raised = IsCardRaised(c);
+        const auto visited = m_DragMap.find(c);
+        if ((visited != m_DragMap.end() && visited->second == 1) || raised != m_bDragRaise)
+            continue;
+        LayoutElement* e = OwnCardElement(c);
+        if (!e)
+            continue;
+        Rect r = e->m_rcPos;
+        const int direction = GetCardStep(mine, r);
+        RaiseCards(&c, 1, !raised, true, direction);
+        toggled = true;
+    }
+    if (!toggled)
         return;
-    Rect r = hit->m_rcPos;
-    const int direction = GetCardStep(mine, r);
-    RaiseCards(&c, 1, !raised, true, direction);
     PlayClick();
     m_pDlg->UpdatePlayButtons(true);
+}
+
+std::vector<CardId> CClimbView::OwnCardsAlong(QPoint from, QPoint to)
+{
+    // One probe a pixel along the longer axis: no card strip is narrower.
+    const int dx = to.x() - from.x();
+    const int dy = to.y() - from.y();
+    const int steps = std::min(std::max(std::abs(dx), std::abs(dy)), kMaxDragProbes);
+    std::vector<CardId> out;
+    for (int i = steps == 0 ? 0 : 1; i <= steps; ++i) {
+        const int px = steps == 0 ? to.x() : from.x() + (dx * i) / steps;
+        const int py = steps == 0 ? to.y() : from.y() + (dy * i) / steps;
+        const LayoutElement* hit = OwnCardAt(px, py, true);
+        if (!hit)
+            continue;
+        const CardId c = CardId(hit->m_nTag);
+        if (std::find(out.begin(), out.end(), c) == out.end())
+            out.push_back(c);
+    }
+    return out;
+}
+
+LayoutElement* CClimbView::OwnCardElement(CardId card)
+{
+    std::vector<LayoutElement*> cards;
+    Layout().CollectElementsByName(QStringLiteral("new_发%1_").arg(kOwnPos), cards, -1);
+    for (LayoutElement* e : cards)
+        if (e->m_nTag == card && !e->m_bHidden)
+            return e;
+    return nullptr;
 }
 
 void CClimbView::OnRButtonDown(int, int)

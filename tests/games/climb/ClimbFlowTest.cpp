@@ -268,6 +268,27 @@ TEST_F(ClimbFlowTest, AutoPlayTicksArmOneShotMovesThatRefuseOrPlay)
     EXPECT_FALSE(t.View().Timers().IsTimerActive(CClimbDlg::TIMER_AUTOPLAY));
 }
 
+TEST_F(ClimbFlowTest, OnAutoPlayAPlayNothingBeatsIsPassedWithoutWaitingForTheClock)
+{
+    DealTo("3 4 5 5 6 7 9 9 9 9 J Q A 2", 3);
+    ClimbAutoPlayStateBody on;
+    on.seat = 0;
+    on.on = 1;
+    t.Deliver(MSG_AUTOPLAY_STATE, on.Encode());
+    t.Dlg().sent.clear();
+    // An opponent's eight kings: the four nines cannot beat them.
+    Play(3, 0, "K K K K K K K K");
+    ASSERT_EQ(t.Table().ActSeat(), 0);
+    EXPECT_TRUE(t.waits.empty()) << "no follow-up of its own on auto-play";
+    // The next tick arms the move, the move passes.
+    ASSERT_TRUE(t.View().Timers().Fire(CClimbDlg::TIMER_AUTOPLAY));
+    ASSERT_TRUE(t.View().Timers().Fire(CClimbDlg::TIMER_AUTOMOVE));
+    EXPECT_EQ(Count(CLM_C_PASS), 1u);
+    EXPECT_EQ(Count(CLM_C_PLAY), 0u);
+    EXPECT_NE(t.Table().ActSeat(), 0);
+    EXPECT_EQ(t.Dlg().Timeouts(), 0);
+}
+
 TEST_F(ClimbFlowTest, TheSecondOwnTimeOutOfAHandSwitchesAutoPlayOn)
 {
     DealTo("3 3 4 8 9 K", 3);

@@ -14,6 +14,8 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 
 using namespace ClimbTest;
 
@@ -78,14 +80,17 @@ ClimbTable* MakeNarrow()
 
 } // namespace
 
-TEST(ClimbViewDrawing, TwoRowHandSplitsEvenlyAndBadgesCountFaces)
+TEST(ClimbViewDrawing, TwoRowHandSplitsBetweenFacesAndBadgesCountFaces)
 {
     // 71-pixel cards 19 apart: 52 in one row need 1040 pixels, and the hand
-    // wraps below 1060. Both rows hold 26 cards from one centring margin;
-    // a view a few pixels short of one row leaves no lone card up there.
+    // wraps below 1060. The rows split near the middle but between two
+    // faces: the even 26 would cut the four 10s (2 A K Q J hold 24 cards,
+    // the 10s end at 28), so the front row takes 28 and the back row 24,
+    // both from the front row's centring margin; a view a few pixels short
+    // of one row leaves no lone card up there.
     const struct {
         int width, margin;
-    } widths[] = { { 800, (800 - (25 * 19 + 71)) / 2 }, { 1030, (1030 - (25 * 19 + 71)) / 2 } };
+    } widths[] = { { 800, (800 - (27 * 19 + 71)) / 2 }, { 1030, (1030 - (27 * 19 + 71)) / 2 } };
     for (const auto& w : widths) {
         SCOPED_TRACE(w.width);
         TableOptions o;
@@ -108,15 +113,21 @@ TEST(ClimbViewDrawing, TwoRowHandSplitsEvenlyAndBadgesCountFaces)
         const int m = w.margin;
         const struct {
             int slot, x, dy;
-        } cases[] = { { 0, m, 0 }, { 1, m + 19, 0 }, { 25, m + 25 * 19, 0 }, { 26, m, -60 },
-            { 51, m + 25 * 19, -60 } };
+        } cases[] = { { 0, m, 0 }, { 1, m + 19, 0 }, { 27, m + 27 * 19, 0 }, { 28, m, -60 },
+            { 51, m + 23 * 19, -60 } };
         for (const auto& c : cases) {
             const LayoutElement* e = at(c.slot);
             ASSERT_TRUE(e) << c.slot;
             EXPECT_EQ(e->m_rcPos.left, c.x) << c.slot;
             EXPECT_EQ(e->m_rcPos.top, anchor->m_rcPos.top + c.dy) << c.slot;
         }
-        EXPECT_LT(at(26)->m_nOrder, at(0)->m_nOrder) << "the back row lies under the front row";
+        EXPECT_LT(at(28)->m_nOrder, at(0)->m_nOrder) << "the back row lies under the front row";
+        // Every face lies in one row.
+        std::map<int, std::set<int>> rowsOfFace;
+        for (int slot = 0; slot < 52; ++slot)
+            rowsOfFace[t.Table().m_Rules.FaceOf(sorted[std::size_t(slot)])].insert(at(slot)->m_rcPos.top);
+        for (const auto& [face, rows] : rowsOfFace)
+            EXPECT_EQ(rows.size(), 1u) << "face " << face;
 
         // One badge per face on its first card: 2 held eleven times sits one
         // pixel left of the card's edge. A back-row badge stands in the strip
@@ -155,6 +166,47 @@ TEST(ClimbViewDrawing, TwoRowHandSplitsEvenlyAndBadgesCountFaces)
         EXPECT_EQ(elevens, 1);
         EXPECT_GT(upper, 0);
     }
+}
+
+TEST(ClimbViewDrawing, AFaceTooLargeToKeepTogetherShowsABadgeOnEachPart)
+{
+    // Sixteen 8s across the middle of a 52-card hand (slots 18 to 33): no
+    // split between two faces lies near the middle, so the hand splits
+    // evenly and each part's badge counts its own cards.
+    TableOptions o;
+    o.viewSize = QSize(800, 600);
+    ClimbTable t(o);
+    ASSERT_TRUE(t.Start());
+    ClimbCardRow hand = EmptyClimbRow();
+    const auto cards = cardtext::Cards("2 2 2 2 2 2 2 2 2 2 K K K K K K K K "
+                                       "8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 8 "
+                                       "4 4 4 4 4 4 4 4 4 4 3 3 3 3 3 3 3 3");
+    ASSERT_EQ(cards.size(), 52u);
+    std::copy(cards.begin(), cards.end(), hand.begin());
+    t.Deliver(CLM_DEAL, Deal(0, hand, 3).Encode());
+    const int eight = t.Table().m_Rules.FaceOf(Row("8")[0]);
+    std::vector<LayoutElement*> list;
+    t.Layout().CollectElementsByName(QStringLiteral("new_发3_"), list, 1);
+    std::map<int, int> eightsInRow; // top -> cards
+    for (const LayoutElement* e : list)
+        if (t.Table().m_Rules.FaceOf(CardId(e->m_nTag)) == eight)
+            ++eightsInRow[e->m_rcPos.top];
+    ASSERT_EQ(eightsInRow.size(), 2u) << "the 8s fill the middle of the hand";
+    EXPECT_EQ(eightsInRow.begin()->second, 8);
+    std::vector<LayoutElement*> badges;
+    t.Layout().CollectElementsByName(QStringLiteral("new_辅助字"), badges, 1);
+    std::map<int, int> badgeOfRow; // card top -> badge number
+    int shown = 0;
+    for (const LayoutElement* b : badges) {
+        if (b->m_bHidden || t.Table().m_Rules.FaceOf(CardId(b->m_nTag)) != eight)
+            continue;
+        ++shown;
+        for (const LayoutElement* e : list)
+            if (e->m_nTag == b->m_nTag)
+                badgeOfRow[e->m_rcPos.top] = Gbk::Decode(b->Text()).toInt();
+    }
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(badgeOfRow, eightsInRow);
 }
 
 TEST(ClimbViewDrawing, WithoutGroupingTheHandStaysOneCentredRow)
@@ -315,6 +367,74 @@ TEST_F(ClimbViewTest, BadgeClickDragEmptySpaceAndAutoPlay)
     t.Dlg().SetAutoPlayOn(0, false);
     t.View().OnLButtonDown(start.x(), start.y());
     EXPECT_EQ(Raised(), 0);
+}
+
+TEST_F(ClimbViewTest, AQuickDragTakesEveryCardThePointerPassedBetweenTwoMoves)
+{
+    DealOwnTurn(Row("3 4 5 6 7 8 9 10 J Q K A"));
+    const ClimbCardRow hand = t.Table().m_Scene.m_Seats[0].m_Hand;
+    std::vector<LayoutElement*> cards;
+    for (int i = 0; i < 12; ++i)
+        cards.push_back(CardElement(hand[std::size_t(i)]));
+    std::sort(cards.begin(), cards.end(),
+        [](const LayoutElement* a, const LayoutElement* b) { return a->m_rcPos.left < b->m_rcPos.left; });
+    auto raisedOf = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < 12; ++i)
+            if (t.View().IsCardRaised(CardId(cards[std::size_t(i)]->m_nTag)))
+                out.push_back(i);
+        return out;
+    };
+    // From the first card to the seventh in one move event: the five
+    // between are taken too.
+    const QPoint start = StripOf(cards[0]);
+    t.View().OnLButtonDown(start.x(), start.y());
+    t.View().OnMouseMove(true, StripOf(cards[6]).x(), start.y());
+    EXPECT_EQ(raisedOf(), (std::vector<int> { 0, 1, 2, 3, 4, 5, 6 }));
+    // On to the last card slanting up a little, in one move again.
+    t.View().OnMouseMove(true, StripOf(cards[11]).x(), start.y() - 10);
+    EXPECT_EQ(raisedOf().size(), 12u);
+    t.View().OnLButtonUp();
+
+    // A new drag lowering from the last card back to the third: the cards
+    // passed go down, the first two stay up.
+    const QPoint back = StripOf(cards[11]);
+    t.View().OnLButtonDown(back.x(), back.y() - 20);
+    t.View().OnMouseMove(true, StripOf(cards[2]).x(), back.y() - 20);
+    t.View().OnLButtonUp();
+    EXPECT_EQ(raisedOf(), (std::vector<int> { 0, 1 }));
+    // A move without the button takes nothing, and the next drag starts
+    // from its own press, not from where the last one ended.
+    t.View().OnMouseMove(false, StripOf(cards[8]).x(), start.y());
+    t.View().OnLButtonDown(StripOf(cards[8]).x(), start.y());
+    t.View().OnMouseMove(true, StripOf(cards[9]).x(), start.y());
+    t.View().OnLButtonUp();
+    EXPECT_EQ(raisedOf(), (std::vector<int> { 0, 1, 8, 9 }));
+}
+
+TEST_F(ClimbViewTest, RaisingAndLoweringPaintOverWhereTheBadgeWas)
+{
+    DealOwnTurn(Row("3 4 5 5 5 6 7 8 8 9"));
+    const std::vector<CardId> fives = OfFace(t.Table().m_Rules.FaceOf(Row("5")[0]));
+    ASSERT_EQ(fives.size(), 3u);
+    t.View().PaintAll();
+    // The fives' badge hangs below the hand's edge; a click on each own
+    // card raises it, another lowers it. What the partial repaints leave on
+    // the screen must be what a whole repaint draws.
+    for (const int face : { t.Table().m_Rules.FaceOf(Row("5")[0]), t.Table().m_Rules.FaceOf(Row("8")[0]) }) {
+        for (const CardId c : OfFace(face)) {
+            for (int click = 0; click < 2; ++click) {
+                SCOPED_TRACE(testing::Message() << "card " << c << " click " << click);
+                const LayoutElement* e = CardElement(c);
+                ASSERT_TRUE(e);
+                t.View().OnLButtonDown(e->m_rcPos.left + 5, e->m_rcPos.top + 30);
+                t.View().OnLButtonUp();
+                const QImage partial = t.View().Screen().copy();
+                t.View().PaintAll();
+                EXPECT_TRUE(partial == t.View().Screen()) << "a piece of the old picture stays";
+            }
+        }
+    }
 }
 
 TEST_F(ClimbViewTest, AutoPlayButtonAsksBeforeSwitchingOn)
@@ -495,6 +615,76 @@ TEST(ClimbViewDrawing, AFiftyTwoCardHandFitsTheViewAtEveryWidth)
             EXPECT_GE(e->m_rcPos.left, 0) << width;
             EXPECT_LE(e->m_rcPos.right, width) << width;
         }
+    }
+}
+
+// The table at a 1024 x 768 screen and at a 1280 x 800 screen, beside the
+// frame's panel: the right seat's texts clear of the selection buttons under
+// them, the own clock clear of the raised back row of a two-row hand, the
+// buttons clear of the hand.
+TEST(ClimbViewDrawing, AtBothScreenSizesTheSeatTextsButtonsClockAndHandStayApart)
+{
+    for (const QSize size : { QSize(785, 739), QSize(1041, 771) }) {
+        SCOPED_TRACE(size.width());
+        TableOptions o;
+        o.viewSize = size;
+        ClimbTable t(o);
+        ASSERT_TRUE(t.Start());
+        t.Deliver(CLM_DEAL, Deal(0, BigHand(), 0).Encode());
+        int right = -1;
+        for (int s = 0; s < kSeats; ++s)
+            if (t.Dlg().PosOf(s) == 2)
+                right = s;
+        ASSERT_GE(right, 0);
+        t.Table().m_Scene.m_Seats[std::size_t(right)].m_nBonus = 12;
+        t.View().DrawSeatInfo(right, false);
+        t.View().ShowCapturedPoints(right, false);
+        std::vector<QRect> texts;
+        for (const char* name : { "位置张数-02", "奖励-02", "抓分-02" }) {
+            const LayoutElement* e = t.Layout().FindElementByName(QString::fromUtf8(name));
+            ASSERT_TRUE(e && !e->m_bHidden) << name;
+            texts.push_back(e->m_rcPos.ToQRect());
+        }
+
+        // Every back-row card raised: the two rows are there at both sizes.
+        const LayoutElement* anchor = t.Layout().FindElementByName(QStringLiteral("下牌-00"));
+        ASSERT_TRUE(anchor);
+        std::vector<LayoutElement*> hand;
+        t.Layout().CollectElementsByName(QStringLiteral("new_发3_"), hand, 1);
+        std::vector<CardId> backRow;
+        for (const LayoutElement* e : hand)
+            if (e->m_rcPos.top < anchor->m_rcPos.top)
+                backRow.push_back(CardId(e->m_nTag));
+        ASSERT_FALSE(backRow.empty());
+        t.View().RaiseCards(backRow.data(), int(backRow.size()), true, false);
+        std::vector<QRect> cards;
+        for (const LayoutElement* e : hand)
+            cards.push_back(e->m_rcPos.ToQRect());
+
+        for (const int id : { CClimbView::IDC_BOMBS, CClimbView::IDC_SINGLES, CClimbView::IDC_PAIRS,
+                 CClimbView::IDC_TRIPLES, CClimbView::IDC_RUNS, CClimbView::IDC_SORT, CClimbView::IDC_PLAY,
+                 CClimbView::IDC_PASS }) {
+            const QRect button = t.View().Button(id)->geometry();
+            for (const QRect& r : texts)
+                EXPECT_FALSE(button.intersects(r)) << "button " << id << " covers a seat text";
+            for (const QRect& r : cards)
+                EXPECT_FALSE(button.intersects(r)) << "button " << id << " covers a card";
+        }
+        // The own turn's clock, frame and digits.
+        ASSERT_EQ(t.View().Clock().m_nViewPos, CClimbView::kOwnPos);
+        std::vector<LayoutElement*> clock;
+        t.Layout().CollectElementsByName(QStringLiteral("new_时间"), clock, 1);
+        clock.push_back(t.Layout().FindElementByName(QStringLiteral("时间外框-00")));
+        ASSERT_EQ(clock.size(), 3u);
+        for (const LayoutElement* c : clock) {
+            ASSERT_FALSE(c->m_bHidden);
+            for (const QRect& r : cards)
+                EXPECT_FALSE(c->m_rcPos.ToQRect().intersects(r)) << "the clock covers a card";
+        }
+        t.View().PaintAll();
+        QImage shot(t.View().size(), QImage::Format_ARGB32_Premultiplied);
+        t.View().render(&shot);
+        EXPECT_TRUE(shot.save(QDir::currentPath() + QStringLiteral("/climb-table-%1.png").arg(size.width())));
     }
 }
 
