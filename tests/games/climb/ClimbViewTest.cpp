@@ -149,7 +149,7 @@ TEST(ClimbViewDrawing, TwoRowHandSplitsBetweenFacesAndBadgesCountFaces)
                 EXPECT_EQ(b->m_rcPos.left, card->m_rcPos.left - 1);
             }
             const bool back = card->m_rcPos.top < anchor->m_rcPos.top;
-            EXPECT_EQ(b->m_rcPos.top, card->m_rcPos.top + (back ? 36 : 87)) << text.toStdString();
+            EXPECT_EQ(b->m_rcPos.top, card->m_rcPos.top + (back ? 36 : 96 - 15 - 2)) << text.toStdString();
             if (!back)
                 continue;
             ++upper;
@@ -414,14 +414,13 @@ TEST_F(ClimbViewTest, AQuickDragTakesEveryCardThePointerPassedBetweenTwoMoves)
 
 TEST_F(ClimbViewTest, RaisingAndLoweringPaintOverWhereTheBadgeWas)
 {
-    DealOwnTurn(Row("3 4 5 5 5 6 7 8 8 9"));
-    const std::vector<CardId> fives = OfFace(t.Table().m_Rules.FaceOf(Row("5")[0]));
-    ASSERT_EQ(fives.size(), 3u);
+    DealOwnTurn(Row("3 4 5 5 5 6 8 8 2 2 2 2 2 2 2 2 2 2"));
     t.View().PaintAll();
-    // The fives' badge hangs below the hand's edge; a click on each own
-    // card raises it, another lowers it. What the partial repaints leave on
-    // the screen must be what a whole repaint draws.
-    for (const int face : { t.Table().m_Rules.FaceOf(Row("5")[0]), t.Table().m_Rules.FaceOf(Row("8")[0]) }) {
+    // A click on a card raises it, another lowers it, its badge going with
+    // it (ten 2s: a badge a pixel wider than the card). What the partial
+    // repaints leave on the screen must be what a whole repaint draws.
+    CClimbCardLogic& rules = t.Table().m_Rules;
+    for (const int face : { rules.FaceOf(Row("5")[0]), rules.FaceOf(Row("8")[0]), rules.FaceOf(Row("2")[0]) }) {
         for (const CardId c : OfFace(face)) {
             for (int click = 0; click < 2; ++click) {
                 SCOPED_TRACE(testing::Message() << "card " << c << " click " << click);
@@ -432,6 +431,11 @@ TEST_F(ClimbViewTest, RaisingAndLoweringPaintOverWhereTheBadgeWas)
                 const QImage partial = t.View().Screen().copy();
                 t.View().PaintAll();
                 EXPECT_TRUE(partial == t.View().Screen()) << "a piece of the old picture stays";
+                // Raised or not, the badge keeps inside its card's height.
+                if (const LayoutElement* b = t.Layout().FindElement("new_辅助字%d_%d", 0, int(c))) {
+                    EXPECT_GE(b->m_rcPos.top, e->m_rcPos.top);
+                    EXPECT_LE(b->m_rcPos.bottom, e->m_rcPos.bottom);
+                }
             }
         }
     }
