@@ -359,7 +359,8 @@ void CClimbView::ShowFaceCount(int seat, CardId card, const LayoutElement* cardE
     // inside the card: hanging below its edge it would lie on the felt, and
     // on a raised card over the suit of the card beneath.
     constexpr int kBadgeH = 15;
-    const int down = m_BackRowCards.contains(card) ? kBackRowRise - 24 : std::min(87, r.Height() - kBadgeH - 2);
+    const int down
+        = m_BackRowCards.contains(card) ? kBackRowRise - 24 : std::min(87, r.Height() - kBadgeH - 2);
     badge->m_rcPos = Rect::FromXYWH(r.left + (value < 10 ? 3 : -1), r.top + down, 25, kBadgeH);
     badge->m_nOrder = cardElement->m_nOrder + 1;
     badge->m_bHidden = false;

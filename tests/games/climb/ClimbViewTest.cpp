@@ -420,7 +420,8 @@ TEST_F(ClimbViewTest, RaisingAndLoweringPaintOverWhereTheBadgeWas)
     // it (ten 2s: a badge a pixel wider than the card). What the partial
     // repaints leave on the screen must be what a whole repaint draws.
     CClimbCardLogic& rules = t.Table().m_Rules;
-    for (const int face : { rules.FaceOf(Row("5")[0]), rules.FaceOf(Row("8")[0]), rules.FaceOf(Row("2")[0]) }) {
+    for (const int face :
+        { rules.FaceOf(Row("5")[0]), rules.FaceOf(Row("8")[0]), rules.FaceOf(Row("2")[0]) }) {
         for (const CardId c : OfFace(face)) {
             for (int click = 0; click < 2; ++click) {
                 SCOPED_TRACE(testing::Message() << "card " << c << " click " << click);
@@ -665,9 +666,9 @@ TEST(ClimbViewDrawing, AtBothScreenSizesTheSeatTextsButtonsClockAndHandStayApart
         for (const LayoutElement* e : hand)
             cards.push_back(e->m_rcPos.ToQRect());
 
-        for (const int id : { CClimbView::IDC_BOMBS, CClimbView::IDC_SINGLES, CClimbView::IDC_PAIRS,
-                 CClimbView::IDC_TRIPLES, CClimbView::IDC_RUNS, CClimbView::IDC_SORT, CClimbView::IDC_PLAY,
-                 CClimbView::IDC_PASS }) {
+        for (const int id :
+            { CClimbView::IDC_BOMBS, CClimbView::IDC_SINGLES, CClimbView::IDC_PAIRS, CClimbView::IDC_TRIPLES,
+                CClimbView::IDC_RUNS, CClimbView::IDC_SORT, CClimbView::IDC_PLAY, CClimbView::IDC_PASS }) {
             const QRect button = t.View().Button(id)->geometry();
             for (const QRect& r : texts)
                 EXPECT_FALSE(button.intersects(r)) << "button " << id << " covers a seat text";
