@@ -98,8 +98,11 @@ void AddTable(Table& t)
         t.Text(Pos("位置张数", p), ix, iy + 100, 96, 18, infoFont, kCentre, kOrderPanel, bh, s.v);
         t.Text(Pos("奖励", p), ix, iy + 118, 96, 18, infoFont, kCentre, kOrderPanel, bh, s.v);
         t.Text(Pos("抓分", p), ix, iy + 136, 96, 18, infoFont, kCentre, kOrderPanel, bh, s.v);
-        t.Text(Pos("位置名次", p), ix, p == 1 ? iy + 154 : by - 24, 96, 22, rankFont, kCentre, kOrderMarks,
-            bh, s.v);
+        // The rank stands above a side seat's picture; the top and own
+        // seats' go under their texts (over the own picture it would meet
+        // the left seat's texts on a lower view).
+        t.Text(Pos("位置名次", p), ix, p == 1 || p == 3 ? iy + 154 : by - 24, 96, 22, rankFont, kCentre,
+            kOrderMarks, bh, s.v);
         t.Text(Pos("不亮", p), s.playX, s.playY + 30, CardArt::kBigW + 40, 24, rankFont, kCentre, kOrderMarks,
              s.h, s.v)
             .text

@@ -626,7 +626,7 @@ TEST(ClimbViewDrawing, AFiftyTwoCardHandFitsTheViewAtEveryWidth)
 // The table at a 1024 x 768 screen and at a 1280 x 800 screen, beside the
 // frame's panel: the right seat's texts clear of the selection buttons under
 // them, the own clock clear of the raised back row of a two-row hand, the
-// buttons clear of the hand.
+// buttons clear of the hand, the own rank clear of the left seat's texts.
 TEST(ClimbViewDrawing, AtBothScreenSizesTheSeatTextsButtonsClockAndHandStayApart)
 {
     for (const QSize size : { QSize(785, 739), QSize(1041, 771) }) {
@@ -649,6 +649,16 @@ TEST(ClimbViewDrawing, AtBothScreenSizesTheSeatTextsButtonsClockAndHandStayApart
             const LayoutElement* e = t.Layout().FindElementByName(QString::fromUtf8(name));
             ASSERT_TRUE(e && !e->m_bHidden) << name;
             texts.push_back(e->m_rcPos.ToQRect());
+        }
+        // The own rank keeps off the left seat's texts above it.
+        t.View().ShowRank(0, 0, false);
+        const LayoutElement* rank = t.Layout().FindElementByName(QStringLiteral("位置名次-03"));
+        ASSERT_TRUE(rank && !rank->m_bHidden);
+        for (const char* name : { "名字-00", "位置张数-00", "奖励-00", "抓分-00" }) {
+            const LayoutElement* e = t.Layout().FindElementByName(QString::fromUtf8(name));
+            ASSERT_TRUE(e) << name;
+            EXPECT_FALSE(rank->m_rcPos.ToQRect().intersects(e->m_rcPos.ToQRect()))
+                << "the own rank covers " << name;
         }
 
         // Every back-row card raised: the two rows are there at both sizes.
@@ -686,6 +696,8 @@ TEST(ClimbViewDrawing, AtBothScreenSizesTheSeatTextsButtonsClockAndHandStayApart
             for (const QRect& r : cards)
                 EXPECT_FALSE(c->m_rcPos.ToQRect().intersects(r)) << "the clock covers a card";
         }
+        for (const QRect& r : cards)
+            EXPECT_FALSE(rank->m_rcPos.ToQRect().intersects(r)) << "the own rank covers a card";
         t.View().PaintAll();
         QImage shot(t.View().size(), QImage::Format_ARGB32_Premultiplied);
         t.View().render(&shot);
