@@ -86,7 +86,7 @@ TEST(Framing, DeliversWholeMessagesAcrossReads)
     PacketAssembler server(Wire::kMaxPacketSize);
     const auto full = Feed(server,
         { Wire::BuildPacket(6, QByteArray(6136, 'f')).left(5000),
-            Wire::BuildPacket(6, QByteArray(6136, 'f')).mid(5000) + Wire::BuildPacket(7, QByteArray("n")) });
+            Wire::BuildPacket(6, QByteArray(6136, 'f')).mid(5000), Wire::BuildPacket(7, QByteArray("n")) });
     ASSERT_EQ(full.size(), 2u);
     EXPECT_EQ(full[0].total, 6144u);
     EXPECT_EQ(full[0].body, QByteArray(6136, 'f'));
