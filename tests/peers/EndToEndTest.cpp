@@ -165,12 +165,12 @@ namespace {
 // Passes each game message on to the whole table under the next id.
 class EchoEngine : public ITableEngine {
 public:
-    void OnGameStart(ITableHost&) override {}
+    void OnGameStart(ITableHost&) override { }
     void OnGameMessage(ITableHost& host, int, std::uint32_t id, const QByteArray& body) override
     {
         host.SendToTable(id + 1, body);
     }
-    void OnAutoPlay(ITableHost&, int, bool) override {}
+    void OnAutoPlay(ITableHost&, int, bool) override { }
 };
 } // namespace
 

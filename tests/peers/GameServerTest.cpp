@@ -669,7 +669,8 @@ TEST_F(ServerFixture, TakesAClientsWholeMessageAndRelaysNothingOverTheClientsBou
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
     for (const int session : { server->SessionOfUser(11), server->SessionOfUser(12) }) {
-        const QByteArray line = QStringLiteral("session=%1 id=1008 length=6136 not sent").arg(session).toUtf8();
+        const QByteArray line
+            = QStringLiteral("session=%1 id=1008 length=6136 not sent").arg(session).toUtf8();
         EXPECT_TRUE(text.contains(line)) << line.constData();
     }
 }
