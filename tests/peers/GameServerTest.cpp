@@ -297,8 +297,9 @@ TEST_F(ServerFixture, MalformedFrameClosesOnlyThatConnection)
     }
     ASSERT_TRUE(b.WaitFor(MsgId::Speech));
 
+    // A total the 6144-byte buffer can never hold.
     QByteArray bad(8, '\0');
-    PacketHeader { 1, 6137 }.Encode(bad.data());
+    PacketHeader { 1, 6145 }.Encode(bad.data());
     ASSERT_EQ(::send(a.socket.Handle(), bad.constData(), 8, 0), 8);
     ASSERT_TRUE(PumpUntil([&] { return a.closes == 1; }));
     EXPECT_FALSE(server->IsLoggedIn(session));
