@@ -535,7 +535,7 @@ bool CGameFrameDlg::SendToLobby(std::uint32_t id, const void* body, std::uint32_
 
 bool CGameFrameDlg::SendLobbyCommand(std::uint16_t code, const void* body, std::uint32_t length)
 {
-    if (length > Wire::kMaxLobbyCommandPayload || (length && !body))
+    if (length > Wire::kMaxSendBody || (length && !body))
         return false;
     const QByteArray notice = Wire::BuildNoticeBody(body, length);
     return !notice.isEmpty()
@@ -563,6 +563,8 @@ bool CGameFrameDlg::SendReady(const void* body, std::uint32_t length)
         // socket gives its length then, not 1.
         return SendGameMessage(MsgId::ReadyOrStarted, ready.constData(), std::uint32_t(ready.size())) != 0;
     }
+    // The room type and match id go first: the caller's body keeps what
+    // fits after them.
     const std::uint32_t kept = std::min<std::uint32_t>(body ? length : 0, Wire::kMaxSendBody - 8);
     const QByteArray ready
         = LobbyReady { m_nRoomType, m_nMatchID, QByteArray(static_cast<const char*>(body), kept) }.Encode();

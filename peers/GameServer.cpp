@@ -17,7 +17,8 @@
 struct GameServer::Session {
     int id = 0;
     QTcpSocket* socket = nullptr; // owned by the listener's children
-    PacketAssembler assembler;
+    // A client's message may fill the whole 6144-byte buffer.
+    PacketAssembler assembler { Wire::kMaxPacketSize };
     bool loggedIn = false;
     std::uint32_t userId = 0;
     QString nickname;
@@ -757,14 +758,19 @@ void GameServer::SendPacket(Session& s, std::uint32_t id, const QByteArray& body
 {
     if (!s.socket || s.closing)
         return;
-    const QByteArray packet = Wire::BuildPacket(id, body);
-    if (packet.isEmpty()) {
-        LogText(QStringLiteral("session=%1 id=%2 length=%3 not sent: over the message bound")
+    // A client refuses a total above 6136 and then takes nothing more on
+    // the connection: such a message is never sent.
+    if (std::uint32_t(body.size()) > Wire::kMaxReceiveBody) {
+        LogText(QStringLiteral("session=%1 id=%2 length=%3 not sent: a client takes at most %4 bytes in all")
                     .arg(s.id)
                     .arg(id)
-                    .arg(body.size()));
+                    .arg(body.size())
+                    .arg(Wire::kMaxReceiveTotal));
         return;
     }
+    const QByteArray packet = Wire::BuildPacket(id, body);
+    if (packet.isEmpty())
+        return;
     s.socket->write(packet);
     if (s.socket->bytesToWrite() > m_config.maxPendingOutput) {
         // The peer does not read what it is sent. Closing it here could
@@ -794,7 +800,7 @@ void GameServer::SendToRoom(std::uint32_t id, const QByteArray& body)
 bool GameServer::SendTo(int session, std::uint32_t id, const QByteArray& body)
 {
     Session* s = FindSession(session);
-    if (!s || std::uint32_t(body.size()) > Wire::kMaxSendBody)
+    if (!s || std::uint32_t(body.size()) > Wire::kMaxReceiveBody)
         return false;
     Send(*s, id, body);
     return true;
@@ -876,7 +882,7 @@ QList<CompactUser> GameServer::EveryUser() const
 QList<QByteArray> GameServer::EveryUserBodies(qsizetype headBytes) const
 {
     const QList<CompactUser> everyone = EveryUser();
-    const qsizetype perMessage = (qsizetype(Wire::kMaxSendBody) - headBytes) / CompactUser::kSize;
+    const qsizetype perMessage = (qsizetype(Wire::kMaxReceiveBody) - headBytes) / CompactUser::kSize;
     QList<QByteArray> bodies;
     for (qsizetype at = 0; at < everyone.size() || bodies.isEmpty(); at += perMessage)
         bodies.append(Wire::EncodeCompactUsers(everyone.mid(at, perMessage), headBytes));
@@ -908,7 +914,7 @@ int GameServer::SeatOf(std::uint32_t userId) const
 
 bool GameServer::Deliver(int session, std::uint32_t id, const QByteArray& body)
 {
-    if (std::uint32_t(body.size()) > Wire::kMaxSendBody)
+    if (std::uint32_t(body.size()) > Wire::kMaxReceiveBody)
         return false;
     if (session == kWholeRoom) {
         SendToRoom(id, body);

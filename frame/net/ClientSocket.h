@@ -58,7 +58,7 @@ public:
     bool InitSocketWnd() { return true; }
 
     // Frames and sends one message. 0 without a socket or when the body is
-    // over Wire::kMaxSendBody (6128) bytes; otherwise the result of SendData (or, in the
+    // over Wire::kMaxSendBody (6136) bytes; otherwise the result of SendData (or, in the
     // whole-or-fail mode, 1 when all bytes went out and 0 otherwise; a
     // message whose rest cannot follow its first bytes closes the
     // connection, with OnClose).

@@ -61,7 +61,7 @@ QByteArray BuildNoticeBody(const void* payload, std::uint32_t length)
 {
     if (!payload)
         length = 0;
-    if (length > kMaxLobbyCommandPayload)
+    if (length > kMaxSendBody)
         return {};
     ByteWriter w(8 + length);
     w.Zeros(8).Bytes(payload, length);

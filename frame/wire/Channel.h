@@ -42,7 +42,7 @@ inline QByteArray BuildChannelRecord(std::uint16_t main, std::uint16_t sub, cons
 std::optional<ChannelHeader> CheckChannelRecord(std::uint32_t tag, const void* data, std::uint32_t size);
 
 // Body of a main-1 record: {u32 id; u32 total (0 from the client); payload}.
-// Empty when the payload is over kMaxSendBody.
+// Empty when the payload is over kMaxSendBody (6136).
 QByteArray BuildRelayBody(std::uint32_t id, const void* payload, std::uint32_t length, bool writeTotal);
 // Body of a main-3 notice: {8 zero bytes; payload}. Empty when over 6136.
 QByteArray BuildNoticeBody(const void* payload, std::uint32_t length);

@@ -44,7 +44,7 @@ bool PacketAssembler::TakeNext(std::uint8_t* out, PacketHeader* header)
     if (m_stall != Stall::None || m_count < Wire::kPacketHeaderSize)
         return false;
     const PacketHeader h = PacketHeader::Decode(m_buffer);
-    if (h.total > Wire::kMaxReceiveTotal) {
+    if (h.total > m_maxTotal) {
         m_stall = Stall::TooLarge;
         return false;
     }

@@ -8,12 +8,15 @@ namespace Wire {
 constexpr std::uint32_t kPacketHeaderSize = 8;
 // The receive buffer; also the room a copied-out message needs.
 constexpr std::uint32_t kMaxPacketSize = 6144;
-// A received total above this is refused, and a receiver that refuses one
-// stalls its connection: no sender builds a message the receivers refuse.
+// What a client sends: a body that fills the buffer (6144 bytes in all),
+// on the socket and through the lobby alike. The game server and the lobby
+// take such a message.
+constexpr std::uint32_t kMaxSendBody = kMaxPacketSize - kPacketHeaderSize; // 6136
+// A client refuses a received total above this, and a receiver that refuses
+// one stalls its connection: what goes to a client (from the game server or
+// relayed by the lobby) keeps its body within kMaxReceiveBody.
 constexpr std::uint32_t kMaxReceiveTotal = 6136;
-constexpr std::uint32_t kMaxSendBody = kMaxReceiveTotal - kPacketHeaderSize; // 6128
-// A lobby command stays with the lobby, which takes payloads up to this.
-constexpr std::uint32_t kMaxLobbyCommandPayload = kMaxPacketSize - kPacketHeaderSize; // 6136
+constexpr std::uint32_t kMaxReceiveBody = kMaxReceiveTotal - kPacketHeaderSize; // 6128
 } // namespace Wire
 
 struct PacketHeader {
@@ -37,11 +40,17 @@ inline QByteArray BuildPacket(std::uint32_t id, const QByteArray& body, bool wri
 } // namespace Wire
 
 // Collects a byte stream into whole messages in one fixed buffer of 6144
-// bytes. A total above 6136 or below 8 stalls it: the bytes stay and nothing
-// more is delivered from this stream.
+// bytes. A total above the largest taken (a client's 6136, the game
+// server's 6144) or below 8 stalls it: the bytes stay and nothing more is
+// delivered from this stream.
 class PacketAssembler {
 public:
     enum class Stall { None, TooLarge, TooSmall };
+
+    explicit PacketAssembler(std::uint32_t maxTotal = Wire::kMaxReceiveTotal)
+        : m_maxTotal(qMin(maxTotal, Wire::kMaxPacketSize))
+    {
+    }
 
     // Room left in the buffer and where to write it (for a direct receive).
     std::uint32_t Free() const { return Wire::kMaxPacketSize - m_count; }
@@ -64,6 +73,7 @@ public:
     }
 
 private:
+    std::uint32_t m_maxTotal;
     std::uint32_t m_count = 0;
     Stall m_stall = Stall::None;
     std::uint8_t m_buffer[Wire::kMaxPacketSize] = {};

@@ -418,23 +418,35 @@ TEST_F(FrameTimers, SendingThroughTheLobby)
                      << QStringLiteral("/MatchID:4"));
     const qsizetype before = lobby.ReceivedLog().size();
 
-    // A relayed game message goes on to the server as one: it keeps to the
-    // largest message a receiver takes (6136 bytes in all).
+    // A game message and a lobby command take 6136 bytes, not one more.
     const QByteArray full(6137, 'a');
-    EXPECT_TRUE(f().SendToLobby(560054, full.constData(), 6128));
-    EXPECT_FALSE(f().SendToLobby(560054, full.constData(), 6129));
-    EXPECT_FALSE(f().SendLobbyCommand(30, full.constData(), 6137));
+    EXPECT_TRUE(f().SendToLobby(560054, full.constData(), 6136));
+    EXPECT_FALSE(f().SendToLobby(560054, full.constData(), 6137));
     ASSERT_EQ(lobby.ReceivedLog().size(), before + 1);
-    const auto& record = lobby.ReceivedLog().last();
+    const auto record = lobby.ReceivedLog().last();
     EXPECT_EQ(record.main, Wire::kMainGame);
-    EXPECT_EQ(record.body.size(), 6136);
+    EXPECT_EQ(record.body.size(), 6144);
     EXPECT_EQ(record.body.left(8).toHex(), QByteArray("b68b080000000000")) << "id 560054, length left 0";
+    EXPECT_TRUE(f().SendLobbyCommand(30, full.constData(), 6136));
+    EXPECT_FALSE(f().SendLobbyCommand(30, full.constData(), 6137));
+    ASSERT_EQ(lobby.ReceivedLog().size(), before + 2);
+    const auto command = lobby.ReceivedLog().last();
+    EXPECT_EQ(command.main, Wire::kMainNotice);
+    EXPECT_EQ(command.sub, 30);
+    EXPECT_EQ(command.body, QByteArray(8, '\0') + full.left(6136));
 
-    // Ready through the lobby: {room type; match id; the caller's body}.
+    // Ready through the lobby: {room type; match id; the caller's body},
+    // the body cut to 6128 bytes so the whole stays within 6136.
     EXPECT_TRUE(f().SendReady("xy", 2));
     EXPECT_EQ(lobby.ReceivedLog().last().body.toHex(),
         QByteArray("9e8b0800000000000300000004000000"
                    "7879"));
+    const QByteArray longBody = QByteArray(6128, 'r') + QByteArray(9, 's');
+    EXPECT_TRUE(f().SendReady(longBody.constData(), std::uint32_t(longBody.size())));
+    const QByteArray ready = lobby.ReceivedLog().last().body;
+    EXPECT_EQ(ready.size(), 6144);
+    EXPECT_EQ(ready.left(16).toHex(), QByteArray("9e8b0800000000000300000004000000"));
+    EXPECT_EQ(ready.mid(16), QByteArray(6128, 'r'));
     EXPECT_EQ(f().SendAutoPlay(1), 1);
     EXPECT_EQ(lobby.ReceivedLog().last().body.mid(8).toHex(), QByteArray("01000000"));
     f().m_dwLookerID = 9;

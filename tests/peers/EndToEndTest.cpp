@@ -160,3 +160,82 @@ TEST(EndToEnd, BothRoadsLogInEchoKeepAlivesAndReportDrops)
     ASSERT_TRUE(lobby.EndClient(false));
     EXPECT_FALSE(relayed.link.Channel().IsConnected(false));
 }
+
+namespace {
+// Passes each game message on to the whole table under the next id.
+class EchoEngine : public ITableEngine {
+public:
+    void OnGameStart(ITableHost&) override { }
+    void OnGameMessage(ITableHost& host, int, std::uint32_t id, const QByteArray& body) override
+    {
+        host.SendToTable(id + 1, body);
+    }
+    void OnAutoPlay(ITableHost&, int, bool) override { }
+};
+} // namespace
+
+// A client's message fills up to 6144 bytes on either road; what comes back
+// to a client, from the server or relayed by the lobby, stays within 6136.
+TEST(EndToEnd, AClientsWholeMessageGoesThroughAndNothingOverTheClientsBoundComesBack)
+{
+    GameServerConfig sc;
+    sc.seatCount = 2;
+    sc.accounts[11] = { QStringLiteral("d11"), QStringLiteral("tcp") };
+    sc.accounts[12] = { QStringLiteral("d12"), QStringLiteral("relayed") };
+    sc.keepAliveMs = 600000;
+    sc.engineFactory = [] { return std::make_unique<EchoEngine>(); };
+    GameServer server(sc);
+    ASSERT_TRUE(server.Listen());
+    TcpClient tcp;
+    ASSERT_TRUE(tcp.Connect(server.Port()));
+    ASSERT_TRUE(tcp.Login(11, QStringLiteral("d11")));
+    ASSERT_TRUE(tcp.WaitFor(MsgId::UserRecords));
+
+    LobbyConfig lc;
+    lc.token = QStringLiteral("e2e-bound-%1").arg(QRandomGenerator::global()->generate());
+    lc.edition = ClientEdition::Edition2014;
+    lc.switches[QStringLiteral("/UserID:")] = QStringLiteral("12");
+    lc.switches[QStringLiteral("/ChannelIndex:")] = QStringLiteral("1");
+    lc.serverPort = server.Port();
+    lc.passwordDigest = QStringLiteral("d12");
+    LobbyProgram lobby(lc);
+    ASSERT_TRUE(lobby.Start());
+    ASSERT_TRUE(PumpUntil([&] { return server.SessionOfUser(12) != 0; }));
+    ChannelClient relayed(CDataStorage::HeaderWidth::Narrow8);
+    ASSERT_TRUE(relayed.link.Open(lc.token, QStringLiteral("1"), &relayed));
+    ASSERT_TRUE(relayed.SendGame(MsgId::ReadyLobby, LobbyReady { 0, 0, {} }.Encode()));
+    ASSERT_TRUE(tcp.Send(MsgId::ReadyOrStarted, ReadyRequest { 11, 0, 0 }.Encode()));
+    ASSERT_TRUE(tcp.WaitFor(MsgId::ReadyOrStarted));
+
+    // 6136 bytes from the relayed client reach the server whole, and so do
+    // the 6128 after them; only those come back, on both roads.
+    ASSERT_TRUE(relayed.SendGame(7001, QByteArray(6136, 'r')));
+    ASSERT_TRUE(relayed.SendGame(7001, QByteArray(6128, 's')));
+    ASSERT_TRUE(tcp.WaitFor(7002));
+    ASSERT_TRUE(PumpUntil([&] { return relayed.Count(7002) == 1; }));
+    std::vector<qsizetype> taken;
+    for (const auto& r : server.ReceivedLog())
+        if (r.id == 7001)
+            taken.push_back(r.body.size());
+    EXPECT_EQ(taken, (std::vector<qsizetype> { 6136, 6128 }));
+    EXPECT_EQ(tcp.Count(7002), 1);
+    EXPECT_EQ(tcp.Last(7002)->body, QByteArray(6128, 's'));
+    const auto relayedBody = [&](std::uint32_t id) {
+        for (const auto& m : relayed.messages)
+            if (m.id == id)
+                return m.body;
+        return QByteArray();
+    };
+    EXPECT_EQ(relayedBody(7002), QByteArray(6128, 's'));
+    EXPECT_TRUE(server.IsLoggedIn(server.SessionOfUser(12))) << "the lobby's connection goes on";
+
+    // What the lobby itself passes on to its client keeps the same bound.
+    const PacketHeader over { 7003, 8 + 6136 };
+    const PacketHeader fits { 7004, 8 + 6128 };
+    const QByteArray body(6136, 'l');
+    lobby.OnReceive(&over, body.constData(), 6136, nullptr);
+    lobby.OnReceive(&fits, body.constData(), 6128, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return relayed.Count(7004) == 1; }));
+    EXPECT_EQ(relayed.Count(7003), 0);
+    EXPECT_EQ(relayedBody(7004), body.left(6128));
+}

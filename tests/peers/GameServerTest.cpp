@@ -30,9 +30,11 @@ public:
     {
     }
     void OnGameStart(ITableHost&) override { ++m_log->starts; }
-    void OnGameMessage(ITableHost& host, int seat, std::uint32_t id, const QByteArray&) override
+    void OnGameMessage(ITableHost& host, int seat, std::uint32_t id, const QByteArray& body) override
     {
         m_log->messages.push_back({ seat, id });
+        if (id == 1007) // relayed to the whole table as it came
+            host.SendToTable(1008, body);
         if (id == 1005) {
             GameEndBlock end;
             end.gameValue[0] = 7;
@@ -295,8 +297,9 @@ TEST_F(ServerFixture, MalformedFrameClosesOnlyThatConnection)
     }
     ASSERT_TRUE(b.WaitFor(MsgId::Speech));
 
+    // A total the 6144-byte buffer can never hold.
     QByteArray bad(8, '\0');
-    PacketHeader { 1, 6137 }.Encode(bad.data());
+    PacketHeader { 1, 6145 }.Encode(bad.data());
     ASSERT_EQ(::send(a.socket.Handle(), bad.constData(), 8, 0), 8);
     ASSERT_TRUE(PumpUntil([&] { return a.closes == 1; }));
     EXPECT_FALSE(server->IsLoggedIn(session));
@@ -425,8 +428,7 @@ TEST_F(ServerFixture, FloodsKeepTheServersMemoryBoundedAndOthersAnswered)
 
     // 2,000 frames of the largest size taken, before any login: none is kept.
     RawClient stranger(server->Port());
-    ASSERT_TRUE(stranger.Write(
-        Frames(2001, QByteArray(int(Wire::kMaxReceiveTotal - Wire::kPacketHeaderSize), 'x'), 2000), false));
+    ASSERT_TRUE(stranger.Write(Frames(2001, QByteArray(int(Wire::kMaxSendBody), 'x'), 2000), false));
     ASSERT_TRUE(PumpUntil([&] { return handled == 2000; }, 20000));
     EXPECT_TRUE(server->ReceivedLog().isEmpty());
     EXPECT_LE(server->RetainedBytes(), kBound);
@@ -598,7 +600,7 @@ TEST(GameServerUserList, ARoomLargerThanOneMessageComesInSeveral)
             if (m.id != id)
                 continue;
             ++messages;
-            EXPECT_LE(m.body.size(), qsizetype(Wire::kMaxSendBody));
+            EXPECT_LE(m.body.size(), qsizetype(Wire::kMaxReceiveBody));
             EXPECT_EQ((m.body.size() - head) % CompactUser::kSize, 0);
             for (const CompactUser& u : Wire::DecodeCompactUsers(m.body.constData(), m.body.size(), head))
                 ids.insert(u.userId);
@@ -632,4 +634,44 @@ TEST_F(ServerFixture, NoMessageGoesOutThatTheClientWouldRefuse)
     EXPECT_EQ(a.Count(900), 0);
     EXPECT_EQ(a.Last(901)->body.size(), 6128);
     EXPECT_EQ(a.closes, 0);
+}
+
+// A client sends up to 6144 bytes in all but takes at most 6136: the server
+// takes the whole message, and what it would pass on beyond a client's
+// bound stays with it, logged.
+TEST_F(ServerFixture, TakesAClientsWholeMessageAndRelaysNothingOverTheClientsBound)
+{
+    Start();
+    TcpClient a, b;
+    LoginBoth(a, b);
+    ASSERT_TRUE(a.Send(MsgId::ReadyOrStarted, ReadyRequest { 11, 0, 0 }.Encode()));
+    ASSERT_TRUE(b.Send(MsgId::ReadyOrStarted, ReadyRequest { 12, 0, 0 }.Encode()));
+    ASSERT_TRUE(a.WaitFor(MsgId::ReadyOrStarted));
+    ASSERT_EQ(engineLog.starts, 1);
+
+    ASSERT_TRUE(a.Send(1007, QByteArray(6136, 'w')));
+    ASSERT_TRUE(a.Send(1007, QByteArray(6128, 'f')));
+    ASSERT_TRUE(b.WaitFor(1008));
+    ASSERT_TRUE(a.WaitFor(1008));
+    EXPECT_EQ(b.Count(1008), 1) << "only the message that fits went on";
+    EXPECT_EQ(b.Last(1008)->body, QByteArray(6128, 'f'));
+    EXPECT_EQ(a.Count(1008), 1);
+    std::vector<qsizetype> taken;
+    for (const auto& r : server->ReceivedLog())
+        if (r.id == 1007)
+            taken.push_back(r.body.size());
+    EXPECT_EQ(taken, (std::vector<qsizetype> { 6136, 6128 }));
+    EXPECT_EQ(a.closes, 0);
+    EXPECT_EQ(b.closes, 0);
+    EXPECT_TRUE(server->IsLoggedIn(server->SessionOfUser(11)));
+
+    ASSERT_TRUE(server->FlushLog());
+    QFile log(dir.filePath(QStringLiteral("server.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    for (const int session : { server->SessionOfUser(11), server->SessionOfUser(12) }) {
+        const QByteArray line
+            = QStringLiteral("session=%1 id=1008 length=6136 not sent").arg(session).toUtf8();
+        EXPECT_TRUE(text.contains(line)) << line.constData();
+    }
 }

@@ -167,19 +167,21 @@ TEST(ClientSocketReceive, SinkMayCloseInsideReceive)
 
 TEST(ClientSocketSend, SizeLimitsAndNoSocket)
 {
-    RecordingSink sink;
-    CClientSocket socket(&sink);
-    EXPECT_EQ(socket.SendPacket(1, "x", 1), 0) << "no socket";
-    Pair pair;
-    ASSERT_TRUE(socket.Attach(pair.local));
-    // The largest message a receiver takes is 6136 bytes in all: nothing
-    // larger leaves.
-    const QByteArray body(6137, 'b');
-    EXPECT_EQ(socket.SendPacket(1, body.constData(), 6128), 1);
-    EXPECT_EQ(socket.SendPacket(1, body.constData(), 6129), 0);
-    EXPECT_EQ(socket.SendPacket(1, body.constData(), 6136), 0);
-    const QByteArray got = pair.ReadAvailable();
-    EXPECT_EQ(got, Packet(1, body.left(6128)));
+    // Both send modes: a 6136-byte body leaves as one 6144-byte message,
+    // one byte more leaves nothing.
+    for (const SocketSendMode mode : { SocketSendMode::Queued, SocketSendMode::WholeOrFail }) {
+        RecordingSink sink;
+        CClientSocket socket(&sink, mode);
+        EXPECT_EQ(socket.SendPacket(1, "x", 1), 0) << "no socket";
+        Pair pair;
+        ASSERT_TRUE(socket.Attach(pair.local));
+        const QByteArray body(6137, 'b');
+        EXPECT_EQ(socket.SendPacket(1, body.constData(), 6136), 1) << int(mode);
+        EXPECT_EQ(socket.SendPacket(1, body.constData(), 6137), 0) << int(mode);
+        const QByteArray got = pair.ReadAvailable();
+        EXPECT_EQ(got.left(8).toHex(), QByteArray("0100000000180000")) << "id 1, total 6144";
+        EXPECT_EQ(got.mid(8), body.left(6136)) << int(mode);
+    }
 }
 
 TEST(ClientSocketSend, QueueKeepsOrderAndFlushesOnWriteReadiness)

@@ -40,9 +40,9 @@ TEST(Framing, BuildsHeaderWithIdAndTotalLittleEndian)
     EXPECT_EQ(Wire::BuildPacket(MsgId::KeepAlive, QByteArray()), Hex("420d030008000000"));
     // Relayed by the lobby: the total stays 0.
     EXPECT_EQ(Wire::BuildPacket(7, QByteArray("A"), false), Hex("070000000000000041"));
-    // No message is built that a receiver would refuse (a total over 6136).
-    EXPECT_EQ(Wire::BuildPacket(1, QByteArray(6128, 'x')).size(), 6136);
-    EXPECT_TRUE(Wire::BuildPacket(1, QByteArray(6129, 'x')).isEmpty());
+    // A client's message fills at most the 6144-byte buffer.
+    EXPECT_EQ(Wire::BuildPacket(1, QByteArray(6136, 'x')).size(), 6144);
+    EXPECT_TRUE(Wire::BuildPacket(1, QByteArray(6137, 'x')).isEmpty());
 }
 
 TEST(Framing, DeliversWholeMessagesAcrossReads)
@@ -75,30 +75,48 @@ TEST(Framing, DeliversWholeMessagesAcrossReads)
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].body, "hello");
 
-    // The largest total that is taken: 6136 bytes.
+    // The largest total a client takes: 6136 bytes.
     PacketAssembler largest;
     const auto big = Feed(largest, { Wire::BuildPacket(5, QByteArray(6128, 'z')) });
     ASSERT_EQ(big.size(), 1u);
     EXPECT_EQ(big[0].body.size(), 6128);
+
+    // The game server takes a client's whole 6144-byte message, and the
+    // one after it.
+    PacketAssembler server(Wire::kMaxPacketSize);
+    const auto full = Feed(server,
+        { Wire::BuildPacket(6, QByteArray(6136, 'f')).left(5000),
+            Wire::BuildPacket(6, QByteArray(6136, 'f')).mid(5000), Wire::BuildPacket(7, QByteArray("n")) });
+    ASSERT_EQ(full.size(), 2u);
+    EXPECT_EQ(full[0].total, 6144u);
+    EXPECT_EQ(full[0].body, QByteArray(6136, 'f'));
+    EXPECT_EQ(full[1].body, "n");
 }
 
 TEST(Framing, ImpossibleTotalsStopDeliveryForGood)
 {
     struct Case {
+        std::uint32_t maxTotal;
         std::uint32_t total;
         PacketAssembler::Stall stall;
     };
-    for (const Case c :
-        { Case { 6137, PacketAssembler::Stall::TooLarge }, Case { 7000, PacketAssembler::Stall::TooLarge },
-            Case { 0, PacketAssembler::Stall::TooSmall }, Case { 7, PacketAssembler::Stall::TooSmall } }) {
-        PacketAssembler a;
+    constexpr std::uint32_t kClient = Wire::kMaxReceiveTotal;
+    constexpr std::uint32_t kServer = Wire::kMaxPacketSize;
+    for (const Case c : { Case { kClient, 6137, PacketAssembler::Stall::TooLarge },
+             Case { kClient, 6144, PacketAssembler::Stall::TooLarge },
+             Case { kClient, 7000, PacketAssembler::Stall::TooLarge },
+             Case { kClient, 0, PacketAssembler::Stall::TooSmall },
+             Case { kClient, 7, PacketAssembler::Stall::TooSmall },
+             Case { kServer, 6145, PacketAssembler::Stall::TooLarge },
+             Case { kServer, 7, PacketAssembler::Stall::TooSmall } }) {
+        PacketAssembler a(c.maxTotal);
         QByteArray bad(8, '\0');
         PacketHeader { 99, c.total }.Encode(bad.data());
         const auto got
             = Feed(a, { Wire::BuildPacket(1, QByteArray("ok")) + bad, Wire::BuildPacket(2, QByteArray()) });
-        ASSERT_EQ(got.size(), 1u) << c.total;
+        ASSERT_EQ(got.size(), 1u) << c.maxTotal << " " << c.total;
         EXPECT_EQ(got[0].id, 1u);
-        EXPECT_EQ(a.Stalled(), c.stall) << c.total;
+        EXPECT_EQ(a.Stalled(), c.stall) << c.maxTotal << " " << c.total;
         EXPECT_EQ(a.Waiting(), 16u) << "the bytes stay in the buffer";
     }
 }
@@ -121,10 +139,9 @@ TEST(ChannelRecord, HeaderAndBodyBytes)
 
     const QByteArray relay = Wire::BuildRelayBody(MsgId::ReadyLobby, "\x05\x00\x00\x00", 4, false);
     EXPECT_EQ(relay, Hex("9e8b08000000000005000000"));
-    // A relayed game message travels on as one: the same bound.
-    EXPECT_TRUE(Wire::BuildRelayBody(1, QByteArray(6129, 'x').constData(), 6129, false).isEmpty());
-    EXPECT_EQ(Wire::BuildRelayBody(1, QByteArray(6128, 'x').constData(), 6128, false).size(), 6136);
-    // A lobby command stays with the lobby.
+    // A game message and a lobby command alike carry at most 6136 bytes.
+    EXPECT_TRUE(Wire::BuildRelayBody(1, QByteArray(6137, 'x').constData(), 6137, false).isEmpty());
+    EXPECT_EQ(Wire::BuildRelayBody(1, QByteArray(6136, 'x').constData(), 6136, false).size(), 6144);
     EXPECT_EQ(Wire::BuildNoticeBody(QByteArray(6136, 'x').constData(), 6136).size(), 6144);
     EXPECT_TRUE(Wire::BuildNoticeBody(QByteArray(6137, 'x').constData(), 6137).isEmpty());
     EXPECT_EQ(Wire::BuildNoticeBody("\x07", 1), Hex("000000000000000007"));
