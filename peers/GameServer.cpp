@@ -87,6 +87,9 @@ public:
                     MsgId::UserState, UserStateBody { s->userId, std::uint8_t(s->seat), s->status }.Encode());
             }
         }
+        // The hand moved the standings of the whole room, not only of this
+        // table.
+        m_server->SendStandings();
     }
 
     void SettleGame(const std::vector<SeatScore>& scores) override
@@ -543,7 +546,10 @@ void GameServer::LogIn(Session& s, std::uint32_t userId, const QString& nickname
     s.nickname = Gbk::Decode(Gbk::EncodeCut(nickname, 20));
     s.status = UserStatusCode::Seated;
     ScoresFor(s.userId);
+    TellDialectTheRoom();
     Seat(s);
+    // A newcomer takes a place in the standings; it has just been sent them.
+    SendStandings(&s);
 }
 
 void GameServer::Seat(Session& s)
@@ -784,6 +790,36 @@ void GameServer::SendToTableOf(int table, std::uint32_t id, const QByteArray& bo
             Send(*s, id, body);
 }
 
+void GameServer::TellDialectTheRoom()
+{
+    if (!m_config.dialect)
+        return;
+    std::vector<std::uint32_t> users;
+    for (const auto& [sid, s] : m_sessions)
+        if (s->loggedIn)
+            users.push_back(s->userId);
+    m_config.dialect->OnRoomUsers(users);
+}
+
+void GameServer::SendStandings(const Session* except)
+{
+    if (!m_config.dialect || !m_config.dialect->ListsFollowStandings())
+        return;
+    // As at a login: the whole room in short records, then the table's
+    // full records, which put back what the short ones lack (the seats'
+    // health among it).
+    std::optional<QList<QByteArray>> room;
+    for (const auto& [sid, s] : m_sessions) {
+        if (!s->loggedIn || !s->dialect || s.get() == except)
+            continue;
+        if (!room)
+            room = EveryUserBodies(0);
+        for (const QByteArray& list : *room)
+            Send(*s, MsgId::UserUpdates, list);
+        Send(*s, MsgId::UserRecords, TableRecordsOf(s->table));
+    }
+}
+
 void GameServer::SendToRoom(std::uint32_t id, const QByteArray& body)
 {
     for (const auto& [sid, s] : m_sessions)
@@ -853,9 +889,11 @@ void GameServer::CloseSession(int id, const char* why)
     if (s->loggedIn) {
         const std::uint8_t seat = s->seat >= 0 ? std::uint8_t(s->seat) : UserRecord::kNoSeat;
         Unseat(*s);
+        TellDialectTheRoom();
         SendToRoom(MsgId::UserStatus, UserStateBody { s->userId, seat, UserStatusCode::Left }.Encode());
         UserRecord gone = RecordOf(*s);
         SendToRoom(MsgId::UsersRemoved, Wire::EncodeCompactUsers({ CompactUser::FromRecord(gone) }));
+        SendStandings();
     }
     QTcpSocket* socket = s->socket;
     socket->disconnect(this);
