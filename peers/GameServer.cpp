@@ -10,6 +10,7 @@
 #include "peers/OutputLines.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
@@ -805,17 +806,27 @@ void GameServer::SendStandings(const Session* except)
 {
     if (!m_config.dialect || !m_config.dialect->ListsFollowStandings())
         return;
-    // As at a login: the whole room in short records, then the table's
-    // full records, which put back what the short ones lack (the seats'
-    // health among it).
+    // The room's users in short records, then the table's full records.
+    // The table's own users are left out of the short ones, which lack
+    // what the seats show (their health among it).
     std::optional<QList<QByteArray>> room;
     for (const auto& [sid, s] : m_sessions) {
         if (!s->loggedIn || !s->dialect || s.get() == except)
             continue;
         if (!room)
             room = EveryUserBodies(0);
-        for (const QByteArray& list : *room)
-            Send(*s, MsgId::UserUpdates, list);
+        QSet<std::uint32_t> atTable;
+        for (const auto& [oid, o] : m_sessions)
+            if (o->loggedIn && s->table >= 0 && o->table == s->table)
+                atTable.insert(o->userId);
+        for (const QByteArray& list : *room) {
+            QList<CompactUser> others;
+            for (const CompactUser& u : Wire::DecodeCompactUsers(list.constData(), list.size()))
+                if (!atTable.contains(u.userId))
+                    others.append(u);
+            if (!others.isEmpty())
+                Send(*s, MsgId::UserUpdates, Wire::EncodeCompactUsers(others));
+        }
         Send(*s, MsgId::UserRecords, TableRecordsOf(s->table));
     }
 }

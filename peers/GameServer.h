@@ -201,7 +201,8 @@ private:
     // Tells the dialect every logged-in user.
     void TellDialectTheRoom();
     // For a dialect whose lists follow the standings: each of its sessions
-    // but `except` gets the room's users and its table's records again.
+    // but `except` gets the room's other users and its table's records
+    // again.
     void SendStandings(const Session* except = nullptr);
     void LogLine(const Received& r);
     void LogText(const QString& line);

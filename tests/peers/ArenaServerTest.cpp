@@ -574,26 +574,42 @@ TEST_F(ArenaServer, AtTwoTablesEveryListCarriesThePlacesAndAHandMovesThemEverywh
     const auto atLogin = PlacesIn(other.Last(ArenaMsgId::UserList)->body, 4);
     ASSERT_EQ(atLogin.size(), 4u);
     ExpectPlacesOfTheStandings(atLogin, *dialect);
-    // The player at the other table hears of the newcomer's place and its
-    // own table's records again.
+    // The player at the other table hears of the newcomer's place (the
+    // table's own users come in full, with their health, in its records).
     ASSERT_TRUE(me.WaitFor(ArenaMsgId::UserUpdates));
-    ExpectPlacesOfTheStandings(PlacesIn(me.Last(ArenaMsgId::UserUpdates)->body, 0), *dialect);
+    const auto newcomer = PlacesIn(me.Last(ArenaMsgId::UserUpdates)->body, 0);
+    ASSERT_EQ(newcomer.size(), 1u);
+    EXPECT_EQ(newcomer.at(21), std::uint32_t(dialect->RankOf(21)));
 
     // A hand at table 0 moves the standings for the player at table 1 too.
     const int updates = other.Count(ArenaMsgId::UserUpdates);
     const int infos = other.Count(ArenaMsgId::MatchInfo);
+    const int tableRecords = me.Count(ArenaMsgId::UserRecords);
     ASSERT_TRUE(me.Send(ArenaMsgId::Ready, Who(11)));
     ASSERT_TRUE(me.WaitFor(ArenaMsgId::GameStart));
     ASSERT_TRUE(me.Send(ArenaMsgId::AutoPlay, Wire::EncodeI32(1)));
     ASSERT_TRUE(me.WaitFor(ArenaMsgId::HandResult, 1, 15000));
     ASSERT_TRUE(other.WaitFor(ArenaMsgId::MatchInfo, infos + 1));
     ASSERT_GT(other.Count(ArenaMsgId::UserUpdates), updates);
-    const auto afterHand = PlacesIn(other.Last(ArenaMsgId::UserUpdates)->body, 0);
-    ASSERT_EQ(afterHand.size(), 4u);
-    ExpectPlacesOfTheStandings(afterHand, *dialect);
+    auto afterHand = PlacesIn(other.Last(ArenaMsgId::UserUpdates)->body, 0);
+    ASSERT_EQ(afterHand.size(), 3u);
     const auto own = ArenaUserRecord::Decode(other.Last(ArenaMsgId::UserRecords)->body.constData(), 208);
     ASSERT_TRUE(own);
-    EXPECT_EQ(own->rank, dialect->RankOf(21));
+    afterHand[own->userId] = std::uint32_t(own->rank);
+    ASSERT_EQ(afterHand.size(), 4u);
+    ExpectPlacesOfTheStandings(afterHand, *dialect);
+    // The table whose hand it was has its places in the hand's records
+    // (with the result, and again with the room's other users).
+    ASSERT_TRUE(me.WaitFor(ArenaMsgId::UserRecords, tableRecords + 2));
+    std::map<std::uint32_t, std::uint32_t> table0;
+    const QByteArray records = me.Last(ArenaMsgId::UserRecords)->body;
+    ASSERT_EQ(records.size(), 3 * ArenaUserRecord::kSize);
+    for (qsizetype at = 0; at < records.size(); at += ArenaUserRecord::kSize) {
+        const auto r = ArenaUserRecord::Decode(records.constData() + at, ArenaUserRecord::kSize);
+        table0[r->userId] = std::uint32_t(r->rank);
+    }
+    for (const auto& [user, place] : table0)
+        EXPECT_EQ(place, afterHand.at(user)) << "user " << user;
     std::uint32_t leader = 0;
     for (const auto& [user, place] : afterHand)
         if (place == 1)
