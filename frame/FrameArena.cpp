@@ -162,6 +162,7 @@ void CGameFrameDlg::OnArenaGameStart(const void* body, std::uint32_t length)
         return;
     m_nHandNo = *hand;
     m_bPlaying = true;
+    m_bHandOver = false;
     m_Timers.KillTimer(TIMER_CLEAR_TABLE);
     const std::uint8_t playing = ArenaInfo().playingStatus;
     if (playing != 0) {
@@ -215,6 +216,12 @@ void CGameFrameDlg::OnHandResult(const void* body, std::uint32_t length)
             }
         }
         SeatPanel(std::uint8_t(i));
+    }
+    m_bHandResultRepeated = std::exchange(m_bHandOver, true);
+    if (m_bHandResultRepeated) {
+        // The chat has this hand's lines already: only the window comes back.
+        ShowResult();
+        return;
     }
     if (m_ArenaKind == ArenaKind::FreeArena) {
         ChatWriteLine(QStringLiteral("本局结束,成绩统计："));
@@ -308,8 +315,12 @@ void CGameFrameDlg::OnHealthUpdate(const void* body, std::uint32_t length)
             entry->gold = update->health;
             ListUpdateRow(entry);
         }
-        if (ArenaRoomInfo::HealthMayGoOn(update->health, ArenaMinHealth()))
+        if (ArenaRoomInfo::HealthMayGoOn(update->health, ArenaMinHealth())) {
             EnableContinue(true);
+            // The notice that asked for health stands over the table until
+            // the next deal otherwise.
+            HideStaticTexts();
+        }
         SeatPanel(me->seat);
     }
     if (!update->notice.isEmpty())

@@ -10,6 +10,7 @@
 #include "peers/OutputLines.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
@@ -88,6 +89,9 @@ public:
                     MsgId::UserState, UserStateBody { s->userId, std::uint8_t(s->seat), s->status }.Encode());
             }
         }
+        // The hand moved the standings of the whole room, not only of this
+        // table.
+        m_server->SendStandings();
     }
 
     void SettleGame(const std::vector<SeatScore>& scores) override
@@ -544,7 +548,10 @@ void GameServer::LogIn(Session& s, std::uint32_t userId, const QString& nickname
     s.nickname = Gbk::Decode(Gbk::EncodeCut(nickname, 20));
     s.status = UserStatusCode::Seated;
     ScoresFor(s.userId);
+    TellDialectTheRoom();
     Seat(s);
+    // A newcomer takes a place in the standings; it has just been sent them.
+    SendStandings(&s);
 }
 
 void GameServer::Seat(Session& s)
@@ -790,6 +797,46 @@ void GameServer::SendToTableOf(int table, std::uint32_t id, const QByteArray& bo
             Send(*s, id, body);
 }
 
+void GameServer::TellDialectTheRoom()
+{
+    if (!m_config.dialect)
+        return;
+    std::vector<std::uint32_t> users;
+    for (const auto& [sid, s] : m_sessions)
+        if (s->loggedIn)
+            users.push_back(s->userId);
+    m_config.dialect->OnRoomUsers(users);
+}
+
+void GameServer::SendStandings(const Session* except)
+{
+    if (!m_config.dialect || !m_config.dialect->ListsFollowStandings())
+        return;
+    // The room's users in short records, then the table's full records.
+    // The table's own users are left out of the short ones, which lack
+    // what the seats show (their health among it).
+    std::optional<QList<QByteArray>> room;
+    for (const auto& [sid, s] : m_sessions) {
+        if (!s->loggedIn || !s->dialect || s.get() == except)
+            continue;
+        if (!room)
+            room = EveryUserBodies(0);
+        QSet<std::uint32_t> atTable;
+        for (const auto& [oid, o] : m_sessions)
+            if (o->loggedIn && s->table >= 0 && o->table == s->table)
+                atTable.insert(o->userId);
+        for (const QByteArray& list : *room) {
+            QList<CompactUser> others;
+            for (const CompactUser& u : Wire::DecodeCompactUsers(list.constData(), list.size()))
+                if (!atTable.contains(u.userId))
+                    others.append(u);
+            if (!others.isEmpty())
+                Send(*s, MsgId::UserUpdates, Wire::EncodeCompactUsers(others));
+        }
+        Send(*s, MsgId::UserRecords, TableRecordsOf(s->table));
+    }
+}
+
 void GameServer::SendToRoom(std::uint32_t id, const QByteArray& body)
 {
     for (const auto& [sid, s] : m_sessions)
@@ -859,9 +906,11 @@ void GameServer::CloseSession(int id, const char* why)
     if (s->loggedIn) {
         const std::uint8_t seat = s->seat >= 0 ? std::uint8_t(s->seat) : UserRecord::kNoSeat;
         Unseat(*s);
+        TellDialectTheRoom();
         SendToRoom(MsgId::UserStatus, UserStateBody { s->userId, seat, UserStatusCode::Left }.Encode());
         UserRecord gone = RecordOf(*s);
         SendToRoom(MsgId::UsersRemoved, Wire::EncodeCompactUsers({ CompactUser::FromRecord(gone) }));
+        SendStandings();
     }
     QTcpSocket* socket = s->socket;
     socket->disconnect(this);

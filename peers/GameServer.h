@@ -198,6 +198,12 @@ private:
     // each message into their list.
     QList<QByteArray> EveryUserBodies(qsizetype headBytes) const;
     void SendToTableOf(int table, std::uint32_t id, const QByteArray& body);
+    // Tells the dialect every logged-in user.
+    void TellDialectTheRoom();
+    // For a dialect whose lists follow the standings: each of its sessions
+    // but `except` gets the room's other users and its table's records
+    // again.
+    void SendStandings(const Session* except = nullptr);
     void LogLine(const Received& r);
     void LogText(const QString& line);
     void Keep(Received r);

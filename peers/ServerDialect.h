@@ -50,6 +50,14 @@ public:
     virtual void OnHandEnd(const std::vector<std::uint32_t>& users, const GameEndBlock& end) = 0;
     // The user logged in again: what the dialect sends first.
     virtual std::vector<DialectMessage> AfterLogin(std::uint32_t userId) = 0;
+    // Every user logged in to the server, each time that changes (a login,
+    // the end of a session): the whole room at once, whatever number of
+    // messages the room's list takes.
+    virtual void OnRoomUsers(const std::vector<std::uint32_t>& users) { (void)users; }
+    // Whether the dialect's lists show figures that move with every hand
+    // and every arrival or departure (the arena's places in the standings):
+    // the server then sends each of its users the room's users again.
+    virtual bool ListsFollowStandings() const { return false; }
     // The server's coin book while the server lives (none afterwards).
     virtual void AttachCoinBook(ICoinBook* book) { (void)book; }
 };

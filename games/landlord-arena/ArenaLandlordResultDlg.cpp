@@ -19,6 +19,9 @@ CArenaLandlordResultDlg::~CArenaLandlordResultDlg() = default;
 bool CArenaLandlordResultDlg::OnInitDialog()
 {
     CMatchResultDlg::OnInitDialog();
+    // The window back after a refused 继续 or 换桌 is no new outcome.
+    if (m_pDlg && m_pDlg->IsHandResultRepeated())
+        return true;
     const int mine = m_pDlg ? m_pDlg->GetMySeat() : 255;
     const QString sound = LandlordResult::WonFlag(Record(), mine) ? QStringLiteral("win.wav")
                                                                   : QStringLiteral("Lose.wav");

@@ -75,6 +75,15 @@ std::vector<DialectMessage> CArenaDialect::AfterLogin(std::uint32_t userId)
     return {};
 }
 
+void CArenaDialect::OnRoomUsers(const std::vector<std::uint32_t>& users)
+{
+    for (auto& entry : m_players)
+        entry.second.present = false;
+    for (const std::uint32_t user : users)
+        if (user)
+            PlayerOf(user).present = true;
+}
+
 void CArenaDialect::Remember(const UserRecord& user)
 {
     if (user.userId == 0)
@@ -90,29 +99,47 @@ std::size_t CArenaDialect::Participants() const
         m_players.begin(), m_players.end(), [](const auto& entry) { return entry.second.present; }));
 }
 
+bool CArenaDialect::Ahead(std::uint32_t a, const Player& pa, std::uint32_t b, const Player& pb)
+{
+    if (std::pair(!pa.out, pa.score) != std::pair(!pb.out, pb.score))
+        return std::pair(!pa.out, pa.score) > std::pair(!pb.out, pb.score);
+    return a < b;
+}
+
 std::vector<std::uint32_t> CArenaDialect::Standings() const
 {
     std::vector<std::uint32_t> order;
     for (const auto& [id, p] : m_players)
         if (p.present)
             order.push_back(id);
-    std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-        const Player& pa = m_players.at(a);
-        const Player& pb = m_players.at(b);
-        return std::pair(!pa.out, pa.score) > std::pair(!pb.out, pb.score);
-    });
+    std::sort(order.begin(), order.end(),
+        [this](std::uint32_t a, std::uint32_t b) { return Ahead(a, m_players.at(a), b, m_players.at(b)); });
     return order;
 }
 
 std::int32_t CArenaDialect::RankOf(std::uint32_t userId) const
 {
-    const Player* me = Find(userId);
-    const std::pair mine(!(me && me->out), me ? me->score : 0);
+    const Player* found = Find(userId);
+    const Player me = found ? *found : Player {};
     std::int32_t ahead = 0;
     for (const auto& [id, p] : m_players)
-        if (p.present && id != userId && std::pair(!p.out, p.score) > mine)
+        if (p.present && id != userId && Ahead(id, p, userId, me))
             ++ahead;
     return ahead + 1;
+}
+
+QByteArray CArenaDialect::PlacedUsers(const QByteArray& body, qsizetype headBytes)
+{
+    QList<CompactUser> users = Wire::DecodeCompactUsers(body.constData(), body.size(), headBytes);
+    std::map<std::uint32_t, std::int32_t> places;
+    const std::vector<std::uint32_t> order = Standings();
+    for (std::size_t at = 0; at < order.size(); ++at)
+        places[order[at]] = std::int32_t(at + 1);
+    for (CompactUser& u : users) {
+        const auto place = places.find(u.userId);
+        u.roomSlot = std::uint32_t(place != places.end() ? place->second : RankOf(u.userId));
+    }
+    return body.left(headBytes) + Wire::EncodeCompactUsers(users);
 }
 
 std::optional<DialectMessage> CArenaDialect::Inbound(
@@ -215,8 +242,7 @@ QByteArray CArenaDialect::MatchInfo(std::uint32_t userId)
             const Player& p = m_players.at(order[at]);
             const QString name = p.record ? Gbk::Decode(Gbk::EncodeCut(p.record->nickname, 12))
                                           : QStringLiteral("user%1").arg(order[at]);
-            info.lines[line]
-                = QStringLiteral("第%1名 %2 积分 %3").arg(RankOf(order[at])).arg(name).arg(p.score);
+            info.lines[line] = QStringLiteral("第%1名 %2 积分 %3").arg(at + 1).arg(name).arg(p.score);
         } else if (rule < std::size(rules)) {
             info.lines[line] = rules[rule++];
         }
@@ -309,19 +335,12 @@ std::vector<DialectMessage> CArenaDialect::Outbound(
         room.minHealth = m_rules.minHealth;
         return { { ArenaMsgId::RoomInfo, room.Encode() } };
     }
-    case MsgId::UserList: {
-        // Everyone in the room: the participants of the match.
-        const QList<CompactUser> users = Wire::DecodeCompactUsers(body.constData(), body.size(), 4);
-        for (auto& entry : m_players)
-            entry.second.present = false;
-        for (const CompactUser& u : users)
-            if (u.userId)
-                PlayerOf(u.userId).present = true;
-        PlayerOf(userId).present = true;
-        return { Same(ArenaMsgId::UserList, body) };
-    }
+    // The room's users in parts, each user with its place (who is in the
+    // room the server tells whole, OnRoomUsers).
+    case MsgId::UserList:
+        return { { ArenaMsgId::UserList, PlacedUsers(body, 4) } };
     case MsgId::UserUpdates:
-        return { Same(ArenaMsgId::UserUpdates, body) };
+        return { { ArenaMsgId::UserUpdates, PlacedUsers(body, 0) } };
     case MsgId::UsersRemoved: {
         for (const CompactUser& u : Wire::DecodeCompactUsers(body.constData(), body.size()))
             if (u.userId && u.userId != userId)

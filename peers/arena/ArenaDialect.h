@@ -8,8 +8,9 @@
 // whole points (560020, answered by 560021 either way). After every hand
 // the table's records carry each player's rank in the room's standings and
 // the match information (560005) the hand number, the participants and the
-// leaders. A player too low on health to go on is sent the last result
-// again, whose window offers 加血.
+// leaders; every list of users carries each user's place, and the server
+// sends the lists again whenever the standings move. A player too low on
+// health to go on is sent the last result again, whose window offers 加血.
 // In the knockout a player whose health runs out is out of the match: the
 // award (560023) and the certificate (560006) end it for that player.
 #include "frame/wire/ArenaRecords.h"
@@ -42,6 +43,8 @@ public:
         std::uint32_t userId, std::uint32_t id, const QByteArray& body) override;
     void OnHandEnd(const std::vector<std::uint32_t>& users, const GameEndBlock& end) override;
     std::vector<DialectMessage> AfterLogin(std::uint32_t userId) override;
+    void OnRoomUsers(const std::vector<std::uint32_t>& users) override;
+    bool ListsFollowStandings() const override { return true; }
     void AttachCoinBook(ICoinBook* book) override { m_pCoins = book; }
 
     std::int32_t HealthOf(std::uint32_t userId) const;
@@ -52,7 +55,8 @@ public:
     std::size_t PlayerCount() const { return m_players.size(); }
     // The player's place in the standings of the users in the room: one
     // more than the number of players ahead (still in the match, then a
-    // higher score).
+    // higher score, then, at equal scores, a lower user id). Every player
+    // has a place of its own: the client finds a list entry by it.
     std::int32_t RankOf(std::uint32_t userId) const;
     // The users in the room.
     std::size_t Participants() const;
@@ -88,6 +92,11 @@ private:
     HealthUpdate BuyHealth(std::uint32_t userId, std::int32_t coins);
     // Players in the room, best first.
     std::vector<std::uint32_t> Standings() const;
+    // Whether player a stands before player b.
+    static bool Ahead(std::uint32_t a, const Player& pa, std::uint32_t b, const Player& pb);
+    // A list of short user records (with a head of headBytes) with each
+    // user's place where the record holds the rank.
+    QByteArray PlacedUsers(const QByteArray& body, qsizetype headBytes);
 
     ArenaRules m_rules;
     std::map<std::uint32_t, Player> m_players;

@@ -3,6 +3,8 @@
 // players, framed by 560014 and 560015 with the server's health; health is
 // bought with 560020, chat comes back as 560026, a reconnect mid-hand gets
 // 560028, and the knockout ends a player's match with 560023 and 560006.
+// Every list of users carries each user's place in the standings, in a room
+// larger than one list message and across tables.
 #include "frame/wire/ArenaIds.h"
 #include "frame/wire/ArenaRecords.h"
 #include "games/landlord/rules/LandlordMessages.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <set>
 
 using PeerTest::PumpUntil;
 using PeerTest::TcpClient;
@@ -26,11 +29,11 @@ struct ArenaServer : ::testing::Test {
     std::vector<std::unique_ptr<CComputerPlayer>> computers;
     int computerDelayMs = 0;
 
-    void Start(ArenaRules rules = {}, bool anyUser = true)
+    void Start(ArenaRules rules = {}, bool anyUser = true, int tables = 1)
     {
         GameServerConfig c;
         c.seatCount = 3;
-        c.tableCount = 1;
+        c.tableCount = tables;
         c.acceptAnyUser = anyUser;
         c.keepAliveMs = 600000;
         dialect = std::make_shared<CArenaDialect>(rules);
@@ -390,6 +393,7 @@ TEST(ArenaDialect, EveryHandMovesTheStandingsAndTheMatchFigures)
         records += u.Encode();
     }
     d.AfterLogin(11);
+    d.OnRoomUsers({ 901, 902, 11 });
     d.Outbound(11, MsgId::UserList, Wire::EncodeCompactUsers(room, 4));
     const auto atLogin = d.Outbound(11, MsgId::UserRecords, records);
     ASSERT_EQ(atLogin.size(), 2u);
@@ -461,4 +465,160 @@ TEST_F(ArenaServer, HealthIsPaidForWithTheUsersGoldOnTheServer)
         dialect->Rules().maxHealth - 17);
     EXPECT_EQ(server->CoinsOf(11), gold - 30);
     EXPECT_EQ(server->ScoresOf(11)->gold, gold - 30);
+}
+
+namespace {
+// The users of a list message (560002 with its head, 560003 without) and
+// the place each carries where the record holds the rank.
+std::map<std::uint32_t, std::uint32_t> PlacesIn(const QByteArray& body, qsizetype headBytes)
+{
+    std::map<std::uint32_t, std::uint32_t> places;
+    for (const CompactUser& u : Wire::DecodeCompactUsers(body.constData(), body.size(), headBytes))
+        places[u.userId] = u.roomSlot;
+    return places;
+}
+
+// Each user's place is its own, 1 up to the number of users, and the one
+// the server's standings give.
+void ExpectPlacesOfTheStandings(const std::map<std::uint32_t, std::uint32_t>& places, const CArenaDialect& d)
+{
+    std::set<std::uint32_t> distinct;
+    for (const auto& [user, place] : places) {
+        EXPECT_EQ(place, std::uint32_t(d.RankOf(user))) << "user " << user;
+        distinct.insert(place);
+    }
+    EXPECT_EQ(distinct.size(), places.size());
+    EXPECT_EQ(*distinct.begin(), 1u);
+    EXPECT_EQ(*distinct.rbegin(), std::uint32_t(places.size()));
+}
+} // namespace
+
+TEST_F(ArenaServer, ARoomLargerThanOneListMessageTakesPartWhole)
+{
+    Start();
+    // 150 users of the framework's numbering: more than one list message
+    // holds (139).
+    std::vector<std::unique_ptr<TcpClient>> others;
+    for (std::uint32_t user = 1001; user <= 1150; ++user) {
+        others.push_back(std::make_unique<TcpClient>());
+        ASSERT_TRUE(others.back()->Connect(server->Port()));
+        ASSERT_TRUE(others.back()->Login(user, QStringLiteral("-")));
+    }
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            for (std::uint32_t user = 1001; user <= 1150; ++user)
+                if (!server->SessionOfUser(user))
+                    return false;
+            return true;
+        },
+        30000));
+    // Three of them have played.
+    GameEndBlock end;
+    end.gameValue[0] = 30;
+    end.gameValue[1] = -5;
+    end.gameValue[2] = 12;
+    dialect->OnHandEnd({ 1040, 1100, 1007 }, end);
+
+    TcpClient me;
+    ASSERT_TRUE(me.Connect(server->Port()));
+    ASSERT_TRUE(ArenaLogin(me, 11));
+    ASSERT_TRUE(me.WaitFor(ArenaMsgId::MatchInfo, 1, 15000));
+    ASSERT_EQ(me.Count(ArenaMsgId::UserList), 2) << "the room in two parts";
+    std::map<std::uint32_t, std::uint32_t> places;
+    for (const PeerTest::Message& m : me.received)
+        if (m.id == ArenaMsgId::UserList)
+            places.merge(PlacesIn(m.body, 4));
+    ASSERT_EQ(places.size(), 151u);
+    ExpectPlacesOfTheStandings(places, *dialect);
+    EXPECT_EQ(places[1040], 1u);
+    EXPECT_EQ(places[1007], 2u);
+    EXPECT_EQ(places[11], 3u) << "at equal scores the lower id first";
+    EXPECT_EQ(places[1100], 151u);
+
+    // The match information counts the whole room, whichever part of the
+    // list came last, and names the room's leaders.
+    const auto info = ArenaMatchInfo::Decode(me.Last(ArenaMsgId::MatchInfo)->body.constData(), 388);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->participants, 151);
+    EXPECT_EQ(info->lines[1], QStringLiteral("第1名 user1040 积分 30"));
+    EXPECT_EQ(info->lines[2], QStringLiteral("第2名 user1007 积分 12"));
+    EXPECT_EQ(info->lines[3], QStringLiteral("第3名 user11 积分 0"));
+
+    // One user leaves: the room is one smaller at once.
+    others.erase(others.begin());
+    ASSERT_TRUE(me.WaitFor(ArenaMsgId::UsersRemoved));
+    ASSERT_TRUE(PumpUntil([&] {
+        return ArenaMatchInfo::Decode(me.Last(ArenaMsgId::MatchInfo)->body.constData(), 388)->participants
+            == 150;
+    }));
+}
+
+TEST_F(ArenaServer, AtTwoTablesEveryListCarriesThePlacesAndAHandMovesThemEverywhere)
+{
+    Start({}, true, 2);
+    AddComputers();
+    ASSERT_TRUE(PumpUntil([&] { return server->SeatOf(901) >= 0 && server->SeatOf(902) >= 0; }));
+    TcpClient me;
+    ASSERT_TRUE(me.Connect(server->Port()));
+    ASSERT_TRUE(ArenaLogin(me, 11));
+    ASSERT_TRUE(me.WaitFor(ArenaMsgId::MatchInfo));
+    TcpClient other;
+    ASSERT_TRUE(other.Connect(server->Port()));
+    ASSERT_TRUE(ArenaLogin(other, 21));
+    ASSERT_TRUE(other.WaitFor(ArenaMsgId::MatchInfo));
+    ASSERT_EQ(server->TableOf(11), 0);
+    ASSERT_EQ(server->TableOf(21), 1);
+
+    // The newcomer's list: the places, not the server's sessions.
+    ASSERT_EQ(other.Count(ArenaMsgId::UserList), 1);
+    const auto atLogin = PlacesIn(other.Last(ArenaMsgId::UserList)->body, 4);
+    ASSERT_EQ(atLogin.size(), 4u);
+    ExpectPlacesOfTheStandings(atLogin, *dialect);
+    // The player at the other table hears of the newcomer's place (the
+    // table's own users come in full, with their health, in its records).
+    ASSERT_TRUE(me.WaitFor(ArenaMsgId::UserUpdates));
+    const auto newcomer = PlacesIn(me.Last(ArenaMsgId::UserUpdates)->body, 0);
+    ASSERT_EQ(newcomer.size(), 1u);
+    EXPECT_EQ(newcomer.at(21), std::uint32_t(dialect->RankOf(21)));
+
+    // A hand at table 0 moves the standings for the player at table 1 too.
+    const int updates = other.Count(ArenaMsgId::UserUpdates);
+    const int infos = other.Count(ArenaMsgId::MatchInfo);
+    const int tableRecords = me.Count(ArenaMsgId::UserRecords);
+    ASSERT_TRUE(me.Send(ArenaMsgId::Ready, Who(11)));
+    ASSERT_TRUE(me.WaitFor(ArenaMsgId::GameStart));
+    ASSERT_TRUE(me.Send(ArenaMsgId::AutoPlay, Wire::EncodeI32(1)));
+    ASSERT_TRUE(me.WaitFor(ArenaMsgId::HandResult, 1, 15000));
+    ASSERT_TRUE(other.WaitFor(ArenaMsgId::MatchInfo, infos + 1));
+    ASSERT_GT(other.Count(ArenaMsgId::UserUpdates), updates);
+    auto afterHand = PlacesIn(other.Last(ArenaMsgId::UserUpdates)->body, 0);
+    ASSERT_EQ(afterHand.size(), 3u);
+    const auto own = ArenaUserRecord::Decode(other.Last(ArenaMsgId::UserRecords)->body.constData(), 208);
+    ASSERT_TRUE(own);
+    afterHand[own->userId] = std::uint32_t(own->rank);
+    ASSERT_EQ(afterHand.size(), 4u);
+    ExpectPlacesOfTheStandings(afterHand, *dialect);
+    // The table whose hand it was has its places in the hand's records
+    // (with the result, and again with the room's other users).
+    ASSERT_TRUE(me.WaitFor(ArenaMsgId::UserRecords, tableRecords + 2));
+    std::map<std::uint32_t, std::uint32_t> table0;
+    const QByteArray records = me.Last(ArenaMsgId::UserRecords)->body;
+    ASSERT_EQ(records.size(), 3 * ArenaUserRecord::kSize);
+    for (qsizetype at = 0; at < records.size(); at += ArenaUserRecord::kSize) {
+        const auto r = ArenaUserRecord::Decode(records.constData() + at, ArenaUserRecord::kSize);
+        table0[r->userId] = std::uint32_t(r->rank);
+    }
+    for (const auto& [user, place] : table0)
+        EXPECT_EQ(place, afterHand.at(user)) << "user " << user;
+    std::uint32_t leader = 0;
+    for (const auto& [user, place] : afterHand)
+        if (place == 1)
+            leader = user;
+    const auto info = ArenaMatchInfo::Decode(other.Last(ArenaMsgId::MatchInfo)->body.constData(), 388);
+    ASSERT_TRUE(info);
+    ASSERT_NE(leader, 0u);
+    EXPECT_GT(server->ScoresOf(leader)->points, 0) << "a winner of the hand leads";
+    EXPECT_TRUE(info->lines[1].startsWith(QStringLiteral("第1名 ")));
+    EXPECT_TRUE(info->lines[1].endsWith(QStringLiteral(" 积分 %1").arg(server->ScoresOf(leader)->points)))
+        << info->lines[1].toStdString();
 }
