@@ -258,6 +258,7 @@ void ExpectTheHandStaysOver(ArenaTable& t, const std::array<HandRecord, 3>& resu
     EXPECT_EQ(t.Shown(OwnHandCards(t)).size(), CountCards(result[0].cards));
     EXPECT_TRUE(t.Shown(QStringLiteral("new_出_%1_").arg(t.Dlg().PosOf(0))).isEmpty());
     EXPECT_TRUE(t.boxes.isEmpty());
+    EXPECT_FALSE(theMsgBox().isVisible()) << theMsgBox().Text().toStdString();
 }
 
 } // namespace
@@ -318,6 +319,7 @@ TEST(ArenaLandlordHandOver, NothingIsPlayedPassedOrHintedIntoAFinishedHand)
         EXPECT_TRUE(t.Result()->isVisible());
         const std::vector<CardId> raised = RaisedCards(t);
 
+        theMsgBox().hide();
         c.act(t);
         ExpectTheHandStaysOver(t, result);
         if (!c.selects) {

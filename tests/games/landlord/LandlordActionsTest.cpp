@@ -485,6 +485,7 @@ void ExpectTheHandStaysOver(LandlordTable& t, const GameOverBody& g)
     EXPECT_EQ(t.Shown(QStringLiteral("new_发2_")).size(), CountCards(g.hands[0].cards));
     EXPECT_TRUE(t.Shown(QStringLiteral("new_出_2_")).isEmpty());
     EXPECT_TRUE(t.boxes.isEmpty());
+    EXPECT_FALSE(theMsgBox().isVisible()) << theMsgBox().Text().toStdString();
 }
 
 } // namespace
@@ -541,6 +542,7 @@ TEST(LandlordHandOver, NothingIsPlayedPassedOrHintedIntoAFinishedHand)
         t.Deliver(LLM_GAME_OVER, g.Encode());
         const std::vector<CardId> raised = RaisedCards(t);
 
+        theMsgBox().hide();
         c.act(t);
         ExpectTheHandStaysOver(t, g);
         if (!c.selects) {
