@@ -203,7 +203,7 @@ void CLandlordDlg::RefreshPlayButtons(bool show)
         pass->hide();
         m_View.update();
     };
-    if (!show) {
+    if (!show || m_bHandOver) {
         hideAll();
         return;
     }
@@ -234,7 +234,7 @@ void CLandlordDlg::RefreshPlayButtons(bool show)
 void CLandlordDlg::AutoPlayMove()
 {
     const int mine = GetMySeat();
-    if (!IsSeat(mine))
+    if (!IsSeat(mine) || m_bHandOver)
         return;
     if (State().m_bFreeLead) {
         if (m_View.RaiseNextHint(mine)) {

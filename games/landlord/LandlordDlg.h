@@ -73,6 +73,10 @@ public:
     CLandlordResultDlg* ResultDlg() const { return m_ResultDlg.get(); }
     const QByteArray& LastResult() const { return m_LastResult; }
     bool IsOwnTurn() const;
+    // From the hand's result until the next deal (or a restore of a hand in
+    // progress): the finished hand takes no play, pass or hint, whatever
+    // phase and seat to act the table state still names.
+    bool IsHandOver() const { return m_bHandOver; }
     // The seat's view position; 255 for none.
     int PosOf(int seat) const;
 
@@ -91,7 +95,8 @@ protected:
     // dropped (or the id is not a landlord message).
     bool HandleGameMessage(std::uint32_t id, const void* body, std::uint32_t length);
     // The end of a hand on the table: every hand face up, auto-play off, the
-    // clock and the play buttons gone.
+    // clock and the play buttons gone, and none of them back before the
+    // next deal.
     void ShowHandsAtEnd();
     // A restore in the play phase marks the landlord again.
     bool m_bRestoreMarksLandlord = true;
@@ -113,4 +118,5 @@ private:
     std::unique_ptr<CLandlordResultDlg> m_ResultDlg;
     CLandlordGame m_Game;
     bool m_bViewFailed = false;
+    bool m_bHandOver = false;
 };

@@ -150,6 +150,7 @@ void CLandlordDlg::OnBidState(const BidStateBody& b)
 void CLandlordDlg::OnGameStart(const GameStartBody& b)
 {
     m_View.ClearBidSent();
+    m_bHandOver = false;
     Game().ApplyGameStart(b);
     m_View.ResetTimeouts();
 
@@ -335,6 +336,8 @@ void CLandlordDlg::OnRestore(const RestoreBody& b)
     m_View.ClearBidSent();
     Game().ApplyRestore(b);
     const LandlordState& s = State();
+    if (s.m_byPhase != kPhaseNone)
+        m_bHandOver = false;
     // The server also answers a refused move with the table state; that
     // player never left.
     if (!IsLooker() && !b.refusedMove)
@@ -381,6 +384,9 @@ void CLandlordDlg::OnGameOver(const GameOverBody& b, const QByteArray& raw)
 
 void CLandlordDlg::ShowHandsAtEnd()
 {
+    // The arena's result leaves the phase and the seat to act as they were:
+    // this, not the phase, keeps a click from offering the buttons again.
+    m_bHandOver = true;
     m_View.DrawAllHands(true);
     for (int seat = 0; seat < kSeats; ++seat) {
         if (m_View.IsAutoPlay(seat))

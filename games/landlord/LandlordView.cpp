@@ -279,7 +279,7 @@ void CLandlordView::OnBid(int id)
 void CLandlordView::OnPlayCards()
 {
     const int mine = MySeat();
-    if (State().m_byPhase != kPhasePlaying || IsLooker() || !m_pDlg->IsOwnTurn())
+    if (State().m_byPhase != kPhasePlaying || m_pDlg->IsHandOver() || IsLooker() || !m_pDlg->IsOwnTurn())
         return;
     CardRow cards = EmptyRow();
     GetRaisedCards(mine, cards.data(), kRowSlots);
@@ -300,7 +300,7 @@ void CLandlordView::OnPlayCards()
 void CLandlordView::OnPass()
 {
     const int mine = MySeat();
-    if (State().m_byPhase != kPhasePlaying || IsLooker() || !m_pDlg->IsOwnTurn())
+    if (State().m_byPhase != kPhasePlaying || m_pDlg->IsHandOver() || IsLooker() || !m_pDlg->IsOwnTurn())
         return;
     const QByteArray body = ClientPassBody { std::uint8_t(mine) }.Encode();
     m_pDlg->SendGameMessage(LLM_C_PASS, body.constData(), std::uint32_t(body.size()));
@@ -322,6 +322,9 @@ void CLandlordView::OnPass()
 
 void CLandlordView::OnHint()
 {
+    // The finished hand stays as its result left it.
+    if (m_pDlg->IsHandOver())
+        return;
     if (!RaiseNextHint(MySeat()))
         OnPass();
 }

@@ -90,7 +90,7 @@ void CLandlordView::OnRButtonDown(int, int)
     const int mine = MySeat();
     if (IsAutoPlay(mine) || !IsSeat(mine))
         return;
-    if (CountSelectedCards(mine) == 0 || State().m_byPhase != kPhasePlaying)
+    if (CountSelectedCards(mine) == 0 || State().m_byPhase != kPhasePlaying || m_pDlg->IsHandOver())
         return;
     CSkinRgnButton* play = Button(IDC_PLAY);
     const bool playable = play && play->isVisible() && play->isEnabled();

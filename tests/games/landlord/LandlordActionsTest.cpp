@@ -1,8 +1,13 @@
 // What the local player does at the landlord table: the bytes of every
 // message the client sends, the own play and pass shown at once and the
 // server's echo taken without a second removal, the rules of the play and
-// bid buttons, the hint cycle and the automatic move.
+// bid buttons, the hint cycle, the automatic move, and nothing of it once
+// the hand is over.
 #include "tests/games/landlord/LandlordTestTable.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 using namespace LandlordTest;
 using namespace Landlord;
@@ -390,4 +395,179 @@ TEST(LandlordAutoMove, LeadsTheFirstHintFollowsOrPasses)
         EXPECT_EQ(t.Dlg().Bodies(LLM_C_PASS).size(), 1u);
         EXPECT_TRUE(t.Dlg().Bodies(LLM_C_PLAY).empty());
     }
+}
+
+// ---- The hand is over --------------------------------------------------------------
+
+namespace {
+
+// A point on the visible strip of an own card.
+QPoint OnOwnCard(LandlordTable& t, CardId card)
+{
+    for (int i = 0; i < t.Layout().Map().Count(); ++i) {
+        const LayoutElement* e = t.Layout().Map().GetElement(i);
+        if (e && !e->m_bFree && e->m_nTag == card && e->NameContains(Gbk::Encode(QStringLiteral("new_发2_"))))
+            return { e->m_rcPos.left + 4, e->m_rcPos.top + 60 };
+    }
+    ADD_FAILURE() << "no element for card " << card;
+    return {};
+}
+
+std::vector<CardId> RaisedCards(LandlordTable& t)
+{
+    CardRow row = EmptyRow();
+    t.View().GetRaisedCards(t.Own(), row.data(), kRowSlots);
+    std::vector<CardId> out;
+    for (CardId c : row)
+        if (c != -1)
+            out.push_back(c);
+    return out;
+}
+
+CardRow Sorted(CardRow row)
+{
+    std::sort(row.begin(), row.end());
+    return row;
+}
+
+// The landlord (seat 2) leads, and the seat before the own one (1) covers
+// it with its last cards: the own turn, just as the hand ends.
+void SeatBeforeOwnPlaysOut(LandlordTable& t, const CardRow& ownHand, const CardRow& lastPlay,
+    const std::function<void()>& beforeLastPlay = {})
+{
+    t.DealAndChoose(ownHand, 2, kBottom);
+    PlayBody lead;
+    lead.seat = 2;
+    lead.cards = Row({ C(0, 2) });
+    lead.nextSeat = 1;
+    lead.multiplier = 1;
+    t.Deliver(LLM_PLAY, lead.Encode());
+    t.State().m_Hands[1].cards = EmptyRow();
+    for (int i = 0; i < CountCards(lastPlay); ++i)
+        t.State().m_Hands[1].cards[std::size_t(i)] = Hidden(1, i);
+    PlayBody last = lead;
+    last.seat = 1;
+    last.cards = lastPlay;
+    last.nextSeat = 0;
+    if (beforeLastPlay)
+        beforeLastPlay();
+    t.Deliver(LLM_PLAY, last.Encode());
+}
+
+// The result the server sends next: the farmers won.
+GameOverBody FarmersWin(LandlordTable& t)
+{
+    GameOverBody g;
+    g.hands[0].cards = t.State().m_Hands[0].cards;
+    g.hands[0].won = 1;
+    g.hands[1].cards = EmptyRow();
+    g.hands[1].won = 1;
+    g.hands[2].cards = Row({ C(2, 2), C(3, 2) });
+    g.coins = { 20, 20, -40 };
+    return g;
+}
+
+// What the table shows once the hand is over, whatever was pressed since:
+// nothing went out, no play button and no turn clock, and the own hand is
+// the result's, none of it laid on the table.
+void ExpectTheHandStaysOver(LandlordTable& t, const GameOverBody& g)
+{
+    EXPECT_TRUE(t.Dlg().Bodies(LLM_C_PLAY).empty());
+    EXPECT_TRUE(t.Dlg().Bodies(LLM_C_PASS).empty());
+    for (int id : { CLandlordView::IDC_PLAY, CLandlordView::IDC_PASS, CLandlordView::IDC_HINT })
+        EXPECT_FALSE(t.Button(id).isVisible()) << "button " << id;
+    // The one clock left is the result sheet's ready countdown at the own
+    // place: no turn clock took its place.
+    EXPECT_FALSE(t.View().Timers().IsTimerActive(CLandlordView::TIMER_CLOCK));
+    EXPECT_EQ(t.View().Clock().m_nTimerId, int(CLandlordResultDlg::kCountdownTimer));
+    EXPECT_EQ(t.Shown(QStringLiteral("时间方向")), QStringList { QStringLiteral("时间方向-02") });
+    EXPECT_EQ(Sorted(t.State().m_Hands[0].cards), Sorted(g.hands[0].cards));
+    EXPECT_EQ(t.Shown(QStringLiteral("new_发2_")).size(), CountCards(g.hands[0].cards));
+    EXPECT_TRUE(t.Shown(QStringLiteral("new_出_2_")).isEmpty());
+    EXPECT_TRUE(t.boxes.isEmpty());
+    EXPECT_FALSE(theMsgBox().isVisible()) << theMsgBox().Text().toStdString();
+}
+
+} // namespace
+
+TEST(LandlordHandOver, NothingIsPlayedPassedOrHintedIntoAFinishedHand)
+{
+    struct Case {
+        const char* what;
+        std::function<void(LandlordTable&)> act;
+        bool selects; // the own cards may be raised or lowered by it
+    };
+    const Case cases[] = {
+        { "a click on a card",
+            [](LandlordTable& t) {
+                const QPoint p = OnOwnCard(t, C(7, 2));
+                t.View().OnLButtonDown(p.x(), p.y());
+                t.View().OnLButtonUp(p.x(), p.y());
+            },
+            true },
+        { "a click on the table", [](LandlordTable& t) { t.View().OnLButtonDown(t.View().width() / 2, 10); },
+            false },
+        { "出牌 with a card raised",
+            [](LandlordTable& t) {
+                const CardId card = C(7, 2);
+                t.View().RaiseCards(&card, 1, true, false, 0);
+                t.View().OnPlayCards();
+            },
+            true },
+        { "a right click on a raised card",
+            [](LandlordTable& t) {
+                const CardId card = C(7, 2);
+                t.View().RaiseCards(&card, 1, true, false, 0);
+                t.View().OnRButtonDown(0, 0);
+            },
+            true },
+        { "不出", [](LandlordTable& t) { t.View().OnPass(); }, false },
+        { "提示", [](LandlordTable& t) { t.View().OnHint(); }, false },
+        { "auto-play switched on",
+            [](LandlordTable& t) {
+                t.Deliver(MSG_AUTOPLAY_STATE, AutoPlayStateBody { 0, 1 }.Encode());
+                t.View().Timers().Fire(CLandlordView::TIMER_AUTOPLAY + 0);
+                t.View().Timers().Fire(CLandlordView::TIMER_AUTOMOVE + 0);
+            },
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LandlordTable t;
+        ASSERT_TRUE(t.Start());
+        SeatBeforeOwnPlaysOut(t, kHand, Row({ C(1, 2) }));
+        ASSERT_TRUE(t.Button(CLandlordView::IDC_PLAY).isVisible()) << "the own turn came";
+        ASSERT_TRUE(t.View().Timers().IsTimerActive(CLandlordView::TIMER_CLOCK));
+        const GameOverBody g = FarmersWin(t);
+        t.Deliver(LLM_GAME_OVER, g.Encode());
+        const std::vector<CardId> raised = RaisedCards(t);
+
+        theMsgBox().hide();
+        c.act(t);
+        ExpectTheHandStaysOver(t, g);
+        if (!c.selects) {
+            EXPECT_EQ(RaisedCards(t), raised);
+        }
+    }
+}
+
+// Holding too few cards to follow, the own seat passes by itself after a
+// pause; the result of the hand may arrive during that pause.
+TEST(LandlordHandOver, TheResultDuringThePauseBeforeTheAutomaticPassStopsIt)
+{
+    LandlordTable t;
+    ASSERT_TRUE(t.Start());
+    GameOverBody g;
+    bool delivered = false;
+    // One card left against a pair.
+    SeatBeforeOwnPlaysOut(t, Row({ C(0, 0) }), Row({ C(12, 0), C(12, 1) }), [&] {
+        t.View().SetWaitForTests([&](int) {
+            if (!std::exchange(delivered, true)) {
+                g = FarmersWin(t);
+                t.Deliver(LLM_GAME_OVER, g.Encode());
+            }
+        });
+    });
+    ASSERT_TRUE(delivered) << "the own seat paused before passing";
+    ExpectTheHandStaysOver(t, g);
 }
