@@ -7,8 +7,8 @@
 #include "peers/mahjong/MahjongBot.h"
 #include "tests/peers/RecordingTableHost.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 
 using namespace Mahjong;
@@ -136,8 +136,10 @@ TEST(MahjongTableEngine, SeededHandsOfComputerPlayersRunToTheirResult)
         for (int s = 0; s < kSeats; ++s) {
             const auto& items = result->result.scoreItems[std::size_t(s)].items;
             if (result->result.amount[std::size_t(s)] != 0) {
-                EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const ScoreItem& i) { return i.IsUsed(); }))
-                    << "seat " << s << " moved " << result->result.amount[std::size_t(s)] << " without a reason";
+                EXPECT_TRUE(
+                    std::any_of(items.begin(), items.end(), [](const ScoreItem& i) { return i.IsUsed(); }))
+                    << "seat " << s << " moved " << result->result.amount[std::size_t(s)]
+                    << " without a reason";
             }
         }
         // Winning tiles from discards sit in the claimed discard rows, and

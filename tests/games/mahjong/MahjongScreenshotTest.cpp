@@ -405,8 +405,10 @@ TEST(MahjongScreenshot, TheSheetsWindowFollowsTheClockAndItsTextsStayClear)
     const auto texts = sheet->SheetTexts();
     for (const QString& text : { QStringLiteral("共x8(自摸)"), QStringLiteral("12") })
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const CMahjongResultDlg::SheetText& s) {
-            const QRect cell
-                = t.Layout().GetElementOffsetRect(s.element, QStringLiteral("结果图片-00")).ToQRect().translated(0, s.dy);
+            const QRect cell = t.Layout()
+                                   .GetElementOffsetRect(s.element, QStringLiteral("结果图片-00"))
+                                   .ToQRect()
+                                   .translated(0, s.dy);
             return s.text == text && cell.top() < window.bottom() && cell.bottom() > window.top();
         })) << text.toStdString();
 
