@@ -120,7 +120,7 @@ void AddCentre(Table& t)
 {
     // Turn clock.
     const int cx = (kDesignW - kClock.w) / 2;
-    const int cy = 350;
+    const int cy = kClockY;
     t.Pic(QStringLiteral("时间外框-00"), kClock, cx, cy);
     t.Pic(QStringLiteral("时间等-00"), kClockWait, cx, cy);
     const int dx = (kDesignW - 2 * kDigitW) / 2;

@@ -60,6 +60,8 @@ constexpr Picture kSuitMark[3]
 constexpr Picture kRobot { "robot.bmp", 32, 32 };
 constexpr Picture kAutoBanner { "autoplay.bmp", 128, 28 };
 constexpr Picture kClock { "clock.bmp", 60, 56 };
+// The clock's top at the design size; it is centred across.
+constexpr int kClockY = 350;
 constexpr Picture kClockWait { "clockwait.bmp", 60, 56 };
 constexpr int kDigitW = 16;
 constexpr int kDigitH = 24;
@@ -97,15 +99,19 @@ constexpr int kSuitButtonH = 40;
 constexpr int kSheetButtonW = 80;
 constexpr int kSheetButtonH = 30;
 constexpr int kCancelW = 25;
-constexpr Picture kResult { "result.bmp", 520, 390 };
-// The sheet's four seat columns leave a window in its middle: the sheet is
-// centred over the table and the ready clock, centred too, shows through it.
-constexpr int kSheetColumnX[4] = { 10, 120, 294, 404 };
-constexpr int kSheetColumnW = 106;
-constexpr int kSheetWindowX = 228;
-constexpr int kSheetWindowY = 158;
-constexpr int kSheetWindowW = 64;
-constexpr int kSheetWindowH = 86;
+constexpr Picture kResult { "result.bmp", 516, 390 };
+// The sheet's four seat columns leave a window in its middle that the ready
+// clock (its frame and the arrow below it towards the own seat) fills
+// exactly: the client lays the window over the clock, so nothing else of
+// the table shows through. At the design size that is the sheet centred
+// over the table. The columns stop at least 6 pixels short of the window's
+// 3-pixel ring on either side, so no text runs into it.
+constexpr int kSheetWindowW = kClock.w;
+constexpr int kSheetWindowH = kClock.h + 4 + kArrow[3].h;
+constexpr int kSheetWindowX = (kDesignW - kClock.w) / 2 - (kDesignW - kResult.w) / 2;
+constexpr int kSheetWindowY = kClockY - (kDesignH - kResult.h) / 2;
+constexpr int kSheetColumnX[4] = { 10, 116, 297, 405 };
+constexpr int kSheetColumnW = 102;
 
 // The action pictures of the table (code -2 .. -19) by their element's
 // group name, and the claim words of the popup.

@@ -9,7 +9,9 @@
 #include "games/common/TurnClock.h"
 #include "layout/GameView.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 const QString kSheetCorner = QStringLiteral("结果图片-00");
@@ -76,13 +78,81 @@ bool CMahjongResultDlg::OnInitDialog()
     strip(m_btnContinue, QStringLiteral("继续.bmp"), 300);
     PlaySound(m_pHost && m_pHost->OwnSeatWon() ? QStringLiteral("win.wav") : QStringLiteral("Lose.wav"));
     if (m_pView) {
-        const QPoint centre = m_pView->mapToGlobal(m_pView->rect().center());
-        move(centre.x() - width() / 2, centre.y() - height() / 2);
+        // The sheet stays on the table: moving the table's window or
+        // resizing the table (which moves the clock) places it again.
+        m_pView->installEventFilter(this);
+        m_pTableWindow = m_pView->window();
+        if (m_pTableWindow != m_pView)
+            m_pTableWindow->installEventFilter(this);
     }
+    PlaceOverTable();
     if (m_pHost)
         if (CTurnClock* clock = m_pHost->TableClock())
-            clock->Start(3, 30, 7000);
+            clock->Start(kClockViewPos, 30, 7000);
     return true;
+}
+
+QRect CMahjongResultDlg::ClockWindow() const
+{
+    if (!m_imgBack.IsLoaded() || m_rgnShape.isEmpty())
+        return {};
+    // What the shape leaves out is the picture's key colour: the rounded
+    // corners, which reach its edge, and the window, which does not.
+    const QRect picture(0, 0, m_imgBack.Width(), m_imgBack.Height());
+    QRect window;
+    for (const QRect& r : QRegion(picture).subtracted(m_rgnShape))
+        if (r.left() > picture.left() && r.top() > picture.top() && r.right() < picture.right()
+            && r.bottom() < picture.bottom())
+            window |= r;
+    return window;
+}
+
+QRect CMahjongResultDlg::ClockArea() const
+{
+    if (!m_pView)
+        return {};
+    const CLayoutController& layout = m_pView->Layout();
+    const LayoutElement* frame = layout.FindElementByName(QStringLiteral("时间外框-00"));
+    const LayoutElement* arrow
+        = layout.FindElementByName(QStringLiteral("时间方向-%1").arg(kClockViewPos, 2, 10, QLatin1Char('0')));
+    QRect area;
+    for (const LayoutElement* e : { frame, arrow })
+        if (e && !e->m_rcPos.IsEmpty())
+            area |= e->m_rcPos.ToQRect();
+    return area;
+}
+
+void CMahjongResultDlg::PlaceOverTable()
+{
+    if (!m_pView)
+        return;
+    const QRect window = ClockWindow();
+    const QRect clock = ClockArea();
+    if (window.isEmpty() || clock.isEmpty()) {
+        const QPoint centre = m_pView->mapToGlobal(m_pView->rect().center());
+        move(centre.x() - width() / 2, centre.y() - height() / 2);
+        return;
+    }
+    // The window's middle on the clock's middle; the sheet so lies within a
+    // few pixels of the table's centre, where the clock stands.
+    const QPoint at = m_pView->mapToGlobal(clock.topLeft());
+    move(at.x() + (clock.width() - window.width()) / 2 - window.left(),
+        at.y() + (clock.height() - window.height()) / 2 - window.top());
+}
+
+bool CMahjongResultDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool table = watched == m_pView || (m_pTableWindow && watched == m_pTableWindow.data());
+    if (table && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && !m_bPlacePending) {
+        // After the table has handled the event: a resized table lays its
+        // elements out again in its own handler.
+        m_bPlacePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_bPlacePending = false;
+            PlaceOverTable();
+        });
+    }
+    return CSkinShapeDlg::eventFilter(watched, event);
 }
 
 void CMahjongResultDlg::OnContinue()

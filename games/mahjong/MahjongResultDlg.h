@@ -9,6 +9,7 @@
 #include "games/mahjong/MahjongResultText.h"
 
 #include <QFont>
+#include <QPointer>
 #include <array>
 
 class CGameView;
@@ -41,6 +42,8 @@ public:
     // 174 x 123 dialog units when "result.bmp" is missing.
     static constexpr int kFallbackWidth = 261;
     static constexpr int kFallbackHeight = 200;
+    // The ready countdown runs at the own seat's view position.
+    static constexpr int kClockViewPos = 3;
 
     // view: the table whose layout places the texts and which the sheet is
     // centred over; parent: the window that owns it (the frame), the view
@@ -64,6 +67,18 @@ public:
     };
     std::vector<SheetText> SheetTexts() const;
 
+    // The window of the sheet's picture the ready clock shows through: the
+    // transparent part that the picture encloses, in the sheet's
+    // coordinates; empty for a picture without one.
+    QRect ClockWindow() const;
+    // Where the ready clock (its frame and the arrow towards its seat) is
+    // on the table, in the view's coordinates; empty without a layout.
+    QRect ClockArea() const;
+    // Centres the sheet over the table, or where its picture has a window,
+    // lays that window over the ready clock. Done again whenever the table
+    // moves or changes size while the sheet is open.
+    void PlaceOverTable();
+
     CSkinButton& ContinueButton() { return m_btnContinue; }
     CSkinButton& LeaveButton() { return m_btnLeave; }
     std::array<QString, 4> m_Names;
@@ -71,6 +86,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnDrawContent(QPainter& painter) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QRect ElementRect(const QString& name) const;
@@ -78,6 +94,9 @@ private:
 
     IMahjongResultHost* m_pHost;
     CGameView* m_pView;
+    // The table's top-level window, watched for moves.
+    QPointer<QWidget> m_pTableWindow;
+    bool m_bPlacePending = false;
     MahjongResult m_Result;
     CSkinButton m_btnContinue;
     CSkinButton m_btnLeave;

@@ -9,7 +9,9 @@
 // seat still playing. Only a win's items carry their 台: the client sums a
 // seat's items into the win's multiplier, and a seat that paid before it
 // won, or that kongs, must not change it; what a seat paid or took for a
-// kong shows by name alone.
+// kong shows by name alone: "刮风" / "下雨" for the seat that took it,
+// "被刮风" / "被下雨" for each seat that paid, so that every seat whose coins
+// moved finds the reason on the result sheet.
 #include "peers/mahjong/MahjongHand.h"
 #include "peers/mahjong/MahjongTableEngine.h"
 
@@ -105,16 +107,21 @@ void CMahjongTableEngine::ScoreKong(int seat, int supplier, std::uint8_t action)
     if (action == kActConcealedKong) {
         AddItem(seat, QStringLiteral("下雨"), 0);
         for (int s = 0; s < kSeats; ++s)
-            if (s != seat && IsActive(s))
+            if (s != seat && IsActive(s)) {
                 Pay(s, seat, 2 * base);
+                AddItem(s, QStringLiteral("被下雨"), 0);
+            }
         return;
     }
     AddItem(seat, QStringLiteral("刮风"), 0);
     if (supplier != kNoSeat) {
         Pay(supplier, seat, 2 * base);
+        AddItem(supplier, QStringLiteral("被刮风"), 0);
         return;
     }
     for (int s = 0; s < kSeats; ++s)
-        if (s != seat && IsActive(s))
+        if (s != seat && IsActive(s)) {
             Pay(s, seat, base);
+            AddItem(s, QStringLiteral("被刮风"), 0);
+        }
 }

@@ -7,6 +7,7 @@
 #include "peers/mahjong/MahjongBot.h"
 #include "tests/peers/RecordingTableHost.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -128,6 +129,17 @@ TEST(MahjongTableEngine, SeededHandsOfComputerPlayersRunToTheirResult)
                 EXPECT_GE(tai, 1) << "seat " << s;
             } else {
                 EXPECT_EQ(tai, 0) << "seat " << s;
+            }
+        }
+        // The result sheet lists a seat's items by name: a seat whose coins
+        // moved (if only to pay for another seat's kong) has one to show.
+        for (int s = 0; s < kSeats; ++s) {
+            const auto& items = result->result.scoreItems[std::size_t(s)].items;
+            if (result->result.amount[std::size_t(s)] != 0) {
+                EXPECT_TRUE(
+                    std::any_of(items.begin(), items.end(), [](const ScoreItem& i) { return i.IsUsed(); }))
+                    << "seat " << s << " moved " << result->result.amount[std::size_t(s)]
+                    << " without a reason";
             }
         }
         // Winning tiles from discards sit in the claimed discard rows, and

@@ -4,6 +4,7 @@
 // sheet, saved beside the build (test-output/mahjong-*.png).
 #include "tests/games/mahjong/MahjongTestTable.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 #include <set>
@@ -309,4 +310,113 @@ TEST(MahjongScreenshot, ACrowdedTableKeepsItsPartsApartAtEachSize)
         }
         ASSERT_TRUE(shot.save(OutputPath(QStringLiteral("mahjong-crowded-result-%1.png").arg(size.width()))));
     }
+}
+
+namespace {
+
+// Where the sheet's picture leaves the table in sight, within its rectangle
+// less the rounded corners, in the sheet's coordinates.
+QRegion SheetHoles(const CMahjongResultDlg& sheet)
+{
+    const QRect inner = sheet.rect().adjusted(16, 16, -16, -16);
+    return QRegion(inner).subtracted(sheet.mask());
+}
+
+// The ready clock (frame and arrow) in the sheet's coordinates.
+QRect ClockOnSheet(MahjongTable& t, const CMahjongResultDlg& sheet)
+{
+    const QRect clock
+        = ElementRect(t, QStringLiteral("时间外框-00")).united(ElementRect(t, QStringLiteral("时间方向-03")));
+    return QRect(sheet.mapFromGlobal(t.View().mapToGlobal(clock.topLeft())), clock.size());
+}
+
+} // namespace
+
+// The sheet's window shows the ready clock and nothing else of the table,
+// at each table size and after the table's window moves or the table
+// changes size under the open sheet; the sheet's texts, in full columns
+// beside the window ("共x8(自摸)" among them), leave the window's ring and a
+// margin around it as the picture has them.
+TEST(MahjongScreenshot, TheSheetsWindowFollowsTheClockAndItsTextsStayClear)
+{
+    struct Step {
+        QSize view;
+        QPoint moveTable; // the table's window moved by this much
+    };
+    const Step steps[] = { { QSize(1024, 768), {} }, { QSize(832, 739), {} }, { QSize(832, 739), { 37, 23 } },
+        { QSize(1088, 771), { -15, 40 } } };
+    TableOptions opt;
+    opt.viewSize = steps[0].view;
+    MahjongTable t(opt);
+    ASSERT_TRUE(t.Start());
+    t.DealAndPlay(Hand({ Wan(1) }), 0);
+    MahjongResultBody b;
+    MahjongResult& r = b.result;
+    // Every column as full as a hand makes it, down past the window.
+    const char* const paid[] = { "刮风", "下雨", "被自摸", "被刮风", "被下雨" };
+    for (int s = 0; s < kSeats; ++s)
+        for (int i = 0; i < 5; ++i)
+            r.scoreItems[std::size_t(s)].items[std::size_t(i)] = Item(paid[i], 0);
+    r.scoreItems[1].items[5] = Item("放炮", -8);
+    r.scoreItems[1].items[6] = Item("赔叫杠钱", 12);
+    r.scoreItems[1].items[7] = Item("花猪", -16);
+    r.scoreItems[2].items[0] = Item("平胡", 1);
+    r.scoreItems[2].items[1] = Item("自摸", 1);
+    r.scoreItems[2].items[2] = Item("清一色", 2);
+    r.huKind = { 0, 0, 1, 0 };
+    r.winner = 2;
+    t.Deliver(MJM_RESULT, b.Encode());
+    CMahjongResultDlg* sheet = t.Dlg().ResultDlg();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_FALSE(sheet->mask().isEmpty());
+
+    QWidget* table = t.View().window();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.view.width() << "x" << step.view.height() << " moved by "
+                                        << step.moveTable.x() << "," << step.moveTable.y());
+        table->move(table->pos() + step.moveTable);
+        t.View().resize(step.view);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QRect clock = ClockOnSheet(t, *sheet);
+        ASSERT_FALSE(clock.isEmpty());
+        EXPECT_EQ(SheetHoles(*sheet), QRegion(clock)) << "the window is not the clock's place";
+    }
+
+    // The texts, against the bare picture, around the window.
+    const QRect window = SheetHoles(*sheet).boundingRect();
+    ASSERT_FALSE(window.isEmpty());
+    QImage bare(sheet->size(), QImage::Format_ARGB32);
+    bare.fill(Qt::black);
+    {
+        QPainter p(&bare);
+        sheet->BackImage().Draw(&p, 0, 0);
+    }
+    const QImage drawn = sheet->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(drawn.size(), bare.size());
+    const QRect around = window.adjusted(-8, -8, 8, 8);
+    int inked = 0;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            if (!window.contains(x, y) && drawn.pixel(x, y) != bare.pixel(x, y))
+                ++inked;
+    EXPECT_EQ(inked, 0) << "a text runs within 5 pixels of the window's ring";
+    // The fixture does reach the window's rows on both sides.
+    const auto texts = sheet->SheetTexts();
+    for (const QString& text : { QStringLiteral("共x8(自摸)"), QStringLiteral("12") })
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const CMahjongResultDlg::SheetText& s) {
+            const QRect cell = t.Layout()
+                                   .GetElementOffsetRect(s.element, QStringLiteral("结果图片-00"))
+                                   .ToQRect()
+                                   .translated(0, s.dy);
+            return s.text == text && cell.top() < window.bottom() && cell.bottom() > window.top();
+        })) << text.toStdString();
+
+    QImage shot(sheet->size(), QImage::Format_ARGB32);
+    shot.fill(QColor(0, 0, 0, 0));
+    {
+        QPainter p(&shot);
+        p.drawImage(0, 0, Keyed(drawn));
+    }
+    ASSERT_TRUE(shot.save(OutputPath(QStringLiteral("mahjong-result-window.png"))));
 }
