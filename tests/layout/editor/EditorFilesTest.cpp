@@ -316,9 +316,11 @@ TEST_F(Files, TheSaveDialogAddsTheExtensionBeforeItLooksForAFileToReplace)
     }
     QString warning;
     bool typed = false;
+    int ticks = 0;
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        ++ticks;
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             warning = box->text();
@@ -328,9 +330,10 @@ TEST_F(Files, TheSaveDialogAddsTheExtensionBeforeItLooksForAFileToReplace)
                 typed = true;
                 fileDialog->setDirectory(dir.path());
                 fileDialog->selectFile(QStringLiteral("foo"));
-                // Asks, and stays open when told no.
-                QMetaObject::invokeMethod(fileDialog, "accept", Qt::DirectConnection);
-            } else if (!warning.isEmpty()) {
+                // From the event loop, so this timer still runs while the
+                // dialog asks (and stays open when told no).
+                QMetaObject::invokeMethod(fileDialog, "accept", Qt::QueuedConnection);
+            } else if (!warning.isEmpty() || ticks > 500) {
                 fileDialog->reject();
             }
         }
