@@ -96,13 +96,15 @@ void CSkinHeaderCtrl::DrawFormattedText(QPainter* painter, const QRect& rect, co
     Qt::Alignment align
         = (format & DT_CENTER) ? Qt::AlignHCenter : ((format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
     if (format & DT_SINGLELINE)
-        align |= (format & DT_VCENTER) ? Qt::AlignVCenter : ((format & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop);
+        align |= (format & DT_VCENTER) ? Qt::AlignVCenter
+                                       : ((format & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop);
     else
         align |= Qt::AlignTop;
     // Left and right are the rectangle's own sides whatever the reading
     // order.
     align |= Qt::AlignAbsolute;
-    int flags = (format & DT_SINGLELINE) ? Qt::TextSingleLine : ((format & DT_WORDBREAK) ? Qt::TextWordWrap : 0);
+    int flags
+        = (format & DT_SINGLELINE) ? Qt::TextSingleLine : ((format & DT_WORDBREAK) ? Qt::TextWordWrap : 0);
     // "&" marks the next character (one of its own is written "&&") unless
     // the format says otherwise; hidden prefixes take the "&" away unmarked.
     if (!(format & DT_NOPREFIX))

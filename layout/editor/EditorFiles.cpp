@@ -44,7 +44,8 @@ QString QtFilter(const QString& filter)
 
 class CQtFileDialogs : public IEditorFileDialogs {
 public:
-    QString SaveFileName(const QString& defaultExt, const QString& initialPath, const QString& filter) override
+    QString SaveFileName(
+        const QString& defaultExt, const QString& initialPath, const QString& filter) override
     {
         QFileDialog dialog(nullptr, QString(), initialPath, QtFilter(filter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -69,8 +70,8 @@ public:
     bool ConfirmReplace(const QString& path) override
     {
         const QString text = QStringLiteral("%1 已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(path));
-        return QMessageBox::question(nullptr, QStringLiteral("确认另存为"), text, QMessageBox::Yes | QMessageBox::No,
-                   QMessageBox::No)
+        return QMessageBox::question(nullptr, QStringLiteral("确认另存为"), text,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     }
 };

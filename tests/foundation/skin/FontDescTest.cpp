@@ -7,8 +7,8 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -101,7 +101,8 @@ TEST(CFontDesc, TheFixedPitchFaceDrawsAChineseCharacterAsWideAsTwoLatinOnes)
         for (const QString han : { "电", "脑", "玩", "家", "甲", "乙" })
             EXPECT_EQ(m.horizontalAdvance(han), cell) << han.toStdString();
         for (char16_t c = u' '; c < 127; ++c)
-            EXPECT_EQ(2 * m.horizontalAdvance(QChar(c)), cell) << char(c) << " in " << font.toString().toStdString();
+            EXPECT_EQ(2 * m.horizontalAdvance(QChar(c)), cell)
+                << char(c) << " in " << font.toString().toStdString();
         // Names padded to one column of 20 bytes (a Chinese character is two)
         // end where the next column starts.
         EXPECT_EQ(m.horizontalAdvance(QStringLiteral(" 电脑2") + QString(15, u' ') + QStringLiteral(" +120")),

@@ -290,7 +290,8 @@ TEST_F(SkinDialogTest, MultiLineEditsWithAnEntryDrawTheirTextOnAnOpaqueBackgroun
     auto* line = new QLineEdit(&dlg);
     rich->setPlainText(QStringLiteral("before"));
     int id = 1010;
-    for (QWidget* w : { static_cast<QWidget*>(rich), static_cast<QWidget*>(plain), static_cast<QWidget*>(line) }) {
+    for (QWidget* w :
+        { static_cast<QWidget*>(rich), static_cast<QWidget*>(plain), static_cast<QWidget*>(line) }) {
         w->setGeometry(0, 0, 200, 80);
         SetDlgItemId(w, id);
         dlg.AddCtlColor(id++, RGB(0, 0, 0), RGB(10, 20, 30));
@@ -317,7 +318,8 @@ TEST_F(SkinDialogTest, MultiLineEditsWithAnEntryDrawTheirTextOnAnOpaqueBackgroun
         return std::pair { n, shot.pixelColor(shot.width() - 5, shot.height() - 5) };
     };
     auto firstLine = [](QRect cursor) { return QRect(0, cursor.top(), 150, cursor.height()); };
-    const auto [richText, richFace] = textBackInLine(rich, firstLine(rich->cursorRect(QTextCursor(rich->document()))));
+    const auto [richText, richFace]
+        = textBackInLine(rich, firstLine(rich->cursorRect(QTextCursor(rich->document()))));
     EXPECT_GT(richText, 10);
     EXPECT_EQ(richFace, face);
     const auto [plainText, plainFace]

@@ -335,7 +335,8 @@ TEST(SkinHeaderTest, TitleFormatsDrawWithEveryFlagTheyCarry)
 {
     constexpr int kLine = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
     // A hidden prefix takes the "&" away without marking the letter.
-    EXPECT_EQ(Drawn(QStringLiteral("&W"), DT_HIDEPREFIX | kLine), Drawn(QStringLiteral("W"), DT_NOPREFIX | kLine));
+    EXPECT_EQ(
+        Drawn(QStringLiteral("&W"), DT_HIDEPREFIX | kLine), Drawn(QStringLiteral("W"), DT_NOPREFIX | kLine));
     EXPECT_NE(Drawn(QStringLiteral("&W"), kLine), Drawn(QStringLiteral("W"), DT_NOPREFIX | kLine));
     // Measuring only draws nothing.
     EXPECT_TRUE(Ink(Drawn(QStringLiteral("WWW"), DT_CALCRECT | kLine)).isEmpty());

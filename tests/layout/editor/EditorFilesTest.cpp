@@ -339,8 +339,8 @@ TEST_F(Files, TheSaveDialogAddsTheExtensionBeforeItLooksForAFileToReplace)
         }
     });
     poll.start();
-    const QString answer = CLayoutEditor::FileDialogs().SaveFileName(
-        QStringLiteral("*.xml"), dir.filePath(QStringLiteral("new.xml")), QStringLiteral("xml file(*.xml)|*.xml||"));
+    const QString answer = CLayoutEditor::FileDialogs().SaveFileName(QStringLiteral("*.xml"),
+        dir.filePath(QStringLiteral("new.xml")), QStringLiteral("xml file(*.xml)|*.xml||"));
     poll.stop();
     EXPECT_TRUE(answer.isEmpty());
     EXPECT_TRUE(warning.contains(QStringLiteral("foo.xml"))) << warning.toStdString();
