@@ -151,5 +151,13 @@ void GetHighestPattern(PatternResult& out, const PatternResults& results)
         if (!highest || ComparePatternKeyGreater(r, *highest))
             highest = &r;
     }
-    out = highest ? *highest : PatternResult {};
+    if (highest) {
+        out = *highest;
+        return;
+    }
+    // Nothing to choose from: a record of zeros, cards and given places
+    // included.
+    out = PatternResult {};
+    out.cards.fill(0);
+    out.given.fill(0);
 }

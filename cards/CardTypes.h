@@ -276,6 +276,7 @@ bool ComparePatternKeyGreater(const PatternResult& a, const PatternResult& b);
 
 // The record of kind with the smallest key; an empty record when none.
 void FindLowestOfKind(PatternResult& out, PatternKind kind, const PatternResults& results);
-// The record with the greatest key of any kind (the first on ties); an empty
-// record when the array is empty.
+// The record with the greatest key of any kind (the first on ties); when the
+// array is empty, a record of zeros: no kind, no key, and every card and
+// given place 0 (not the -1 of an empty place).
 void GetHighestPattern(PatternResult& out, const PatternResults& results);

@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-mixer-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-utils
-  fonts-wqy-microhei fonts-arphic-ukai
+  fonts-wqy-microhei fonts-arphic-ukai fonts-noto-cjk
 )
 
 missing=()

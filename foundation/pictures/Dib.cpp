@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <cstring>
 
 int BmpFileDepth(const QByteArray& head)
 {
@@ -63,7 +64,19 @@ bool CDib::SetImage(const QImage& source, int sourceBpp)
     QImage image;
     int bpp = 32;
     bool alpha = false;
-    if (source.format() == QImage::Format_Indexed8 || source.format() == QImage::Format_Mono
+    if (source.format() == QImage::Format_Grayscale8 && sourceBpp == 8) {
+        // An 8-bit greyscale source stays 8 bits, its palette the 256 greys.
+        image = QImage(source.width(), source.height(), QImage::Format_Indexed8);
+        if (image.isNull())
+            return false;
+        QList<QRgb> greys(256);
+        for (int i = 0; i < 256; ++i)
+            greys[i] = qRgb(i, i, i);
+        image.setColorTable(greys);
+        for (int y = 0; y < source.height(); ++y)
+            std::memcpy(image.scanLine(y), source.constScanLine(y), size_t(source.width()));
+        bpp = 8;
+    } else if (source.format() == QImage::Format_Indexed8 || source.format() == QImage::Format_Mono
         || source.format() == QImage::Format_MonoLSB) {
         image = source.convertToFormat(QImage::Format_Indexed8);
         QList<QRgb> table = image.colorTable();
@@ -97,11 +110,17 @@ bool CDib::LoadData(const QByteArray& data)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
+    // Asked before the read: afterwards the reader no longer tells.
+    const bool jpeg = reader.format() == "jpeg";
     const QImage image = PictureLimits::Read(reader, QStringLiteral("in memory"));
     if (image.isNull())
         return false;
     const int bmpDepth = BmpFileDepth(data.left(30));
-    return SetImage(image, bmpDepth != 0 ? bmpDepth : DecodedDepth(image.format()));
+    int depth = bmpDepth != 0 ? bmpDepth : DecodedDepth(image.format());
+    // A greyscale JPEG decodes to 8 bits with a grey palette.
+    if (image.format() == QImage::Format_Grayscale8 && jpeg)
+        depth = 8;
+    return SetImage(image, depth);
 }
 
 bool CDib::LoadFile(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
-// A picture of the skin held as a QImage: 8-bit pictures keep their palette
+// A picture of the skin held as a QImage: 8-bit pictures (and greyscale
+// JPEGs, which decode to 8 bits with a grey palette) keep their palette
 // (so greying or recolouring works on the colour table), pictures with alpha
 // keep it, everything else is held as 32-bit RGB and reports the depth of
 // its source when that was 16 or 24 bits. Drawing goes through QPainter.
@@ -25,7 +26,9 @@ public:
     bool LoadFile(const QString& path);
     // The same for a picture held in memory (an archive entry).
     bool LoadData(const QByteArray& data);
-    // Takes a decoded picture, converted as LoadFile does.
+    // Takes a decoded picture, converted as LoadFile does; a greyscale
+    // picture with a source depth of 8 (a greyscale JPEG) stays 8 bits with
+    // a grey palette.
     bool SetImage(const QImage& image, int sourceBpp = 0);
     // Drops the picture: empty again, no key.
     void Reset();

@@ -4,6 +4,7 @@
 #include "foundation/skin/DlgItem.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextCursor>
 #include <QTextEdit>
 
 COLORREF theDialogColors[2] = { RGB(255, 255, 255), RGB(226, 234, 244) };
@@ -59,6 +61,28 @@ void CSkinBaseDlg::AddCtlColor(int id, COLORREF text, COLORREF back)
         ApplyCtlColors();
 }
 
+namespace {
+
+void KeepOpaqueTextBackground(QWidget* edit, const QColor& textBack)
+{
+    QTextCharFormat format;
+    format.setBackground(textBack);
+    // What is there now, and what is typed or set later (a new text takes
+    // the format the edit would insert with).
+    auto apply = [&](QTextDocument* document, auto* widget) {
+        QTextCursor all(document);
+        all.select(QTextCursor::Document);
+        all.mergeCharFormat(format);
+        widget->mergeCurrentCharFormat(format);
+    };
+    if (auto* rich = qobject_cast<QTextEdit*>(edit))
+        apply(rich->document(), rich);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(edit))
+        apply(plain->document(), plain);
+}
+
+} // namespace
+
 void CSkinBaseDlg::ApplyCtlColors()
 {
     for (QWidget* w : findChildren<QWidget*>()) {
@@ -88,6 +112,11 @@ void CSkinBaseDlg::ApplyCtlColors()
             // the system's.
             if (entry)
                 pal.setColor(QPalette::Base, ToQColor(back));
+            // A multi-line edit with an entry keeps its text opaque: each
+            // run of text stands on the system's text background over the
+            // entry's face.
+            if (entry && !qobject_cast<QLineEdit*>(w))
+                KeepOpaqueTextBackground(w, QApplication::palette(w).color(QPalette::Base));
         } else {
             pal.setColor(QPalette::Window, ToQColor(back));
             // A control's own back colour is painted behind it, as its brush would be.

@@ -1,10 +1,29 @@
 #include "foundation/skin/SkinHeaderCtrl.h"
 #include "foundation/pictures/ColorConvert.h"
 
+#include "foundation/core/Log.h"
 #include "foundation/core/ToolkitEdition.h"
 #include "foundation/skin/UiGlobals.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+
+namespace {
+
+CSkinHeaderCtrl::BufferMaker& BufferMakerSlot()
+{
+    static CSkinHeaderCtrl::BufferMaker maker;
+    return maker;
+}
+
+QImage MakeBuffer(const QSize& size)
+{
+    if (const auto& maker = BufferMakerSlot())
+        return maker(size);
+    return QImage(size, QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
 
 CSkinHeaderCtrl::CSkinHeaderCtrl(QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent)
@@ -15,6 +34,11 @@ CSkinHeaderCtrl::CSkinHeaderCtrl(QWidget* parent)
 }
 
 CSkinHeaderCtrl::~CSkinHeaderCtrl() = default;
+
+void CSkinHeaderCtrl::SetBufferMaker(BufferMaker maker)
+{
+    BufferMakerSlot() = std::move(maker);
+}
 
 int CSkinHeaderCtrl::SetColumnFormat(int column, int format)
 {
@@ -28,22 +52,29 @@ int CSkinHeaderCtrl::ColumnFormat(int column) const
     return column >= 0 && column < kMaxColumns ? m_Formats[size_t(column)] : 0;
 }
 
-Qt::Alignment CSkinHeaderCtrl::TitleAlignment(int column) const
+int CSkinHeaderCtrl::TitleFormat(int column) const
 {
-    int format = ColumnFormat(column);
-    Qt::Alignment horizontal = Qt::AlignLeft;
-    if (format == 0 && model()) {
+    constexpr int kLine = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
+    const int format = ColumnFormat(column);
+    if (format != 0)
+        return format | kLine;
+    int horizontal = DT_LEFT;
+    if (model()) {
         const auto align
             = Qt::Alignment(model()->headerData(column, orientation(), Qt::TextAlignmentRole).toInt());
         if (align & Qt::AlignHCenter)
-            horizontal = Qt::AlignHCenter;
+            horizontal = DT_CENTER;
         else if (align & Qt::AlignRight)
-            horizontal = Qt::AlignRight;
-    } else if (format & DT_CENTER) {
-        horizontal = Qt::AlignHCenter;
-    } else if (format & DT_RIGHT) {
-        horizontal = Qt::AlignRight;
+            horizontal = DT_RIGHT;
     }
+    return horizontal | kLine;
+}
+
+Qt::Alignment CSkinHeaderCtrl::TitleAlignment(int column) const
+{
+    const int format = TitleFormat(column);
+    const Qt::Alignment horizontal
+        = (format & DT_CENTER) ? Qt::AlignHCenter : ((format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
     return horizontal | Qt::AlignVCenter;
 }
 
@@ -57,13 +88,71 @@ QString CSkinHeaderCtrl::Title(int column) const
     return model()->headerData(column, orientation(), Qt::DisplayRole).toString().left(limit);
 }
 
+void CSkinHeaderCtrl::DrawFormattedText(QPainter* painter, const QRect& rect, const QString& text, int format)
+{
+    // Measuring only draws nothing.
+    if (!painter || (format & DT_CALCRECT))
+        return;
+    Qt::Alignment align
+        = (format & DT_CENTER) ? Qt::AlignHCenter : ((format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+    if (format & DT_SINGLELINE)
+        align |= (format & DT_VCENTER) ? Qt::AlignVCenter
+                                       : ((format & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop);
+    else
+        align |= Qt::AlignTop;
+    // Left and right are the rectangle's own sides whatever the reading
+    // order.
+    align |= Qt::AlignAbsolute;
+    int flags
+        = (format & DT_SINGLELINE) ? Qt::TextSingleLine : ((format & DT_WORDBREAK) ? Qt::TextWordWrap : 0);
+    // "&" marks the next character (one of its own is written "&&") unless
+    // the format says otherwise; hidden prefixes take the "&" away unmarked.
+    if (!(format & DT_NOPREFIX))
+        flags |= (format & DT_HIDEPREFIX) ? Qt::TextHideMnemonic : Qt::TextShowMnemonic;
+    if (format & DT_EXPANDTABS)
+        flags |= Qt::TextExpandTabs;
+    if (format & DT_NOCLIP)
+        flags |= Qt::TextDontClip;
+    QString shown = text;
+    if (format & DT_PATH_ELLIPSIS)
+        shown = painter->fontMetrics().elidedText(shown, Qt::ElideMiddle, rect.width(), flags);
+    if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))
+        shown = painter->fontMetrics().elidedText(shown, Qt::ElideRight, rect.width(), flags);
+    painter->save();
+    painter->setLayoutDirection((format & DT_RTLREADING) ? Qt::RightToLeft : Qt::LeftToRight);
+    painter->drawText(rect, int(align) | flags, shown);
+    painter->restore();
+}
+
 void CSkinHeaderCtrl::paintEvent(QPaintEvent* event)
 {
-    {
-        QPainter p(viewport());
-        p.fillRect(viewport()->rect(), Qt::white);
+    QWidget* surface = viewport();
+    const QSize client = surface->size();
+    if (client.isEmpty())
+        return;
+    const qreal ratio = surface->devicePixelRatioF();
+    QImage buffer = MakeBuffer(client * ratio);
+    if (buffer.isNull()) {
+        WriteLog("%s", "CSkinHeaderCtrl BufferBmp.CreateCompatibleBitmap error");
+        return;
     }
-    QHeaderView::paintEvent(event);
+    buffer.setDevicePixelRatio(ratio);
+    QPainter painter;
+    if (!painter.begin(&buffer)) {
+        WriteLog("%s", "CSkinHeaderCtrl BufferDC.CreateCompatibleDC error");
+        return;
+    }
+    painter.fillRect(QRect(QPoint(0, 0), client), Qt::white);
+    for (int visual = 0; visual < count(); ++visual) {
+        const int logical = logicalIndex(visual);
+        if (logical < 0 || isSectionHidden(logical))
+            continue;
+        const QRect section(sectionViewportPosition(logical), 0, sectionSize(logical), client.height());
+        if (section.intersects(event->rect()))
+            paintSection(&painter, section, logical);
+    }
+    painter.end();
+    QPainter(surface).drawImage(0, 0, buffer);
 }
 
 void CSkinHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
@@ -73,12 +162,6 @@ void CSkinHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int log
     m_imgLine.Draw(painter, rect.right() + 1 - 2, rect.top());
     painter->setFont(theNormalFont());
     painter->setPen(ToQColor(m_crText));
-    // Drawn as the system draws text: "&" marks the next character (one of
-    // its own is written "&&") unless the column's format says otherwise.
-    const int flags
-        = Qt::TextSingleLine | ((ColumnFormat(logicalIndex) & DT_NOPREFIX) ? 0 : Qt::TextShowMnemonic);
-    const QString title
-        = painter->fontMetrics().elidedText(Title(logicalIndex), Qt::ElideRight, rect.width(), flags);
-    painter->drawText(rect, int(TitleAlignment(logicalIndex)) | flags, title);
+    DrawFormattedText(painter, rect, Title(logicalIndex), TitleFormat(logicalIndex));
     painter->restore();
 }

@@ -1,5 +1,7 @@
 #include "foundation/skin/UiGlobals.h"
 
+#include "foundation/pictures/FontSetup.h"
+
 #include <QGuiApplication>
 
 namespace {
@@ -25,8 +27,8 @@ void InstallFontSubstitutes()
     const QStringList hei { QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
         QStringLiteral("DejaVu Sans") };
     const QStringList kai { QStringLiteral("AR PL UKai CN"), QStringLiteral("WenQuanYi Micro Hei") };
-    for (const char* face :
-        { "宋体", "新宋体", "黑体", "MS Shell Dlg", "Arial", "Times New Roman", "Tahoma" })
+    QFont::insertSubstitutions(QStringLiteral("新宋体"), FixedPitchFaceSubstitutes() + hei);
+    for (const char* face : { "宋体", "黑体", "MS Shell Dlg", "Arial", "Times New Roman", "Tahoma" })
         QFont::insertSubstitutions(QString::fromUtf8(face), hei);
     for (const char* face : { "楷体_GB2312", "楷体" })
         QFont::insertSubstitutions(QString::fromUtf8(face), kai);

@@ -12,8 +12,11 @@
 #include "layout/editor/FaceMapPage2.h"
 #include "layout/editor/FacePropertyDlg.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -41,9 +44,20 @@ QString QtFilter(const QString& filter)
 
 class CQtFileDialogs : public IEditorFileDialogs {
 public:
-    QString SaveFileName(const QString&, const QString& initialPath, const QString& filter) override
+    QString SaveFileName(
+        const QString& defaultExt, const QString& initialPath, const QString& filter) override
     {
-        return QFileDialog::getSaveFileName(nullptr, QString(), initialPath, QtFilter(filter));
+        QFileDialog dialog(nullptr, QString(), initialPath, QtFilter(filter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The suffix goes on before the dialog looks for a file of that
+        // name, so "foo" asks before it replaces "foo.xml".
+        QString suffix = defaultExt;
+        suffix.remove(QRegularExpression(QStringLiteral("^\\*?\\.")));
+        dialog.setDefaultSuffix(suffix);
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        return dialog.selectedFiles().value(0);
     }
     QString OpenFileName(const QString&, const QString& initialPath, const QString& filter) override
     {
@@ -52,6 +66,13 @@ public:
     QStringList OpenFileNames(const QString& initialDir, const QString& filter) override
     {
         return QFileDialog::getOpenFileNames(nullptr, QString(), initialDir, QtFilter(filter));
+    }
+    bool ConfirmReplace(const QString& path) override
+    {
+        const QString text = QStringLiteral("%1 已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(path));
+        return QMessageBox::question(nullptr, QStringLiteral("确认另存为"), text,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
     }
 };
 
@@ -83,9 +104,13 @@ bool CLayoutEditor::SaveMap()
         // A cancelled save changes nothing.
         if (path.isEmpty())
             return false;
-        // A name typed without an extension takes the default one.
-        if (QFileInfo(path).suffix().isEmpty())
+        // A name given back without an extension takes the default one; the
+        // dialog did not look for that file, so replacing it is asked here.
+        if (QFileInfo(path).suffix().isEmpty()) {
             path += QStringLiteral(".xml");
+            if (QFileInfo::exists(path) && !FileDialogs().ConfirmReplace(path))
+                return false;
+        }
     }
     // Every live element, wherever it stands and whatever its size, in
     // ascending draw order (elements of one order stay in id order); each

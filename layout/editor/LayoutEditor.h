@@ -30,7 +30,9 @@ class QPainter;
 
 // The editor's file dialogs; tests answer them. Each gives an empty answer
 // (or list) when the user cancels. Filters are in the "text|patterns|...|"
-// form of the layout tools.
+// form of the layout tools. The save dialog adds the default extension
+// ("*.xml") to a name typed without one before it checks for a file to
+// replace.
 class IEditorFileDialogs {
 public:
     virtual ~IEditorFileDialogs() = default;
@@ -39,6 +41,10 @@ public:
     virtual QString OpenFileName(const QString& defaultExt, const QString& initialPath, const QString& filter)
         = 0;
     virtual QStringList OpenFileNames(const QString& initialDir, const QString& filter) = 0;
+    // Asked before a save replaces a file the save dialog did not warn
+    // about (a name it gave back without the default extension); true
+    // replaces it.
+    virtual bool ConfirmReplace(const QString& path) = 0;
 };
 
 namespace EditorCommand {

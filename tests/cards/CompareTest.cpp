@@ -1,5 +1,6 @@
 #include "tests/cards/CardText.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using cardtext::Cards;
@@ -128,8 +129,15 @@ TEST_F(LandlordRules, BeatingPatternsAndDeclaredKinds)
     PatternResult highest;
     GetHighestPattern(highest, play); // by key text alone, whatever the kind
     EXPECT_EQ(highest.key, "00350035");
+    // Nothing to choose from: every field of the record is zero, the card
+    // places too, whatever the record held before.
     GetHighestPattern(highest, {});
     EXPECT_EQ(highest.kind, PatternKind::None);
+    EXPECT_TRUE(highest.key.empty());
+    EXPECT_EQ(highest.weight, 0);
+    EXPECT_EQ(highest.marked, 0);
+    for (const CardPlaces* places : { &highest.cards, &highest.given })
+        EXPECT_TRUE(std::all_of(places->begin(), places->end(), [](CardId c) { return c == 0; }));
 }
 
 TEST_F(LandlordRules, RedTensCollapseToTheTenOfClubs)

@@ -180,6 +180,8 @@ TEST(DibTest, OpaqueColourFilesKeepTheirDepth)
     QImage indexed(3, 2, QImage::Format_Indexed8);
     indexed.setColorTable({ qRgb(10, 20, 30) });
     indexed.fill(0);
+    QImage grey(3, 2, QImage::Format_Grayscale8);
+    grey.fill(QColor(90, 90, 90));
     struct Case {
         const char* file;
         const char* format;
@@ -191,6 +193,8 @@ TEST(DibTest, OpaqueColourFilesKeepTheirDepth)
         { "c24.bmp", "BMP", colour.convertToFormat(QImage::Format_RGB888), 24 },
         { "a.png", "PNG", withAlpha, 32 },
         { "i.png", "PNG", indexed, 8 },
+        { "g.jpg", "JPEG", grey, 8 }, // a greyscale JPEG: 8 bits with a grey palette
+        { "g.png", "PNG", grey, 32 },
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(c.file);
@@ -199,6 +203,18 @@ TEST(DibTest, OpaqueColourFilesKeepTheirDepth)
         ASSERT_TRUE(dib.LoadFile(path)) << c.file;
         EXPECT_EQ(dib.Bpp(), c.bpp) << c.file;
     }
+
+    // The greyscale JPEG's palette is the 256 greys and its pixels index them.
+    CDib greyJpeg;
+    ASSERT_TRUE(greyJpeg.LoadFile(dir.filePath("g.jpg")));
+    ASSERT_EQ(greyJpeg.Image().format(), QImage::Format_Indexed8);
+    QRgb table[256];
+    ASSERT_EQ(greyJpeg.GetColorTable(0, 256, table), 256);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(table[i], qRgb(i, i, i)) << i;
+    const COLORREF pixel = greyJpeg.GetPixel(2, 1);
+    EXPECT_NEAR(int(GetRValue(pixel)), 90, 2);
+    EXPECT_EQ(GetRValue(pixel), GetBValue(pixel));
     EXPECT_EQ(DecodedDepth(QImage::Format_RGB16), 16);
     EXPECT_EQ(DecodedDepth(QImage::Format_Grayscale16), 0);
 }

@@ -3,9 +3,12 @@
 #include "foundation/pictures/FontSetup.h"
 #include "foundation/skin/MyFontDialog.h"
 #include "foundation/skin/SkinServices.h"
+#include "foundation/skin/UiGlobals.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -79,6 +82,32 @@ TEST(CFontDesc, BuildsTheFontItDescribes)
     EXPECT_TRUE(QFont::substitutes(QStringLiteral("黑体"))
                     .contains(QStringLiteral("WenQuanYi Micro Hei"), Qt::CaseInsensitive));
     EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("WenQuanYi Micro Hei"));
+}
+
+TEST(CFontDesc, TheFixedPitchFaceDrawsAChineseCharacterAsWideAsTwoLatinOnes)
+{
+    if (!QFontDatabase::hasFamily(FixedPitchFaceSubstitutes().first()))
+        GTEST_SKIP() << "the fixed-pitch Chinese face is not installed (scripts/install-deps.sh installs "
+                        "fonts-noto-cjk)";
+    InstallFontSubstitutions();
+    QFont chat(QStringLiteral("新宋体"));
+    chat.setPointSize(9); // the chat's size
+    QFont chatBold = chat;
+    chatBold.setBold(true);
+    // The interface's fonts and the chat's, as the program sets the face up.
+    for (const QFont& font : { theNormalFont(), theBoldFont(), chat, chatBold }) {
+        const QFontMetrics m(font);
+        const int cell = m.horizontalAdvance(QStringLiteral("中"));
+        for (const QString han : { "电", "脑", "玩", "家", "甲", "乙" })
+            EXPECT_EQ(m.horizontalAdvance(han), cell) << han.toStdString();
+        for (char16_t c = u' '; c < 127; ++c)
+            EXPECT_EQ(2 * m.horizontalAdvance(QChar(c)), cell)
+                << char(c) << " in " << font.toString().toStdString();
+        // Names padded to one column of 20 bytes (a Chinese character is two)
+        // end where the next column starts.
+        EXPECT_EQ(m.horizontalAdvance(QStringLiteral(" 电脑2") + QString(15, u' ') + QStringLiteral(" +120")),
+            m.horizontalAdvance(QStringLiteral(" 玩家甲") + QString(14, u' ') + QStringLiteral(" -060")));
+    }
 }
 
 TEST(CMyFontDialog, PreviewFollowsTheFontAndTheAngleFieldDoesNot)

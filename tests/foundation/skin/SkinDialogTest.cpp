@@ -4,6 +4,7 @@
 #include "foundation/skin/SkinFrameDlg.h"
 #include "foundation/skin/SkinShapeDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,10 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -277,6 +280,57 @@ TEST_F(SkinDialogTest, CheckBoxesTakeTheDialogsTextAndMultiLineEditsTheirEntrysB
     EXPECT_EQ(push->palette().color(QPalette::ButtonText), pushText); // skinned: left alone
     EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(10, 20, 30));
     EXPECT_EQ(plainMemo->palette().color(QPalette::Base), systemBase);
+}
+
+TEST_F(SkinDialogTest, MultiLineEditsWithAnEntryDrawTheirTextOnAnOpaqueBackground)
+{
+    CSkinBaseDlg dlg;
+    auto* rich = new QTextEdit(&dlg);
+    auto* plain = new QPlainTextEdit(&dlg);
+    auto* line = new QLineEdit(&dlg);
+    rich->setPlainText(QStringLiteral("before"));
+    int id = 1010;
+    for (QWidget* w :
+        { static_cast<QWidget*>(rich), static_cast<QWidget*>(plain), static_cast<QWidget*>(line) }) {
+        w->setGeometry(0, 0, 200, 80);
+        SetDlgItemId(w, id);
+        dlg.AddCtlColor(id++, RGB(0, 0, 0), RGB(10, 20, 30));
+    }
+    const QColor face(10, 20, 30);
+    const QColor textBack = QApplication::palette(rich).color(QPalette::Base);
+    ASSERT_NE(textBack, face);
+    dlg.Create();
+    // Text set or typed after the colours were applied keeps the background.
+    plain->setPlainText(QStringLiteral("set"));
+    plain->moveCursor(QTextCursor::End);
+    plain->insertPlainText(QStringLiteral(" typed"));
+    line->setText(QStringLiteral("single"));
+
+    // Pixels of the text background inside the first line; the entry's face
+    // below the text.
+    auto textBackInLine = [&](QWidget* w, const QRect& lineRect) {
+        QWidget* surface = w->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"));
+        const QImage shot = (surface ? surface : w)->grab().toImage();
+        int n = 0;
+        for (int y = lineRect.top(); y <= lineRect.bottom(); ++y)
+            for (int x = lineRect.left(); x <= lineRect.right(); ++x)
+                n += shot.pixelColor(x, y) == textBack ? 1 : 0;
+        return std::pair { n, shot.pixelColor(shot.width() - 5, shot.height() - 5) };
+    };
+    auto firstLine = [](QRect cursor) { return QRect(0, cursor.top(), 150, cursor.height()); };
+    const auto [richText, richFace]
+        = textBackInLine(rich, firstLine(rich->cursorRect(QTextCursor(rich->document()))));
+    EXPECT_GT(richText, 10);
+    EXPECT_EQ(richFace, face);
+    const auto [plainText, plainFace]
+        = textBackInLine(plain, firstLine(plain->cursorRect(QTextCursor(plain->document()))));
+    EXPECT_GT(plainText, 10);
+    EXPECT_EQ(plainFace, face);
+    // A single-line edit draws its text on its face.
+    EXPECT_EQ(line->palette().color(QPalette::Base), face);
+    const auto [lineText, lineFace] = textBackInLine(line, QRect(0, 0, 200, 80));
+    EXPECT_EQ(lineText, 0);
+    EXPECT_EQ(lineFace, face);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "foundation/core/Log.h"
 #include "foundation/core/ToolkitEdition.h"
 #include "foundation/pictures/ColorConvert.h"
 #include "foundation/skin/DlgItem.h"
@@ -5,9 +6,12 @@
 #include "foundation/skin/SkinScrollBar.h"
 #include "foundation/skin/SkinSplitter.h"
 #include "foundation/skin/SplitterBar.h"
+#include "tests/support/LogFolder.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -290,6 +294,113 @@ TEST(SkinHeaderTest, ColumnFormats)
     EXPECT_EQ(header.TitleAlignment(0), Qt::AlignHCenter | Qt::AlignVCenter);
     EXPECT_EQ(header.TitleAlignment(1), Qt::AlignLeft | Qt::AlignVCenter);
     EXPECT_EQ(header.TitleAlignment(2), Qt::AlignRight | Qt::AlignVCenter);
+
+    // A column's own format keeps every flag, on one centred line cut at its
+    // end; without one the item's alignment decides.
+    constexpr int kLine = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
+    header.SetColumnFormat(1, DT_RIGHT | DT_HIDEPREFIX | DT_EXPANDTABS | DT_WORDBREAK);
+    EXPECT_EQ(header.TitleFormat(0), DT_CENTER | kLine);
+    EXPECT_EQ(header.TitleFormat(1), DT_RIGHT | DT_HIDEPREFIX | DT_EXPANDTABS | DT_WORDBREAK | kLine);
+    EXPECT_EQ(header.TitleFormat(2), DT_RIGHT | kLine);
+    EXPECT_EQ(header.TitleAlignment(1), Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// A text drawn with a format into a 60 x 16 box at (20, 12) of a white
+// 100 x 40 picture.
+QImage Drawn(const QString& text, int format, QRect box = QRect(20, 12, 60, 16))
+{
+    QImage image(100, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    CSkinHeaderCtrl::DrawFormattedText(&p, box, text, format);
+    return image;
+}
+
+// The box around the dark pixels; empty when nothing was drawn.
+QRect Ink(const QImage& image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+TEST(SkinHeaderTest, TitleFormatsDrawWithEveryFlagTheyCarry)
+{
+    constexpr int kLine = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
+    // A hidden prefix takes the "&" away without marking the letter.
+    EXPECT_EQ(
+        Drawn(QStringLiteral("&W"), DT_HIDEPREFIX | kLine), Drawn(QStringLiteral("W"), DT_NOPREFIX | kLine));
+    EXPECT_NE(Drawn(QStringLiteral("&W"), kLine), Drawn(QStringLiteral("W"), DT_NOPREFIX | kLine));
+    // Measuring only draws nothing.
+    EXPECT_TRUE(Ink(Drawn(QStringLiteral("WWW"), DT_CALCRECT | kLine)).isEmpty());
+    EXPECT_FALSE(Ink(Drawn(QStringLiteral("WWW"), kLine)).isEmpty());
+    // The box clips a line taller than it, unless the format says not to.
+    const QRect low(20, 18, 60, 4);
+    EXPECT_TRUE(low.contains(Ink(Drawn(QStringLiteral("WWW"), kLine, low))));
+    EXPECT_FALSE(low.contains(Ink(Drawn(QStringLiteral("WWW"), DT_NOCLIP | kLine, low))));
+    // A path keeps its end and loses its middle.
+    const QString path = QStringLiteral("C:\\games\\skins\\default\\list.bmp");
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    const QString middle = QFontMetrics(font).elidedText(path, Qt::ElideMiddle, 60);
+    ASSERT_TRUE(middle.endsWith(QStringLiteral("bmp")));
+    EXPECT_EQ(Drawn(path, DT_PATH_ELLIPSIS | kLine), Drawn(middle, kLine));
+    EXPECT_NE(Drawn(path, DT_PATH_ELLIPSIS | kLine), Drawn(path, kLine));
+    // Centred and right-aligned lines sit where they should.
+    const QRect left = Ink(Drawn(QStringLiteral("ii"), kLine));
+    const QRect centre = Ink(Drawn(QStringLiteral("ii"), DT_CENTER | kLine));
+    const QRect right = Ink(Drawn(QStringLiteral("ii"), DT_RIGHT | kLine));
+    EXPECT_LT(left.left(), 24);
+    EXPECT_NEAR(centre.center().x(), 50, 2);
+    EXPECT_GT(right.right(), 75);
+}
+
+TEST(SkinHeaderTest, PaintsThroughABufferAndNothingWhenItCannotBeMade)
+{
+    QTemporaryDir logs;
+    ASSERT_TRUE(logs.isValid());
+    LogFile::SetFolder(logs.path());
+    CSkinListCtrl list(nullptr, false);
+    list.setColumnCount(2);
+    list.setHeaderLabels({ "WWWW", "WWWW" });
+    list.resize(300, 100);
+    list.show();
+    CSkinHeaderCtrl& header = list.Header();
+    auto inked = [&] { return !Ink(header.grab().toImage()).isEmpty(); };
+    ASSERT_TRUE(inked());
+    // The buffer is the header's own size.
+    QSize asked;
+    CSkinHeaderCtrl::SetBufferMaker([&](const QSize& size) {
+        asked = size;
+        return QImage(size, QImage::Format_ARGB32_Premultiplied);
+    });
+    EXPECT_TRUE(inked());
+    EXPECT_EQ(asked, header.viewport()->size() * header.viewport()->devicePixelRatioF());
+
+    const struct {
+        QImage::Format format; // Invalid: no bitmap; Indexed8: no painter opens it
+        const char* logged;
+    } failures[] = {
+        { QImage::Format_Invalid, "CSkinHeaderCtrl BufferBmp.CreateCompatibleBitmap error" },
+        { QImage::Format_Indexed8, "CSkinHeaderCtrl BufferDC.CreateCompatibleDC error" },
+    };
+    for (const auto& f : failures) {
+        CSkinHeaderCtrl::SetBufferMaker([&](const QSize& size) {
+            return f.format == QImage::Format_Invalid ? QImage() : QImage(size, f.format);
+        });
+        EXPECT_FALSE(inked()) << f.logged;
+        EXPECT_TRUE(TestSupport::ReadLogFolder(logs.path()).contains(f.logged)) << f.logged;
+    }
+    CSkinHeaderCtrl::SetBufferMaker(nullptr);
+    EXPECT_TRUE(inked());
+    LogFile::SetFolder(QString());
 }
 
 } // namespace

@@ -7,10 +7,15 @@
 #include "layout/editor/FaceMapPage3.h"
 #include "tests/support/LogFolder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace EditorFixture;
 
@@ -266,4 +271,77 @@ TEST_F(Files, ANameTypedWithoutAnExtensionIsSavedAsXml)
         EXPECT_EQ(Map().Path(), dir.filePath(QString::fromLatin1(c.written)));
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(QString::fromLatin1(c.written)))) << c.written;
     }
+}
+
+TEST_F(Files, ANameWithoutExtensionAsksBeforeItReplacesTheXmlFileOfThatName)
+{
+    Add("甲-00", { 10, 10, 60, 60 });
+    const QString existing = dir.filePath(QStringLiteral("foo.xml"));
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the designer's other layout");
+    }
+    dialogs.saveAnswer = dir.filePath(QStringLiteral("foo"));
+
+    // Declined: the other file stays as it was and the map keeps no path.
+    EXPECT_FALSE(editor->SaveMap());
+    EXPECT_EQ(dialogs.asked.last(), QStringLiteral("replace ") + existing);
+    EXPECT_EQ(ReadAll(existing), QByteArray("the designer's other layout"));
+    EXPECT_TRUE(Map().Path().isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+
+    // Accepted: it is replaced.
+    dialogs.replaceAnswer = true;
+    ASSERT_TRUE(editor->SaveMap());
+    EXPECT_EQ(Map().Path(), existing);
+    EXPECT_TRUE(ReadAll(existing).contains(Gbk8("甲-00")));
+
+    // A name the dialog gave back whole was its own to check: nothing more is asked.
+    dialogs.asked.clear();
+    Map().SetPath(QString());
+    dialogs.saveAnswer = existing;
+    ASSERT_TRUE(editor->SaveMap());
+    EXPECT_EQ(dialogs.asked, QStringList({ QStringLiteral("save ") + GetModuleDir() + "bitmap/new.xml" }));
+}
+
+TEST_F(Files, TheSaveDialogAddsTheExtensionBeforeItLooksForAFileToReplace)
+{
+    // The editor's own dialog, with "foo" typed where "foo.xml" exists.
+    CLayoutEditor::SetFileDialogs(nullptr);
+    const QString existing = dir.filePath(QStringLiteral("foo.xml"));
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QString warning;
+    bool typed = false;
+    int ticks = 0;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ++ticks;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            warning = box->text();
+            box->button(QMessageBox::No)->click();
+        } else if (auto* fileDialog = qobject_cast<QFileDialog*>(modal)) {
+            if (!typed) {
+                typed = true;
+                fileDialog->setDirectory(dir.path());
+                fileDialog->selectFile(QStringLiteral("foo"));
+                // From the event loop, so this timer still runs while the
+                // dialog asks (and stays open when told no).
+                QMetaObject::invokeMethod(fileDialog, "accept", Qt::QueuedConnection);
+            } else if (!warning.isEmpty() || ticks > 500) {
+                fileDialog->reject();
+            }
+        }
+    });
+    poll.start();
+    const QString answer = CLayoutEditor::FileDialogs().SaveFileName(QStringLiteral("*.xml"),
+        dir.filePath(QStringLiteral("new.xml")), QStringLiteral("xml file(*.xml)|*.xml||"));
+    poll.stop();
+    EXPECT_TRUE(answer.isEmpty());
+    EXPECT_TRUE(warning.contains(QStringLiteral("foo.xml"))) << warning.toStdString();
 }

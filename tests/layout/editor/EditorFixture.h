@@ -54,7 +54,13 @@ public:
         lastFilter = filter;
         return picturesAnswer;
     }
+    bool ConfirmReplace(const QString& path) override
+    {
+        asked << QStringLiteral("replace ") + path;
+        return replaceAnswer;
+    }
     QString saveAnswer;
+    bool replaceAnswer = false;
     QString openAnswer;
     QStringList picturesAnswer;
     QString lastFilter;
