@@ -2,8 +2,8 @@
 // through the lobby program's channel, with the lobby logged in to the server
 // on its behalf.
 #include "foundation/core/ByteIo.h"
-#include "peers/GameServer.h"
 #include "frame/net/LobbyClientLink.h"
+#include "peers/GameServer.h"
 #include "peers/LobbyProgram.h"
 #include "tests/peers/PeerTestClient.h"
 
@@ -72,15 +72,35 @@ int EchoesFrom(const GameServer& server, std::uint32_t user)
         n += r.id == MsgId::KeepAlive && r.userId == user;
     return n;
 }
-} // namespace
 
-TEST(EndToEnd, BothRoadsLogInEchoKeepAlivesAndReportDrops)
+// A server with two users: 11 on the TCP road, 12 on the lobby's.
+GameServerConfig TwoRoadServer()
 {
     GameServerConfig sc;
     sc.seatCount = 2;
     sc.accounts[11] = { QStringLiteral("d11"), QStringLiteral("tcp") };
     sc.accounts[12] = { QStringLiteral("d12"), QStringLiteral("relayed") };
     sc.keepAliveMs = 600000;
+    return sc;
+}
+
+// The lobby that logs user 12 in and relays for its client.
+LobbyConfig RelayingLobby(const GameServer& server, const QString& tokenPrefix)
+{
+    LobbyConfig lc;
+    lc.token = tokenPrefix + QString::number(QRandomGenerator::global()->generate());
+    lc.edition = ClientEdition::Edition2014;
+    lc.switches[QStringLiteral("/UserID:")] = QStringLiteral("12");
+    lc.switches[QStringLiteral("/ChannelIndex:")] = QStringLiteral("1");
+    lc.serverPort = server.Port();
+    lc.passwordDigest = QStringLiteral("d12");
+    return lc;
+}
+} // namespace
+
+TEST(EndToEnd, BothRoadsLogInEchoKeepAlivesAndReportDrops)
+{
+    GameServerConfig sc = TwoRoadServer();
     GameServer server(sc);
     ASSERT_TRUE(server.Listen());
 
@@ -89,13 +109,7 @@ TEST(EndToEnd, BothRoadsLogInEchoKeepAlivesAndReportDrops)
     ASSERT_TRUE(tcp.Login(11, QStringLiteral("d11")));
     ASSERT_TRUE(tcp.WaitFor(MsgId::UserRecords));
 
-    LobbyConfig lc;
-    lc.token = QStringLiteral("e2e-%1").arg(QRandomGenerator::global()->generate());
-    lc.edition = ClientEdition::Edition2014;
-    lc.switches[QStringLiteral("/UserID:")] = QStringLiteral("12");
-    lc.switches[QStringLiteral("/ChannelIndex:")] = QStringLiteral("1");
-    lc.serverPort = server.Port();
-    lc.passwordDigest = QStringLiteral("d12");
+    const LobbyConfig lc = RelayingLobby(server, QStringLiteral("e2e-"));
     LobbyProgram lobby(lc);
     ASSERT_TRUE(lobby.RelaysGameMessages());
     ASSERT_TRUE(lobby.Start());
@@ -178,11 +192,7 @@ public:
 // to a client, from the server or relayed by the lobby, stays within 6136.
 TEST(EndToEnd, AClientsWholeMessageGoesThroughAndNothingOverTheClientsBoundComesBack)
 {
-    GameServerConfig sc;
-    sc.seatCount = 2;
-    sc.accounts[11] = { QStringLiteral("d11"), QStringLiteral("tcp") };
-    sc.accounts[12] = { QStringLiteral("d12"), QStringLiteral("relayed") };
-    sc.keepAliveMs = 600000;
+    GameServerConfig sc = TwoRoadServer();
     sc.engineFactory = [] { return std::make_unique<EchoEngine>(); };
     GameServer server(sc);
     ASSERT_TRUE(server.Listen());
@@ -191,13 +201,7 @@ TEST(EndToEnd, AClientsWholeMessageGoesThroughAndNothingOverTheClientsBoundComes
     ASSERT_TRUE(tcp.Login(11, QStringLiteral("d11")));
     ASSERT_TRUE(tcp.WaitFor(MsgId::UserRecords));
 
-    LobbyConfig lc;
-    lc.token = QStringLiteral("e2e-bound-%1").arg(QRandomGenerator::global()->generate());
-    lc.edition = ClientEdition::Edition2014;
-    lc.switches[QStringLiteral("/UserID:")] = QStringLiteral("12");
-    lc.switches[QStringLiteral("/ChannelIndex:")] = QStringLiteral("1");
-    lc.serverPort = server.Port();
-    lc.passwordDigest = QStringLiteral("d12");
+    const LobbyConfig lc = RelayingLobby(server, QStringLiteral("e2e-bound-"));
     LobbyProgram lobby(lc);
     ASSERT_TRUE(lobby.Start());
     ASSERT_TRUE(PumpUntil([&] { return server.SessionOfUser(12) != 0; }));

@@ -3,6 +3,7 @@
 // which alone opens the result window, and nothing more is played into
 // the hand until the next deal; the restore arrives as 560028.
 #include "tests/games/landlord-arena/ArenaTestTable.h"
+#include "tests/games/landlord/HandOverActions.h"
 
 #include "frame/wire/Bodies.h"
 #include "games/landlord-arena/ArenaLandlordResultDlg.h"
@@ -267,45 +268,7 @@ void ExpectTheHandStaysOver(ArenaTable& t, const std::array<HandRecord, 3>& resu
 // left them: the own turn of a hand that is over.
 TEST(ArenaLandlordHandOver, NothingIsPlayedPassedOrHintedIntoAFinishedHand)
 {
-    struct Case {
-        const char* what;
-        std::function<void(ArenaTable&)> act;
-        bool selects; // the own cards may be raised or lowered by it
-    };
-    const CardId higher = C(9, 0);
-    const Case cases[] = {
-        { "a click on a card",
-            [&](ArenaTable& t) {
-                const QPoint p = OnOwnCard(t, higher);
-                t.View().OnLButtonDown(p.x(), p.y());
-                t.View().OnLButtonUp(p.x(), p.y());
-            },
-            true },
-        { "a click on the table", [](ArenaTable& t) { t.View().OnLButtonDown(t.View().width() / 2, 10); },
-            false },
-        { "出牌 with a card raised",
-            [&](ArenaTable& t) {
-                t.View().RaiseCards(&higher, 1, true, false, 0);
-                t.View().OnPlayCards();
-            },
-            true },
-        { "a right click on a raised card",
-            [&](ArenaTable& t) {
-                t.View().RaiseCards(&higher, 1, true, false, 0);
-                t.View().OnRButtonDown(0, 0);
-            },
-            true },
-        { "不出", [](ArenaTable& t) { t.View().OnPass(); }, false },
-        { "提示", [](ArenaTable& t) { t.View().OnHint(); }, false },
-        { "auto-play switched on",
-            [](ArenaTable& t) {
-                t.Deliver(Landlord::MSG_AUTOPLAY_STATE, AutoPlayStateBody { 0, 1 }.Encode());
-                t.View().Timers().Fire(CLandlordView::TIMER_AUTOPLAY + 0);
-                t.View().Timers().Fire(CLandlordView::TIMER_AUTOMOVE + 0);
-            },
-            false },
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : LandlordTest::HandOverActions<ArenaTable>(C(9, 0), &OnOwnCard)) {
         SCOPED_TRACE(c.what);
         ArenaTable t;
         ASSERT_TRUE(t.Start());

@@ -3,6 +3,7 @@
 // server's echo taken without a second removal, the rules of the play and
 // bid buttons, the hint cycle, the automatic move, and nothing of it once
 // the hand is over.
+#include "tests/games/landlord/HandOverActions.h"
 #include "tests/games/landlord/LandlordTestTable.h"
 
 #include <algorithm>
@@ -401,29 +402,6 @@ TEST(LandlordAutoMove, LeadsTheFirstHintFollowsOrPasses)
 
 namespace {
 
-// A point on the visible strip of an own card.
-QPoint OnOwnCard(LandlordTable& t, CardId card)
-{
-    for (int i = 0; i < t.Layout().Map().Count(); ++i) {
-        const LayoutElement* e = t.Layout().Map().GetElement(i);
-        if (e && !e->m_bFree && e->m_nTag == card && e->NameContains(Gbk::Encode(QStringLiteral("new_发2_"))))
-            return { e->m_rcPos.left + 4, e->m_rcPos.top + 60 };
-    }
-    ADD_FAILURE() << "no element for card " << card;
-    return {};
-}
-
-std::vector<CardId> RaisedCards(LandlordTable& t)
-{
-    CardRow row = EmptyRow();
-    t.View().GetRaisedCards(t.Own(), row.data(), kRowSlots);
-    std::vector<CardId> out;
-    for (CardId c : row)
-        if (c != -1)
-            out.push_back(c);
-    return out;
-}
-
 CardRow Sorted(CardRow row)
 {
     std::sort(row.begin(), row.end());
@@ -492,46 +470,7 @@ void ExpectTheHandStaysOver(LandlordTable& t, const GameOverBody& g)
 
 TEST(LandlordHandOver, NothingIsPlayedPassedOrHintedIntoAFinishedHand)
 {
-    struct Case {
-        const char* what;
-        std::function<void(LandlordTable&)> act;
-        bool selects; // the own cards may be raised or lowered by it
-    };
-    const Case cases[] = {
-        { "a click on a card",
-            [](LandlordTable& t) {
-                const QPoint p = OnOwnCard(t, C(7, 2));
-                t.View().OnLButtonDown(p.x(), p.y());
-                t.View().OnLButtonUp(p.x(), p.y());
-            },
-            true },
-        { "a click on the table", [](LandlordTable& t) { t.View().OnLButtonDown(t.View().width() / 2, 10); },
-            false },
-        { "出牌 with a card raised",
-            [](LandlordTable& t) {
-                const CardId card = C(7, 2);
-                t.View().RaiseCards(&card, 1, true, false, 0);
-                t.View().OnPlayCards();
-            },
-            true },
-        { "a right click on a raised card",
-            [](LandlordTable& t) {
-                const CardId card = C(7, 2);
-                t.View().RaiseCards(&card, 1, true, false, 0);
-                t.View().OnRButtonDown(0, 0);
-            },
-            true },
-        { "不出", [](LandlordTable& t) { t.View().OnPass(); }, false },
-        { "提示", [](LandlordTable& t) { t.View().OnHint(); }, false },
-        { "auto-play switched on",
-            [](LandlordTable& t) {
-                t.Deliver(MSG_AUTOPLAY_STATE, AutoPlayStateBody { 0, 1 }.Encode());
-                t.View().Timers().Fire(CLandlordView::TIMER_AUTOPLAY + 0);
-                t.View().Timers().Fire(CLandlordView::TIMER_AUTOMOVE + 0);
-            },
-            false },
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : LandlordTest::HandOverActions<LandlordTable>(C(7, 2), &OnOwnCard)) {
         SCOPED_TRACE(c.what);
         LandlordTable t;
         ASSERT_TRUE(t.Start());

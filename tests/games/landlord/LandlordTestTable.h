@@ -177,4 +177,28 @@ inline CardRow OwnHand()
         C(9, 2), C(10, 2), C(11, 2), C(12, 2), C(12, 3), kSmallJoker, kBigJoker });
 }
 
+// A point on the visible strip of an own card.
+inline QPoint OnOwnCard(LandlordTable& t, CardId card)
+{
+    for (int i = 0; i < t.Layout().Map().Count(); ++i) {
+        const LayoutElement* e = t.Layout().Map().GetElement(i);
+        if (e && !e->m_bFree && e->m_nTag == card && e->NameContains(Gbk::Encode(QStringLiteral("new_发2_"))))
+            return { e->m_rcPos.left + 4, e->m_rcPos.top + 60 };
+    }
+    ADD_FAILURE() << "no element for card " << card;
+    return {};
+}
+
+// The own cards raised now.
+inline std::vector<CardId> RaisedCards(LandlordTable& t)
+{
+    CardRow row = EmptyRow();
+    t.View().GetRaisedCards(t.Own(), row.data(), Landlord::kRowSlots);
+    std::vector<CardId> out;
+    for (CardId c : row)
+        if (c != -1)
+            out.push_back(c);
+    return out;
+}
+
 } // namespace LandlordTest

@@ -10,29 +10,6 @@ namespace {
 const CardRow kHand = OwnHand();
 const BottomRow kBottom { C(4, 1), C(5, 1), C(6, 1) };
 
-// A point on the visible strip of an own card.
-QPoint OnCard(LandlordTable& t, CardId card)
-{
-    for (int i = 0; i < t.Layout().Map().Count(); ++i) {
-        const LayoutElement* e = t.Layout().Map().GetElement(i);
-        if (e && !e->m_bFree && e->m_nTag == card && e->NameContains(Gbk::Encode(QStringLiteral("new_发2_"))))
-            return { e->m_rcPos.left + 4, e->m_rcPos.top + 60 };
-    }
-    ADD_FAILURE() << "no element for card " << card;
-    return {};
-}
-
-std::vector<CardId> Raised(LandlordTable& t)
-{
-    CardRow row = EmptyRow();
-    t.View().GetRaisedCards(t.Own(), row.data(), kRowSlots);
-    std::vector<CardId> out;
-    for (CardId c : row)
-        if (c != -1)
-            out.push_back(c);
-    return out;
-}
-
 } // namespace
 
 TEST(LandlordMouse, AClickRaisesAndLowersACardAndRefreshesTheButtons)
@@ -40,19 +17,19 @@ TEST(LandlordMouse, AClickRaisesAndLowersACardAndRefreshesTheButtons)
     LandlordTable t;
     ASSERT_TRUE(t.Start());
     t.DealAndChoose(kHand, 0, kBottom);
-    const QPoint p = OnCard(t, C(7, 2));
+    const QPoint p = OnOwnCard(t, C(7, 2));
     const int restingTop = t.Element(QStringLiteral("new_发2_正面大牌-33_33"))->m_rcPos.top;
     t.View().OnLButtonDown(p.x(), p.y());
     t.View().OnLButtonUp(p.x(), p.y());
-    EXPECT_EQ(Raised(t), std::vector<CardId> { C(7, 2) });
+    EXPECT_EQ(RaisedCards(t), std::vector<CardId> { C(7, 2) });
     EXPECT_EQ(t.Element(QStringLiteral("new_发2_正面大牌-33_33"))->m_rcPos.top, restingTop - 20);
     EXPECT_TRUE(t.Button(CLandlordView::IDC_PLAY).isEnabled());
     EXPECT_EQ(t.app.waves.last(), QStringLiteral("card_click.wav"));
 
-    const QPoint raised = OnCard(t, C(7, 2));
+    const QPoint raised = OnOwnCard(t, C(7, 2));
     t.View().OnLButtonDown(raised.x(), raised.y());
     t.View().OnLButtonUp(raised.x(), raised.y());
-    EXPECT_TRUE(Raised(t).empty());
+    EXPECT_TRUE(RaisedCards(t).empty());
     EXPECT_FALSE(t.Button(CLandlordView::IDC_PLAY).isEnabled());
 }
 
@@ -63,8 +40,8 @@ TEST(LandlordMouse, ADragTakesTheCardsThatStandAsTheFirstOneStood)
     t.DealAndChoose(kHand, 1, kBottom);
     // One card in the middle of the run is raised already.
     t.Raise({ C(3, 0) });
-    const QPoint from = OnCard(t, C(1, 0));
-    const QPoint to = OnCard(t, C(5, 0));
+    const QPoint from = OnOwnCard(t, C(1, 0));
+    const QPoint to = OnOwnCard(t, C(5, 0));
     t.View().OnLButtonDown(from.x(), from.y());
     // The hand may be sorted either way: walk from one card to the other.
     const int step = to.x() >= from.x() ? 3 : -3;
@@ -73,7 +50,7 @@ TEST(LandlordMouse, ADragTakesTheCardsThatStandAsTheFirstOneStood)
     t.View().OnLButtonUp(to.x(), to.y());
     // 4 to 8 of diamonds were lowered and are raised now; the 6 stood raised
     // and stays so.
-    const std::vector<CardId> raised = Raised(t);
+    const std::vector<CardId> raised = RaisedCards(t);
     for (CardId c : { C(1, 0), C(2, 0), C(3, 0), C(4, 0), C(5, 0) })
         EXPECT_NE(std::find(raised.begin(), raised.end(), c), raised.end()) << c;
     EXPECT_EQ(raised.size(), 5u);
@@ -85,11 +62,11 @@ TEST(LandlordMouse, AClickOnTheEmptyTableLowersEverything)
     ASSERT_TRUE(t.Start());
     t.DealAndChoose(kHand, 0, kBottom);
     t.View().OnLButtonDown(500, 300);
-    EXPECT_TRUE(Raised(t).empty());
+    EXPECT_TRUE(RaisedCards(t).empty());
     EXPECT_TRUE(t.app.waves.isEmpty()) << "nothing raised, nothing to lower";
     t.Raise({ C(0, 0), C(0, 1) });
     t.View().OnLButtonDown(500, 300);
-    EXPECT_TRUE(Raised(t).empty());
+    EXPECT_TRUE(RaisedCards(t).empty());
     EXPECT_EQ(t.app.waves, QStringList { QStringLiteral("card_click.wav") });
 }
 
