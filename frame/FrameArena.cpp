@@ -162,7 +162,7 @@ void CGameFrameDlg::OnArenaGameStart(const void* body, std::uint32_t length)
         return;
     m_nHandNo = *hand;
     m_bPlaying = true;
-    m_bHandOver = false;
+    m_bResultSinceStart = false;
     m_Timers.KillTimer(TIMER_CLEAR_TABLE);
     const std::uint8_t playing = ArenaInfo().playingStatus;
     if (playing != 0) {
@@ -217,7 +217,7 @@ void CGameFrameDlg::OnHandResult(const void* body, std::uint32_t length)
         }
         SeatPanel(std::uint8_t(i));
     }
-    m_bHandResultRepeated = std::exchange(m_bHandOver, true);
+    m_bHandResultRepeated = std::exchange(m_bResultSinceStart, true);
     if (m_bHandResultRepeated) {
         // The chat has this hand's lines already: only the window comes back.
         ShowResult();

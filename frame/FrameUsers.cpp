@@ -359,7 +359,7 @@ void CGameFrameDlg::ResetTable()
         u = ZeroUserRecord();
     m_dwLookerID = 0;
     m_bPlaying = false;
-    m_bHandOver = false;
+    m_bResultSinceStart = false;
     // The arena's match is over with its table.
     if (IsArena())
         m_bMatch = false;

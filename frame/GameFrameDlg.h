@@ -701,7 +701,7 @@ protected:
     QByteArray m_HandResult;
     std::int32_t m_nHandNo = 0;
     // A hand result has come since the last game start.
-    bool m_bHandOver = false;
+    bool m_bResultSinceStart = false;
     bool m_bHandResultRepeated = false;
 
 private:
