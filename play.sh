@@ -28,8 +28,8 @@ to stop.
   NAME   the name you play under, without spaces, at most 20 bytes in GBK
          (10 Chinese characters); default: your login name
 
-Not built yet: the arena's other kinds (free arena, points cycle, knockout)
-run against the game server in the tests only; no GAME opens them.
+The arena's other kinds (free arena, points cycle, knockout) are built and
+played against the game server in the tests, but no GAME opens them here.
 
 Needs a display (DISPLAY or WAYLAND_DISPLAY). The logs of the last run stay
 in build/play/logs/.
@@ -43,8 +43,7 @@ die() {
 
 # One case per game: the client program, the edition of its command line,
 # the game type the lobby gives it, the game the server runs and how many
-# computer players fill the other seats. A game whose client is not built yet
-# has no client.
+# computer players fill the other seats.
 select_game() {
   CLIENT="" EDITION="" GAME_TYPE="" SERVER_GAME="" COMPUTERS=""
   EXTRA_SWITCHES=()
@@ -90,7 +89,6 @@ if ! select_game "$GAME"; then
   usage >&2
   exit 2
 fi
-[ -n "$CLIENT" ] || die "$GAME: not built yet"
 
 NAME=${2:-${USER:-$(id -un)}}
 case "$NAME" in

@@ -8,6 +8,26 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# report PROGRAM PAINT_MS RSS_KB: the two figures against their goals. Memory
+# has one decimal, cut rather than rounded, so a figure that misses its goal
+# never prints as one that meets it; each line says whether its goal is met.
+report() {
+  local program=$1 paint=$2 rss=$3
+  [[ "$paint" =~ ^[0-9]+$ && "$rss" =~ ^[0-9]+$ ]] || {
+    echo "startup.sh: the benchmark gave no figures" >&2
+    return 1
+  }
+  verdict() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v < goal) ? "meets the goal" : "MISSES the goal" }'; }
+  echo "$program: start to first painted table: ${paint} ms (goal < 500 ms): $(verdict "$paint" 500)"
+  echo "$program: resident memory after one hand: $(awk -v kb="$rss" 'BEGIN { printf "%.1f", int(kb * 10 / 1024) / 10 }') MB" \
+    "(goal < 80 MB): $(verdict "$rss" $((80 * 1024)))"
+}
+if [ "${1:-}" = "--report" ]; then
+  shift
+  report "$@"
+  exit
+fi
+
 PROGRAM=${1:-}
 if [ -z "$PROGRAM" ]; then
   echo "usage: bench/startup.sh PROGRAM   (e.g. landlord-client)" >&2
@@ -56,5 +76,4 @@ OUT=$(QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$BENCH" "$PROGRAM" --port
 echo "$OUT"
 paint=$(echo "$OUT" | awk '/^first-paint-ms/ {print $2}')
 rss=$(echo "$OUT" | awk '/^rss-after-hand-kb/ {print $2}')
-echo "$PROGRAM: start to first painted table: ${paint} ms (goal < 500 ms)"
-echo "$PROGRAM: resident memory after one hand: $((rss / 1024)) MB (goal < 80 MB)"
+report "$PROGRAM" "$paint" "$rss"

@@ -51,7 +51,10 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         // The suffix goes on before the dialog looks for a file of that
-        // name, so "foo" asks before it replaces "foo.xml".
+        // name, so "foo" asks before it replaces "foo.xml". Only Qt's own
+        // dialog does it in that order: a desktop's dialog looks for "foo",
+        // and Qt adds the suffix after it has closed, when nobody asks.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         QString suffix = defaultExt;
         suffix.remove(QRegularExpression(QStringLiteral("^\\*?\\.")));
         dialog.setDefaultSuffix(suffix);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # play.sh without a build: its --help agrees with the games it opens and with
-# the README, and the dated logs it keeps hold only the run's own lines.
-# Usage: PlayScriptTest.sh SOURCE_DIR (help|dated-logs)
+# the README, and the dated logs it keeps hold only the run's own lines; the
+# startup benchmark's report says plainly whether each figure meets its goal.
+# Usage: PlayScriptTest.sh SOURCE_DIR (help|dated-logs|startup-report)
 set -euo pipefail
 SRC=$1
 cd "$SRC"
@@ -22,15 +23,31 @@ case "$2" in
     done
     listed=$(sed -n 's/^  \(GAME   \)\? *\([a-z-]*\)  .*/\2/p' <<<"$help" | grep -v '^$' || true)
     [ "$(sort <<<"$listed")" = "$(sort <<<"$games")" ] || fail "--help lists: $listed; play.sh opens: $games"
-    # What is not built yet: said in --help, as the README says it is.
-    grep -q "lists the games and what is not built yet" README.md || fail "the README no longer says so"
-    grep -q "^Not built yet: the arena's other kinds (free arena, points cycle, knockout)" <<<"$help" \
-      || fail "--help does not say what is not built"
-    grep -q "arena kinds (free arena, points cycle, knockout)" README.md \
-      || fail "the README's list of what is not built changed"
+    # The arena kinds with no entry: said in --help as built but not opened
+    # here, as the README says it; neither calls them unbuilt.
+    grep -q "says which arena kinds it has no" README.md || fail "the README no longer points to --help"
+    grep -q "^The arena's other kinds (free arena, points cycle, knockout) are built and" <<<"$help" \
+      || fail "--help does not name the arena kinds it has no entry for"
+    grep -q "arena kinds (free arena, points cycle, knockout) run against the local" README.md \
+      || fail "the README's word on the arena kinds changed"
+    ! grep -qi "not built" <<<"$help" || fail "--help calls something not built"
     # An unknown game shows the same list and fails.
     if out=$(./play.sh nonesuch 2>&1); then fail "an unknown game was accepted"; fi
     grep -q "unknown game: nonesuch" <<<"$out" || fail "no word about the unknown game"
+    ;;
+  startup-report)
+    # PAINT_MS RSS_KB, then the two figures as the report must print them.
+    while IFS='|' read -r paint rss paint_says memory_says; do
+      out=$(bench/startup.sh --report client "$paint" "$rss") || fail "no report for $paint $rss"
+      grep -qxF "client: start to first painted table: $paint_says" <<<"$out" || fail "paint $paint: $out"
+      grep -qxF "client: resident memory after one hand: $memory_says" <<<"$out" || fail "memory $rss: $out"
+    done <<'CASES'
+420|82842|420 ms (goal < 500 ms): meets the goal|80.9 MB (goal < 80 MB): MISSES the goal
+500|81919|500 ms (goal < 500 ms): MISSES the goal|79.9 MB (goal < 80 MB): meets the goal
+499|81920|499 ms (goal < 500 ms): meets the goal|80.0 MB (goal < 80 MB): MISSES the goal
+CASES
+    # A benchmark that gave no figure fails rather than printing a blank.
+    if bench/startup.sh --report client "" 81000 >/dev/null 2>&1; then fail "a missing figure was reported"; fi
     ;;
   dated-logs)
     . scripts/dated-logs.sh

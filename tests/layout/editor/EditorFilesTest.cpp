@@ -316,6 +316,7 @@ TEST_F(Files, TheSaveDialogAddsTheExtensionBeforeItLooksForAFileToReplace)
     }
     QString warning;
     bool typed = false;
+    bool ownDialog = false;
     int ticks = 0;
     QTimer poll;
     poll.setInterval(20);
@@ -328,6 +329,10 @@ TEST_F(Files, TheSaveDialogAddsTheExtensionBeforeItLooksForAFileToReplace)
         } else if (auto* fileDialog = qobject_cast<QFileDialog*>(modal)) {
             if (!typed) {
                 typed = true;
+                // A desktop's own dialog would look for "foo" and replace
+                // "foo.xml" unasked; this platform has none to show, so
+                // what is asked of the dialog is what shows it.
+                ownDialog = fileDialog->testOption(QFileDialog::DontUseNativeDialog);
                 fileDialog->setDirectory(dir.path());
                 fileDialog->selectFile(QStringLiteral("foo"));
                 // From the event loop, so this timer still runs while the
@@ -342,6 +347,7 @@ TEST_F(Files, TheSaveDialogAddsTheExtensionBeforeItLooksForAFileToReplace)
     const QString answer = CLayoutEditor::FileDialogs().SaveFileName(QStringLiteral("*.xml"),
         dir.filePath(QStringLiteral("new.xml")), QStringLiteral("xml file(*.xml)|*.xml||"));
     poll.stop();
+    EXPECT_TRUE(ownDialog);
     EXPECT_TRUE(answer.isEmpty());
     EXPECT_TRUE(warning.contains(QStringLiteral("foo.xml"))) << warning.toStdString();
 }
