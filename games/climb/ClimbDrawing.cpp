@@ -117,9 +117,20 @@ Rect CClimbView::GetHandArea(int pos) const
 
 void CClimbView::RedrawHandArea(int seat)
 {
-    const Rect r = GetHandArea(PosOf(seat));
-    if (!r.IsEmpty())
-        Layout().RedrawRect(r, false);
+    RedrawHandRows(PosOf(seat), !m_BackRowCards.empty());
+}
+
+void CClimbView::RedrawHandRows(int pos, bool backRow)
+{
+    Rect r = GetHandArea(pos);
+    if (r.IsEmpty())
+        return;
+    // The hand area reaches up to a raised front-row card only; the back row
+    // stands kBackRowRise higher, and a card lowered there leaves its raised
+    // place above that.
+    if (pos == kOwnPos && backRow)
+        r.top -= kBackRowRise;
+    Layout().RedrawRect(r, false);
 }
 
 int CClimbView::GetCardStep(int seat, Rect& rect) const
@@ -173,6 +184,8 @@ void CClimbView::DrawSeatHand(int seat, bool redraw)
 
 void CClimbView::DrawSeatHand(CardId* cards, int count, int seat, bool redraw, bool visible, bool grouping)
 {
+    // A back row laid out before leaves its place to repaint too.
+    const bool hadBackRow = !m_BackRowCards.empty();
     ClearHandCards(seat, false);
     const int pos = PosOf(seat);
     if (pos < 0 || !cards || count <= 0)
@@ -292,7 +305,7 @@ void CClimbView::DrawSeatHand(CardId* cards, int count, int seat, bool redraw, b
         if (n >= 1 && n <= 10)
             countText->SetText(QStringLiteral("（%1张）").arg(n));
     if (redraw)
-        Layout().RedrawRect(GetHandArea(pos), false);
+        RedrawHandRows(pos, hadBackRow || !m_BackRowCards.empty());
 }
 
 int CClimbView::FaceKey(CardId card) const

@@ -114,6 +114,8 @@ public:
     // Geometry of the hands.
     int GetHandCardSpacing(int pos, const CardId* cards, int count) const;
     Rect GetHandArea(int pos) const;
+    // Repaints the hand area, at the own position with the back row's band
+    // above it while the hand has a back row.
     void RedrawHandArea(int seat);
     // Cuts a hand card's rectangle to its visible strip; answers the raise
     // direction (0 up, 1 left, 2 right).
@@ -188,6 +190,9 @@ private:
     // crosses, in the order it crosses them (the start point left out).
     std::vector<CardId> OwnCardsAlong(QPoint from, QPoint to);
     LayoutElement* OwnCardElement(CardId card);
+    // The hand area of a position; backRow adds the band of the own hand's
+    // back row.
+    void RedrawHandRows(int pos, bool backRow);
     int FaceKey(CardId card) const;
     static constexpr int kMaxDragProbes = 4096;
 

@@ -258,7 +258,7 @@ void CClimbHand::EndHand(ClimbOutbox& out)
 {
     // The last play takes the trick it stands in.
     CreditTrick(m_Play.m_nLastPlayer);
-    m_Result = ClimbScoring::Score(m_Scene, m_Finished, m_config.baseStake);
+    m_Result = ClimbScoring::Score(m_Scene, m_Finished, m_config.baseStake, m_Nicknames);
     m_Scene.m_Seats = m_Result.seats;
     m_Scene.m_ResultExtra = m_Result.extra;
     m_Scene.m_byState = kStateNone;

@@ -31,6 +31,9 @@ public:
     // scratch space); asking them changes no state of the hand.
     CClimbCardLogic& Rules() const { return m_Rules; }
     const ClimbHandConfig& Config() const { return m_config; }
+    // The seats' nicknames the result names the winners by (empty: a free
+    // seat); they stay through the deals until set again.
+    void SetNicknames(const std::array<QString, Climb::kSeats>& nicknames) { m_Nicknames = nicknames; }
 
     // Deals a new hand (the rules' generator decides the cards): every seat
     // gets 1008 with its own hand face up and the others as placeholders.
@@ -81,6 +84,7 @@ private:
     int m_nLeader = 0;
     bool m_bOver = false;
     ClimbResult m_Result;
+    std::array<QString, Climb::kSeats> m_Nicknames;
 };
 
 // Hidden cards of a seat: -64 * seat - 11 - i.

@@ -1,9 +1,32 @@
 #include "peers/climb/ClimbScoring.h"
 
+#include "foundation/core/GbkCodec.h"
+
 #include <algorithm>
 #include <array>
 
 using namespace Climb;
+
+namespace {
+// The result's text field is 64 bytes, its terminating zero among them.
+constexpr qsizetype kTextBytes = 63;
+
+QString CutToBytes(const QString& text, qsizetype bytes)
+{
+    return Gbk::Decode(Gbk::EncodeCut(text, bytes));
+}
+
+// The two winners' nicknames joined, within room bytes: a name too long
+// for half the room gives way first, cut at a whole character.
+QString WinnerNames(const QString& first, const QString& second, qsizetype room)
+{
+    const QString separator = QStringLiteral("、");
+    room -= Gbk::Encode(separator).size();
+    const QString a = CutToBytes(first, std::max(room / 2, room - Gbk::Encode(second).size()));
+    const QString b = CutToBytes(second, room - Gbk::Encode(a).size());
+    return a + separator + b;
+}
+} // namespace
 
 namespace ClimbScoring {
 int XiCount(CClimbCardLogic& rules, const ClimbCardRow& hand, ClimbCardRow* cards)
@@ -29,7 +52,8 @@ int XiCount(CClimbCardLogic& rules, const ClimbCardRow& hand, ClimbCardRow* card
     return count;
 }
 
-ClimbResult Score(const ClimbScene& scene, const std::vector<int>& finishOrder, std::int32_t baseStake)
+ClimbResult Score(const ClimbScene& scene, const std::vector<int>& finishOrder, std::int32_t baseStake,
+    const std::array<QString, kSeats>& nicknames)
 {
     ClimbResult r;
     // The side whose two seats played out first wins.
@@ -71,12 +95,18 @@ ClimbResult Score(const ClimbScene& scene, const std::vector<int>& finishOrder, 
         r.scores[std::size_t(s)] = winner ? won : -won;
         r.coins[std::size_t(s)] = r.scores[std::size_t(s)];
     }
-    r.text = QStringLiteral("%1、%2家胜%3  分 %4 : %5")
-                 .arg(winningSide)
-                 .arg(winningSide + 2)
-                 .arg(multiplier == 2 ? QStringLiteral(" 双下") : QString())
-                 .arg(points[std::size_t(winningSide)])
-                 .arg(points[std::size_t(losingSide)]);
+    // The winners by name (a free seat is the computer's), cut so that
+    // what follows them always fits the field.
+    const QString outcome = QStringLiteral("胜%1  分 %2 : %3")
+                                .arg(multiplier == 2 ? QStringLiteral(" 双下") : QString())
+                                .arg(points[w])
+                                .arg(points[l]);
+    auto nameOf = [&nicknames](int seat) {
+        const QString& name = nicknames[std::size_t(seat)];
+        return name.isEmpty() ? QStringLiteral("电脑") : name;
+    };
+    const qsizetype room = kTextBytes - Gbk::Encode(outcome).size();
+    r.text = WinnerNames(nameOf(winningSide), nameOf(winningSide + 2), room) + outcome;
     return r;
 }
 } // namespace ClimbScoring

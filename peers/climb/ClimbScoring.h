@@ -4,6 +4,8 @@
 // gives both in words).
 #include "games/climb/rules/ClimbMessages.h"
 
+#include <QString>
+#include <array>
 #include <vector>
 
 namespace ClimbScoring {
@@ -17,6 +19,8 @@ int XiCount(CClimbCardLogic& rules, const ClimbCardRow& hand, ClimbCardRow* card
 
 // What the hand is worth, once one side has played out. finishOrder lists
 // the seats in the order they played out (the winning side's two among
-// them). The trick still standing must already be credited.
-ClimbResult Score(const ClimbScene& scene, const std::vector<int>& finishOrder, std::int32_t baseStake);
+// them). The trick still standing must already be credited. The text names
+// the winners by their nicknames (index = seat; empty: a free seat).
+ClimbResult Score(const ClimbScene& scene, const std::vector<int>& finishOrder, std::int32_t baseStake,
+    const std::array<QString, Climb::kSeats>& nicknames);
 } // namespace ClimbScoring

@@ -38,6 +38,12 @@ CClimbTableEngine::~CClimbTableEngine() = default;
 void CClimbTableEngine::OnGameStart(ITableHost& host)
 {
     StartSeats(host);
+    // Named as they sit at the deal: a player who leaves during the hand is
+    // still one of its winners.
+    std::array<QString, kSeats> nicknames;
+    for (int s = 0; s < kSeats; ++s)
+        nicknames[std::size_t(s)] = host.NicknameAtSeat(s);
+    m_Hand.SetNicknames(nicknames);
     m_nSteps = 0;
     m_nClockStep = -1;
     ClimbOutbox out;

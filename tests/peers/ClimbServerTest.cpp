@@ -6,8 +6,10 @@
 #include "peers/climb/ClimbTableEngine.h"
 #include "tests/peers/PeerTestClient.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using namespace Climb;
 using PeerTest::PumpUntil;
@@ -18,9 +20,10 @@ struct ClimbServer : ::testing::Test {
     std::unique_ptr<GameServer> server;
     std::vector<std::unique_ptr<CComputerPlayer>> computers;
 
-    void Start(int computerDelayMs)
+    void Start(int computerDelayMs, const QHash<std::uint32_t, QString>& nicknames = {})
     {
         GameServerConfig c;
+        c.nicknames = nicknames;
         c.startingGold = 1000;
         c.seatCount = kSeats;
         c.tableCount = 1;
@@ -85,6 +88,36 @@ TEST_F(ClimbServer, FourComputerPlayersPlaySeveralHandsAndTheirGoldMoves)
     EXPECT_EQ(wrongTotals, 0);
     EXPECT_GT(deltasSeen, 0);
     EXPECT_EQ(wrongSigns, 0);
+}
+
+TEST_F(ClimbServer, TheResultNamesTheWinnersByTheirNicknames)
+{
+    // As long as a login keeps them (20 bytes): the two winners' names and
+    // what follows them still fit the text.
+    const QHash<std::uint32_t, QString> names { { 901, QStringLiteral("一二三四五六七八九十") },
+        { 902, QStringLiteral("甲乙丙丁戊己庚辛壬癸") }, { 903, QStringLiteral("abcdefghijklmnopqrst") },
+        { 904, QStringLiteral("子丑寅卯辰巳午未申酉") } };
+    Start(0, names);
+    std::optional<ClimbResult> result;
+    for (std::uint32_t user : { 901u, 902u, 903u, 904u })
+        AddComputer(user);
+    QObject::connect(computers.front().get(), &CComputerPlayer::MessageReceived, computers.front().get(),
+        [&](std::uint32_t id, const QByteArray& b) {
+            if (id == CLM_RESULT && !result)
+                result = ClimbResult::Decode(b.constData(), b.size());
+        });
+    ASSERT_TRUE(PumpUntil([&] { return result.has_value(); }, 30000));
+    std::array<QString, kSeats> atSeat;
+    for (std::uint32_t user : { 901u, 902u, 903u, 904u })
+        if (IsSeat(server->SeatOf(user)))
+            atSeat[std::size_t(server->SeatOf(user))] = names[user];
+    const int first = result->seats[0].m_bWon ? 0 : 1;
+    ASSERT_TRUE(result->seats[std::size_t(first + 2)].m_bWon);
+    const QString winners
+        = atSeat[std::size_t(first)] + QStringLiteral("、") + atSeat[std::size_t(first + 2)];
+    const QRegularExpression expected(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(winners) + QStringLiteral("胜( 双下)?  分 \\d+ : \\d+")));
+    EXPECT_TRUE(expected.match(result->text).hasMatch()) << result->text.toStdString();
 }
 
 TEST_F(ClimbServer, QuickChatCarriesTheSessionsIdAndNickname)

@@ -1,5 +1,6 @@
 #include "peers/climb/ClimbTableEngine.h"
 
+#include "foundation/core/GbkCodec.h"
 #include "peers/climb/ClimbBot.h"
 #include "peers/climb/ClimbChat.h"
 #include "peers/climb/ClimbScoring.h"
@@ -471,7 +472,7 @@ TEST(ClimbScoring, WinnersLosersDeclarationsAndPoints)
         { { 1, 3 }, { -20 - 20 - 20, 20 + 20 + 20, -20 - 20 - 20, 20 + 20 + 20 }, { 0, 1, 0, 1 } },
     };
     for (const Case& c : cases) {
-        const ClimbResult r = ClimbScoring::Score(scene, c.order, 10);
+        const ClimbResult r = ClimbScoring::Score(scene, c.order, 10, {});
         EXPECT_EQ(r.scores, c.scores);
         EXPECT_EQ(r.coins, c.scores);
         for (int s = 0; s < 4; ++s)
@@ -484,6 +485,54 @@ TEST(ClimbScoring, WinnersLosersDeclarationsAndPoints)
     close.m_Seats[0].m_nBonus = 1;
     close.m_Declared[0] = 1;
     close.m_Seats[1].m_nPoints = 250;
-    const ClimbResult r = ClimbScoring::Score(close, { 0, 1, 2 }, 10);
+    const ClimbResult r = ClimbScoring::Score(close, { 0, 1, 2 }, 10, {});
     EXPECT_EQ(r.coins, (std::array<std::int32_t, 4> { 10, -10, 10, -10 }));
+}
+
+TEST(ClimbScoring, ResultTextNamesTheWinnersAndFitsItsField)
+{
+    ClimbScene scene;
+    scene.m_Seats[0].m_nPoints = 300;
+    scene.m_Seats[3].m_nPoints = 200;
+    const QString fifteen = QStringLiteral("一二三四五六七八九十壹贰叁肆伍"); // 30 bytes
+    struct Case {
+        std::vector<int> order;
+        std::array<QString, kSeats> nicknames;
+        QString text; // empty: too long to stand whole
+    };
+    const QString zhang = QStringLiteral("张三");
+    const QString li = QStringLiteral("李四");
+    const QString wang = QStringLiteral("王五");
+    const Case cases[] = {
+        { { 0, 2 }, { zhang, li, wang, QStringLiteral("赵六") },
+            QStringLiteral("张三、王五胜 双下  分 300 : 200") },
+        // A free seat is the computer's.
+        { { 3, 0, 1 }, { zhang, li, wang, QString() }, QStringLiteral("李四、电脑胜  分 200 : 300") },
+        // Names of any length: each gives way at a whole character, a
+        // shorter one lending the other what it leaves, and what follows
+        // them stays whole.
+        { { 1, 3 }, { QString(), fifteen, QString(), fifteen }, {} },
+        { { 1, 3 }, { QString(), QStringLiteral("a") + fifteen + fifteen, QString(), li }, {} },
+        { { 1, 3 }, { QString(), li, QString(), QStringLiteral("ab") + fifteen + fifteen }, {} },
+    };
+    for (const Case& c : cases) {
+        const ClimbResult r = ClimbScoring::Score(scene, c.order, 10, c.nicknames);
+        SCOPED_TRACE(r.text.toStdString());
+        const auto sent = ClimbResult::Decode(r.Encode().constData(), ClimbResult::kSize);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->text, r.text) << "the field cut the text";
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(r.text, c.text);
+            continue;
+        }
+        const QString outcome = QStringLiteral("胜 双下  分 200 : 300");
+        ASSERT_TRUE(r.text.endsWith(outcome));
+        const QStringList names = r.text.chopped(outcome.size()).split(QStringLiteral("、"));
+        ASSERT_EQ(names.size(), 2);
+        EXPECT_GE(Gbk::Encode(r.text).size(), 62) << "the room is used up to a character";
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_TRUE(c.nicknames[std::size_t(1 + 2 * k)].startsWith(names[k]));
+            EXPECT_GE(names[k].size(), std::min<qsizetype>(c.nicknames[std::size_t(1 + 2 * k)].size(), 8));
+        }
+    }
 }

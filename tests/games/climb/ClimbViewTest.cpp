@@ -10,9 +10,11 @@
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "frame/ChatRichEdit.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -702,6 +704,69 @@ TEST(ClimbViewDrawing, AtBothScreenSizesTheSeatTextsButtonsClockAndHandStayApart
         QImage shot(t.View().size(), QImage::Format_ARGB32_Premultiplied);
         t.View().render(&shot);
         EXPECT_TRUE(shot.save(QDir::currentPath() + QStringLiteral("/climb-table-%1.png").arg(size.width())));
+    }
+}
+
+// The same two screens: back-row cards raised by 炸 or by clicks, then a
+// selection button lowers them. What stays on the screen after the press
+// must be what a whole repaint draws, or a lowered card shows its raised
+// strip as well.
+TEST(ClimbViewDrawing, SelectionButtonsRepaintWhereBackRowCardsWere)
+{
+    for (const QSize size : { QSize(785, 739), QSize(1041, 771) }) {
+        SCOPED_TRACE(size.width());
+        TableOptions o;
+        o.viewSize = size;
+        ClimbTable t(o);
+        ASSERT_TRUE(t.Start());
+        t.Deliver(CLM_DEAL, Deal(0, BigHand(), 0).Encode());
+        const LayoutElement* anchor = t.Layout().FindElementByName(QStringLiteral("下牌-00"));
+        ASSERT_TRUE(anchor);
+        std::vector<LayoutElement*> hand;
+        t.Layout().CollectElementsByName(QStringLiteral("new_发3_"), hand, 1);
+        std::vector<const LayoutElement*> backRow;
+        for (const LayoutElement* e : hand)
+            if (e->m_rcPos.top < anchor->m_rcPos.top)
+                backRow.push_back(e);
+        ASSERT_FALSE(backRow.empty());
+        auto raisedOnBackRow = [&] {
+            return std::count_if(backRow.begin(), backRow.end(),
+                [&](const LayoutElement* e) { return t.View().IsCardRaised(CardId(e->m_nTag)); });
+        };
+        auto click = [&](QPoint at) {
+            for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+                QMouseEvent e(type, QPointF(at), QPointF(at), QPointF(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(&t.View(), &e);
+            }
+        };
+        constexpr int kByClicks = 0;
+        // 单 finds no single in this hand, 对 and 三 raise other faces of the
+        // back row, 顺 finds nothing in climbing.
+        struct Step {
+            int raiseBy, lowerBy;
+        };
+        const Step steps[]
+            = { { CClimbView::IDC_BOMBS, CClimbView::IDC_SINGLES }, { kByClicks, CClimbView::IDC_PAIRS },
+                  { CClimbView::IDC_BOMBS, CClimbView::IDC_TRIPLES }, { kByClicks, CClimbView::IDC_RUNS } };
+        t.View().PaintAll();
+        for (const auto& s : steps) {
+            SCOPED_TRACE(testing::Message() << "raised by " << s.raiseBy << ", lowered by " << s.lowerBy);
+            if (s.raiseBy == kByClicks) {
+                for (const LayoutElement* e : backRow)
+                    if (!t.View().IsCardRaised(CardId(e->m_nTag)))
+                        click({ e->m_rcPos.left + 5, e->m_rcPos.top + 30 });
+            } else {
+                t.View().Button(s.raiseBy)->click();
+            }
+            const auto raised = raisedOnBackRow();
+            ASSERT_GT(raised, 0);
+            t.View().Button(s.lowerBy)->click();
+            ASSERT_LT(raisedOnBackRow(), raised);
+            const QImage partial = t.View().Screen().copy();
+            t.View().PaintAll();
+            EXPECT_TRUE(partial == t.View().Screen()) << "a piece of a raised card stays";
+        }
     }
 }
 
