@@ -346,8 +346,10 @@ void CLandlordDlg::OnRestore(const RestoreBody& b)
     m_View.ClearBidSent();
     Game().ApplyRestore(b);
     const LandlordState& s = State();
-    if (s.m_byPhase != kPhaseNone)
+    if (s.m_byPhase != kPhaseNone) {
         m_bHandOver = false;
+        OnHandRestored();
+    }
     // The server also answers a refused move with the table state; that
     // player never left.
     if (!IsLooker() && !b.refusedMove)
