@@ -387,11 +387,19 @@ public:
     const CSkinImage& ArenaPanelPicture(int index) const { return m_imgArenaPanel[index == 0 ? 0 : 1]; }
     // The last hand result (100 bytes; empty before the first).
     const QByteArray& HandResultBlock() const { return m_HandResult; }
-    // The last hand result came again, with no hand begun since the one
-    // before: the server's way back to its window after a refused 继续,
-    // 换桌 or 开始 at low health. The hand's chat lines and its sound are
-    // not repeated.
+    // The last hand result came again, with no hand begun or restored since
+    // the one before: the server's way back to its window after a refused
+    // 继续, 换桌 or 开始 at low health. The hand's chat lines and its sound
+    // are not repeated.
     bool IsHandResultRepeated() const { return m_bHandResultRepeated; }
+    // The game restored a hand in progress. It stands for the hand's start,
+    // which may have gone by with a lost connection: a game runs, and the
+    // result that ends it is that hand's first.
+    void OnHandRestored()
+    {
+        m_bPlaying = true;
+        m_bResultSinceStart = false;
+    }
     std::int32_t HandNo() const { return m_nHandNo; }
     // Values of the last room information and match information.
     std::int32_t ArenaMinHealth() const;
@@ -700,7 +708,8 @@ protected:
     bool m_bStartUp2Done = false;
     QByteArray m_HandResult;
     std::int32_t m_nHandNo = 0;
-    // A hand result has come since the last game start.
+    // A hand result has come since the last game start (or restore of a
+    // hand in progress).
     bool m_bResultSinceStart = false;
     bool m_bHandResultRepeated = false;
 

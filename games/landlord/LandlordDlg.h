@@ -73,9 +73,10 @@ public:
     CLandlordResultDlg* ResultDlg() const { return m_ResultDlg.get(); }
     const QByteArray& LastResult() const { return m_LastResult; }
     bool IsOwnTurn() const;
-    // From the hand's result until the next deal (or a restore of a hand in
-    // progress): the finished hand takes no play, pass or hint, whatever
-    // phase and seat to act the table state still names.
+    // From the play that leaves a seat without cards (or the hand's result)
+    // until the next deal (or a restore of a hand in progress): the
+    // finished hand takes no play, pass or hint and starts no clock,
+    // whatever phase and seat to act the table state still names.
     bool IsHandOver() const { return m_bHandOver; }
     // The seat's view position; 255 for none.
     int PosOf(int seat) const;

@@ -222,9 +222,16 @@ void CLandlordDlg::OnLandlordChosen(const LandlordChosenBody& b)
 
 void CLandlordDlg::OnCardsPlayed(const PlayBody& b)
 {
-    Game().ApplyPlay(b);
+    const int cleared = Game().ApplyPlay(b);
     const LandlordState& s = State();
     const auto player = std::size_t(b.seat);
+    // The seat played its last cards: the hand ends here, whatever seat the
+    // play names next. Its result follows (and may wait behind this
+    // handler), but no turn opens meanwhile. The server's copy of the own
+    // play clears nothing, its cards went when it was shown: it ends nothing.
+    const bool endsHand = !m_bHandOver && cleared > 0 && CountCards(s.m_Hands[player].cards) == 0;
+    if (endsHand)
+        m_bHandOver = true;
 
     m_View.ClearHints();
     if (IsOwnTurn())
@@ -246,15 +253,18 @@ void CLandlordDlg::OnCardsPlayed(const PlayBody& b)
     if (IsOwnTurn())
         RefreshPlayButtons(true);
 
-    m_View.Clock().Start(
-        PosOf(b.nextSeat), s.m_TurnSeconds[std::size_t(b.nextSeat)], CLandlordView::TIMER_CLOCK);
+    if (endsHand)
+        m_View.Clock().Hide(true, true);
+    else if (!m_bHandOver)
+        m_View.Clock().Start(
+            PosOf(b.nextSeat), s.m_TurnSeconds[std::size_t(b.nextSeat)], CLandlordView::TIMER_CLOCK);
     m_View.PlayCardSound(b.seat, b.cards.data(), kRowSlots);
 
     // Holding fewer cards than the play asks for, there is mostly nothing
     // to think about: the turn passes by itself, unless the few cards left
     // beat the play (the rocket beats everything).
     const std::uint8_t mine = GetMySeat();
-    if (IsOwnTurn() && !m_View.IsAutoPlay(mine)) {
+    if (IsOwnTurn() && !m_bHandOver && !m_View.IsAutoPlay(mine)) {
         const int played = CountFaceUp(b.cards);
         const int held = CountCards(State().m_Hands[mine].cards);
         if (held <= 2 && held < played && !Game().HandCanFollow(mine)) {
@@ -336,8 +346,10 @@ void CLandlordDlg::OnRestore(const RestoreBody& b)
     m_View.ClearBidSent();
     Game().ApplyRestore(b);
     const LandlordState& s = State();
-    if (s.m_byPhase != kPhaseNone)
+    if (s.m_byPhase != kPhaseNone) {
         m_bHandOver = false;
+        OnHandRestored();
+    }
     // The server also answers a refused move with the table state; that
     // player never left.
     if (!IsLooker() && !b.refusedMove)

@@ -10,6 +10,10 @@
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/games/landlord-arena/ArenaTestTable.h"
 
+#include <QRegularExpression>
+#include <functional>
+#include <utility>
+
 using ArenaTest::kProgram;
 
 namespace {
@@ -32,15 +36,37 @@ public:
             ++restores;
         return RecordingDlg::OnGameMessage(id, body, length);
     }
+    // With loseNextStart, the connection is lost as the next hand's start
+    // (560014) arrives: onLost runs, and that message and every one after
+    // it on the connection are gone with it.
+    bool OnReceive(
+        const PacketHeader* message, const void* body, std::uint32_t length, CClientSocket* socket) override
+    {
+        if (message && message->id == ArenaMsgId::GameStart && std::exchange(loseNextStart, false)) {
+            losing = true;
+            if (onLost)
+                onLost();
+        }
+        return losing || RecordingDlg::OnReceive(message, body, length, socket);
+    }
+    bool OnClose(CClientSocket* socket) override
+    {
+        losing = false;
+        return RecordingDlg::OnClose(socket);
+    }
 
     int handResults = 0;
     int restores = 0;
+    bool loseNextStart = false;
+    bool losing = false;
+    std::function<void()> onLost;
 };
 
 class CE2eArenaApp : public TestSupport::TestGameApp<CArenaLandlordApp, CE2eArenaDlg> {
 public:
-    void PlaySoundFile(const QString&, int, bool) override { }
+    void PlaySoundFile(const QString& path, int, bool) override { sounds << QFileInfo(path).fileName(); }
     void PlayWaveFile(const QString&, unsigned) override { }
+    QStringList sounds;
 };
 
 class ArenaEndToEnd : public EndToEnd::Peers, public ::testing::Test {
@@ -224,6 +250,42 @@ TEST_F(ArenaEndToEnd, ArenaConnectionDroppedMidHandReconnectsAndRestores)
     LogIn();
     ASSERT_TRUE(Pump([&] { return Dlg().restores > 0; }, 5000)) << "the server restores the hand";
     ASSERT_TRUE(Pump([&] { return Dlg().handResults > 0; }, kGuardMs)) << "the restored hand ends";
+    ExpectHealthAsTheServers();
+    EXPECT_EQ(m_engine->RefusedMoves(), 0);
+}
+
+// The connection drops as the next hand starts: the client misses the
+// start, reconnects and gets the hand back by the restore. The result that
+// ends it is that hand's own, not the last one again: its header and
+// standings go to the chat and its sound plays.
+TEST_F(ArenaEndToEnd, ArenaHandRestoredAfterItsStartWasLostGetsItsOwnResult)
+{
+    ArenaRules rules;
+    rules.maxHealth = 600;
+    StartServer(rules, 150);
+    StartClient(QStringLiteral("金币场(参)"));
+    ASSERT_TRUE(PlayHands(1));
+    const auto headers
+        = [&] { return Dlg().ChatText().count(QRegularExpression(QStringLiteral("第\\d+桌 第\\d+局"))); };
+    const auto outcomeSounds = [&] {
+        return t.app.sounds.count(QStringLiteral("win.wav")) + t.app.sounds.count(QStringLiteral("Lose.wav"));
+    };
+    ASSERT_EQ(headers(), 1);
+    ASSERT_EQ(outcomeSounds(), 1);
+
+    Dlg().loseNextStart = true;
+    Dlg().onLost = [&] { server->Drop(server->SessionOfUser(kOwnId)); };
+    ASSERT_TRUE(PressContinue());
+    ASSERT_TRUE(Pump([&] { return !Dlg().loseNextStart && !Dlg().losing; }, kGuardMs))
+        << "the next hand starts and the connection goes with its start";
+    LogIn();
+    ASSERT_TRUE(Pump([&] { return Dlg().restores > 0; }, 5000)) << "the server restores the hand";
+    EXPECT_TRUE(Dlg().IsPlaying());
+    ASSERT_TRUE(Pump([&] { return Dlg().handResults > 1; }, kGuardMs)) << "the restored hand ends";
+    EXPECT_EQ(Dlg().restores, 1);
+    EXPECT_FALSE(Dlg().IsHandResultRepeated());
+    EXPECT_EQ(headers(), 2);
+    EXPECT_EQ(outcomeSounds(), 2);
     ExpectHealthAsTheServers();
     EXPECT_EQ(m_engine->RefusedMoves(), 0);
 }

@@ -17,6 +17,7 @@
 #include "frame/GameFrameDlg.h"
 #include "frame/wire/Channel.h"
 #include "frame/wire/MessageIds.h"
+#include "frame/wire/Packet.h"
 #include "layout/ElementPictures.h"
 #include "tests/support/LogFolder.h"
 
@@ -232,6 +233,13 @@ public:
     {
         return Dlg().OnGameMessage(
             id, body.isEmpty() ? nullptr : body.constData(), std::uint32_t(body.size()));
+    }
+    // A message as the server's connection hands it to the frame.
+    void DeliverByTcp(std::uint32_t id, const QByteArray& body)
+    {
+        const PacketHeader header { id, std::uint32_t(PacketHeader::kSize + body.size()) };
+        Dlg().OnReceive(&header, body.isEmpty() ? nullptr : body.constData(), std::uint32_t(body.size()),
+            &Dlg().Socket());
     }
     // A message as the lobby channel hands it to the frame.
     void DeliverByLobby(std::uint32_t id, const QByteArray& body)

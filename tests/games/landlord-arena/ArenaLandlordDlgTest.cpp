@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 
 using namespace ArenaTest;
@@ -184,11 +185,9 @@ std::vector<CardId> RaisedCards(ArenaTable& t)
     return out;
 }
 
-// The hand starts with seat 2 as the landlord, which leads; the seat before
-// the own one (1) covers the lead with its last cards: the own turn, just
-// as the hand ends.
-void SeatBeforeOwnPlaysOut(ArenaTable& t, const CardRow& ownHand, const CardRow& lastPlay,
-    const std::function<void()>& beforeLastPlay = {})
+// The hand starts with seat 2 as the landlord, which leads; seat 1 is to
+// act.
+void DealAndLead(ArenaTable& t, const CardRow& ownHand)
 {
     t.Dlg().Route(ArenaMsgId::GameStart, Wire::EncodeI32(1));
     GameStartBody deal;
@@ -215,20 +214,36 @@ void SeatBeforeOwnPlaysOut(ArenaTable& t, const CardRow& ownHand, const CardRow&
     lead.nextSeat = 1;
     lead.multiplier = 1;
     t.Deliver(Landlord::LLM_PLAY, lead.Encode());
+}
+
+// Seat 1 plays to the own seat (0).
+PlayBody SeatOnePlays(const CardRow& cards)
+{
+    PlayBody play;
+    play.seat = 1;
+    play.cards = cards;
+    play.nextSeat = 0;
+    play.multiplier = 1;
+    return play;
+}
+
+// After the lead the seat before the own one (1) covers it with its last
+// cards, naming the own seat next as every play does: the hand ends where
+// the own turn would come. The last play comes as the server's connection
+// delivers it, through the frame.
+void SeatBeforeOwnPlaysOut(ArenaTable& t, const CardRow& ownHand, const CardRow& lastPlay,
+    const std::function<void()>& beforeLastPlay = {})
+{
+    DealAndLead(t, ownHand);
     t.State().m_Hands[1].cards = EmptyRow();
     for (int i = 0; i < CountCards(lastPlay); ++i)
         t.State().m_Hands[1].cards[std::size_t(i)] = Hidden(1, i);
-    PlayBody last = lead;
-    last.seat = 1;
-    last.cards = lastPlay;
-    last.nextSeat = 0;
     if (beforeLastPlay)
         beforeLastPlay();
-    t.Deliver(Landlord::LLM_PLAY, last.Encode());
+    t.DeliverByTcp(Landlord::LLM_PLAY, SeatOnePlays(lastPlay).Encode());
 }
 
-// The records that end the hand: the game's 1002, then the frame's
-// end-of-hand result. The farmers won; the own hand is as it is held.
+// The hands at the end: the farmers won; the own hand is as it is held.
 std::array<HandRecord, 3> FarmersWin(ArenaTable& t)
 {
     std::array<HandRecord, 3> hands {};
@@ -237,10 +252,16 @@ std::array<HandRecord, 3> FarmersWin(ArenaTable& t)
     hands[1].cards = EmptyRow();
     hands[1].won = 1;
     hands[2].cards = MakeRow(std::array<CardId, 2> { C(2, 2), C(3, 2) });
-    const QByteArray record = ArenaResult(hands);
-    t.Deliver(Landlord::LLM_GAME_OVER, record);
-    t.HandResultMsg({ 20, 20, -40 }, { 80, 60, 60 }, true);
     return hands;
+}
+
+// The records that end the hand, as the server's connection delivers them:
+// the game's 1002, then the frame's end-of-hand result.
+void DeliverHandEnd(ArenaTable& t, const std::array<HandRecord, 3>& hands)
+{
+    t.DeliverByTcp(Landlord::LLM_GAME_OVER, ArenaResult(hands));
+    t.DeliverByTcp(
+        ArenaMsgId::HandResult, ArenaTable::HandResultRecord({ 20, 20, -40 }, { 80, 60, 60 }, true));
 }
 
 // Whatever was pressed since the result: nothing went out, no play button
@@ -264,52 +285,71 @@ void ExpectTheHandStaysOver(ArenaTable& t, const std::array<HandRecord, 3>& resu
 
 } // namespace
 
-// The arena's result leaves the phase and the seat to act as the last play
-// left them: the own turn of a hand that is over.
+// The hand ends with the play that leaves a seat without cards: no own turn
+// opens, and nothing the player does goes out, before its records or after
+// (the arena's result leaves the phase and the seat to act as the last play
+// left them).
 TEST(ArenaLandlordHandOver, NothingIsPlayedPassedOrHintedIntoAFinishedHand)
 {
-    for (const auto& c : LandlordTest::HandOverActions<ArenaTable>(C(9, 0), &OnOwnCard)) {
-        SCOPED_TRACE(c.what);
-        ArenaTable t;
-        ASSERT_TRUE(t.Start());
-        t.SeatUsers();
-        t.MatchInfo();
-        SeatBeforeOwnPlaysOut(t, Hands()[0].cards, MakeRow(std::array<CardId, 1> { C(1, 2) }));
-        ASSERT_TRUE(t.View().Button(CLandlordView::IDC_PLAY)->isVisible()) << "the own turn came";
-        ASSERT_TRUE(t.View().Timers().IsTimerActive(CLandlordView::TIMER_CLOCK));
-        const auto result = FarmersWin(t);
-        ASSERT_NE(t.Result(), nullptr);
-        EXPECT_TRUE(t.Result()->isVisible());
-        const std::vector<CardId> raised = RaisedCards(t);
+    for (const bool resultFirst : { false, true }) {
+        for (const auto& c : LandlordTest::HandOverActions<ArenaTable>(C(9, 0), &OnOwnCard)) {
+            SCOPED_TRACE(std::string(c.what) + (resultFirst ? ", after the result" : ", before the result"));
+            ArenaTable t;
+            ASSERT_TRUE(t.Start());
+            t.SeatUsers();
+            t.MatchInfo();
+            SeatBeforeOwnPlaysOut(t, Hands()[0].cards, MakeRow(std::array<CardId, 1> { C(1, 2) }));
+            ASSERT_EQ(t.State().m_nActSeat, 0) << "the last play names the own seat";
+            EXPECT_FALSE(t.View().Button(CLandlordView::IDC_PLAY)->isVisible());
+            EXPECT_FALSE(t.View().Timers().IsTimerActive(CLandlordView::TIMER_CLOCK));
+            EXPECT_TRUE(t.Shown(QStringLiteral("时间方向")).isEmpty());
+            const auto result = FarmersWin(t);
+            if (resultFirst) {
+                DeliverHandEnd(t, result);
+                ASSERT_NE(t.Result(), nullptr);
+                EXPECT_TRUE(t.Result()->isVisible());
+            }
+            const std::vector<CardId> raised = RaisedCards(t);
 
-        theMsgBox().hide();
-        c.act(t);
-        ExpectTheHandStaysOver(t, result);
-        if (!c.selects) {
-            EXPECT_EQ(RaisedCards(t), raised);
+            theMsgBox().hide();
+            c.act(t);
+            if (!c.selects) {
+                EXPECT_EQ(RaisedCards(t), raised);
+            }
+            if (!resultFirst)
+                DeliverHandEnd(t, result);
+            ExpectTheHandStaysOver(t, result);
         }
     }
 }
 
-// Holding too few cards to follow, the own seat passes by itself after a
-// pause; the hand's records may arrive during that pause.
-TEST(ArenaLandlordHandOver, TheResultDuringThePauseBeforeTheAutomaticPassStopsIt)
+// Holding too few cards to follow, the own seat would pass by itself after
+// a pause. The server sends the hand's records right after the play that
+// ends it: they arrive as soon as the table's events run (in such a pause,
+// or after the play's handler), and the frame holds them until that handler
+// has returned. The hand ended with the play: no pause, no pass, no pass
+// sound.
+TEST(ArenaLandlordHandOver, ThePlayThatEndsTheHandMakesNoAutomaticPassWhileTheFrameHoldsTheResult)
 {
     ArenaTable t;
     ASSERT_TRUE(t.Start());
     t.SeatUsers();
     t.MatchInfo();
     std::array<HandRecord, 3> result {};
-    bool delivered = false;
+    bool pending = false;
+    const auto arrive = [&] {
+        if (std::exchange(pending, false))
+            DeliverHandEnd(t, result);
+    };
     // One card left against a pair.
     SeatBeforeOwnPlaysOut(t, MakeRow(std::array<CardId, 1> { C(0, 0) }),
         MakeRow(std::array<CardId, 2> { C(12, 2), C(12, 3) }), [&] {
-            t.View().SetWaitForTests([&](int) {
-                if (!std::exchange(delivered, true))
-                    result = FarmersWin(t);
-            });
+            result = FarmersWin(t);
+            pending = true;
+            t.View().SetWaitForTests([&](int) { arrive(); });
         });
-    ASSERT_TRUE(delivered) << "the own seat paused before passing";
+    arrive();
+    EXPECT_FALSE(t.app.sounds.contains(QStringLiteral("过牌.wav")));
     ExpectTheHandStaysOver(t, result);
 }
 
@@ -322,7 +362,9 @@ TEST(ArenaLandlordHandOver, TheNextDealOrARestoredHandOpensThePlayAgain)
     const Case cases[] = {
         { "the next deal",
             [](ArenaTable& t) {
-                SeatBeforeOwnPlaysOut(t, Hands()[0].cards, MakeRow(std::array<CardId, 1> { C(1, 2) }));
+                DealAndLead(t, Hands()[0].cards);
+                t.Deliver(
+                    Landlord::LLM_PLAY, SeatOnePlays(MakeRow(std::array<CardId, 1> { C(1, 2) })).Encode());
             } },
         { "a restore of a hand in progress",
             [](ArenaTable& t) {
@@ -344,7 +386,7 @@ TEST(ArenaLandlordHandOver, TheNextDealOrARestoredHandOpensThePlayAgain)
         t.SeatUsers();
         t.MatchInfo();
         SeatBeforeOwnPlaysOut(t, Hands()[0].cards, MakeRow(std::array<CardId, 1> { C(1, 2) }));
-        FarmersWin(t);
+        DeliverHandEnd(t, FarmersWin(t));
         c.reopen(t);
         EXPECT_TRUE(t.View().Button(CLandlordView::IDC_PLAY)->isVisible());
         EXPECT_TRUE(t.View().Timers().IsTimerActive(CLandlordView::TIMER_CLOCK));

@@ -108,7 +108,8 @@ public:
     }
 
     // The end-of-hand result: each seat's change and health.
-    void HandResultMsg(std::array<std::int32_t, 3> change, std::array<std::int32_t, 3> health, bool mayContinue)
+    static QByteArray HandResultRecord(
+        std::array<std::int32_t, 3> change, std::array<std::int32_t, 3> health, bool mayContinue)
     {
         HandResult r;
         r.mayContinue = mayContinue ? 1 : 0;
@@ -117,7 +118,12 @@ public:
             r.health[s] = health[s];
             r.score[s] = change[s];
         }
-        Dlg().Route(ArenaMsgId::HandResult, r.Encode());
+        return r.Encode();
+    }
+    void HandResultMsg(
+        std::array<std::int32_t, 3> change, std::array<std::int32_t, 3> health, bool mayContinue)
+    {
+        Dlg().Route(ArenaMsgId::HandResult, HandResultRecord(change, health, mayContinue));
     }
 
     LandlordState& State() { return Dlg().State(); }

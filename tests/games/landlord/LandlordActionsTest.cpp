@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 
 using namespace LandlordTest;
@@ -409,7 +410,9 @@ CardRow Sorted(CardRow row)
 }
 
 // The landlord (seat 2) leads, and the seat before the own one (1) covers
-// it with its last cards: the own turn, just as the hand ends.
+// it with its last cards, naming the own seat next as every play does: the
+// hand ends where the own turn would come. The last play comes as the lobby
+// road delivers it, through the frame.
 void SeatBeforeOwnPlaysOut(LandlordTable& t, const CardRow& ownHand, const CardRow& lastPlay,
     const std::function<void()>& beforeLastPlay = {})
 {
@@ -429,7 +432,7 @@ void SeatBeforeOwnPlaysOut(LandlordTable& t, const CardRow& ownHand, const CardR
     last.nextSeat = 0;
     if (beforeLastPlay)
         beforeLastPlay();
-    t.Deliver(LLM_PLAY, last.Encode());
+    t.DeliverByLobby(LLM_PLAY, last.Encode());
 }
 
 // The result the server sends next: the farmers won.
@@ -468,45 +471,86 @@ void ExpectTheHandStaysOver(LandlordTable& t, const GameOverBody& g)
 
 } // namespace
 
+// The hand ends with the play that leaves a seat without cards: no own turn
+// opens, and nothing the player does goes out, before its result or after.
 TEST(LandlordHandOver, NothingIsPlayedPassedOrHintedIntoAFinishedHand)
 {
-    for (const auto& c : LandlordTest::HandOverActions<LandlordTable>(C(7, 2), &OnOwnCard)) {
-        SCOPED_TRACE(c.what);
-        LandlordTable t;
-        ASSERT_TRUE(t.Start());
-        SeatBeforeOwnPlaysOut(t, kHand, Row({ C(1, 2) }));
-        ASSERT_TRUE(t.Button(CLandlordView::IDC_PLAY).isVisible()) << "the own turn came";
-        ASSERT_TRUE(t.View().Timers().IsTimerActive(CLandlordView::TIMER_CLOCK));
-        const GameOverBody g = FarmersWin(t);
-        t.Deliver(LLM_GAME_OVER, g.Encode());
-        const std::vector<CardId> raised = RaisedCards(t);
+    for (const bool resultFirst : { false, true }) {
+        for (const auto& c : LandlordTest::HandOverActions<LandlordTable>(C(7, 2), &OnOwnCard)) {
+            SCOPED_TRACE(std::string(c.what) + (resultFirst ? ", after the result" : ", before the result"));
+            LandlordTable t;
+            ASSERT_TRUE(t.Start());
+            SeatBeforeOwnPlaysOut(t, kHand, Row({ C(1, 2) }));
+            ASSERT_EQ(t.State().m_nActSeat, 0) << "the last play names the own seat";
+            EXPECT_FALSE(t.Button(CLandlordView::IDC_PLAY).isVisible());
+            EXPECT_FALSE(t.View().Timers().IsTimerActive(CLandlordView::TIMER_CLOCK));
+            EXPECT_TRUE(t.Shown(QStringLiteral("时间方向")).isEmpty());
+            const GameOverBody g = FarmersWin(t);
+            const auto result = [&] { t.DeliverByLobby(LLM_GAME_OVER, g.Encode()); };
+            if (resultFirst)
+                result();
+            const std::vector<CardId> raised = RaisedCards(t);
 
-        theMsgBox().hide();
-        c.act(t);
-        ExpectTheHandStaysOver(t, g);
-        if (!c.selects) {
-            EXPECT_EQ(RaisedCards(t), raised);
+            theMsgBox().hide();
+            c.act(t);
+            if (!c.selects) {
+                EXPECT_EQ(RaisedCards(t), raised);
+            }
+            if (!resultFirst)
+                result();
+            ExpectTheHandStaysOver(t, g);
         }
     }
 }
 
-// Holding too few cards to follow, the own seat passes by itself after a
-// pause; the result of the hand may arrive during that pause.
-TEST(LandlordHandOver, TheResultDuringThePauseBeforeTheAutomaticPassStopsIt)
+// Holding too few cards to follow, the own seat would pass by itself after
+// a pause. The server sends the result right after the play that ends the
+// hand: it arrives as soon as the table's events run (in such a pause, or
+// after the play's handler), and the frame holds it until that handler has
+// returned. The hand ended with the play: no pause, no pass, no pass sound.
+TEST(LandlordHandOver, ThePlayThatEndsTheHandMakesNoAutomaticPassWhileTheFrameHoldsTheResult)
 {
     LandlordTable t;
     ASSERT_TRUE(t.Start());
     GameOverBody g;
-    bool delivered = false;
+    QByteArray pending;
+    const auto arrives = [&] {
+        if (!pending.isEmpty())
+            t.DeliverByLobby(LLM_GAME_OVER, std::exchange(pending, QByteArray()));
+    };
     // One card left against a pair.
     SeatBeforeOwnPlaysOut(t, Row({ C(0, 0) }), Row({ C(12, 0), C(12, 1) }), [&] {
-        t.View().SetWaitForTests([&](int) {
-            if (!std::exchange(delivered, true)) {
-                g = FarmersWin(t);
-                t.Deliver(LLM_GAME_OVER, g.Encode());
-            }
-        });
+        g = FarmersWin(t);
+        pending = g.Encode();
+        t.View().SetWaitForTests([&](int) { arrives(); });
     });
-    ASSERT_TRUE(delivered) << "the own seat paused before passing";
+    arrives();
+    EXPECT_FALSE(t.app.sounds.contains(QStringLiteral("过牌.wav")));
     ExpectTheHandStaysOver(t, g);
+}
+
+// The own last card ends the hand too: no clock starts for the next seat,
+// neither with the play shown at once nor with the server's copy of it.
+TEST(LandlordHandOver, TheOwnLastPlayStartsNoClock)
+{
+    LandlordTable t;
+    ASSERT_TRUE(t.Start());
+    t.DealAndChoose(Row({ C(9, 3) }), 1, kBottom);
+    OpponentLeads(t, { C(1, 3) });
+    t.Raise({ C(9, 3) });
+    t.Button(CLandlordView::IDC_PLAY).click();
+    PlayBody echo;
+    echo.seat = 0;
+    echo.cards = Row({ C(9, 3) });
+    echo.nextSeat = 2;
+    echo.multiplier = 1;
+    for (const bool echoed : { false, true }) {
+        SCOPED_TRACE(echoed ? "the server's copy" : "the play shown at once");
+        if (echoed)
+            t.DeliverByLobby(LLM_PLAY, echo.Encode());
+        EXPECT_EQ(t.Shown(QStringLiteral("new_出_2_")).size(), 1);
+        EXPECT_FALSE(t.View().Timers().IsTimerActive(CLandlordView::TIMER_CLOCK));
+        EXPECT_TRUE(t.Shown(QStringLiteral("时间方向")).isEmpty());
+    }
+    EXPECT_EQ(t.Dlg().Bodies(LLM_C_PLAY).size(), 1u);
 }
