@@ -393,12 +393,14 @@ public:
     // are not repeated.
     bool IsHandResultRepeated() const { return m_bHandResultRepeated; }
     // The game restored a hand in progress. It stands for the hand's start,
-    // which may have gone by with a lost connection: a game runs, and the
-    // result that ends it is that hand's first.
+    // which may have gone by with a lost connection: a game runs, the seats
+    // are no longer cleared after the hand before, and the result that ends
+    // it is that hand's first.
     void OnHandRestored()
     {
         m_bPlaying = true;
         m_bResultSinceStart = false;
+        m_Timers.KillTimer(TIMER_CLEAR_TABLE);
     }
     std::int32_t HandNo() const { return m_nHandNo; }
     // Values of the last room information and match information.

@@ -101,6 +101,32 @@ TEST(ArenaLandlordRestore, PhaseTwoShowsHandsAndClockButNoLandlordMark)
     EXPECT_TRUE(t.View().Button(CLandlordView::IDC_PLAY)->isVisible());
 }
 
+// A client that lost its connection as the next hand started missed that
+// start: the restore stands for it, so the seats the hand before would
+// clear stay, and a game runs.
+TEST(ArenaLandlordRestore, ARestoredHandKeepsItsSeatsAfterTheHandBefore)
+{
+    ArenaTable t;
+    ASSERT_TRUE(t.Start(kKnockout));
+    t.SeatUsers();
+    t.HandResultMsg({ 10, -5, -5 }, { 90, 55, 55 }, true);
+    ASSERT_TRUE(t.Dlg().Timers().IsTimerActive(CGameFrameDlg::TIMER_CLEAR_TABLE));
+    ASSERT_FALSE(t.Dlg().IsPlaying());
+
+    RestoreBody r;
+    r.state.m_byPhase = Landlord::kPhasePlaying;
+    r.state.m_Hands = Hands();
+    r.state.m_nLandlordSeat = 1;
+    r.state.m_nActSeat = 0;
+    r.state.m_TurnSeconds = { 20, 20, 20 };
+    r.state.m_bFreeLead = 1;
+    t.Dlg().Route(ArenaMsgId::Restore, r.Encode());
+    EXPECT_TRUE(t.Dlg().IsPlaying());
+    EXPECT_FALSE(t.Dlg().Timers().IsTimerActive(CGameFrameDlg::TIMER_CLEAR_TABLE));
+    for (std::uint8_t seat = 0; seat < 3; ++seat)
+        EXPECT_NE(t.Dlg().GetUserBySeat(seat), nullptr) << int(seat);
+}
+
 TEST(ArenaLandlordTable, NoStartButtonOrReadyCountdownAndTheFramesPlayingState)
 {
     ArenaTable t;
