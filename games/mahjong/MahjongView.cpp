@@ -736,8 +736,16 @@ void CMahjongView::ShowAction(int seat, int code, std::function<void()> callback
     bc->SetPosition(back->m_rcPos.left + move.x(), back->m_rcPos.top + move.y());
     pc->SetPosition(bc->m_rcPos.left + (bc->m_rcPos.Width() - pc->m_rcPos.Width()) / 2,
         bc->m_rcPos.top + (bc->m_rcPos.Height() - pc->m_rcPos.Height()) / 2);
-    if (v >= 0 && v < 4)
-        pc->m_rcPos.Offset(nudge[v].x(), nudge[v].y());
+    if (v >= 0 && v < 4) {
+        // The own seat's raise stops at the top of the background, which
+        // the layout sets just under the clock's arrow: a tile as tall as
+        // the background would otherwise cover the arrow's tip and show in
+        // the result sheet's window over the clock.
+        int dy = nudge[v].y();
+        if (dy < 0)
+            dy = std::min(0, std::max(dy, bc->m_rcPos.top - pc->m_rcPos.top));
+        pc->m_rcPos.Offset(nudge[v].x(), dy);
+    }
     const LayoutElement* order = layout.FindElementByName(QStringLiteral("底中-00"));
     bc->m_nOrder = order ? order->m_nOrder : back->m_nOrder;
     pc->m_nOrder = bc->m_nOrder + 1;

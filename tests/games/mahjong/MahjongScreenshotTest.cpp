@@ -420,3 +420,57 @@ TEST(MahjongScreenshot, TheSheetsWindowFollowsTheClockAndItsTextsStayClear)
     }
     ASSERT_TRUE(shot.save(OutputPath(QStringLiteral("mahjong-result-window.png"))));
 }
+
+// At the table's sizes on a 1024 x 768 and a 1280 x 800 screen: when the
+// hand ends with the own seat's discard the last thing in the table's
+// middle (no one takes it and the wall has run out), the sheet's window
+// shows the clock and the felt alone. The discard's tile, nearly as tall as
+// its background, which stands just under the clock's arrow, stays below
+// the arrow.
+TEST(MahjongScreenshot, TheOwnLastDiscardStaysOutOfTheSheetsWindow)
+{
+    const struct {
+        const char* screen;
+        QSize view;
+    } sizes[] = { { "1024x768", QSize(832, 739) }, { "1280x800", QSize(1088, 771) } };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.screen);
+        TableOptions opt;
+        opt.viewSize = size.view;
+        MahjongTable t(opt);
+        ASSERT_TRUE(t.Start());
+        t.DealAndPlay(Hand({ Wan(1) }), 0);
+        std::vector<LayoutElement*> hand;
+        t.Layout().CollectElementsByName(QStringLiteral("new_发3"), hand, 1);
+        ASSERT_EQ(hand.size(), 1u);
+        const Rect& own = hand[0]->m_rcPos;
+        t.View().OnLButtonDown(own.left + own.Width() / 2, own.top + own.Height() / 2);
+        ASSERT_EQ(t.Dlg().Bodies(MJM_C_DISCARD).size(), 1u);
+        t.Deliver(MJM_RESULT, MahjongResultBody {}.Encode());
+        CMahjongResultDlg* sheet = t.Dlg().ResultDlg();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_FALSE(ShownRects(t, QStringLiteral("new_底中牌_3")).empty()) << "the discard does not show";
+        ASSERT_EQ(SheetHoles(*sheet), QRegion(ClockOnSheet(t, *sheet)));
+
+        const QRect clock = ElementRect(t, QStringLiteral("时间外框-00"))
+                                .united(ElementRect(t, QStringLiteral("时间方向-03")));
+        std::vector<LayoutElement*> drawn;
+        t.Layout().ElementsInRect(drawn, Rect::FromQRect(clock), nullptr, false, false);
+        for (const LayoutElement* e : drawn) {
+            const QString name = Gbk::Decode(e->Name());
+            EXPECT_TRUE(name.contains(QStringLiteral("时间")) || name.startsWith(QStringLiteral("麻将背景")))
+                << name.toStdString() << " shows in the window from row " << e->m_rcPos.top << " (the window "
+                << clock.top() << " to " << clock.bottom() << ")";
+        }
+
+        t.View().PaintAll();
+        const QRect sheetRect(t.View().mapFromGlobal(sheet->mapToGlobal(QPoint(0, 0))), sheet->size());
+        QImage shot = t.View().Screen().copy(sheetRect);
+        {
+            QPainter p(&shot);
+            p.drawImage(0, 0, Keyed(sheet->grab().toImage()));
+        }
+        ASSERT_TRUE(shot.save(
+            OutputPath(QStringLiteral("mahjong-result-own-discard-%1.png").arg(size.view.width()))));
+    }
+}
