@@ -72,11 +72,10 @@ TEST(ArenaLandlordResult, TheHandRecordWaitsForTheHandResultToOpenTheWindow)
     EXPECT_FALSE(t.Result()->isVisible());
 }
 
-TEST(ArenaLandlordRestore, PhaseTwoShowsHandsAndClockButNoLandlordMark)
+namespace {
+// A hand in play, seat 1 the landlord, the own seat to lead.
+RestoreBody OwnLeadRestore()
 {
-    ArenaTable t;
-    ASSERT_TRUE(t.Start());
-    t.SeatUsers();
     RestoreBody r;
     r.state.m_byPhase = Landlord::kPhasePlaying;
     r.state.m_Hands = Hands();
@@ -84,7 +83,16 @@ TEST(ArenaLandlordRestore, PhaseTwoShowsHandsAndClockButNoLandlordMark)
     r.state.m_nActSeat = 0;
     r.state.m_TurnSeconds = { 20, 20, 20 };
     r.state.m_bFreeLead = 1;
-    const QByteArray body = r.Encode();
+    return r;
+}
+} // namespace
+
+TEST(ArenaLandlordRestore, PhaseTwoShowsHandsAndClockButNoLandlordMark)
+{
+    ArenaTable t;
+    ASSERT_TRUE(t.Start());
+    t.SeatUsers();
+    const QByteArray body = OwnLeadRestore().Encode();
     ASSERT_EQ(body.size(), 652);
 
     // The landlord client's number and a body one byte short change nothing.
@@ -113,14 +121,7 @@ TEST(ArenaLandlordRestore, ARestoredHandKeepsItsSeatsAfterTheHandBefore)
     ASSERT_TRUE(t.Dlg().Timers().IsTimerActive(CGameFrameDlg::TIMER_CLEAR_TABLE));
     ASSERT_FALSE(t.Dlg().IsPlaying());
 
-    RestoreBody r;
-    r.state.m_byPhase = Landlord::kPhasePlaying;
-    r.state.m_Hands = Hands();
-    r.state.m_nLandlordSeat = 1;
-    r.state.m_nActSeat = 0;
-    r.state.m_TurnSeconds = { 20, 20, 20 };
-    r.state.m_bFreeLead = 1;
-    t.Dlg().Route(ArenaMsgId::Restore, r.Encode());
+    t.Dlg().Route(ArenaMsgId::Restore, OwnLeadRestore().Encode());
     EXPECT_TRUE(t.Dlg().IsPlaying());
     EXPECT_FALSE(t.Dlg().Timers().IsTimerActive(CGameFrameDlg::TIMER_CLEAR_TABLE));
     for (std::uint8_t seat = 0; seat < 3; ++seat)
