@@ -38,8 +38,8 @@ struct ArenaServer : ::testing::Test {
         c.keepAliveMs = 600000;
         dialect = std::make_shared<CArenaDialect>(rules);
         c.dialect = dialect;
-        c.engineFactory = [] {
-            return std::make_unique<CLandlordTableEngine>(LandlordEngineConfig { 77, 0 });
+        c.engineFactory = [delayMs = computerDelayMs] {
+            return std::make_unique<CLandlordTableEngine>(LandlordEngineConfig { 77, delayMs });
         };
         server = std::make_unique<GameServer>(c);
         ASSERT_TRUE(server->Listen());
