@@ -159,13 +159,21 @@ void AddCentre(Table& t)
     for (const Action& a : kActions)
         t.Pic(QString::fromUtf8(a.group) + QStringLiteral("-00"), QStringLiteral("action%1.bmp").arg(i++), 0,
             0, kActionPic.w, kActionPic.h, H::Left, V::Top);
-    // The pictures stand between the discard rows and the clock, where the
-    // narrowest table still has room: the left and top seats' above the
-    // clock, the right and own seats' below it. The client moves each one
-    // 20 pixels towards its seat.
-    const QPoint backs[4] = { { 466, 246 }, { 426, 246 }, { 446, 450 }, { 446, 410 } };
+    // Each seat's picture has a place of its own, clear of the others', of
+    // the clock with its arrows and of every tile, on the narrowest table
+    // too: the top seat's between its discards and the clock, the own
+    // seat's between the clock and its discards, the left and right seats'
+    // in the upper corners of the middle, above their discards and walls,
+    // beside their melds and hands (they keep to their sides as the table
+    // widens). The client moves each one 20 pixels: the left one left, the
+    // top one right, the right one up and the own one down.
+    const struct {
+        int x, y;
+        H across;
+    } backs[4]
+        = { { 160, 175, H::Left }, { 426, 246, H::Centre }, { 759, 200, H::Right }, { 446, 410, H::Centre } };
     for (int v = 0; v < 4; ++v)
-        t.Pic(Pos("底中", v), kActionBack, backs[v].x(), backs[v].y());
+        t.Pic(Pos("底中", v), kActionBack, backs[v].x, backs[v].y, backs[v].across);
     t.Text(QStringLiteral("当前下精文字-00"), 412, 300, 200, 20, FontText(14, true, kHei, 255, 255, 255),
         kCentre);
 

@@ -209,7 +209,9 @@ void CMahjongView::ApplyDrawOrders()
     set(QStringLiteral("百搭排序-00"), 991000);
     set(QStringLiteral("时间外框-00"), 1010000);
     set(QStringLiteral("手里牌位-03"), 1010000);
-    set(QStringLiteral("指示-00"), 991000);
+    // The mark over a seat's last discard stands above the seat's action
+    // mark, which the own seat's second discard row reaches.
+    set(QStringLiteral("指示-00"), 1085000);
     set(QStringLiteral("未出下位-00"), 990000);
     set(QStringLiteral("未出右位-00"), 980000);
     set(QStringLiteral("未出左位-00"), 970000);

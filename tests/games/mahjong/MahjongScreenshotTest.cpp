@@ -474,3 +474,173 @@ TEST(MahjongScreenshot, TheOwnLastDiscardStaysOutOfTheSheetsWindow)
             OutputPath(QStringLiteral("mahjong-result-own-discard-%1.png").arg(size.view.width()))));
     }
 }
+
+namespace {
+
+// Where a view position's action mark shows: its background and picture,
+// the plain and the hu-style copies alike.
+QRect MarkRect(MahjongTable& t, int v)
+{
+    QRect mark;
+    for (const QString& part : { QStringLiteral("底中_%1").arg(v), QStringLiteral("底中牌_%1").arg(v) })
+        for (const QRect& r : ShownRects(t, part))
+            mark = mark.united(r);
+    return mark;
+}
+
+} // namespace
+
+// Two seats' marks show together: the winner's 胡 beside the 放冲 of the
+// seat that gave the tile, a 坚持 or 放弃 beside a discard. At both table
+// sizes, with every wall stack standing, on a table early in a hand (full
+// standing hands) and on a crowded one (four melds each, long discard
+// rows), the marks of every two seats (a discarded tile and a 胡 each way
+// round) stand apart, and each leaves free the clock with its arrows (so
+// also the result sheet's window), every tile on the table and the seat
+// blocks.
+TEST(MahjongScreenshot, EveryTwoSeatsActionMarksStandApartAtEachSize)
+{
+    Seats early;
+    early[0].hand = Hand({ Wan(1), Wan(2), Wan(3), Tiao(5, 1), Tiao(6), Tiao(7), Tong(2), Tong(2, 1), Tong(4),
+        Tong(5), Tong(9), Tiao(5, 2), Tong(6, 1) });
+    for (int seat = 0; seat < kSeats; ++seat) {
+        if (seat > 0)
+            early[std::size_t(seat)].hand = Hidden(13);
+        for (int i = 0; i < 3; ++i)
+            early[std::size_t(seat)].discards[std::size_t(i)] = TileId(seat * 3 + i + 54);
+    }
+    const struct {
+        const char* name;
+        Seats seats;
+    } tables[] = { { "early", early }, { "crowded", CrowdedTable() } };
+    for (const QSize size : { QSize(832, 739), QSize(1088, 771) })
+        for (const auto& table : tables) {
+            SCOPED_TRACE(testing::Message() << size.width() << ", " << table.name);
+            TableOptions opt;
+            opt.viewSize = size;
+            MahjongTable t(opt);
+            ASSERT_TRUE(t.Start());
+            t.DealAndPlay(Hand({ Wan(1) }), 0);
+            MahjongRefreshBody refresh;
+            refresh.seats = table.seats;
+            refresh.wall = WallWithout();
+            t.Deliver(MJM_REFRESH, refresh.Encode());
+
+            std::vector<std::pair<QString, QRect>> keepFree;
+            for (const char* part : { "new_出", "new_未出", "new_发", "new_碰", "new_杠" })
+                for (const QRect& r : ShownRects(t, QString::fromUtf8(part)))
+                    keepFree.emplace_back(QString::fromUtf8(part), r);
+            for (const char* name :
+                { "时间外框-00", "时间方向-00", "时间方向-01", "时间方向-02", "时间方向-03", "记分牌-00" })
+                keepFree.emplace_back(QString::fromUtf8(name), ElementRect(t, QString::fromUtf8(name)));
+            for (int v = 0; v < 4; ++v)
+                for (const char* part : { "名字", "图片庄", "刮风", "下雨", "位置托管" })
+                    keepFree.emplace_back(QString::fromUtf8(part) + QString::asprintf("-%02d", v),
+                        ElementRect(t, QString::fromUtf8(part) + QString::asprintf("-%02d", v)));
+
+            auto check = [&](const std::vector<int>& seats) {
+                for (std::size_t i = 0; i < seats.size(); ++i) {
+                    const int v = t.View().PosOf(seats[i]);
+                    const QRect mark = MarkRect(t, v);
+                    ASSERT_FALSE(mark.isEmpty()) << "view position " << v << " shows no mark";
+                    EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(mark)) << "view position " << v;
+                    for (const auto& [name, r] : keepFree)
+                        EXPECT_FALSE(mark.intersects(r))
+                            << "the mark of view position " << v << " lies over " << name.toStdString()
+                            << " at " << r.x() << "," << r.y();
+                    for (std::size_t j = i + 1; j < seats.size(); ++j) {
+                        const int w = t.View().PosOf(seats[j]);
+                        EXPECT_FALSE(mark.intersects(MarkRect(t, w)))
+                            << "the marks of view positions " << v << " and " << w << " lie on each other";
+                    }
+                }
+            };
+            for (int a = 0; a < kSeats; ++a)
+                for (int b = 0; b < kSeats; ++b) {
+                    if (a == b)
+                        continue;
+                    SCOPED_TRACE(testing::Message() << "seat " << a << " discards, seat " << b << " 胡");
+                    t.View().ShowAction(a, Tiao(8, 3), nullptr, true);
+                    t.View().ShowAction(b, -5, nullptr, false);
+                    check({ a, b });
+                }
+
+            // All four at once, for the picture: a discard, a 坚持, a 胡 and a
+            // 放冲.
+            t.View().ShowAction(0, Tiao(8, 3), nullptr, true);
+            t.View().ShowAction(1, -11, nullptr, false);
+            t.View().ShowAction(2, -5, nullptr, false);
+            t.View().ShowAction(3, -8, nullptr, false);
+            check({ 0, 1, 2, 3 });
+            t.View().PaintAll();
+            ASSERT_TRUE(t.View().Screen().save(OutputPath(
+                QStringLiteral("mahjong-action-marks-%1-%2.png").arg(table.name).arg(size.width()))));
+        }
+}
+
+// Once the own discards run into their second row, the mark over the last
+// one stands where the own seat's action mark (the discarded tile on its
+// background) shows: the mark is drawn whole above it at both table sizes.
+TEST(MahjongScreenshot, TheOwnLastDiscardsMarkShowsAboveTheOwnActionMark)
+{
+    const QImage picture = QImage(kStage + QStringLiteral("/mahjong-client/Image/Pic01/mahjong/last.bmp"))
+                               .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    const QRgb fill = picture.pixel(picture.width() / 2, 3);
+    int filled = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            filled += picture.pixel(x, y) == fill;
+    ASSERT_GT(filled, 20);
+
+    for (const QSize size : { QSize(832, 739), QSize(1088, 771) }) {
+        SCOPED_TRACE(size.width());
+        TableOptions opt;
+        opt.viewSize = size;
+        MahjongTable t(opt);
+        ASSERT_TRUE(t.Start());
+        const HandSlots hand = Hand({ Wan(1), Wan(2), Wan(3), Wan(4), Wan(5), Wan(6), Wan(7), Tiao(1),
+            Tiao(2), Tiao(3), Tiao(4), Tiao(5), Tiao(6), Tiao(7) });
+        t.DealAndPlay(hand, 0);
+        // Ten discards fill the own first row, three more stand in the
+        // second.
+        MahjongRefreshBody refresh;
+        for (int s = 0; s < kSeats; ++s)
+            refresh.seats[std::size_t(s)].hand = s == 0 ? hand : Hidden(13);
+        for (int i = 0; i < 13; ++i)
+            refresh.seats[0].discards[std::size_t(i)] = Tong(i % 9 + 1, i / 9);
+        t.Deliver(MJM_REFRESH, refresh.Encode());
+
+        // The own seat discards its fourteenth tile by a click.
+        std::vector<LayoutElement*> tiles;
+        t.Layout().CollectElementsByName(QStringLiteral("new_发3"), tiles, 1);
+        ASSERT_EQ(tiles.size(), 14u);
+        const Rect& own = tiles[0]->m_rcPos;
+        t.View().OnLButtonDown(own.left + own.Width() / 2, own.top + own.Height() / 2);
+        ASSERT_EQ(t.Dlg().Bodies(MJM_C_DISCARD).size(), 1u);
+        ASSERT_EQ(ShownRects(t, QStringLiteral("new_出_3")).size(), 14u);
+
+        const LayoutElement* mark = t.Element(QStringLiteral("new_指示-03"));
+        ASSERT_NE(mark, nullptr);
+        ASSERT_FALSE(mark->m_bHidden);
+        const QRect at = Q(mark->m_rcPos);
+        ASSERT_TRUE(at.intersects(MarkRect(t, 3))) << "the own action mark does not reach the last discard's";
+        std::vector<LayoutElement*> under;
+        t.Layout().ElementsInRect(under, mark->m_rcPos, nullptr, false, false);
+        for (const LayoutElement* e : under) {
+            if (e == mark)
+                continue;
+            EXPECT_GT(mark->m_nOrder, e->m_nOrder) << Gbk::Decode(e->Name()).toStdString() << " lies over it";
+        }
+
+        t.View().PaintAll();
+        const QImage shot = t.View().Screen().copy();
+        int shown = 0;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x)
+                shown += shot.pixel(x, y) == fill;
+        EXPECT_EQ(shown, filled) << "the mark is dimmed or hidden";
+        ASSERT_TRUE(
+            shot.save(OutputPath(QStringLiteral("mahjong-own-last-discard-%1.png").arg(size.width()))));
+    }
+}
