@@ -379,17 +379,23 @@ void CGameFrameDlg::ApplyMenuColours(QMenu& menu)
 {
     const FrameSkinMetrics& m = SkinMetrics();
     auto css = [](COLORREF c) { return ToQColor(c).name(); };
-    // The left bar is the menu's wide left border, so it runs the menu's
-    // whole height beside the items.
-    menu.setStyleSheet(QStringLiteral("QMenu { background-color: %1; border: 1px solid %2;"
-                                      " border-left: %4px solid %2; padding: 2px 0px; }"
-                                      "QMenu::item { background-color: transparent; color: black;"
-                                      " padding: 4px 20px 4px 6px; }"
-                                      "QMenu::item:selected { background-color: %3; }"
-                                      "QMenu::item:disabled { color: gray; }"
-                                      "QMenu::separator { height: 1px; background: %2; margin: 3px 4px; }")
-                           .arg(css(m.menuBack), css(m.menuLeft), css(m.menuSelected))
-                           .arg(kMenuLeftBar));
+    // The menu's frame is one pixel on every side: a style sheet's menu
+    // reserves its left border's width on all four sides, so a wide left
+    // border would leave an empty band above, below and beside the items.
+    // The left bar is drawn by each item and separator instead, beside the
+    // menu's one-pixel border in the same colour; the items lie edge to
+    // edge, so the bar runs the menu's whole height. A separator's line is
+    // its content only, its padding showing the menu's background.
+    menu.setStyleSheet(
+        QStringLiteral("QMenu { background-color: %1; border: 1px solid %2; padding: 0px; }"
+                       "QMenu::item { background-color: transparent; color: black;"
+                       " border-left: %4px solid %2; padding: 4px 20px 4px 6px; }"
+                       "QMenu::item:selected { background-color: %3; }"
+                       "QMenu::item:disabled { color: gray; }"
+                       "QMenu::separator { height: 1px; padding: 3px 0px 3px 4px; margin-right: 4px;"
+                       " background: %2; background-clip: content; border-left: %4px solid %2; }")
+            .arg(css(m.menuBack), css(m.menuLeft), css(m.menuSelected))
+            .arg(kMenuLeftBar - 1));
 }
 
 void CGameFrameDlg::LoadSkinBitmaps(const QString& skinFolder)

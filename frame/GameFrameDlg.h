@@ -394,13 +394,15 @@ public:
     bool IsHandResultRepeated() const { return m_bHandResultRepeated; }
     // The game restored a hand in progress. It stands for the hand's start,
     // which may have gone by with a lost connection: a game runs, the seats
-    // are no longer cleared after the hand before, and the result that ends
-    // it is that hand's first.
+    // are no longer cleared after the hand before, the result window of the
+    // hand before closes (its buttons must not act in this hand), and the
+    // result that ends it is that hand's first.
     void OnHandRestored()
     {
         m_bPlaying = true;
         m_bResultSinceStart = false;
         m_Timers.KillTimer(TIMER_CLEAR_TABLE);
+        CloseResultDialog();
     }
     std::int32_t HandNo() const { return m_nHandNo; }
     // Values of the last room information and match information.

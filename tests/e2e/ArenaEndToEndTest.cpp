@@ -255,9 +255,11 @@ TEST_F(ArenaEndToEnd, ArenaConnectionDroppedMidHandReconnectsAndRestores)
 }
 
 // The connection drops as the next hand starts: the client misses the
-// start, reconnects and gets the hand back by the restore. The result that
-// ends it is that hand's own, not the last one again: its header and
-// standings go to the chat and its sound plays.
+// start, reconnects and gets the hand back by the restore. The restore
+// closes the last hand's result window as the start would have: its 换桌
+// cannot leave the table in the middle of the hand. The result that ends
+// it is that hand's own, not the last one again: its header and standings
+// go to the chat and its sound plays.
 TEST_F(ArenaEndToEnd, ArenaHandRestoredAfterItsStartWasLostGetsItsOwnResult)
 {
     ArenaRules rules;
@@ -278,14 +280,23 @@ TEST_F(ArenaEndToEnd, ArenaHandRestoredAfterItsStartWasLostGetsItsOwnResult)
     ASSERT_TRUE(PressContinue());
     ASSERT_TRUE(Pump([&] { return !Dlg().loseNextStart && !Dlg().losing; }, kGuardMs))
         << "the next hand starts and the connection goes with its start";
+    CMatchResultDlg* result = Dlg().ResultDialog();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(result->isVisible()) << "the last hand's window is open while the client is away";
     LogIn();
     ASSERT_TRUE(Pump([&] { return Dlg().restores > 0; }, 5000)) << "the server restores the hand";
     EXPECT_TRUE(Dlg().IsPlaying());
+    ASSERT_EQ(Dlg().handResults, 1) << "the restored hand is still running";
+    EXPECT_FALSE(result->isVisible()) << "the last hand's result window over the restored hand";
+    EXPECT_FALSE(result->Button(CMatchResultDlg::IDC_CHANGE_TABLE)->isVisible());
+    EXPECT_FALSE(result->Timers().IsTimerActive(CMatchResultDlg::TIMER_COUNTDOWN));
     ASSERT_TRUE(Pump([&] { return Dlg().handResults > 1; }, kGuardMs)) << "the restored hand ends";
     EXPECT_EQ(Dlg().restores, 1);
     EXPECT_FALSE(Dlg().IsHandResultRepeated());
     EXPECT_EQ(headers(), 2);
     EXPECT_EQ(outcomeSounds(), 2);
+    EXPECT_TRUE(result->isVisible()) << "the restored hand's result opens the window again";
+    EXPECT_TRUE(Dlg().Bodies(ArenaMsgId::ChangeTable).empty());
     ExpectHealthAsTheServers();
     EXPECT_EQ(m_engine->RefusedMoves(), 0);
 }

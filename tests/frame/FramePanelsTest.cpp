@@ -174,7 +174,9 @@ TEST_F(FramePanels, TheNormalLayoutPlacesTheChatRowOnTheBottomPiece)
 }
 
 // Every popup menu takes the skin's menu colours: its background, the bar
-// down its left side and the highlighted item.
+// down its left side and the highlighted item. The items and separators
+// fill the menu inside its one-pixel frame, with no empty band, and the bar
+// runs unbroken past a separator.
 TEST_F(FramePanels, PopupMenusWearTheSkinsMenuColours)
 {
     Start(Offline(1));
@@ -207,6 +209,17 @@ TEST_F(FramePanels, PopupMenusWearTheSkinsMenuColours)
     EXPECT_EQ(shot.pixelColor(CGameFrameDlg::kMenuLeftBar / 2, picked.center().y()), QColor(120, 60, 20));
     EXPECT_EQ(shot.pixelColor(picked.right() - 3, picked.center().y()), QColor(90, 170, 230));
     EXPECT_EQ(shot.pixelColor(plain.right() - 3, plain.center().y()), QColor(250, 240, 200));
+    QRect items;
+    for (QAction* a : menu.actions())
+        items = items.united(menu.actionGeometry(a));
+    EXPECT_EQ(items, menu.rect().marginsRemoved(QMargins(1, 1, 1, 1)));
+    for (int y = 0; y < shot.height(); ++y)
+        ASSERT_EQ(shot.pixelColor(CGameFrameDlg::kMenuLeftBar / 2, y), QColor(120, 60, 20)) << "row " << y;
+    // The separator: its line beside the bar, the menu's background above it.
+    const QRect separator = menu.actionGeometry(menu.actions()[2]);
+    EXPECT_EQ(shot.pixelColor(separator.center().x(), separator.center().y()), QColor(120, 60, 20));
+    EXPECT_EQ(shot.pixelColor(separator.center().x(), separator.top()), QColor(250, 240, 200));
+    EXPECT_EQ(shot.pixelColor(CGameFrameDlg::kMenuLeftBar, separator.top()), QColor(250, 240, 200));
 
     // A menu that brings its own style keeps it.
     QMenu own(&f());

@@ -110,8 +110,8 @@ TEST(ArenaLandlordRestore, PhaseTwoShowsHandsAndClockButNoLandlordMark)
 }
 
 // A client that lost its connection as the next hand started missed that
-// start: the restore stands for it, so the seats the hand before would
-// clear stay, and a game runs.
+// start: the restore stands for it, so a game runs and the seats the hand
+// before would clear stay, however long the restored hand lasts.
 TEST(ArenaLandlordRestore, ARestoredHandKeepsItsSeatsAfterTheHandBefore)
 {
     ArenaTable t;
@@ -124,8 +124,45 @@ TEST(ArenaLandlordRestore, ARestoredHandKeepsItsSeatsAfterTheHandBefore)
     t.Dlg().Route(ArenaMsgId::Restore, OwnLeadRestore().Encode());
     EXPECT_TRUE(t.Dlg().IsPlaying());
     EXPECT_FALSE(t.Dlg().Timers().IsTimerActive(CGameFrameDlg::TIMER_CLEAR_TABLE));
+    // The time the hand before gave its seats runs out in the restored
+    // hand: the clearing timer expires if it still runs.
+    t.Dlg().Timers().Fire(CGameFrameDlg::TIMER_CLEAR_TABLE);
     for (std::uint8_t seat = 0; seat < 3; ++seat)
         EXPECT_NE(t.Dlg().GetUserBySeat(seat), nullptr) << int(seat);
+}
+
+// The restore stands for the missed start, which closes the last hand's
+// result window: none of its buttons may act in the restored hand (换桌
+// would leave the table in the middle of it) and its countdown must not
+// close the client.
+TEST(ArenaLandlordRestore, ARestoredHandClosesTheResultWindowOfTheHandBefore)
+{
+    for (const QString& kind : { kCoin, kPoints, kKnockout }) {
+        SCOPED_TRACE(kind.toStdString());
+        ArenaTable t;
+        ASSERT_TRUE(t.Start(kind));
+        t.SeatUsers();
+        t.RoomInfo(20, 7);
+        t.HandResultMsg({ 10, -5, -5 }, { 90, 55, 55 }, true);
+        CMatchResultDlg* result = t.Result();
+        ASSERT_NE(result, nullptr);
+        ASSERT_TRUE(result->isVisible());
+        // 继续 was pressed before the connection went.
+        CSkinButtonPic* next = result->Button(CMatchResultDlg::IDC_CONTINUE);
+        if (next->isVisible())
+            next->click();
+
+        t.Dlg().Route(ArenaMsgId::Restore, OwnLeadRestore().Encode());
+        EXPECT_TRUE(t.Dlg().IsPlaying());
+        EXPECT_FALSE(result->isVisible());
+        EXPECT_FALSE(result->Button(CMatchResultDlg::IDC_CHANGE_TABLE)->isVisible());
+        EXPECT_FALSE(result->Timers().IsTimerActive(CMatchResultDlg::TIMER_COUNTDOWN));
+        EXPECT_TRUE(t.Dlg().Bodies(ArenaMsgId::ChangeTable).empty());
+
+        // The restored hand's own result opens it again.
+        t.HandResultMsg({ -10, 5, 5 }, { 80, 60, 60 }, true);
+        EXPECT_TRUE(result->isVisible());
+    }
 }
 
 TEST(ArenaLandlordTable, NoStartButtonOrReadyCountdownAndTheFramesPlayingState)

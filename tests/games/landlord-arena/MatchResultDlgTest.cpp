@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 
 #include <limits>
@@ -99,9 +100,7 @@ TEST(MatchResultDlg, BuyAmountsFollowTheBasePrice)
     const std::pair<std::int32_t, std::vector<std::int32_t>> cases[] = {
         { 7, { 1, 3, 7, 14 } }, // 0.2 x 7 = 1.4000001
         { 4, { 2, 4, 8 } }, // 0.2 x 4 = 0.8000001: no entry
-        { 0, {} },
-        { -10, {} },
-        { max, { 429496735, max / 2, max } }, // 2 x base leaves 32 bits: no entry
+        { 0, {} }, { -10, {} }, { max, { 429496735, max / 2, max } }, // 2 x base leaves 32 bits: no entry
     };
     for (const auto& [base, amounts] : cases)
         EXPECT_EQ(CMatchResultDlg::BuyAmounts(base), amounts) << base;
@@ -130,7 +129,11 @@ TEST(MatchResultDlg, TheBuyMenuSendsTheChosenAmountAndHealthBringsContinueBack)
     const auto buys = t.Dlg().Bodies(ArenaMsgId::BuyHealth);
     ASSERT_EQ(buys.size(), 1u);
     // {user id, room type, match id, coins}
-    EXPECT_EQ(buys[0].toHex(), QByteArray("0b000000" "03000000" "05000000" "07000000"));
+    EXPECT_EQ(buys[0].toHex(),
+        QByteArray("0b000000"
+                   "03000000"
+                   "05000000"
+                   "07000000"));
 
     // Health bought up to the minimum is not yet enough; above it, 继续
     // comes back.
@@ -140,6 +143,38 @@ TEST(MatchResultDlg, TheBuyMenuSendsTheChosenAmountAndHealthBringsContinueBack)
     t.Dlg().Route(ArenaMsgId::HealthUpdate, HealthUpdate { 21, QString() }.Encode());
     EXPECT_TRUE(dlg->Button(CMatchResultDlg::IDC_CONTINUE)->isEnabled());
     EXPECT_FALSE(dlg->Button(CMatchResultDlg::IDC_BUY_HEALTH)->isVisible());
+}
+
+// The buy menu opens upwards from 加血 and is its items and its one-pixel
+// frame, with no empty band above, below or beside them; the skin's left
+// bar runs its whole height.
+TEST(MatchResultDlg, TheBuyMenuIsItsItemsWithNoEmptyBand)
+{
+    ArenaTable t;
+    ASSERT_TRUE(t.Start(kCoin));
+    FinishHand(t, 10, true);
+    CMatchResultDlg* dlg = t.Result();
+    ASSERT_NE(dlg, nullptr);
+    CSkinButtonPic* buy = dlg->Button(CMatchResultDlg::IDC_BUY_HEALTH);
+    ASSERT_TRUE(buy->isVisible());
+    buy->click();
+    QMenu* menu = dlg->BuyMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { return menu->isVisible(); }));
+
+    QRect items;
+    for (QAction* a : menu->actions())
+        items = items.united(menu->actionGeometry(a));
+    EXPECT_EQ(items, menu->rect().marginsRemoved(QMargins(1, 1, 1, 1)));
+    EXPECT_EQ(menu->geometry().bottom() + 1, buy->mapToGlobal(QPoint(0, 0)).y());
+
+    QImage shot(menu->size(), QImage::Format_RGB32);
+    menu->render(&shot);
+    const QColor bar = shot.pixelColor(1, menu->height() / 2);
+    for (int y = 0; y < menu->height(); ++y)
+        ASSERT_EQ(shot.pixelColor(CGameFrameDlg::kMenuLeftBar / 2, y), bar) << "row " << y;
+    EXPECT_NE(shot.pixelColor(CGameFrameDlg::kMenuLeftBar + 2, 1), bar);
+    menu->close();
 }
 
 TEST(MatchResultDlg, ContinueChangeTableAndTheCountdown)
