@@ -2,13 +2,14 @@
 #include "foundation/pictures/ColorConvert.h"
 
 #include "foundation/core/Clock.h"
+#include "foundation/core/Log.h"
 #include "foundation/pictures/ColorEffects.h"
 #include "foundation/pictures/DrawHelpers.h"
 #include "foundation/pictures/FontText.h"
-#include "foundation/core/Log.h"
 #include "foundation/pictures/PictureLoader.h"
 #include "foundation/pictures/PictureStore.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <cmath>
 #include <exception>
@@ -414,7 +415,17 @@ void CFaceDraw::DrawText(QPainter& painter)
     ApplyRotation(painter, box.left() + box.width() / 2, box.top() + box.height() / 2, m_nTextAngle);
     painter.setFont(font.font);
     painter.setPen(ToQColor(font.color));
-    painter.drawText(box, int(align) | Qt::TextWordWrap, m_strText);
+    // A box too low for a second line would show a wrapped text as two
+    // lines cut through their characters: such a box keeps its text on one
+    // line, shortened at a whole character with "…" when it is too wide.
+    const QFontMetrics metrics = painter.fontMetrics();
+    const bool oneLine = box.height() < 2 * metrics.lineSpacing() && !m_strText.contains(QLatin1Char('\n'))
+        && !m_strText.contains(QLatin1Char('\r'));
+    if (oneLine)
+        painter.drawText(box, int(align) | Qt::TextSingleLine,
+            metrics.elidedText(m_strText, Qt::ElideRight, box.width(), Qt::TextSingleLine));
+    else
+        painter.drawText(box, int(align) | Qt::TextWordWrap, m_strText);
     painter.restore();
 }
 

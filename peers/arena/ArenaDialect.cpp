@@ -1,7 +1,6 @@
 #include "peers/arena/ArenaDialect.h"
 
 #include "foundation/core/ByteIo.h"
-#include "foundation/core/GbkCodec.h"
 #include "foundation/core/Log.h"
 #include "frame/wire/ArenaIds.h"
 #include "frame/wire/ArenaRecords.h"
@@ -240,8 +239,10 @@ QByteArray CArenaDialect::MatchInfo(std::uint32_t userId)
         const std::size_t at = line - 1;
         if (at < order.size()) {
             const Player& p = m_players.at(order[at]);
-            const QString name = p.record ? Gbk::Decode(Gbk::EncodeCut(p.record->nickname, 12))
-                                          : QStringLiteral("user%1").arg(order[at]);
+            // The whole nickname: at most 20 bytes, the line with the
+            // widest score still fits its 48-byte field, and the panel's
+            // line holds it.
+            const QString name = p.record ? p.record->nickname : QStringLiteral("user%1").arg(order[at]);
             info.lines[line] = QStringLiteral("第%1名 %2 积分 %3").arg(at + 1).arg(name).arg(p.score);
         } else if (rule < std::size(rules)) {
             info.lines[line] = rules[rule++];

@@ -5,6 +5,7 @@
 // 560028, and the knockout ends a player's match with 560023 and 560006.
 // Every list of users carries each user's place in the standings, in a room
 // larger than one list message and across tables.
+#include "foundation/core/GbkCodec.h"
 #include "frame/wire/ArenaIds.h"
 #include "frame/wire/ArenaRecords.h"
 #include "games/landlord/rules/LandlordMessages.h"
@@ -443,6 +444,44 @@ TEST(ArenaDialect, EveryHandMovesTheStandingsAndTheMatchFigures)
     EXPECT_EQ(ArenaMatchInfo::Decode(gone[1].body.constData(), 388)->participants, 2);
     EXPECT_EQ(d.RankOf(902), 1);
     EXPECT_EQ(d.RankOf(11), 2);
+}
+
+// The standings on the match panel name each player by the whole nickname,
+// the longest the lists take (20 GBK bytes) among them: the line with the
+// widest score still fits its field.
+TEST(ArenaDialect, TheStandingsNameTheLongestNicknamesWhole)
+{
+    CArenaDialect d;
+    const QString names[] = { QStringLiteral("欢乐四副牌高手大师傅"), QStringLiteral("abcdefghijklmnopqrst"),
+        QStringLiteral("a欢乐四副牌高手大师") };
+    QList<CompactUser> room;
+    QByteArray records;
+    const std::uint32_t users[] = { 11, 901, 902 };
+    for (std::uint8_t seat = 0; seat < 3; ++seat) {
+        ASSERT_GE(Gbk::Encode(names[seat]).size(), 19);
+        UserRecord u = UserRecord::Empty();
+        u.userId = users[seat];
+        u.nickname = names[seat];
+        u.seat = seat;
+        room.append(CompactUser::FromRecord(u));
+        records += u.Encode();
+    }
+    d.AfterLogin(11);
+    d.OnRoomUsers({ 901, 902, 11 });
+    d.Outbound(11, MsgId::UserList, Wire::EncodeCompactUsers(room, 4));
+    d.Outbound(11, MsgId::UserRecords, records);
+    d.Outbound(11, MsgId::ReadyOrStarted, Wire::EncodeI32(0));
+    GameEndBlock end;
+    end.gameValue = { -2000000000, 1999999999, 1 };
+    d.OnHandEnd({ 11, 901, 902 }, end);
+    const auto out = d.Outbound(11, MsgId::GameEnded, end.Encode());
+    ASSERT_GE(out.size(), 2u);
+    ASSERT_EQ(out[1].id, ArenaMsgId::MatchInfo);
+    const auto info = ArenaMatchInfo::Decode(out[1].body.constData(), out[1].body.size());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->lines[1], QStringLiteral("第1名 %1 积分 %2").arg(names[1]).arg(end.gameValue[1]));
+    EXPECT_EQ(info->lines[2], QStringLiteral("第2名 %1 积分 %2").arg(names[2]).arg(end.gameValue[2]));
+    EXPECT_EQ(info->lines[3], QStringLiteral("第3名 %1 积分 %2").arg(names[0]).arg(end.gameValue[0]));
 }
 
 TEST_F(ArenaServer, HealthIsPaidForWithTheUsersGoldOnTheServer)

@@ -4,6 +4,7 @@
 #include "foundation/core/GbkCodec.h"
 #include "frame/wire/Bodies.h"
 #include "tests/games/landlord/LandlordTestTable.h"
+#include "tests/support/TextInk.h"
 
 #include <QDir>
 #include <QPainter>
@@ -227,4 +228,39 @@ TEST(LandlordDrawing, ScreenshotOfAHandInProgress)
     ASSERT_TRUE(shot.save(file));
     EXPECT_TRUE(t.Button(CLandlordView::IDC_PLAY).isEnabled()) << "the rocket beats the bomb";
     EXPECT_EQ(t.TextOf(QStringLiteral("左上角倍数-00")), QStringLiteral("×2"));
+}
+
+// The longest name the table takes (ten Chinese characters, 20 GBK bytes)
+// at every seat, at the table's size on a 1024 x 768 and a 1280 x 800
+// screen: each seat's name stands on one line in its box, shortened where
+// the box is narrower, with no glyph cut at the box's top or bottom.
+TEST(LandlordDrawing, TheLongestNameShowsOnOneLineAtEverySeatAtBothSizes)
+{
+    const QString longName = QStringLiteral("欢乐四副牌高手大师傅");
+    ASSERT_EQ(Gbk::Encode(longName).size(), 20);
+    for (const QSize screen : { QSize(1024, 768), QSize(1280, 800) }) {
+        SCOPED_TRACE(screen.width());
+        CGameFrameDlg::SetScreenHeightForTests(screen.height());
+        LandlordTable t;
+        ASSERT_TRUE(t.Start(false));
+        t.Dlg().resize(screen);
+        t.Dlg().Relayout();
+        ASSERT_GT(t.View().width(), screen.width() / 2);
+        for (int seat = 0; seat < 3; ++seat)
+            t.SeatUser(seat, 11u + std::uint32_t(seat), longName, 1);
+        for (int v = 0; v < 3; ++v) {
+            SCOPED_TRACE(v);
+            LayoutElement* name = t.Layout().FindElement("名字-%02d", v);
+            ASSERT_TRUE(name && !name->m_bHidden);
+            const TestSupport::TextInk ink = TestSupport::InkOfText(t.View(), *name);
+            ASSERT_TRUE(ink.Inked()) << ink;
+            EXPECT_FALSE(ink.TouchesTopOrBottom()) << ink;
+            EXPECT_TRUE(ink.OnOneLine()) << ink;
+        }
+        const QString dir = QStringLiteral(GAME_STAGE_DIR) + QStringLiteral("/../screenshots");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(
+            t.View().Screen().save(dir + QStringLiteral("/landlord-long-names-%1.png").arg(screen.width())));
+        CGameFrameDlg::SetScreenHeightForTests(0);
+    }
 }
