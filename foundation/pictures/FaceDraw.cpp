@@ -2,13 +2,14 @@
 #include "foundation/pictures/ColorConvert.h"
 
 #include "foundation/core/Clock.h"
+#include "foundation/core/Log.h"
 #include "foundation/pictures/ColorEffects.h"
 #include "foundation/pictures/DrawHelpers.h"
 #include "foundation/pictures/FontText.h"
-#include "foundation/core/Log.h"
 #include "foundation/pictures/PictureLoader.h"
 #include "foundation/pictures/PictureStore.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <cmath>
 #include <exception>
@@ -414,7 +415,16 @@ void CFaceDraw::DrawText(QPainter& painter)
     ApplyRotation(painter, box.left() + box.width() / 2, box.top() + box.height() / 2, m_nTextAngle);
     painter.setFont(font.font);
     painter.setPen(ToQColor(font.color));
-    painter.drawText(box, int(align) | Qt::TextWordWrap, m_strText);
+    // A box one line high shows one line: wrapped, the second line would
+    // push both out of the box and clip each at its top and bottom. A text
+    // wider than such a box ends with an ellipsis at a whole character.
+    const QFontMetrics metrics(font.font);
+    if (box.height() < 2 * metrics.lineSpacing() && !m_strText.contains(u'\n')) {
+        painter.drawText(box, int(align) | Qt::TextSingleLine,
+            metrics.elidedText(m_strText, Qt::ElideRight, box.width(), Qt::TextSingleLine));
+    } else {
+        painter.drawText(box, int(align) | Qt::TextWordWrap, m_strText);
+    }
     painter.restore();
 }
 
