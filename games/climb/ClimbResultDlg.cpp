@@ -8,7 +8,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <vector>
 
 using namespace Climb;
 
@@ -120,7 +122,8 @@ void CClimbResultDlg::OnDrawContent(QPainter& p)
         const QRect r(e->m_rcPos.left - sheet->m_rcPos.left, e->m_rcPos.top - sheet->m_rcPos.top,
             e->m_rcPos.Width(), e->m_rcPos.Height());
         p.setPen(ColorOf(e->GetTextColor()));
-        p.drawText(r, flags, text);
+        // A name wider than its cell ends with an ellipsis, never clipped.
+        p.drawText(r, flags, p.fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
     };
     const int centred = Qt::AlignCenter | Qt::TextSingleLine;
     cell(QStringLiteral("结果昵称-00"), QStringLiteral("昵 称"), centred);
@@ -139,7 +142,7 @@ void CClimbResultDlg::OnDrawContent(QPainter& p)
     const QRect area = TextArea();
     p.setPen(TextColour());
     const int step = QFontMetrics(font).lineSpacing();
-    const QStringList lines = WrapResultText(m_Record.text, font, area.size());
+    const QStringList lines = TextLines();
     for (int i = 0; i < lines.size(); ++i)
         p.drawText(QRect(area.left(), area.top() + i * step, area.width(), step),
             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lines.at(i));
@@ -163,35 +166,106 @@ QRect CClimbResultDlg::TextArea() const
         e->m_rcPos.Width(), e->m_rcPos.Height());
 }
 
+QStringList CClimbResultDlg::TextLines() const
+{
+    // The players' names as the rows show them keep whole on a line.
+    return WrapResultText(
+        m_Record.text, TextFont(), TextArea().size(), QStringList(m_Names.begin(), m_Names.end()));
+}
+
 QColor CClimbResultDlg::TextColour() const
 {
     const LayoutElement* last = m_pDlg->View().Layout().FindElementByName(QStringLiteral("结果金币-04"));
     return last ? ColorOf(last->GetTextColor()) : QColor(Qt::black);
 }
 
-QStringList CClimbResultDlg::WrapResultText(const QString& text, const QFont& font, const QSize& area)
+namespace {
+
+// The rest of a text from `from` on one line of `width`: whole when it
+// fits, else cut with an ellipsis. A run held together at the end (the
+// score that ends the result) stays whole when it fits on its own, and what
+// precedes it gives way.
+QString ElideRest(const QString& text, const QString& glued, const std::vector<qsizetype>& source,
+    qsizetype from, const QFontMetrics& metrics, int width)
+{
+    const QString rest = text.mid(from).simplified();
+    if (metrics.horizontalAdvance(rest) <= width)
+        return rest;
+    qsizetype lastBreak = -1; // in the copy
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, glued);
+    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < glued.size(); at = breaks.toNextBoundary())
+        if (source[std::size_t(at)] > from)
+            lastBreak = at;
+    const QStringView run = lastBreak > 0 ? QStringView(glued).mid(lastBreak) : QStringView();
+    if (run.contains(QChar(0x00A0)) || run.contains(QChar(0x2060))) {
+        const qsizetype cut = source[std::size_t(lastBreak)];
+        const QString tail = text.mid(cut).simplified();
+        const int room = width - metrics.horizontalAdvance(tail);
+        if (room > metrics.horizontalAdvance(QChar(0x2026)))
+            return metrics.elidedText(text.mid(from, cut - from).simplified(), Qt::ElideRight, room) + tail;
+    }
+    return metrics.elidedText(rest, Qt::ElideRight, width);
+}
+
+} // namespace
+
+QStringList CClimbResultDlg::WrapResultText(
+    const QString& text, const QFont& font, const QSize& area, const QStringList& whole)
 {
     QStringList lines;
     if (text.isEmpty() || area.width() <= 0)
         return lines;
     const QFontMetrics metrics(font);
     const int step = metrics.lineSpacing();
-    QTextLayout layout(text, font);
+    // Some runs read as one thing and hold together on a line: a score
+    // ("分 640 : 90", the spaces beside its digits and colons) and each of
+    // the given names. The layout is made of a copy where such spaces do
+    // not break and word joiners stand between a name's characters; the
+    // lines are cut from the text itself, through the copy's map back to it.
+    const qsizetype n = text.size();
+    std::vector<bool> joined(std::size_t(n), false); // no break after character i
+    auto holds = [](QChar c) { return c.isDigit() || c == u':'; };
+    for (const QString& name : whole) {
+        if (name.size() < 2)
+            continue;
+        for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + name.size()))
+            for (qsizetype i = at; i < at + name.size() - 1; ++i)
+                joined[std::size_t(i)] = true;
+    }
+    QString glued;
+    std::vector<qsizetype> source; // the text's index of each character of the copy
+    glued.reserve(n * 2);
+    source.reserve(std::size_t(n) * 2 + 1);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        const bool scoreSpace
+            = c == u' ' && ((i > 0 && holds(text.at(i - 1))) || (i + 1 < n && holds(text.at(i + 1))));
+        glued += scoreSpace ? QChar(0x00A0) : c;
+        source.push_back(i);
+        if (joined[std::size_t(i)] && !c.isHighSurrogate() && i + 1 < n) {
+            glued += QChar(0x2060);
+            source.push_back(i + 1);
+        }
+    }
+    source.push_back(n);
+    QTextLayout layout(glued, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    int lastStart = 0;
+    qsizetype lastStart = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(area.width());
         // A line below the area: the line before takes the rest, cut with an
         // ellipsis. The first line always shows (nothing is clipped).
         if (!lines.isEmpty() && (lines.size() + 1) * step > area.height()) {
-            lines.back() = metrics.elidedText(text.mid(lastStart).simplified(), Qt::ElideRight, area.width());
+            lines.back() = ElideRest(text, glued, source, lastStart, metrics, area.width());
             break;
         }
-        lastStart = line.textStart();
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        const qsizetype from = source[std::size_t(line.textStart())];
+        const qsizetype to = source[std::size_t(line.textStart() + line.textLength())];
+        lastStart = from;
+        lines << text.mid(from, to - from).trimmed();
     }
     layout.endLayout();
     return lines;

@@ -42,10 +42,14 @@ public:
     QRect TextArea() const;
     static QFont TextFont();
     QColor TextColour() const;
+    // The result text's lines as drawn on the sheet.
+    QStringList TextLines() const;
     // The text as drawn in an area: word-wrapped, and when it needs more
     // lines than the area holds, the last line that fits ends with an
-    // ellipsis.
-    static QStringList WrapResultText(const QString& text, const QFont& font, const QSize& area);
+    // ellipsis. A score and each of the whole texts (the players' names)
+    // keep to one line.
+    static QStringList WrapResultText(
+        const QString& text, const QFont& font, const QSize& area, const QStringList& whole = {});
 
 protected:
     void OnDrawContent(QPainter& p) override;

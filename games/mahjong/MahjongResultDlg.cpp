@@ -10,6 +10,7 @@
 #include "layout/GameView.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTimer>
 
@@ -188,11 +189,17 @@ std::vector<CMahjongResultDlg::SheetText> CMahjongResultDlg::SheetTexts() const
         out.push_back({ QStringLiteral("结果流局-00"), QStringLiteral("流  局"), 0, 0 });
     const int dealer = m_pHost ? m_pHost->DealerSeat() : -1;
     const int gameType = m_pHost ? m_pHost->GameType() : 1;
+    const QFontMetrics metrics(m_pView
+            ? FontOf(m_pView->Layout().FindElementByName(QStringLiteral("结果字体-00")), m_font)
+            : m_font);
     for (int s = 0; s < 4; ++s) {
-        QString name = m_Names[std::size_t(s)];
-        if (s == dealer)
-            name += QStringLiteral("(庄)");
-        out.push_back({ Cell("结果昵称", s), name, 0, 0 });
+        // A name wider than its column ends with an ellipsis at a whole
+        // character; the dealer's mark after it always shows.
+        const QString mark = s == dealer ? QStringLiteral("(庄)") : QString();
+        const int room = ElementRect(Cell("结果昵称", s)).width() - metrics.horizontalAdvance(mark);
+        const QString& name = m_Names[std::size_t(s)];
+        out.push_back({ Cell("结果昵称", s),
+            (room > 0 ? metrics.elidedText(name, Qt::ElideRight, room) : name) + mark, 0, 0 });
         out.push_back({ Cell("结果合计", s), QStringLiteral("总计："), 0, 0 });
         out.push_back({ Cell("结果合计1", s), QString::number(m_Result.total[std::size_t(s)]), 0, 2 });
         out.push_back({ Cell("结果金币", s), MahjongResultText::AmountHeading(gameType), 0, 0 });

@@ -186,6 +186,54 @@ TEST(Sprite, TextAlignmentInTheGrid)
     }
 }
 
+// A text too wide for its box, drawn in boxes of one and of two lines'
+// height (a box 20 high in the middle of a canvas): the one-line box shows a
+// single line cut short with an ellipsis inside the box, the taller one
+// still wraps onto two lines. Wrapping in the one-line box would push both
+// lines out of it and leave each cut at the box's top or bottom.
+TEST(Sprite, AOneLineBoxShowsOneLineAndATallerOneWraps)
+{
+    const QString font = QStringLiteral("-12,0,0,0,700,0,0,0,0,3,2,1,2,宋体,16777215");
+    const QString text = QStringLiteral("欢乐四副牌高手大师傅");
+    const struct Case {
+        int boxHeight;
+        int lines;
+    } cases[] = { { 18, 1 }, { 40, 2 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.boxHeight);
+        QImage canvas = Canvas(200, 100);
+        CFaceDraw s;
+        s.SetText(text);
+        s.m_strFont = font;
+        s.m_nTextAlign = 4; // centred both ways
+        s.m_nDestX = 50;
+        s.m_nDestY = 30;
+        s.m_nDrawW = 96;
+        s.m_nDrawH = c.boxHeight;
+        {
+            QPainter p(&canvas);
+            s.Draw(p, CFaceDraw::ModeText);
+        }
+        QRect ink;
+        std::vector<bool> rows(100, false);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (qGray(canvas.pixel(x, y)) > 60) {
+                    ink |= QRect(x, y, 1, 1);
+                    rows[std::size_t(y)] = true;
+                }
+        const QRect box(50, 30, 96, c.boxHeight);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(box.adjusted(0, 1, 0, -1).contains(ink))
+            << "ink " << ink.y() << ".." << ink.bottom() << " in a box " << box.y() << ".." << box.bottom();
+        // Bands of inked rows: one per line drawn.
+        int bands = 0;
+        for (int y = 0; y < 100; ++y)
+            bands += rows[std::size_t(y)] && (y == 0 || !rows[std::size_t(y - 1)]);
+        EXPECT_EQ(bands, c.lines);
+    }
+}
+
 TEST(PictureStore, SharedPicturesAndFreeing)
 {
     CPictureStore store;

@@ -6,7 +6,9 @@
 #include "tests/cards/CardText.h"
 #include "tests/games/climb/ClimbTestTable.h"
 #include "tests/support/SeatPanelChecks.h"
+#include "tests/support/TextInk.h"
 
+#include "foundation/pictures/FontText.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "frame/ChatRichEdit.h"
 
@@ -15,6 +17,8 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -704,6 +708,130 @@ TEST(ClimbViewDrawing, AtBothScreenSizesTheSeatTextsButtonsClockAndHandStayApart
         QImage shot(t.View().size(), QImage::Format_ARGB32_Premultiplied);
         t.View().render(&shot);
         EXPECT_TRUE(shot.save(QDir::currentPath() + QStringLiteral("/climb-table-%1.png").arg(size.width())));
+    }
+}
+
+// The longest names a seat takes (20 bytes in GBK), at both screens and
+// at every seat: each name is drawn on one line in its box, whole or cut
+// with an ellipsis, and no glyph of it is clipped by the box's edges.
+TEST(ClimbViewDrawing, LongNamesKeepToOneUnclippedLineAtEverySeat)
+{
+    const char* const names[] = { "欢乐四副牌高手大师傅", "abcdefghijklmnopqrst", "欢乐Player四副牌高手" };
+    for (const QSize size : { QSize(785, 739), QSize(1041, 771) })
+        for (const char* name : names) {
+            SCOPED_TRACE(testing::Message() << size.width() << " " << name);
+            TableOptions o;
+            o.viewSize = size;
+            ClimbTable t(o);
+            ASSERT_TRUE(t.Start());
+            const QString nickname = QString::fromUtf8(name);
+            ASSERT_EQ(Gbk::Encode(nickname).size(), 20);
+            for (int seat = 0; seat < kSeats; ++seat)
+                t.SeatUser(seat, seat == 0 ? 11u : 20u + std::uint32_t(seat), nickname, 1);
+            t.Deliver(CLM_DEAL, Deal(0, Row("3 4 5"), 0).Encode());
+            auto shoot = [&t] {
+                t.View().PaintAll();
+                QImage shot(t.View().size(), QImage::Format_ARGB32_Premultiplied);
+                t.View().render(&shot);
+                return shot;
+            };
+            const QImage with = shoot();
+            std::vector<LayoutElement*> boxes;
+            for (int pos = 0; pos < kSeats; ++pos) {
+                LayoutElement* e = t.Layout().FindElement("名字-%02d", pos);
+                ASSERT_TRUE(e && !e->m_bHidden) << pos;
+                ASSERT_EQ(Gbk::Decode(e->Text()), nickname);
+                boxes.push_back(e);
+            }
+            for (LayoutElement* e : boxes)
+                e->m_bHidden = true;
+            const QImage without = shoot();
+            for (int pos = 0; pos < kSeats; ++pos) {
+                const LayoutElement* e = boxes[std::size_t(pos)];
+                const QRect box = e->m_rcPos.ToQRect();
+                const QRect ink = TestSupport::InkBounds(with, without, box.adjusted(-4, -4, 4, 4));
+                const QFontMetrics metrics(FontText::Parse(Gbk::Decode(e->Font())).font);
+                EXPECT_FALSE(ink.isEmpty());
+                EXPECT_FALSE(TestSupport::InkCutByBox(ink, box, e->m_byTextAlign / 3))
+                    << "seat " << pos << ": the name's ink " << ink.x() << "," << ink.y() << " "
+                    << ink.width() << "x" << ink.height() << " reaches the edge of its box " << box.x() << ","
+                    << box.y() << " " << box.width() << "x" << box.height();
+                EXPECT_LE(ink.height(), metrics.height()) << "seat " << pos << ": more than one line";
+            }
+            if (name == names[0]) {
+                EXPECT_TRUE(with.save(
+                    QDir::currentPath() + QStringLiteral("/climb-long-names-%1.png").arg(size.width())));
+            }
+        }
+}
+
+// The result text as the server writes it for winners with long names:
+// each name stays whole on one line, the score ("分 640 : 90") never breaks
+// across lines, and when the text needs more lines than the sheet holds,
+// what stands before the score gives way to it.
+TEST(ClimbViewDrawing, TheResultTextKeepsNamesAndTheScoreWholeOnALine)
+{
+    const struct Case {
+        const char* partner; // the own partner's name, the own being the first of the text
+        const char* text;
+    } cases[] = {
+        { "", "欢乐四副牌高手大师傅、电脑胜 双下  分 640 : 90" },
+        { "快乐打牌小能手一二三", "欢乐四副牌高手大师傅、快乐打牌小能手一二三胜  分 200 : 100" },
+        { "快乐打牌小能手一二三", "欢乐四副牌高手大师傅、快乐打牌小能手一二三胜 双下  分 640 : 90" },
+        { "快乐打牌小能手一二", "欢乐四副牌高手大师傅、快乐打牌小能手一二胜 双下  分 1280 : 640" },
+    };
+    const QRegularExpression score(QStringLiteral("分 \\d+ : \\d+"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ClimbTable t;
+        ASSERT_TRUE(t.Start());
+        const QString own = QStringLiteral("欢乐四副牌高手大师傅");
+        const QString partner = QString::fromUtf8(c.partner);
+        t.SeatUser(0, 11u, own, 1);
+        if (!partner.isEmpty())
+            t.SeatUser(2, 22u, partner, 1);
+        t.Deliver(CLM_DEAL, Deal(0, Row("3 4 5"), 0).Encode());
+        ClimbResult r;
+        r.coins = { 640, -640, 640, -640 };
+        r.text = QString::fromUtf8(c.text);
+        ASSERT_LE(Gbk::Encode(r.text).size(), 63);
+        t.Deliver(CLM_RESULT, r.Encode());
+        CClimbResultDlg* sheet = t.View().ResultDlg();
+        ASSERT_TRUE(sheet && sheet->isVisibleTo(&t.View()));
+        const QStringList lines = sheet->TextLines();
+        const QFontMetrics metrics(CClimbResultDlg::TextFont());
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_LE(lines.size() * metrics.lineSpacing(), sheet->TextArea().height());
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), sheet->TextArea().width()) << line.toStdString();
+        const QString scoreText = score.match(r.text).captured();
+        ASSERT_FALSE(scoreText.isEmpty());
+        EXPECT_TRUE(lines.back().endsWith(scoreText)) << lines.join(u'|').toStdString();
+        // All of the text shows, or an ellipsis marks where some is left out.
+        const bool ellipsis = lines.join(QString()).contains(QChar(0x2026));
+        auto bare = [](QString s) { return s.remove(u' '); };
+        EXPECT_TRUE(ellipsis || bare(lines.join(QString())) == bare(r.text))
+            << lines.join(u'|').toStdString();
+        // Each name shows whole on a line, or begins the one line that
+        // ends it with an ellipsis.
+        for (const QString& name : { own, partner }) {
+            if (name.isEmpty())
+                continue;
+            const bool whole
+                = std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(name); });
+            const bool cut = std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+                const qsizetype at = l.indexOf(QChar(0x2026));
+                return at > 0 && name.startsWith(l.left(at).section(QStringLiteral("、"), -1));
+            });
+            EXPECT_TRUE(whole || (ellipsis && cut))
+                << name.toStdString() << ": " << lines.join(u'|').toStdString();
+        }
+        if (c.text == cases[2].text) {
+            QImage shot(sheet->size(), QImage::Format_ARGB32);
+            shot.fill(Qt::black);
+            sheet->render(&shot);
+            EXPECT_TRUE(shot.save(QDir::currentPath() + QStringLiteral("/climb-result-long-names.png")));
+        }
     }
 }
 

@@ -3,8 +3,12 @@
 // discard rows with the last-discard mark, the claim popup) and the result
 // sheet, saved beside the build (test-output/mahjong-*.png).
 #include "tests/games/mahjong/MahjongTestTable.h"
+#include "tests/support/TextInk.h"
+
+#include "foundation/pictures/FontText.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <set>
@@ -221,6 +225,108 @@ Seats CrowdedTable()
 }
 
 } // namespace
+
+// The longest names a seat takes (20 bytes in GBK) at the table's sizes on
+// a 1024 x 768 and a 1280 x 800 screen: each seat's name, the dealer's name
+// on the score board and each name on the result sheet is drawn on one line
+// within its box, whole or cut with an ellipsis (the dealer's mark after it
+// still showing), and no glyph of it is clipped by the box's edges.
+TEST(MahjongScreenshot, LongNamesKeepToOneUnclippedLineOnTheTableAndTheSheet)
+{
+    const struct {
+        const char* screen;
+        QSize view;
+    } sizes[] = { { "1024x768", QSize(832, 739) }, { "1280x800", QSize(1088, 771) } };
+    const char* const names[] = { "欢乐四副牌高手大师傅", "abcdefghijklmnopqrst" };
+    for (const auto& size : sizes)
+        for (const char* name : names) {
+            SCOPED_TRACE(testing::Message() << size.screen << " " << name);
+            TableOptions opt;
+            opt.viewSize = size.view;
+            MahjongTable t(opt);
+            ASSERT_TRUE(t.Start());
+            const QString nickname = QString::fromUtf8(name);
+            ASSERT_EQ(Gbk::Encode(nickname).size(), 20);
+            for (int seat = 0; seat < kSeats; ++seat)
+                t.SeatUser(seat, seat == 0 ? 11u : 20u + std::uint32_t(seat), nickname, 1);
+            t.DealAndPlay(Hand({ Wan(1) }), 1);
+            ASSERT_EQ(t.State().m_byDealer, 1);
+
+            // The table: the four seats' names and the dealer's on the board.
+            auto shoot = [&t] {
+                t.View().PaintAll();
+                return t.View().Screen().copy();
+            };
+            const QImage with = shoot();
+            std::vector<LayoutElement*> boxes;
+            for (int pos = 0; pos < kSeats; ++pos)
+                boxes.push_back(t.Element(QStringLiteral("名字-%1").arg(pos, 2, 10, QLatin1Char('0'))));
+            boxes.push_back(t.Element(QStringLiteral("左叫牌人-01")));
+            for (LayoutElement* e : boxes) {
+                ASSERT_TRUE(e && !e->m_bHidden);
+                ASSERT_EQ(Gbk::Decode(e->Text()), nickname) << Gbk::Decode(e->Name()).toStdString();
+                e->m_bHidden = true;
+            }
+            const QImage without = shoot();
+            for (const LayoutElement* e : boxes) {
+                const QRect box = Q(e->m_rcPos);
+                const QRect ink = TestSupport::InkBounds(with, without, box.adjusted(-4, -4, 4, 4));
+                const QFontMetrics metrics(FontText::Parse(Gbk::Decode(e->Font())).font);
+                EXPECT_FALSE(ink.isEmpty());
+                EXPECT_FALSE(TestSupport::InkCutByBox(ink, box, e->m_byTextAlign / 3))
+                    << Gbk::Decode(e->Name()).toStdString();
+                EXPECT_LE(ink.height(), metrics.height()) << Gbk::Decode(e->Name()).toStdString();
+            }
+            for (LayoutElement* e : boxes)
+                e->m_bHidden = false;
+
+            // The sheet: its name cells against the bare picture.
+            MahjongResultBody b;
+            b.result.winner = 0;
+            b.result.huKind = { 1, 0, 0, 0 };
+            t.Deliver(MJM_RESULT, b.Encode());
+            CMahjongResultDlg* sheet = t.Dlg().ResultDlg();
+            ASSERT_NE(sheet, nullptr);
+            QImage bare(sheet->size(), QImage::Format_ARGB32);
+            bare.fill(Qt::black);
+            {
+                QPainter p(&bare);
+                sheet->BackImage().Draw(&p, 0, 0);
+            }
+            const QImage drawn = sheet->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(drawn.size(), bare.size());
+            int cells = 0;
+            for (const CMahjongResultDlg::SheetText& text : sheet->SheetTexts()) {
+                if (!text.element.startsWith(QStringLiteral("结果昵称")))
+                    continue;
+                ++cells;
+                SCOPED_TRACE(text.element.toStdString());
+                const bool dealer = text.element.endsWith(QStringLiteral("-01"));
+                EXPECT_EQ(text.text.endsWith(QStringLiteral("(庄)")), dealer) << text.text.toStdString();
+                const QString shown = dealer ? text.text.chopped(3) : text.text;
+                EXPECT_TRUE(shown == nickname
+                    || (shown.endsWith(QChar(0x2026)) && nickname.startsWith(shown.chopped(1))))
+                    << text.text.toStdString();
+                const QRect box
+                    = t.Layout().GetElementOffsetRect(text.element, QStringLiteral("结果图片-00")).ToQRect();
+                const QRect ink = TestSupport::InkBounds(drawn, bare, box.adjusted(-2, -2, 2, 2));
+                EXPECT_FALSE(ink.isEmpty());
+                EXPECT_FALSE(TestSupport::InkCutByBox(ink, box, 1))
+                    << "ink " << ink.x() << "," << ink.width() << " in a cell " << box.x() << ","
+                    << box.width();
+            }
+            EXPECT_EQ(cells, kSeats);
+            if (name == names[0]) {
+                QImage shot = with;
+                {
+                    QPainter p(&shot);
+                    p.drawImage(t.View().mapFromGlobal(sheet->mapToGlobal(QPoint(0, 0))), Keyed(drawn));
+                }
+                ASSERT_TRUE(shot.save(
+                    OutputPath(QStringLiteral("mahjong-long-names-%1.png").arg(size.view.width()))));
+            }
+        }
+}
 
 // At the narrowest table (a 1024 x 768 screen beside the frame's panel) and
 // at a 1280 x 800 screen: the action pictures leave the seat's discards and
