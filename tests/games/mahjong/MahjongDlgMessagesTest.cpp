@@ -554,7 +554,7 @@ TEST(MahjongResultSheet, ContinueTakesTheClickWhenTheHandEndsUnderTheAutoPlayQue
     int readies = -1;
     std::function<void()> whileAsked = [&] {
         if (!QApplication::activeModalWidget()) {
-            QTimer::singleShot(0, whileAsked);
+            QTimer::singleShot(0, &t.View(), whileAsked);
             return;
         }
         // The hand ends while the question stands; 继续 is pressed as soon
@@ -569,7 +569,8 @@ TEST(MahjongResultSheet, ContinueTakesTheClickWhenTheHandEndsUnderTheAutoPlayQue
         if (QWidget* box = QApplication::activeModalWidget())
             box->close();
     };
-    QTimer::singleShot(0, whileAsked);
+    // Timed by the table, so that nothing is left to run after the test.
+    QTimer::singleShot(0, &t.View(), whileAsked);
     ClickThroughTheWindow(*autoPlay);
     ASSERT_TRUE(sheetClicked);
     EXPECT_EQ(readies, 1) << "继续 went unheard under the question of a hand that is over";
