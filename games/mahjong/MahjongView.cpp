@@ -12,6 +12,7 @@
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "foundation/skin/SystemMessageBox.h"
 #include "foundation/skin/WaitWithMessages.h"
+#include "foundation/skin/WidgetHelpers.h"
 #include "foundation/sound/SoundManager.h"
 #include "frame/GameApp.h"
 #include "games/mahjong/ActionChoiceDlg.h"
@@ -487,6 +488,11 @@ void CMahjongView::AutoPlayOff(int seat, bool redraw)
 
 void CMahjongView::StopAllAutoPlay()
 {
+    // A 托管 question still open belongs to the hand that is over. A modal
+    // box takes every click of the program: left open it would refuse the
+    // result sheet's 继续 (and cover it) until its countdown ran out.
+    if (m_pAutoPlayQuestion)
+        m_pAutoPlayQuestion->done(0);
     for (int seat = 0; seat < 4; ++seat)
         if (m_bAutoPlay[std::size_t(seat)])
             AutoPlayOff(seat, true);
@@ -509,8 +515,15 @@ void CMahjongView::SetAutoPlay(int seat, bool on, bool confirm)
         return;
     }
     if (confirm) {
-        const int answer = SkinMessageBox(QStringLiteral("是否确认托管?"), QStringLiteral("系统信息"),
-            MB_YESNO | MB_ICONINFORMATION, this, 10);
+        // A box over a window that is gone would stand alone.
+        if (!IsWindowAlive(this))
+            return;
+        // The question asks about the hand in play: the hand's end closes it
+        // (StopAllAutoPlay), so that it never holds the result sheet.
+        CSkinMsgBoxDlg question(this);
+        m_pAutoPlayQuestion = &question;
+        const int answer = question.DoModalBox(
+            QStringLiteral("是否确认托管?"), QStringLiteral("系统信息"), MB_YESNO | MB_ICONINFORMATION, 10);
         if (answer == IDYES)
             m_pDlg->SendAutoPlay(1);
         return;

@@ -19,6 +19,7 @@
 #include "games/mahjong/rules/MahjongRules.h"
 #include "layout/GameView.h"
 
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -30,6 +31,7 @@ class CMahjongDlg;
 class CMahjongSetDlg;
 class CActionChoiceDlg;
 class CSkinButton;
+class CSkinMsgBoxDlg;
 
 // 0 pung, 1 chow, 2 kong, -1 anything else.
 int ClassifyMeld(const Meld& meld, const CMahjongRules& rules);
@@ -193,6 +195,8 @@ private:
     CMahjongDlg* m_pDlg;
     CMahjongSetDlg* m_pSetDlg = nullptr;
     std::unique_ptr<CActionChoiceDlg> m_pChoiceDlg;
+    // The 托管 question while it is open.
+    QPointer<CSkinMsgBoxDlg> m_pAutoPlayQuestion;
     std::array<CSkinButton*, 8> m_Buttons {}; // by id - 3000
     QString m_strMusic;
     CTurnClock m_Clock;

@@ -8,6 +8,10 @@
 
 #include "layout/editor/LayoutEditor.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
 using namespace MahjongTest;
 
 namespace {
@@ -520,6 +524,58 @@ TEST(MahjongDlgMessages, TheHandsStayFaceUpUnderTheResultSheetWhenTheOwnRecordCh
     t.View().RefreshTable();
     EXPECT_EQ(t.Shown(QStringLiteral("new_发")), shown) << "every hand stays shown";
     EXPECT_TRUE(t.View().Timers().IsTimerActive(CMahjongView::TIMER_READY)) << "the ready clock runs on";
+}
+
+namespace {
+// A left click through the window system, as a pointer on the screen gives
+// it: where a box of the program holds every other window, it is refused.
+void ClickThroughTheWindow(QWidget& target)
+{
+    QWindow* window = target.window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint at = target.mapTo(target.window(), target.rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+} // namespace
+
+TEST(MahjongResultSheet, ContinueTakesTheClickWhenTheHandEndsUnderTheAutoPlayQuestion)
+{
+    MahjongTable t;
+    ASSERT_TRUE(t.Start());
+    t.Dlg().holdLobby = true;
+    t.Dlg().resize(1024, 768);
+    t.DealAndPlay(kOwn, 1);
+    CSkinButton* autoPlay = t.View().Button(CMahjongView::IDC_AUTOPLAY);
+    ASSERT_TRUE(autoPlay && autoPlay->isVisible());
+    // The player's own question runs as it does for a person: nobody
+    // answers it.
+    SetModalBoxHook(nullptr);
+    bool sheetClicked = false;
+    int readies = -1;
+    std::function<void()> whileAsked = [&] {
+        if (!QApplication::activeModalWidget()) {
+            QTimer::singleShot(0, &t.View(), whileAsked);
+            return;
+        }
+        // The hand ends while the question stands; 继续 is pressed as soon
+        // as the sheet is there.
+        t.DeliverByLobby(MJM_RESULT, MahjongResultBody {}.Encode());
+        if (CMahjongResultDlg* sheet = t.Dlg().ResultDlg(); sheet && sheet->isVisible()) {
+            ClickThroughTheWindow(sheet->ContinueButton());
+            sheetClicked = true;
+        }
+        readies = t.Dlg().readies;
+        // A question still standing is closed so that the test goes on.
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    };
+    // Timed by the table, so that nothing is left to run after the test.
+    QTimer::singleShot(0, &t.View(), whileAsked);
+    ClickThroughTheWindow(*autoPlay);
+    ASSERT_TRUE(sheetClicked);
+    EXPECT_EQ(readies, 1) << "继续 went unheard under the question of a hand that is over";
+    EXPECT_FALSE(t.Dlg().ResultDlg()->ContinueButton().isEnabled());
+    EXPECT_EQ(t.Dlg().autoPlays, std::vector<std::int32_t> {}) << "no 托管 for a hand that is over";
 }
 
 TEST(MahjongDlgMessages, TheLayoutEditorOfThisEditionLogsNoSaveOrOpen)
