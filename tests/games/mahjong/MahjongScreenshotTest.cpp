@@ -201,6 +201,16 @@ int Overlaps(const QRect& r, const std::vector<QRect>& list)
     return int(std::count_if(list.begin(), list.end(), [&r](const QRect& o) { return r.intersects(o); }));
 }
 
+// The sheet's background picture alone, on black.
+QImage BareSheet(CMahjongResultDlg& sheet)
+{
+    QImage bare(sheet.size(), QImage::Format_ARGB32);
+    bare.fill(Qt::black);
+    QPainter p(&bare);
+    sheet.BackImage().Draw(&p, 0, 0);
+    return bare;
+}
+
 // Every other seat with four melds and two tiles left and a long row of
 // discards: the most a table has to hold.
 Seats CrowdedTable()
@@ -287,12 +297,7 @@ TEST(MahjongScreenshot, LongNamesKeepToOneUnclippedLineOnTheTableAndTheSheet)
             t.Deliver(MJM_RESULT, b.Encode());
             CMahjongResultDlg* sheet = t.Dlg().ResultDlg();
             ASSERT_NE(sheet, nullptr);
-            QImage bare(sheet->size(), QImage::Format_ARGB32);
-            bare.fill(Qt::black);
-            {
-                QPainter p(&bare);
-                sheet->BackImage().Draw(&p, 0, 0);
-            }
+            const QImage bare = BareSheet(*sheet);
             const QImage drawn = sheet->grab().toImage().convertToFormat(QImage::Format_ARGB32);
             ASSERT_EQ(drawn.size(), bare.size());
             int cells = 0;
@@ -492,12 +497,7 @@ TEST(MahjongScreenshot, TheSheetsWindowFollowsTheClockAndItsTextsStayClear)
     // The texts, against the bare picture, around the window.
     const QRect window = SheetHoles(*sheet).boundingRect();
     ASSERT_FALSE(window.isEmpty());
-    QImage bare(sheet->size(), QImage::Format_ARGB32);
-    bare.fill(Qt::black);
-    {
-        QPainter p(&bare);
-        sheet->BackImage().Draw(&p, 0, 0);
-    }
+    const QImage bare = BareSheet(*sheet);
     const QImage drawn = sheet->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(drawn.size(), bare.size());
     const QRect around = window.adjusted(-8, -8, 8, 8);
