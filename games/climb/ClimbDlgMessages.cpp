@@ -245,6 +245,7 @@ void CClimbDlg::OnResult(const ClimbResult& b)
     // The seats are the result's before the sheet opens, so the sheet's win
     // or lose sound reads the hand just over.
     m_Table.ApplyResult(b);
+    m_View.CloseAutoPlayQuestion();
     m_View.ShowResultDialog(b);
     UpdatePlayButtons(false);
     WriteSummary(b);

@@ -6,6 +6,7 @@
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "foundation/skin/SystemMessageBox.h"
+#include "foundation/skin/WidgetHelpers.h"
 #include "foundation/sound/SoundManager.h"
 #include "frame/GameApp.h"
 #include "games/climb/ClimbApp.h"
@@ -171,12 +172,29 @@ void CClimbView::OnAutoPlayButton()
     if (mine < 0 || m_pDlg->IsLooker())
         return;
     // Switching off takes effect at once; switching on is asked first.
-    if (!m_pDlg->IsAutoPlay(mine)
-        && SkinMessageBox(QStringLiteral("是否确认托管?"), QStringLiteral("系统信息"),
-               MB_YESNO | MB_ICONINFORMATION, this, 10)
+    if (!m_pDlg->IsAutoPlay(mine)) {
+        // A box over a window that is gone would stand alone.
+        if (!IsWindowAlive(this))
+            return;
+        // The question asks about the hand in play: the hand's end closes it
+        // (CloseAutoPlayQuestion), so that it never holds the result sheet.
+        CSkinMsgBoxDlg question(this);
+        m_pAutoPlayQuestion = &question;
+        if (question.DoModalBox(QStringLiteral("是否确认托管?"), QStringLiteral("系统信息"),
+                MB_YESNO | MB_ICONINFORMATION, 10)
             != IDYES)
-        return;
+            return;
+    }
     m_pDlg->OnAutoPlayCommand();
+}
+
+void CClimbView::CloseAutoPlayQuestion()
+{
+    // A modal box takes every click of the program: left open it would
+    // refuse the result sheet's 继续 (and cover it) until its countdown ran
+    // out. Closed this way it counts as unanswered.
+    if (m_pAutoPlayQuestion)
+        m_pAutoPlayQuestion->done(0);
 }
 
 bool CClimbView::OnCommand(std::uintptr_t wParam, std::intptr_t lParam)

@@ -15,6 +15,7 @@
 #include "layout/GameView.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -28,6 +29,7 @@ class CClimbDlg;
 class CClimbResultDlg;
 class CGameSetDlg;
 class CSkinButton;
+class CSkinMsgBoxDlg;
 
 class CClimbView : public CGameView {
     Q_OBJECT
@@ -72,6 +74,9 @@ public:
     CClimbResultDlg* ResultDlg() const { return m_pResultDlg.get(); }
     void ShowResultDialog(const ClimbResult& result);
     void HideResultDialog();
+    // Closes a 托管 question still open, unanswered: the hand it asks about
+    // is over.
+    void CloseAutoPlayQuestion();
     void ResetTable() override;
     // The frame's refresh (the own user's record changed): a hand in play
     // stays as the table state has it; without one the table is reset.
@@ -199,6 +204,8 @@ private:
     CClimbDlg* m_pDlg;
     CGameSetDlg* m_pSetDlg = nullptr;
     std::unique_ptr<CClimbResultDlg> m_pResultDlg;
+    // The 托管 question while it is open.
+    QPointer<CSkinMsgBoxDlg> m_pAutoPlayQuestion;
     std::map<int, CSkinButton*> m_Buttons;
     CClimbTurnClock m_Clock;
     CCardLibrary m_CardLibrary;

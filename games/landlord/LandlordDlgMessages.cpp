@@ -399,6 +399,7 @@ void CLandlordDlg::ShowHandsAtEnd()
     // The arena's result leaves the phase and the seat to act as they were:
     // this, not the phase, keeps a click from offering the buttons again.
     m_bHandOver = true;
+    m_View.CloseAutoPlayQuestion();
     m_View.DrawAllHands(true);
     for (int seat = 0; seat < kSeats; ++seat) {
         if (m_View.IsAutoPlay(seat))

@@ -8,6 +8,7 @@
 #include "foundation/skin/SkinButton.h"
 #include "foundation/skin/SkinMsgBoxDlg.h"
 #include "foundation/skin/SystemMessageBox.h"
+#include "foundation/skin/WidgetHelpers.h"
 #include "foundation/sound/SoundManager.h"
 #include "frame/GameApp.h"
 #include "games/common/GameSetDlg.h"
@@ -178,8 +179,9 @@ bool CLandlordView::OnCreate()
     }
     CGameApp* app = CGameApp::Instance();
     const QString programDir = app ? app->GetModuleDir() : QString();
-    const bool loaded = m_fnLoadLayout ? m_fnLoadLayout(Layout())
-                                       : Layout().LoadLayoutFiles(programDir, QString::fromLatin1(kProgramName));
+    const bool loaded = m_fnLoadLayout
+        ? m_fnLoadLayout(Layout())
+        : Layout().LoadLayoutFiles(programDir, QString::fromLatin1(kProgramName));
     if (!loaded) {
         SystemMessageBox(nullptr, QStringLiteral("地图初始化失败，请重新安装此游戏"), QString(), MB_OK);
         return false;
@@ -339,10 +341,26 @@ void CLandlordView::OnAutoPlayButton()
         m_pDlg->SendAutoPlay(0);
         return;
     }
-    const int answer = SkinMessageBox(
-        QStringLiteral("是否确认托管?"), QStringLiteral("系统信息"), MB_YESNO | MB_ICONINFORMATION, this, 10);
+    // A box over a window that is gone would stand alone.
+    if (!IsWindowAlive(this))
+        return;
+    // The question asks about the hand in play: the hand's end closes it
+    // (CloseAutoPlayQuestion), so that it never holds the result dialog.
+    CSkinMsgBoxDlg question(this);
+    m_pAutoPlayQuestion = &question;
+    const int answer = question.DoModalBox(
+        QStringLiteral("是否确认托管?"), QStringLiteral("系统信息"), MB_YESNO | MB_ICONINFORMATION, 10);
     if (answer == IDYES)
         m_pDlg->SendAutoPlay(1);
+}
+
+void CLandlordView::CloseAutoPlayQuestion()
+{
+    // A modal box takes every click of the program: left open it would
+    // refuse the result dialog's buttons (and cover them) until its
+    // countdown ran out. Closed this way it counts as unanswered.
+    if (m_pAutoPlayQuestion)
+        m_pAutoPlayQuestion->done(0);
 }
 
 void CLandlordView::OnStart()

@@ -17,6 +17,7 @@
 #include "games/landlord/rules/LandlordMessages.h"
 #include "layout/GameView.h"
 
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -25,6 +26,7 @@
 class CLandlordDlg;
 class CGameSetDlg;
 class CSkinRgnButton;
+class CSkinMsgBoxDlg;
 struct LandlordState;
 
 class CLandlordView : public CGameView {
@@ -88,6 +90,9 @@ public:
     // ---- Auto-play marks and their timers. ----
     void SetAutoPlayOn(int seat, bool redraw);
     void SetAutoPlayOff(int seat, bool redraw);
+    // Closes a 托管 question still open, unanswered: the hand it asks about
+    // is over.
+    void CloseAutoPlayQuestion();
     bool IsAutoPlay(int seat) const { return Landlord::IsSeat(seat) && m_AutoPlay[std::size_t(seat)] != 0; }
 
     // ---- Table reset and scale. ----
@@ -248,6 +253,8 @@ private:
     std::array<CSkinRgnButton*, 11> m_Buttons {}; // by id - 121
     CCardLibrary m_CardLibrary;
     std::array<std::uint8_t, Landlord::kSeats> m_AutoPlay {};
+    // The 托管 question while it is open.
+    QPointer<CSkinMsgBoxDlg> m_pAutoPlayQuestion;
     std::array<std::uint8_t, Landlord::kSeats> m_AutoMovePending {};
     bool m_bBidSent = false; // the own bid is out, the server has not answered yet
     bool m_bCreated = false;

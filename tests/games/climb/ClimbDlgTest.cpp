@@ -5,7 +5,9 @@
 // quick chat plays only bare names, and the result sheet shows the record.
 #include "tests/cards/CardText.h"
 #include "tests/games/climb/ClimbTestTable.h"
+#include "tests/support/ModalQuestion.h"
 
+#include "foundation/skin/SkinMsgBoxDlg.h"
 #include "frame/ChatRichEdit.h"
 
 #include <QPainter>
@@ -265,6 +267,36 @@ TEST_F(ClimbDlgTest, QuickChatPlaysOnlyBareNamesFromTheSendersVoiceFolder)
         chat.phrase = Gbk::Encode(QStringLiteral("大家好.wav"));
         t.Deliver(CLM_QUICK_CHAT, chat.Encode().left(n));
     }
+}
+
+// The hand ends while the player's own 托管 question stands, nobody answering
+// it: the sheet's 继续 takes its click at once, and no 托管 goes out for the
+// hand that is over.
+TEST_F(ClimbDlgTest, ContinueTakesTheClickWhenTheHandEndsUnderTheAutoPlayQuestion)
+{
+    // The whole table on the screen: every button is where a pointer reaches it.
+    t.Dlg().resize(1280, 800);
+    DealOwnTurn();
+    CSkinButton* autoPlay = t.View().Button(CClimbView::IDC_AUTOPLAY);
+    ASSERT_TRUE(autoPlay && autoPlay->isVisible());
+    SetModalBoxHook(nullptr);
+    bool sheetClicked = false;
+    int readies = -1;
+    TestSupport::WhileTheBoxOfTheClickStands(*autoPlay, [&] {
+        ClimbResult r;
+        r.seats[0].m_bWon = 1;
+        r.seats[2].m_bWon = 1;
+        t.DeliverByLobby(CLM_RESULT, r.Encode());
+        if (CClimbResultDlg* sheet = t.View().ResultDlg(); sheet && sheet->isVisible()) {
+            TestSupport::ClickThroughTheWindow(*sheet->ContinueButton());
+            sheetClicked = true;
+        }
+        readies = t.Dlg().readies;
+    });
+    ASSERT_TRUE(sheetClicked);
+    EXPECT_EQ(readies, 1) << "继续 went unheard under the question of a hand that is over";
+    EXPECT_FALSE(t.View().ResultDlg()->ContinueButton()->isEnabled());
+    EXPECT_EQ(t.Dlg().autoPlays, std::vector<std::int32_t> {}) << "no 托管 for a hand that is over";
 }
 
 TEST_F(ClimbDlgTest, ResultSheetShowsTheRecordAndTheWinnerHearsTheWin)

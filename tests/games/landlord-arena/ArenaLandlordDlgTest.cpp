@@ -4,6 +4,7 @@
 // the hand until the next deal; the restore arrives as 560028.
 #include "tests/games/landlord-arena/ArenaTestTable.h"
 #include "tests/games/landlord/HandOverActions.h"
+#include "tests/support/ModalQuestion.h"
 
 #include "frame/wire/Bodies.h"
 #include "games/landlord-arena/ArenaLandlordResultDlg.h"
@@ -457,4 +458,34 @@ TEST(ArenaLandlordHandOver, TheNextDealOrARestoredHandOpensThePlayAgain)
         t.View().OnPass();
         EXPECT_EQ(t.Dlg().Bodies(Landlord::LLM_C_PASS).size(), 1u);
     }
+}
+
+// The hand ends while the player's own 托管 question stands, nobody answering
+// it: the result window's 继续 takes its click at once, and no 托管 goes out
+// for the hand that is over.
+TEST(ArenaLandlordHandOver, ContinueTakesTheClickWhenTheHandEndsUnderTheAutoPlayQuestion)
+{
+    ArenaTable t;
+    ASSERT_TRUE(t.Start());
+    t.SeatUsers();
+    t.MatchInfo();
+    // The whole table on the screen: every button is where a pointer reaches it.
+    t.Dlg().resize(1280, 800);
+    DealAndLead(t, Hands()[0].cards);
+    CSkinRgnButton* autoPlay = t.View().Button(CLandlordView::IDC_AUTOPLAY);
+    ASSERT_TRUE(autoPlay && autoPlay->isVisible());
+    SetModalBoxHook(nullptr);
+    bool continueTaken = false;
+    TestSupport::WhileTheBoxOfTheClickStands(*autoPlay, [&] {
+        DeliverHandEnd(t, FarmersWin(t));
+        CMatchResultDlg* result = t.Result();
+        if (!result || !result->isVisible())
+            return;
+        CSkinButtonPic* next = result->Button(CMatchResultDlg::IDC_CONTINUE);
+        ASSERT_TRUE(next->isVisible() && next->isEnabled());
+        TestSupport::ClickThroughTheWindow(*next);
+        continueTaken = !next->isEnabled();
+    });
+    EXPECT_TRUE(continueTaken) << "继续 went unheard under the question of a hand that is over";
+    EXPECT_TRUE(t.Dlg().Bodies(MsgId::AutoPlay).empty()) << "no 托管 for a hand that is over";
 }

@@ -3,6 +3,7 @@
 // less changes nothing; seats outside the table are dropped with a log
 // line; and what each handler shows.
 #include "tests/games/landlord/LandlordTestTable.h"
+#include "tests/support/ModalQuestion.h"
 
 #include <functional>
 
@@ -525,6 +526,38 @@ TEST(LandlordDlgMessages, GameOverShowsEveryHandTheResultAndTheSummary)
     // " 我自己" takes 7 of the 20 places, 13 blanks fill them, one parts the value.
     const QString own = QStringLiteral(" 我自己") + QString(14, QLatin1Char(' ')) + QStringLiteral("-40");
     EXPECT_TRUE(chat.contains(own)) << chat.toStdString();
+}
+
+// The hand ends while the player's own 托管 question stands, nobody answering
+// it: the result sheet's 继续 takes its click at once, and no 托管 goes out
+// for the hand that is over.
+TEST(LandlordResultSheet, ContinueTakesTheClickWhenTheHandEndsUnderTheAutoPlayQuestion)
+{
+    LandlordTable t;
+    ASSERT_TRUE(t.Start());
+    // The whole table on the screen: every button is where a pointer reaches it.
+    t.Dlg().resize(1280, 800);
+    t.DealAndChoose(kHand, 0, { C(4, 1), C(5, 1), C(6, 1) });
+    CSkinRgnButton& autoPlay = t.Button(CLandlordView::IDC_AUTOPLAY);
+    ASSERT_TRUE(autoPlay.isVisible());
+    SetModalBoxHook(nullptr);
+    bool sheetClicked = false;
+    std::size_t readies = 0;
+    TestSupport::WhileTheBoxOfTheClickStands(autoPlay, [&] {
+        GameOverBody g;
+        g.hands[0].won = 1;
+        g.coins = { 40, -20, -20 };
+        t.DeliverByLobby(LLM_GAME_OVER, g.Encode());
+        if (CLandlordResultDlg* sheet = t.Dlg().ResultDlg(); sheet && sheet->isVisible()) {
+            TestSupport::ClickThroughTheWindow(sheet->ContinueButton());
+            sheetClicked = true;
+        }
+        readies = t.Dlg().Bodies(MsgId::ReadyLobby).size();
+    });
+    ASSERT_TRUE(sheetClicked);
+    EXPECT_EQ(readies, 1u) << "继续 went unheard under the question of a hand that is over";
+    EXPECT_FALSE(t.Dlg().ResultDlg()->ContinueButton().isEnabled());
+    EXPECT_TRUE(t.Dlg().Bodies(MsgId::AutoPlay).empty()) << "no 托管 for a hand that is over";
 }
 
 TEST(LandlordDlgMessages, OneResultSheetServesEveryHand)
