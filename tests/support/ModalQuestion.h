@@ -27,16 +27,19 @@ inline void ClickThroughTheWindow(QWidget& target)
 // standing then is closed so that the test goes on.
 inline void WhileTheBoxOfTheClickStands(QWidget& opener, const std::function<void()>& whileOpen)
 {
+    // The waits are timed by an object of this call, so none of them runs
+    // after it (a click that opened no box leaves one waiting).
+    QObject scope;
     std::function<void()> step = [&] {
         if (!QApplication::activeModalWidget()) {
-            QTimer::singleShot(0, step);
+            QTimer::singleShot(0, &scope, step);
             return;
         }
         whileOpen();
         if (QWidget* box = QApplication::activeModalWidget())
             box->close();
     };
-    QTimer::singleShot(0, step);
+    QTimer::singleShot(0, &scope, step);
     ClickThroughTheWindow(opener);
 }
 

@@ -8,9 +8,7 @@
 
 #include "layout/editor/LayoutEditor.h"
 
-#include <QApplication>
-#include <QTest>
-#include <QTimer>
+#include "tests/support/ModalQuestion.h"
 
 using namespace MahjongTest;
 
@@ -526,18 +524,6 @@ TEST(MahjongDlgMessages, TheHandsStayFaceUpUnderTheResultSheetWhenTheOwnRecordCh
     EXPECT_TRUE(t.View().Timers().IsTimerActive(CMahjongView::TIMER_READY)) << "the ready clock runs on";
 }
 
-namespace {
-// A left click through the window system, as a pointer on the screen gives
-// it: where a box of the program holds every other window, it is refused.
-void ClickThroughTheWindow(QWidget& target)
-{
-    QWindow* window = target.window()->windowHandle();
-    ASSERT_NE(window, nullptr);
-    const QPoint at = target.mapTo(target.window(), target.rect().center());
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
-}
-} // namespace
-
 TEST(MahjongResultSheet, ContinueTakesTheClickWhenTheHandEndsUnderTheAutoPlayQuestion)
 {
     MahjongTable t;
@@ -552,26 +538,16 @@ TEST(MahjongResultSheet, ContinueTakesTheClickWhenTheHandEndsUnderTheAutoPlayQue
     SetModalBoxHook(nullptr);
     bool sheetClicked = false;
     int readies = -1;
-    std::function<void()> whileAsked = [&] {
-        if (!QApplication::activeModalWidget()) {
-            QTimer::singleShot(0, &t.View(), whileAsked);
-            return;
-        }
+    TestSupport::WhileTheBoxOfTheClickStands(*autoPlay, [&] {
         // The hand ends while the question stands; 继续 is pressed as soon
         // as the sheet is there.
         t.DeliverByLobby(MJM_RESULT, MahjongResultBody {}.Encode());
         if (CMahjongResultDlg* sheet = t.Dlg().ResultDlg(); sheet && sheet->isVisible()) {
-            ClickThroughTheWindow(sheet->ContinueButton());
+            TestSupport::ClickThroughTheWindow(sheet->ContinueButton());
             sheetClicked = true;
         }
         readies = t.Dlg().readies;
-        // A question still standing is closed so that the test goes on.
-        if (QWidget* box = QApplication::activeModalWidget())
-            box->close();
-    };
-    // Timed by the table, so that nothing is left to run after the test.
-    QTimer::singleShot(0, &t.View(), whileAsked);
-    ClickThroughTheWindow(*autoPlay);
+    });
     ASSERT_TRUE(sheetClicked);
     EXPECT_EQ(readies, 1) << "继续 went unheard under the question of a hand that is over";
     EXPECT_FALSE(t.Dlg().ResultDlg()->ContinueButton().isEnabled());
