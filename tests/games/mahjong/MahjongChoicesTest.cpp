@@ -648,15 +648,15 @@ TEST(MahjongChoices, APressOnTheAutoPlayButtonDuringAHandlersWaitStillEndsAutoPl
     button->resize(72, 24);
     ASSERT_EQ(button->text(), QStringLiteral("取消托管"));
     // The claim wait of 2007 drops the table's clicks; the button's press
-    // and release arrive inside it.
+    // and release arrive inside it. They wait first in the queue, so the
+    // wait's first turn takes them however slowly the machine runs (the
+    // wait also ends on real time).
     Clock::ScopedFake clock(1000);
-    QTimer::singleShot(0, [&] {
-        for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease })
-            QCoreApplication::postEvent(button,
-                new QMouseEvent(type, QPointF(10, 10), button->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
-                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
-        QTimer::singleShot(0, [&] { clock.Advance(300); });
-    });
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease })
+        QCoreApplication::postEvent(button,
+            new QMouseEvent(type, QPointF(10, 10), button->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+    QTimer::singleShot(0, &t.View(), [&] { clock.Advance(300); });
     WaitWithMessages(300, &t.View());
     EXPECT_FALSE(t.View().IsAutoPlay(0));
     EXPECT_EQ(t.Dlg().autoPlays, (std::vector<int> { 0 }));
